@@ -1,0 +1,180 @@
+#include "foundation/tables/TableLoader.hpp"
+
+#include <map>
+#include <set>
+#include <string_view>
+
+#include "foundation/tables/JsonData_Total.hpp"
+
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::string_view kBom = "\xEF\xBB\xBF";
+
+std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+
+// Line and column (both from 1) of a byte offset (from 0) of the text.
+std::string DescribePosition(std::string_view text, std::size_t offset) {
+    if (offset > text.size()) offset = text.size();
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column) + " (byte " +
+           std::to_string(offset) + ")";
+}
+
+bool ParseAsset(const platform::TextAsset& asset, Json& out, std::string& error) {
+    std::string_view text = asset.text;
+    std::size_t skipped = 0;
+    if (text.substr(0, kBom.size()) == kBom) {
+        text.remove_prefix(kBom.size());
+        skipped = kBom.size();
+    }
+    try {
+        out = Json::parse(text.begin(), text.end());
+    } catch (const Json::parse_error& e) {
+        // e.byte counts from 1 and points at the character where parsing stopped.
+        std::size_t offset = skipped + (e.byte > 0 ? e.byte - 1 : 0);
+        error = "table asset " + Quote(asset.name) + ": invalid JSON at " + DescribePosition(asset.text, offset) +
+                ": " + e.what();
+        return false;
+    }
+    if (!out.is_object()) {
+        error = "table asset " + Quote(asset.name) + ": expected one JSON object of tables, found " +
+                out.type_name();
+        return false;
+    }
+    return true;
+}
+
+// The column names of a row type, from a default row written out.
+template <typename Row>
+const std::set<std::string>& ColumnsOf() {
+    static const std::set<std::string> columns = [] {
+        std::set<std::string> names;
+        Json proto = Row{};
+        for (const auto& item : proto.items()) names.insert(item.key());
+        return names;
+    }();
+    return columns;
+}
+
+// Reads the rows of one table; on failure says which row and column, and why.
+template <typename Row>
+bool ReadRows(const Json& value, std::vector<Row>& out, std::string& error, std::set<std::string>& unknownColumns) {
+    if (!value.is_array()) {
+        error = std::string("expected a list of rows, found ") + value.type_name();
+        return false;
+    }
+    const auto& columns = ColumnsOf<Row>();
+    out.clear();
+    out.reserve(value.size());
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const Json& element = value[i];
+        Row row{};
+        try {
+            element.get_to(row);
+        } catch (const Json::exception& e) {
+            error = "row " + std::to_string(i);
+            if (element.is_object()) {
+                // Find the column whose value the row type refuses: read each key on its own.
+                for (const auto& item : element.items()) {
+                    Json single = Json::object();
+                    single[item.key()] = item.value();
+                    Row probe{};
+                    try {
+                        single.get_to(probe);
+                    } catch (const Json::exception& columnError) {
+                        error += ", column " + Quote(item.key()) + " (value " + item.value().dump() +
+                                 "): " + columnError.what();
+                        return false;
+                    }
+                }
+            }
+            error += ": " + std::string(e.what());
+            return false;
+        }
+        for (const auto& item : element.items())
+            if (!columns.count(item.key())) unknownColumns.insert(item.key());
+        out.push_back(std::move(row));
+    }
+    return true;
+}
+
+}  // namespace
+
+TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets, const TableLoadOptions& options) {
+    TableLoadResult result;
+    if (assets.empty()) {
+        result.error = "no table assets: the table folder is empty or missing";
+        return result;
+    }
+
+    // 1. Parse each asset alone and merge its keys in order, remembering which asset gave each key.
+    Json merged = Json::object();
+    std::map<std::string, std::string> assetOfKey;
+    for (const auto& asset : assets) {
+        Json parsed;
+        if (!ParseAsset(asset, parsed, result.error)) return result;
+        for (auto& item : parsed.items()) {
+            auto [it, inserted] = assetOfKey.try_emplace(item.key(), asset.name);
+            if (!inserted) {
+                result.warnings.push_back("table " + Quote(item.key()) + " is given by assets " + Quote(it->second) +
+                                          " and " + Quote(asset.name) + "; the later one is used");
+                it->second = asset.name;
+            }
+            merged[item.key()] = std::move(item.value());
+        }
+    }
+
+    // 2. Read the typed rows of every table.
+    auto tables = std::make_shared<JsonData_Total>();
+    std::vector<std::string> missing;
+    std::set<std::string> known;
+    bool failed = false;
+    tables->ForEachTable([&](const char* key, auto& list) {
+        if (failed) return;
+        known.insert(key);
+        auto it = merged.find(key);
+        if (it == merged.end()) {
+            missing.push_back(key);
+            return;
+        }
+        std::string error;
+        std::set<std::string> unknownColumns;
+        if (!ReadRows(*it, list, error, unknownColumns)) {
+            result.error = "table asset " + Quote(assetOfKey[key]) + ", table " + Quote(key) + ": " + error;
+            failed = true;
+            return;
+        }
+        for (const auto& column : unknownColumns)
+            result.warnings.push_back("table " + Quote(key) + " (asset " + Quote(assetOfKey[key]) +
+                                      "): column " + Quote(column) + " is not a column of its rows; ignored");
+    });
+    if (failed) return result;
+
+    for (const auto& [key, asset] : assetOfKey)
+        if (!known.count(key))
+            result.warnings.push_back("asset " + Quote(asset) + ": key " + Quote(key) + " names no table; ignored");
+
+    if (!missing.empty()) {
+        std::string names;
+        for (const auto& key : missing) names += (names.empty() ? "" : ", ") + key;
+        if (options.requireEveryTable) {
+            result.error = std::to_string(missing.size()) + " of " + std::to_string(JsonData_Total::kTableCount) +
+                           " tables are missing: " + names;
+            return result;
+        }
+        result.warnings.push_back("tables missing, left empty: " + names);
+    }
+
+    result.tables = std::move(tables);
+    return result;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The table loader of Part 1.111, as a pure function of the text assets (JsonDataManager reads the
+// assets through platform::Resources and calls it).
+//
+// Mend of the Part's join: instead of joining the asset texts by dropping first and last
+// characters (which breaks on a byte-order mark, a trailing line break or trailing blanks), each
+// asset is parsed on its own and their keys are merged in the given (folder) order; for well-formed
+// assets the result is the same. Bad table text is an error that names the asset, the table, the
+// row, the column and the position, and no table set is returned: the game does not run on a
+// partial table set.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/io/Resources.hpp"
+
+struct JsonData_Total;
+
+struct TableLoadOptions {
+    // Every one of the 62 tables must be present (the readers assume every list exists). Off: a
+    // missing table is left empty and named in the warnings.
+    bool requireEveryTable = true;
+};
+
+struct TableLoadResult {
+    std::shared_ptr<JsonData_Total> tables;  // the table set; null when loading failed
+    std::string error;                       // why it failed; empty on success
+    // Keys that name no table, keys given by two assets (the later one wins), columns that no row
+    // type has (ignored), tables left empty because they were missing.
+    std::vector<std::string> warnings;
+
+    bool ok() const { return tables != nullptr; }
+};
+
+// Parses each asset alone (a UTF-8 byte-order mark is dropped; blanks around the object are
+// allowed), merges the keys of all assets in the given order (a key given again replaces the
+// earlier one) and reads the typed rows of every table. A single asset is the whole set; an empty
+// list is an error.
+TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets, const TableLoadOptions& options = {});
