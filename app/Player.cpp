@@ -1,0 +1,58 @@
+#include "app/Player.hpp"
+
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "content/ContentRegistry.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/core/World.hpp"
+
+namespace app {
+
+PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
+    PlayerResult result;
+    std::error_code ec;
+    std::filesystem::create_directories(options.persistentFolder, ec);
+
+    platform::WorldOptions wo;
+    wo.seed = options.seed;
+    wo.app.dataPath = options.dataFolder;
+    wo.app.persistentDataPath = options.persistentFolder;
+    platform::World world(std::move(wo));
+    world.SetVerboseLog(options.verbose);
+    world.SetLogSink([&out](platform::LogLevel level, std::string_view text) {
+        if (level >= platform::LogLevel::Warning) out << (level == platform::LogLevel::Error ? "error: " : "warning: ") << text << '\n';
+    });
+    world.trace().SetEcho([&out](const std::string& line) { out << line << '\n'; });
+
+    content::RegisterAll(world);
+    auto& scenes = world.scenes();
+    if (scenes.RegisteredNames().empty()) {
+        out << "no scenes are registered; nothing to run\n";
+        return result;
+    }
+    if (!scenes.IsRegistered(options.firstScene)) {
+        out << fmt::format("error: no scene \"{}\"; registered: {}\n", options.firstScene,
+                           fmt::join(scenes.RegisteredNames(), ", "));
+        result.exitCode = 2;
+        return result;
+    }
+    scenes.LoadSceneImmediate(options.firstScene);
+    while (result.frames < options.frames && !world.quitRequested()) {
+        world.Step(options.step);
+        ++result.frames;
+    }
+    result.traceHash = world.trace().Hash();
+    std::size_t objects = 0;
+    world.ForEachObject([&](platform::GameObject*) { ++objects; });
+    std::string loaded;
+    for (int i = 0; i < scenes.sceneCount(); ++i)
+        loaded += (i ? ", " : "") + scenes.GetSceneAt(i)->name();
+    out << fmt::format("summary: {} frames, {:.3f} s, scenes [{}], {} objects, {} trace lines, trace {:016x}{}\n",
+                       result.frames, world.time().time, loaded, objects, world.trace().lines().size(),
+                       result.traceHash, world.quitRequested() ? ", quit" : "");
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// The headless player: boots a World with the shipped content, loads the first scene and
+// steps frames at a fixed step, printing a trace of what happened.
+#include <cstdint>
+#include <ostream>
+#include <string>
+
+namespace app {
+
+struct PlayerOptions {
+    std::int64_t frames = 600;
+    float step = 1.0f / 60.0f;
+    std::uint32_t seed = 1;
+    std::string dataFolder;
+    std::string persistentFolder;
+    std::string firstScene = "TitleScene";
+    bool verbose = false;
+};
+
+struct PlayerResult {
+    int exitCode = 0;
+    std::int64_t frames = 0;
+    std::uint64_t traceHash = 0;
+};
+
+PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out);
+
+}  // namespace app

@@ -1,0 +1,21 @@
+#include <iostream>
+
+#include <CLI/CLI.hpp>
+
+#include "app/Player.hpp"
+
+int main(int argc, char** argv) {
+    app::PlayerOptions o;
+    o.dataFolder = QM_DEFAULT_CONTENT_DIR;
+    o.persistentFolder = "quenmark-data";
+    CLI::App cli{"quenmark: the headless player"};
+    cli.add_option("-n,--frames", o.frames, "frames to run (the run also ends when the app quits)");
+    cli.add_option("--step", o.step, "seconds per frame")->check(CLI::PositiveNumber);
+    cli.add_option("--seed", o.seed, "seed of the random generator");
+    cli.add_option("--data", o.dataFolder, "packaged content folder");
+    cli.add_option("--persistent", o.persistentFolder, "persistent data folder (saves, preferences)");
+    cli.add_option("--scene", o.firstScene, "first scene");
+    cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
+    CLI11_PARSE(cli, argc, argv);
+    return app::RunPlayer(o, std::cout).exitCode;
+}

@@ -1,0 +1,15 @@
+# Every dependency comes from Debian's packages (scripts/deps.sh installs them).
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(glm REQUIRED)
+find_package(fmt REQUIRED)
+find_package(date REQUIRED)
+find_package(CLI11 REQUIRED)
+
+if(QM_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+endif()
+if(QM_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

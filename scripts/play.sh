@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the headless player and runs it; arguments go to `quenmark` (see `--help`).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/deps.sh"
+cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+      -DQM_BUILD_TESTS=OFF >/dev/null
+cmake --build "$root/build/release" --target quenmark
+exec "$root/build/release/app/quenmark" --data "$root/content" "$@"

@@ -1,0 +1,70 @@
+#include "platform/core/GameObject.hpp"
+
+#include "platform/core/Component.hpp"
+#include "platform/core/World.hpp"
+
+namespace platform {
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    world_->OnComponentAdded(raw);
+}
+
+bool GameObject::IsGone(const Component* c) { return !c->alive(); }
+
+void GameObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    activeSelf_ = value;
+    Transform* p = transform_.parent();
+    std::vector<GameObject*> changed;
+    RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true, changed);
+    ApplyActiveChanges(changed);
+}
+
+void GameObject::OnParentChanged() {
+    Transform* p = transform_.parent();
+    if (p && p->gameObject()->scene_ != scene_) SetSceneRecursive(p->gameObject()->scene_);
+    std::vector<GameObject*> changed;
+    RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true, changed);
+    ApplyActiveChanges(changed);
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (Transform* c : transform_.children()) c->gameObject()->SetSceneRecursive(scene);
+}
+
+void GameObject::RefreshActive(bool parentActive, std::vector<GameObject*>& changed) {
+    bool now = parentActive && activeSelf_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        changed.push_back(this);
+    }
+    for (Transform* c : transform_.children()) c->gameObject()->RefreshActive(now, changed);
+}
+
+void GameObject::ApplyActiveChanges(const std::vector<GameObject*>& changed) {
+    std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
+    for (auto& r : refs) {
+        GameObject* go = r.get();
+        if (!go) continue;
+        size_t n = go->components_.size();  // components added meanwhile were handled when added
+        for (size_t i = 0; i < n && i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (!c->alive()) continue;
+            // State may have flipped again inside a callback: follow the current state.
+            if (go->activeInHierarchy_)
+                world_->Activate(c);
+            else
+                world_->Deactivate(c);
+        }
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,429 @@
+#include "platform/core/World.hpp"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/RoutineRunner.hpp"
+#include "platform/core/SceneManager.hpp"
+
+namespace platform {
+
+// [SECTION] current world, trace
+
+namespace {
+World* g_current = nullptr;
+}
+
+World* World::current() { return g_current; }
+
+void Trace::Add(std::int64_t frame, std::string line) {
+    std::string full = fmt::format("[{}] {}", frame, line);
+    for (unsigned char ch : full) {
+        hash_ ^= ch;
+        hash_ *= 1099511628211ull;
+    }
+    hash_ ^= '\n';
+    hash_ *= 1099511628211ull;
+    if (echo_) echo_(full);
+    lines_.push_back(std::move(full));
+}
+
+// [SECTION] construction and teardown
+
+World::World(WorldOptions options) : app_(std::move(options.app)), random_(options.seed) {
+    if (!options.monotonic || !options.wall) {
+        auto stepped = std::make_shared<ManualClock>(0);
+        steppedClock_ = stepped.get();
+        if (!options.monotonic) options.monotonic = stepped;
+        if (!options.wall) {
+            // A fixed device date; hosts that want the real one pass a SystemWallClock.
+            auto wall = std::make_shared<ManualClock>(0);
+            options.wall = wall;
+        }
+    }
+    monotonic_ = std::move(options.monotonic);
+    wall_ = std::move(options.wall);
+    startTicks_ = monotonic_->Ticks();
+    scenes_ = std::make_unique<SceneManager>(*this);
+    routines_ = std::make_unique<RoutineRunner>(*this);
+    invokes_ = std::make_unique<InvokeQueue>(*this);
+    previous_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    scenes_->UnloadAll();
+    // Objects created outside any scene bookkeeping (should not happen) go too.
+    while (!objects_.empty()) {
+        GameObject* root = objects_.front()->transform()->root()->gameObject();
+        DestroyNow(root);
+    }
+    routines_->Clear();
+    invokes_->Clear();
+    systems_.clear();
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
+    routines_.reset();
+    if (g_current == this) g_current = previous_;
+}
+
+void World::AddModule(std::type_index type, std::shared_ptr<void> owner, void* ptr, WorldSystem* sys) {
+    modules_.emplace(type, ModuleEntry{std::move(owner), ptr});
+    moduleOrder_.push_back(type);
+    if (sys) systems_.push_back(sys);
+}
+
+void World::RunPhase(Phase p) {
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(p);
+}
+
+void World::ReportException(const Component* c, std::string_view what, std::string_view message) {
+    Log(LogLevel::Error, fmt::format("{} of \"{}\" threw: {}", what, c && c->gameObject() ? c->name() : "?", message));
+}
+
+// [SECTION] objects
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* go = owned.get();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        go->scene_ = parent->gameObject()->scene();
+        go->transform_.parent_ = parent;
+        parent->children_.push_back(&go->transform_);
+        go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+    } else {
+        go->scene_ = !buildTargets_.empty() ? buildTargets_.back() : scenes_->GetActiveScene();
+        if (!go->scene_) go->scene_ = scenes_->LoadSceneImmediate("", LoadSceneMode::Additive);
+    }
+    return go;
+}
+
+void World::DontDestroyOnLoad(GameObject* go) {
+    GameObject* root = go->transform()->root()->gameObject();
+    root->SetSceneRecursive(scenes_->dontDestroyOnLoadScene());
+}
+
+void World::ForEachObject(const std::function<void(GameObject*)>& fn) const {
+    std::function<void(GameObject*)> walk = [&](GameObject* go) {
+        fn(go);
+        for (Transform* c : go->transform()->children()) walk(c->gameObject());
+    };
+    for (Scene* s : scenes_->AllScenes())
+        for (GameObject* root : s->GetRootGameObjects()) walk(root);
+}
+
+GameObject* World::Find(std::string_view path) const {
+    std::string_view first = path.substr(0, path.find('/'));
+    std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
+    GameObject* found = nullptr;
+    if (rest.empty()) {
+        ForEachObject([&](GameObject* go) {
+            if (!found && go->activeInHierarchy() && go->name() == first) found = go;
+        });
+        return found;
+    }
+    for (Scene* s : scenes_->AllScenes())
+        for (GameObject* root : s->GetRootGameObjects())
+            if (!found && root->name() == first)
+                if (Transform* t = root->transform()->Find(rest); t && t->gameObject()->activeInHierarchy())
+                    found = t->gameObject();
+    return found;
+}
+
+void World::Destroy(GameObject* go) {
+    if (!go || go->destroyQueued_) return;
+    if (tearingDown_) {
+        DestroyNow(go);
+        return;
+    }
+    std::function<void(GameObject*)> mark = [&](GameObject* g) {
+        g->destroyQueued_ = true;
+        for (Transform* c : g->transform()->children()) mark(c->gameObject());
+    };
+    mark(go);
+    destroyQueue_.emplace_back(go);
+}
+
+void World::Destroy(Component* c) {
+    if (!c || c->destroyQueued_) return;
+    c->destroyQueued_ = true;
+    componentDestroyQueue_.emplace_back(c);
+}
+
+void World::DestroyImmediate(GameObject* go) {
+    if (go && go->alive()) DestroyNow(go);
+}
+
+void World::FlushDestroys() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& c : comps)
+            if (Component* p = c.get()) DestroyComponentNow(p);
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& g : objs)
+            if (GameObject* p = g.get()) DestroyNow(p);
+    }
+}
+
+void World::DestroyNow(GameObject* go) {
+    std::vector<GameObject*> subtree;
+    std::function<void(GameObject*)> collect = [&](GameObject* g) {
+        subtree.push_back(g);
+        for (Transform* c : g->transform()->children()) collect(c->gameObject());
+    };
+    collect(go);
+    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    for (auto& r : refs)
+        if (GameObject* g = r.get()) {
+            g->destroyQueued_ = true;
+            for (auto& c : g->components_)
+                if (c->alive()) Deactivate(c.get());
+        }
+    for (auto& r : refs)
+        if (GameObject* g = r.get())
+            for (size_t i = 0; i < g->components_.size(); ++i) {
+                Component* c = g->components_[i].get();
+                if (!c->alive()) continue;
+                invokes_->Cancel(c);
+                routines_->StopAll(c);
+                if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+            }
+    // Children created by OnDestroy calls are gathered again so nothing is left dangling.
+    subtree.clear();
+    collect(go);
+    if (Transform* p = go->transform()->parent()) p->DetachChild(go->transform());
+    go->transform_.parent_ = nullptr;
+    for (GameObject* g : subtree) {
+        for (auto& c : g->components_) {
+            if (c->updateSlot_ >= 0) {
+                behaviours_[static_cast<size_t>(c->updateSlot_)] = nullptr;
+                behavioursDirty_ = true;
+            }
+            c->MarkDead();
+        }
+        g->MarkDead();
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
+}
+
+void World::DestroyComponentNow(Component* c) {
+    Deactivate(c);
+    invokes_->Cancel(c);
+    routines_->StopAll(c);
+    if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
+    if (c->updateSlot_ >= 0) {
+        behaviours_[static_cast<size_t>(c->updateSlot_)] = nullptr;
+        behavioursDirty_ = true;
+    }
+    c->MarkDead();
+    auto& list = c->gameObject_->components_;
+    std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+}
+
+// [SECTION] lifecycle
+
+void World::BeginBuild() { ++buildDepth_; }
+
+void World::EndBuild() {
+    assert(buildDepth_ > 0);
+    if (--buildDepth_ > 0) return;
+    auto pending = std::move(pendingAwake_);
+    pendingAwake_.clear();
+    std::stable_sort(pending.begin(), pending.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
+        return oa < ob;
+    });
+    for (auto& r : pending)
+        if (Component* c = r.get(); c && c->gameObject()->activeInHierarchy()) Activate(c);
+}
+
+void World::OnComponentAdded(Component* c) {
+    c->updateSlot_ = static_cast<int>(behaviours_.size());
+    behaviours_.push_back(c);
+    if (building())
+        pendingAwake_.emplace_back(c);
+    else if (c->gameObject()->activeInHierarchy())
+        Activate(c);
+}
+
+void World::Activate(Component* c) {
+    if (building() && !c->awoken_) return;  // runs when the build ends
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        SafeCall(c, "Awake", [c] { c->Awake(); });
+        if (!c->alive() || !c->gameObject()->activeInHierarchy()) return;
+    }
+    if (c->enabled_ && !c->enableCalled_) {
+        c->enableCalled_ = true;
+        SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStart_.emplace_back(c);
+        }
+    }
+}
+
+void World::Deactivate(Component* c) {
+    if (c->enableCalled_) {
+        c->enableCalled_ = false;
+        SafeCall(c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    routines_->StopAll(c);
+}
+
+void World::RunStarts() {
+    while (!pendingStart_.empty()) {
+        auto pending = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& r : pending) {
+            Component* c = r.get();
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            SafeCall(c, "Start", [c] { c->Start(); });
+        }
+    }
+}
+
+template <typename F>
+void World::ForEachBehaviour(F&& f) {
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = behaviours_[i];
+        if (c && c->started_ && c->isActiveAndEnabled()) f(c);
+    }
+}
+
+void World::CompactBehaviours() {
+    if (!behavioursDirty_) return;
+    behavioursDirty_ = false;
+    size_t out = 0;
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+        if (Component* c = behaviours_[i]) {
+            c->updateSlot_ = static_cast<int>(out);
+            behaviours_[out++] = c;
+        }
+    }
+    behaviours_.resize(out);
+}
+
+// [SECTION] templates
+
+void World::RegisterTemplate(std::string name, TemplateBuilder builder) { templates_[std::move(name)] = std::move(builder); }
+
+bool World::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+
+GameObject* World::Instantiate(std::string_view templateName, Transform* parent) {
+    auto it = templates_.find(templateName);
+    if (it == templates_.end()) {
+        LogError("no object template \"{}\"", templateName);
+        return nullptr;
+    }
+    BuildScope scope(*this);
+    return it->second(*this, parent);
+}
+
+GameObject* World::Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent) {
+    auto it = templates_.find(templateName);
+    if (it == templates_.end()) {
+        LogError("no object template \"{}\"", templateName);
+        return nullptr;
+    }
+    BuildScope scope(*this);
+    GameObject* go = it->second(*this, parent);
+    if (go) go->transform()->SetPositionAndRotation(position, rotation);
+    return go;
+}
+
+// [SECTION] frame
+
+void World::SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+
+void World::Quit() {
+    if (quit_) return;
+    quit_ = true;
+    ForEachBehaviour([this](Component* c) { SafeCall(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); }); });
+}
+
+void World::SetApplicationPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    ForEachBehaviour([&](Component* c) { SafeCall(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); }); });
+}
+
+void World::Step(float dt) {
+    if (dt < 0) dt = 0;
+    TimeState& t = time_;
+    ++t.frameCount;
+    if (steppedClock_) steppedClock_->AdvanceSeconds(dt);
+    t.unscaledDeltaTime = dt;
+    t.unscaledTime += dt;
+    t.deltaTime = std::min(dt, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.realtimeSinceStartup = static_cast<double>(monotonic_->Ticks() - startTicks_) / kTicksPerSecond;
+
+    scenes_->Process();
+    RunPhase(Phase::FrameStart);
+
+    RunStarts();
+    fixedAccumulator_ += t.deltaTime;
+    int steps = 0;
+    const float frameDelta = t.deltaTime;
+    while (t.fixedDeltaTime > 0 && fixedAccumulator_ + 1e-9 >= t.fixedDeltaTime) {
+        if (steps == t.maxFixedStepsPerFrame) {
+            fixedAccumulator_ = 0;  // drop the backlog rather than spiral
+            break;
+        }
+        ++steps;
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedTimeStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        ForEachBehaviour([this](Component* c) { SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+        RunPhase(Phase::FixedStep);
+        routines_->Run(RoutineRunner::Pass::FixedStep);
+        t.inFixedTimeStep = false;
+        t.deltaTime = frameDelta;
+    }
+
+    RunStarts();
+    ForEachBehaviour([this](Component* c) { SafeCall(c, "Update", [c] { c->Update(); }); });
+    RunPhase(Phase::AfterUpdate);
+    routines_->Run(RoutineRunner::Pass::Frame);
+    invokes_->Run();
+    RunPhase(Phase::Animate);
+    ForEachBehaviour([this](Component* c) { SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    RunPhase(Phase::AfterLateUpdate);
+    routines_->Run(RoutineRunner::Pass::EndOfFrame);
+    RunPhase(Phase::FrameEnd);
+    FlushDestroys();
+    CompactBehaviours();
+}
+
+// [SECTION] time facade
+
+namespace Time {
+namespace {
+const TimeState& T() {
+    World* w = World::current();
+    assert(w && "Time needs a World");
+    return w->time();
+}
+}  // namespace
+float deltaTime() { return T().deltaTime; }
+float unscaledDeltaTime() { return T().unscaledDeltaTime; }
+float fixedDeltaTime() { return T().fixedDeltaTime; }
+float timeScale() { return T().timeScale; }
+float time() { return static_cast<float>(T().time); }
+float unscaledTime() { return static_cast<float>(T().unscaledTime); }
+float realtimeSinceStartup() { return static_cast<float>(T().realtimeSinceStartup); }
+std::int64_t frameCount() { return T().frameCount; }
+}  // namespace Time
+
+}  // namespace platform

@@ -1,0 +1,295 @@
+#pragma once
+// The engine's world: scene objects, scenes, time, routines, delayed calls, the random
+// generator and clocks, stepped one frame at a time by its host.
+//
+// Order of one Step(dt):
+//   scene loads and unloads due; fixed steps as the accumulated scaled time allows
+//   (FixedUpdate, systems' fixed step with physics callbacks, WaitForFixedUpdate routines);
+//   Start of new components; Update; engine routines; delayed calls due; systems' animate
+//   phase; LateUpdate; end-of-frame routines; deferred destroys.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/Clock.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Random.hpp"
+#include "platform/core/Routine.hpp"
+#include "platform/core/Scene.hpp"
+
+namespace platform {
+
+class Component;
+class SceneManager;
+class RoutineRunner;
+class InvokeQueue;
+
+struct TimeState {
+    float deltaTime = 0;           // scaled; the fixed step inside a fixed step
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;  // scaled seconds per fixed step
+    float timeScale = 1;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    double time = 0;  // scaled seconds since start
+    double unscaledTime = 0;
+    double fixedTime = 0;
+    double realtimeSinceStartup = 0;  // from the monotonic clock
+    std::int64_t frameCount = 0;
+    bool inFixedTimeStep = false;
+    int targetFrameRate = -1;
+    int maxFixedStepsPerFrame = 8;
+};
+
+// Phases at which systems (physics, animation, audio, ...) take part in a frame.
+enum class Phase { FrameStart, FixedStep, AfterUpdate, Animate, AfterLateUpdate, FrameEnd };
+
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnPhase(Phase) {}
+};
+
+struct ApplicationInfo {
+    std::string dataPath;        // packaged resources
+    std::string persistentDataPath;
+    std::string version = "1.0.0";
+    std::string platform = "Headless";
+    std::string systemLanguage = "English";
+};
+
+// A line of what happened, for the player's trace and determinism checks.
+class Trace {
+public:
+    void Add(std::int64_t frame, std::string line);
+    const std::vector<std::string>& lines() const { return lines_; }
+    std::uint64_t Hash() const { return hash_; }
+    void SetEcho(std::function<void(const std::string&)> echo) { echo_ = std::move(echo); }
+
+private:
+    std::vector<std::string> lines_;
+    std::uint64_t hash_ = 1469598103934665603ull;
+    std::function<void(const std::string&)> echo_;
+};
+
+struct WorldOptions {
+    std::uint32_t seed = 0;
+    // Clocks default to a manual clock that each Step advances by its unscaled time, so a
+    // run is the same on every machine.
+    std::shared_ptr<MonotonicClock> monotonic;
+    std::shared_ptr<WallClock> wall;
+    ApplicationInfo app;
+};
+
+using TemplateBuilder = std::function<GameObject*(World&, Transform* parent)>;
+
+class World {
+public:
+    explicit World(WorldOptions options = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The World game code runs in (the most recently created one still alive).
+    static World* current();
+
+    // ---- objects
+    // In the active scene (or the scene or template being built), under `parent` if given.
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    void Destroy(GameObject* go);
+    void Destroy(Component* c);
+    void DestroyImmediate(GameObject* go);
+    void DontDestroyOnLoad(GameObject* go);
+    // The first active (or any) object of that name, or by a path of names "a/b/c".
+    GameObject* Find(std::string_view nameOrPath) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachObject([&](GameObject* go) {
+            if (found || (!includeInactive && !go->activeInHierarchy())) return;
+            found = go->GetComponent<T>();
+        });
+        return found;
+    }
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        ForEachObject([&](GameObject* go) {
+            if (!includeInactive && !go->activeInHierarchy()) return;
+            for (T* c : go->GetComponents<T>()) out.push_back(c);
+        });
+        return out;
+    }
+    // Every object of the loaded scenes, scene by scene, depth first in hierarchy order.
+    void ForEachObject(const std::function<void(GameObject*)>& fn) const;
+
+    // Objects created inside a build scope get their creation calls when the outermost
+    // scope ends, ordered by ExecutionOrder, so builders can wire fields first.
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w) : w_(&w) { w_->BeginBuild(); }
+        ~BuildScope() {
+            if (w_) w_->EndBuild();
+        }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World* w_;
+    };
+
+    // ---- object templates
+    void RegisterTemplate(std::string name, TemplateBuilder builder);
+    bool HasTemplate(std::string_view name) const;
+    // A fresh hierarchy from the named template; null (with an error) when there is none.
+    GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
+    GameObject* Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent = nullptr);
+
+    // ---- scenes
+    SceneManager& scenes() { return *scenes_; }
+    const SceneManager& scenes() const { return *scenes_; }
+
+    // ---- frames and time
+    void Step(float dt);
+    const TimeState& time() const { return time_; }
+    void SetTimeScale(float scale);
+    void SetFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }
+    void SetMaximumDeltaTime(float dt) { time_.maximumDeltaTime = dt; }
+    void SetTargetFrameRate(int fps) { time_.targetFrameRate = fps; }
+
+    // ---- application
+    ApplicationInfo& app() { return app_; }
+    void Quit();
+    bool quitRequested() const { return quit_; }
+    void SetApplicationPaused(bool paused);
+    bool applicationPaused() const { return paused_; }
+
+    RandomGenerator& random() { return random_; }
+    const MonotonicClock& monotonic() const { return *monotonic_; }
+    const WallClock& wall() const { return *wall_; }
+
+    // ---- modules: one instance of T per World, created on first use with T(World&).
+    // Modules derived from WorldSystem take part in the frame phases, in creation order.
+    template <typename T>
+    T& Get() {
+        auto it = modules_.find(typeid(T));
+        if (it != modules_.end()) return *static_cast<T*>(it->second.ptr);
+        auto owned = std::make_shared<T>(*this);
+        T* raw = owned.get();
+        WorldSystem* sys = nullptr;
+        if constexpr (std::is_base_of_v<WorldSystem, T>) sys = raw;
+        AddModule(typeid(T), std::shared_ptr<void>(owned, raw), raw, sys);
+        return *raw;
+    }
+    template <typename T>
+    T* FindModule() const {
+        auto it = modules_.find(typeid(T));
+        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.ptr);
+    }
+
+    Trace& trace() { return trace_; }
+    void SetLogSink(LogSink sink) { logSink_ = std::move(sink); }
+    void SetVerboseLog(bool v) { verboseLog_ = v; }
+    void Log(LogLevel level, std::string_view text) const;
+
+    // Runs an engine call on a component; an exception is logged and goes no further.
+    template <typename F>
+    void SafeCall(const Component* c, std::string_view what, F&& f) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            ReportException(c, what, e.what());
+        } catch (...) {
+            ReportException(c, what, "unknown exception");
+        }
+    }
+
+    // Internal: the engine routines and delayed calls.
+    RoutineRunner& routines() { return *routines_; }
+    InvokeQueue& invokes() { return *invokes_; }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class Scene;
+
+    struct ModuleEntry {
+        std::shared_ptr<void> owner;
+        void* ptr;
+    };
+    void ReportException(const Component* c, std::string_view what, std::string_view message);
+    void AddModule(std::type_index type, std::shared_ptr<void> owner, void* ptr, WorldSystem* sys);
+    void RunPhase(Phase p);
+
+    void BeginBuild();
+    void EndBuild();
+    bool building() const { return buildDepth_ > 0; }
+    void OnComponentAdded(Component* c);
+    void Activate(Component* c);             // Awake / OnEnable as the object's state allows
+    void Deactivate(Component* c);           // OnDisable and routine stop
+    void OnHierarchyActiveChanged(GameObject* go, bool nowActive);
+    void FlushDestroys();
+    void DestroyNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void RunStarts();
+    template <typename F>
+    void ForEachBehaviour(F&& f);
+    void CompactBehaviours();
+
+    TimeState time_;
+    ApplicationInfo app_;
+    RandomGenerator random_;
+    std::shared_ptr<MonotonicClock> monotonic_;
+    std::shared_ptr<WallClock> wall_;
+    ManualClock* steppedClock_ = nullptr;  // the default clock, advanced by Step
+    std::int64_t startTicks_ = 0;
+    double fixedAccumulator_ = 0;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> behaviours_;  // creation order; null where one was removed
+    bool behavioursDirty_ = false;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<Scene*> buildTargets_;
+    int buildDepth_ = 0;
+    bool tearingDown_ = false;
+
+    std::map<std::string, TemplateBuilder, std::less<>> templates_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::unique_ptr<RoutineRunner> routines_;
+    std::unique_ptr<InvokeQueue> invokes_;
+    std::map<std::type_index, ModuleEntry> modules_;
+    std::vector<std::type_index> moduleOrder_;
+    std::vector<WorldSystem*> systems_;
+
+    Trace trace_;
+    LogSink logSink_;
+    bool verboseLog_ = false;
+    bool quit_ = false;
+    bool paused_ = false;
+    World* previous_ = nullptr;
+};
+
+// The current World's time, as game code reads it.
+namespace Time {
+float deltaTime();
+float unscaledDeltaTime();
+float fixedDeltaTime();
+float timeScale();
+float time();
+float unscaledTime();
+float realtimeSinceStartup();
+std::int64_t frameCount();
+}  // namespace Time
+
+}  // namespace platform
