@@ -197,3 +197,34 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Wired : Component {
+    int value = 0;
+    int seenInAwake = -1;
+    void Awake() override { seenInAwake = value; }
+};
+
+TEST(Templates, InstantiateWiresFieldsBeforeAwake) {
+    World w;
+    w.RegisterTemplate("Bullet", [](World& world, Transform* parent) {
+        GameObject* root = world.CreateObject("Bullet", parent);
+        GameObject* fx = world.CreateObject("Fx", root->transform());
+        fx->SetActive(false);
+        root->AddComponent<Wired>()->value = 7;
+        return root;
+    });
+    GameObject* pool = w.CreateObject("Pool");
+    GameObject* a = w.Instantiate("Bullet", pool->transform());
+    GameObject* b = w.Instantiate("Bullet", {1, 2, 3}, math::kIdentity, pool->transform());
+    ASSERT_TRUE(a && b);
+    EXPECT_NE(a, b) << "each instance is a fresh hierarchy";
+    EXPECT_EQ(a->GetComponent<Wired>()->seenInAwake, 7);
+    EXPECT_EQ(a->transform()->parent(), pool->transform());
+    EXPECT_FALSE(a->transform()->Find("Fx")->gameObject()->activeSelf());
+    EXPECT_EQ(b->transform()->position(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(w.Instantiate("Missing"), nullptr);
+}
+
+}  // namespace
