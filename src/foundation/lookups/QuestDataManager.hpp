@@ -1,0 +1,41 @@
+#pragma once
+// QuestDataManager (Part 1.119): the achievement, season and idle-reward tables.
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+
+struct AchievementData;
+struct AchievementRewardData;
+struct JsonData_Total;
+struct SeasonData;
+struct SeasonRewardData;
+struct TimeRewardData;
+
+class QuestDataManager : public platform::Component {
+public:
+    static inline platform::Ref<QuestDataManager> _this;  // the instance created last
+
+    std::span<const TimeRewardData> _listTimeRewardData;
+    // A new list of the achievement rows whose Is_Open is 1, in table order.
+    std::vector<const AchievementData*> _listAchievementData;
+    std::span<const AchievementRewardData> _listAchievementRewardData;
+    std::span<const SeasonData> _listSeasonData;
+    std::span<const SeasonRewardData> _listSeasonRewardData;
+
+    int ExecutionOrder() const override;
+    void Awake() override;
+    // Takes the lists from a table set (what Awake does with the table manager's set).
+    void Init(std::shared_ptr<JsonData_Total> tables);
+
+    // The first TimeRewardData whose Lv equals the level (one row), or null.
+    const TimeRewardData* GetTimeRewardDataList(int level) const;
+    const std::vector<const AchievementData*>& GetAchievementDataList() const { return _listAchievementData; }
+    std::span<const AchievementRewardData> GetAchievementRewardDatatList() const { return _listAchievementRewardData; }
+    std::span<const SeasonData> GetSeasonDataList() const { return _listSeasonData; }
+    std::span<const SeasonRewardData> GetSeasonRewardDataList() const { return _listSeasonRewardData; }
+
+private:
+    std::shared_ptr<JsonData_Total> tables_;
+};
