@@ -114,8 +114,8 @@ TEST_F(TableManagerTest, LanguageSelectsItsOverrideList) {
         const char* language;
         int coe;
     } cases[] = {{"Korean", 42},  // empty Korean list: the common set
-                 {"Japanese", 2},          {"English", 3}, {"ChineseSimplified", 4},
-                 {"ChineseTraditional", 5}, {"German", 42}, {"", 42}};
+                 {"Japanese", 2}, {"English", 3}, {"ChineseSimplified", 4}, {"ChineseTraditional", 5},
+                 {"German", 42},  {"", 42}};
     for (const auto& c : cases) {
         ASSERT_TRUE(manager->LoadJson(c.language)) << c.language << ": " << manager->GetLoadError();
         EXPECT_EQ(manager->GetJsonData()->listCoeData.at(0).No, c.coe) << c.language;
@@ -139,7 +139,8 @@ TEST_F(TableManagerTest, OverrideWithoutEveryTableRefusesToStart) {
         manager->_listTextAsset_ko = {{"ko_partial", R"({"listCoeData":[{"No":9}]})"}};
     }
     EXPECT_FALSE(manager->IsLoaded());
-    EXPECT_NE(manager->GetLoadError().find("override list of Korean"), std::string::npos) << manager->GetLoadError();
+    EXPECT_NE(manager->GetLoadError().find("override list of Korean"), std::string::npos)
+        << manager->GetLoadError();
     EXPECT_NE(manager->GetLoadError().find("listAchievementData"), std::string::npos);
     ASSERT_NE(manager->GetJsonData(), nullptr);
     EXPECT_TRUE(manager->GetJsonData()->listCoeData.empty()) << "no partial table set";
@@ -155,7 +156,8 @@ TEST_F(TableManagerTest, BadOrMissingTableTextRefusesToStart) {
         {"empty folder", {}, {"NewJson/common"}},
         {"invalid JSON", {{"a.json", FullSet(1)}, {"b.json", "{\"listX\": [}"}}, {"'b'", "line 1"}},
         {"a table missing", {{"a.json", R"({"listCoeData":[]})"}}, {"61 of 62"}},
-        {"a bad column", {{"a.json", FullSet(1)}, {"b.json", R"({"listChapterData":[{"No":"one"}]})"}},
+        {"a bad column",
+         {{"a.json", FullSet(1)}, {"b.json", R"({"listChapterData":[{"No":"one"}]})"}},
          {"'b'", "'listChapterData'", "row 0", "'No'"}},
     };
     for (const auto& c : cases) {
@@ -167,7 +169,8 @@ TEST_F(TableManagerTest, BadOrMissingTableTextRefusesToStart) {
         auto* manager = w.CreateObject("Tables")->AddComponent<JsonDataManager>();
         EXPECT_FALSE(manager->IsLoaded()) << c.what;
         for (const auto& m : c.mentions)
-            EXPECT_NE(manager->GetLoadError().find(m), std::string::npos) << c.what << ": " << manager->GetLoadError();
+            EXPECT_NE(manager->GetLoadError().find(m), std::string::npos)
+                << c.what << ": " << manager->GetLoadError();
         EXPECT_NE(manager->GetJsonData(), nullptr) << c.what;
     }
 }

@@ -20,7 +20,9 @@
 
 namespace {
 
-std::shared_ptr<JsonData_Total> NewSet() { return std::make_shared<JsonData_Total>(); }
+std::shared_ptr<JsonData_Total> NewSet() {
+    return std::make_shared<JsonData_Total>();
+}
 
 // Removes every lookup hook after each test that installs one.
 class HookTest : public ::testing::Test {
@@ -39,7 +41,8 @@ std::vector<Row> Values(const std::vector<const Row*>& rows) {
 // [SECTION] Part 1.115: characters
 // ---------------------------------------------------------------------------------------------
 
-CharacterData Character(std::string no, int order, int open, int hp = 100, int hpUp = 5, int at = 10, int atUp = 2) {
+CharacterData Character(std::string no, int order, int open, int hp = 100, int hpUp = 5, int at = 10,
+                        int atUp = 2) {
     CharacterData c;
     c.No = std::move(no);
     c.Order = order;
@@ -64,8 +67,8 @@ std::shared_ptr<JsonData_Total> CharacterSet() {
     auto set = NewSet();
     set->listCharacterData = {Character("10003", 3, 1), Character("10001", 1, 1), Character("10009", 0, 0),
                               Character("10002", 2, 1)};
-    set->listCharacterStatData = {Stat("10001", 2, 10, 0.1f), Stat("10002", 2, 50, 0.5f), Stat("10001", 5, 10, 0.1f),
-                                  Stat("10001", 6, 1000, 1.0f)};
+    set->listCharacterStatData = {Stat("10001", 2, 10, 0.1f), Stat("10002", 2, 50, 0.5f),
+                                  Stat("10001", 5, 10, 0.1f), Stat("10001", 6, 1000, 1.0f)};
     set->listCharacterUpgradeData = {{1, 5, 100}, {2, 8, 200}};
     set->listCharacterTalentData.resize(2);
     set->listCharacterTalentData[0].Order = 1;
@@ -177,13 +180,16 @@ StageEnemyMajor Major(int chapter, int room, int order, int monster, int locator
 
 TEST(StageDataManagerLookups, RoomsSpawnSetsAndPlacedEnemiesByChapterRoomAndMode) {
     auto set = NewSet();
-    set->listStageData = {{1, 1, 1, 11, 0, 0, 0, 1}, {1, 2, 3, 12, 0, 0, 0, 1}, {1, 1, 2, 21, 0, 0, 0, 2},
+    set->listStageData = {{1, 1, 1, 11, 0, 0, 0, 1},
+                          {1, 2, 3, 12, 0, 0, 0, 1},
+                          {1, 1, 2, 21, 0, 0, 0, 2},
                           {1, 1, 1, 99, 0, 0, 0, 1}};
     set->listStageWaveData = {{5, 1, 10, 3}, {5, 2, 0, 4}, {6, 1, 8, 2}};
     set->listStageInstantData = {{11, 3, 10}};
     set->listStageBossData = {{12, 4, 2.5f}};
-    set->listStageEnemyMajor = {Major(1, 2, 1, 900, 1, 1), Major(1, 1, 3, 300, 0, 1), Major(2, 1, 1, 301, 0, 1),
-                                Major(1, 3, 2, 901, 1, 1), Major(1, 3, 2, 902, 1, 2)};
+    set->listStageEnemyMajor = {Major(1, 2, 1, 900, 1, 1), Major(1, 1, 3, 300, 0, 1),
+                                Major(2, 1, 1, 301, 0, 1), Major(1, 3, 2, 901, 1, 1),
+                                Major(1, 3, 2, 902, 1, 2)};
     set->listStageEnemyNormal = {{1, 1, 100, 1, 1}, {1, 2, 101, 2, 1}, {1, 1, 102, 1, 2}};
     StageDataManager m;
     m.Init(set);
@@ -229,15 +235,21 @@ TEST(ModeDataManagerLookups, GradeOfAClearTimeIsTheTightestLimitItBeats) {
 
 TEST(ModeDataManagerLookups, ChallengeRelicListsDropDroneRelicsWithoutADrone) {
     auto set = NewSet();
-    set->listTimeAttackRelicData = {{3, 2, "101", 1, 1, 1, 0}, {3, 2, "158", 36, 1, 1, 0}, {3, 2, "102", 1, 5, 1, 0},
+    set->listTimeAttackRelicData = {{3, 2, "101", 1, 1, 1, 0},
+                                    {3, 2, "158", 36, 1, 1, 0},
+                                    {3, 2, "102", 1, 5, 1, 0},
                                     {3, 3, "103", 1, 1, 1, 0}};
-    set->listDailyDungeonRelicData = {{4, 1, "101", 1, 1, 1, 0}, {5, 1, "102", 1, 1, 1, 0}, {4, 1, "159", 36, 1, 1, 0}};
-    set->listDailyDungeonRewardData = {{4, 1, 0, 10, "", 100}, {4, 2, 0, 10, "", 200}, {5, 1, 0, 42, "42001", 3}};
-    set->listTimeAttackRewardData = {{1, 1, 1, 0, 10, "", 5}, {1, 1, 2, 0, 10, "", 6}, {1, 1, 1, 1, 20, "", 7}};
+    set->listDailyDungeonRelicData = {
+        {4, 1, "101", 1, 1, 1, 0}, {5, 1, "102", 1, 1, 1, 0}, {4, 1, "159", 36, 1, 1, 0}};
+    set->listDailyDungeonRewardData = {
+        {4, 1, 0, 10, "", 100}, {4, 2, 0, 10, "", 200}, {5, 1, 0, 42, "42001", 3}};
+    set->listTimeAttackRewardData = {
+        {1, 1, 1, 0, 10, "", 5}, {1, 1, 2, 0, 10, "", 6}, {1, 1, 1, 1, 20, "", 7}};
     ModeDataManager m;
     m.Init(set);
     const RunFacts noDrone{}, drone{.droneEquipped = true};
-    EXPECT_EQ(Values(m.GetTimeAttackRelicData(4, 2, noDrone)).size(), 1u) << "101 only: 158 needs a drone, 102 locked";
+    EXPECT_EQ(Values(m.GetTimeAttackRelicData(4, 2, noDrone)).size(), 1u)
+        << "101 only: 158 needs a drone, 102 locked";
     EXPECT_EQ(m.GetTimeAttackRelicData(4, 2, drone).size(), 2u);
     EXPECT_EQ(m.GetTimeAttackRelicData(5, 2, drone).size(), 3u);
     EXPECT_EQ(m.GetDailyRelicData(1, 4, 1, noDrone).size(), 1u);
@@ -309,15 +321,15 @@ std::vector<int> DevilIndices(const std::vector<const DevilRewardData*>& rows) {
 
 std::shared_ptr<JsonData_Total> NpcSet() {
     auto set = NewSet();
-    set->listStoreRewardData = {{1, 0, 1, 41, "41010101", 1, 10, 0, 100}, {2, 1, 1, 42, "42001", 3, 20, 0, 5}};
+    set->listStoreRewardData = {{1, 0, 1, 41, "41010101", 1, 10, 0, 100},
+                                {2, 1, 1, 42, "42001", 3, 20, 0, 5}};
     set->listDevilRewardData = {
-        Devil(1, 1, "101", 1, "102", 1),
-        Devil(2, 1, "134", 1, "103", 1),  // extra life on side A
-        Devil(3, 1, "104", 1, "134", 1),  // extra life on side B
-        Devil(4, 1, "177", 1, "105", 1),  // blood revive
-        Devil(5, 1, "158", 36, "106", 1), // drone relic on side A
-        Devil(6, 1, "107", 1, "159", 36), // drone relic on side B
-        Devil(7, 3, "108", 1, "109", 1),  // unlocked at chapter 3
+        Devil(1, 1, "101", 1, "102", 1),  Devil(2, 1, "134", 1, "103", 1),  // extra life on side A
+        Devil(3, 1, "104", 1, "134", 1),                                    // extra life on side B
+        Devil(4, 1, "177", 1, "105", 1),                                    // blood revive
+        Devil(5, 1, "158", 36, "106", 1),                                   // drone relic on side A
+        Devil(6, 1, "107", 1, "159", 36),                                   // drone relic on side B
+        Devil(7, 3, "108", 1, "109", 1),                                    // unlocked at chapter 3
     };
     set->listTombRewardData = {{1, 1, 1, "110", 2, 1, 3}, {2, 1, 2, "158", 2, 36, 1}};
     set->listDoctorRewardData = {{"115", 1, 1, 1, 1}, {"159", 36, 1, 1, 1}, {"116", 1, 1, 4, 1}};
@@ -332,7 +344,8 @@ TEST(NpcDataManagerLookups, ChapterZeroOrBelowAnswersLikeChapterOne) {
     const RunFacts drone{.droneEquipped = true};
     for (int chapter : {-5, 0, 1}) {
         EXPECT_EQ(m.GetNpcDataList_Store(chapter).size(), 1u) << chapter;
-        EXPECT_EQ(DevilIndices(m.GetNpcDataList_Devil(chapter, drone)), (std::vector<int>{1, 2, 3, 4, 5, 6})) << chapter;
+        EXPECT_EQ(DevilIndices(m.GetNpcDataList_Devil(chapter, drone)), (std::vector<int>{1, 2, 3, 4, 5, 6}))
+            << chapter;
         EXPECT_EQ(m.GetNpcDataList_Boss(chapter).size(), 1u) << chapter;
     }
 }
@@ -364,7 +377,8 @@ TEST(NpcDataManagerLookups, DroneRelicsAndUsedUpRelicsAreDropped) {
         {"blood revive used", {true, false, true}, {1, 2, 3, 5, 6}},
         {"all three", {false, true, true}, {1}},
     };
-    for (const auto& c : cases) EXPECT_EQ(DevilIndices(m.GetNpcDataList_Devil(1, c.facts)), c.devils) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(DevilIndices(m.GetNpcDataList_Devil(1, c.facts)), c.devils) << c.what;
 
     const RunFacts noDrone{};
     EXPECT_EQ(m.GetNpcDataList_TombRaider(1, noDrone).size(), 1u);
@@ -403,8 +417,8 @@ RelicRewardData Candidate(std::string no, int unlock, int type = 1) {
 
 std::shared_ptr<JsonData_Total> RelicSet() {
     auto set = NewSet();
-    set->listRelicData = {Relic("101", 1), Relic("134", 2), Relic("140", 2), Relic("900", 1, 7), Relic("137", 3),
-                          Relic("177", 1)};
+    set->listRelicData = {Relic("101", 1),    Relic("134", 2), Relic("140", 2),
+                          Relic("900", 1, 7), Relic("137", 3), Relic("177", 1)};
     set->listRelicRewardData = {Candidate("101", 1), Candidate("134", 1), Candidate("158", 1, 36),
                                 Candidate("177", 1), Candidate("140", 2)};
     set->listStartRewardData.resize(3);
@@ -478,7 +492,8 @@ TEST(RelicDataManagerLookups, LevelUpCandidatesDropDroneAndUsedUpRelics) {
         {"no drone, extra life used", 1, {false, true, false}, {"101", "177"}},
         {"blood revive used", 1, {true, false, true}, {"101", "134", "158"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(RelicNos(m.GetLevelUpRelicRewardDataList(c.chapter, c.facts)), c.relics) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(RelicNos(m.GetLevelUpRelicRewardDataList(c.chapter, c.facts)), c.relics) << c.what;
 
     EXPECT_EQ(m.GetStartRewardDataList(1, RunFacts{}).size(), 1u);
     EXPECT_EQ(m.GetStartRewardDataList(0, RunFacts{.droneEquipped = true}).size(), 2u);
@@ -495,13 +510,15 @@ TEST(RelicDataManagerLookups, TutorialNumberWithoutARowShiftsTheRestForward) {
 TEST(RelicDataManagerLookups, RestoreList) {
     RelicDataManager m;
     m.Init(RelicSet());
-    m.SetCurrentRelicData(std::vector<RelicTemper>{RelicTemper::EXTRA_LIFE, RelicTemper::GREED, RelicTemper::BLAST,
-                                                   RelicTemper::EXTRA_LIFE});
-    EXPECT_EQ(m.GetCurrentRelicTemperData(),
-              (std::vector<RelicTemper>{RelicTemper::EXTRA_LIFE, RelicTemper::BLAST, RelicTemper::EXTRA_LIFE}))
+    m.SetCurrentRelicData(std::vector<RelicTemper>{RelicTemper::EXTRA_LIFE, RelicTemper::GREED,
+                                                   RelicTemper::BLAST, RelicTemper::EXTRA_LIFE});
+    EXPECT_EQ(
+        m.GetCurrentRelicTemperData(),
+        (std::vector<RelicTemper>{RelicTemper::EXTRA_LIFE, RelicTemper::BLAST, RelicTemper::EXTRA_LIFE}))
         << "a kind without a row is skipped";
     m.DeleteCurrentRelicData(*m.FindRelic("134"));
-    EXPECT_EQ(m.GetCurrentRelicTemperData(), (std::vector<RelicTemper>{RelicTemper::BLAST, RelicTemper::EXTRA_LIFE}));
+    EXPECT_EQ(m.GetCurrentRelicTemperData(),
+              (std::vector<RelicTemper>{RelicTemper::BLAST, RelicTemper::EXTRA_LIFE}));
     m.SetCurrentRelicData(*m.FindRelic("101"));
     m.DeleteCurrentRelicData(0);
     m.DeleteCurrentRelicData(7);
@@ -534,7 +551,8 @@ ShopProductRewardData Reward(std::string product, int index, int lv, int qty) {
 
 std::vector<std::string> Slots(const std::vector<const ShopProductRewardData*>& rows) {
     std::vector<std::string> out;
-    for (const auto* r : rows) out.push_back(r->Product_No + "/" + std::to_string(r->Index) + "@" + std::to_string(r->Lv));
+    for (const auto* r : rows)
+        out.push_back(r->Product_No + "/" + std::to_string(r->Index) + "@" + std::to_string(r->Lv));
     return out;
 }
 

@@ -12,10 +12,14 @@ namespace {
 using platform::TextAsset;
 using Json = nlohmann::json;
 
-TableLoadOptions Lenient() { return TableLoadOptions{.requireEveryTable = false}; }
+TableLoadOptions Lenient() {
+    return TableLoadOptions{.requireEveryTable = false};
+}
 
 // An asset text holding every table as an empty list.
-std::string AllTablesEmpty() { return Json(JsonData_Total{}).dump(); }
+std::string AllTablesEmpty() {
+    return Json(JsonData_Total{}).dump();
+}
 
 bool HasWarningContaining(const TableLoadResult& r, const std::string& part) {
     for (const auto& w : r.warnings)
@@ -57,7 +61,10 @@ TEST(TableLoader, AssetsThatTheJoinWouldBreakLoad) {
     };
     for (const auto& c : cases) {
         // Second in a folder of three, and alone.
-        std::vector<TextAsset> three = {{"a", R"({"listSeasonData":[]})" "\n"}, {"b", c.text}, {"c", "{}\n"}};
+        std::vector<TextAsset> three = {{"a", R"({"listSeasonData":[]})"
+                                              "\n"},
+                                        {"b", c.text},
+                                        {"c", "{}\n"}};
         for (const auto& assets : {three, std::vector<TextAsset>{{"b", c.text}}}) {
             auto r = LoadTableSet(assets, Lenient());
             ASSERT_TRUE(r.ok()) << c.what << ": " << r.error;
@@ -125,7 +132,8 @@ TEST(TableLoader, BadTextIsAnErrorNamingWhereItIs) {
         std::vector<std::string> mentions;
     } cases[] = {
         {"invalid JSON",
-         {{"good", R"({"listCoeData":[]})"}, {"stage", "{\n  \"listStageData\": [\n    {\"Chapter_No\": 1,,}\n  ]\n}"}},
+         {{"good", R"({"listCoeData":[]})"},
+          {"stage", "{\n  \"listStageData\": [\n    {\"Chapter_No\": 1,,}\n  ]\n}"}},
          {"'stage'", "line 3", "column"}},
         {"text in a number column",
          {{"enemy", R"({"listEnemyData":[{"No":1},{"No":2,"HP":"many"}]})"}},
@@ -139,20 +147,19 @@ TEST(TableLoader, BadTextIsAnErrorNamingWhereItIs) {
         {"table that is not a list",
          {{"coe", R"({"listCoeData":{"No":1}})"}},
          {"'coe'", "'listCoeData'", "list"}},
-        {"asset that is not an object",
-         {{"rows", R"([{"No":1}])"}},
-         {"'rows'", "object"}},
-        {"empty asset",
-         {{"blank", "\xEF\xBB\xBF\n"}},
-         {"'blank'"}},
-        {"text after the object", {{"two", R"({"listCoeData":[]} {"listSeasonData":[]})"}}, {"'two'", "line 1"}},
+        {"asset that is not an object", {{"rows", R"([{"No":1}])"}}, {"'rows'", "object"}},
+        {"empty asset", {{"blank", "\xEF\xBB\xBF\n"}}, {"'blank'"}},
+        {"text after the object",
+         {{"two", R"({"listCoeData":[]} {"listSeasonData":[]})"}},
+         {"'two'", "line 1"}},
         {"no assets", {}, {"no table assets"}},
     };
     for (const auto& c : cases) {
         auto r = LoadTableSet(c.assets, Lenient());
         EXPECT_FALSE(r.ok()) << c.what;
         EXPECT_EQ(r.tables, nullptr) << c.what;
-        for (const auto& m : c.mentions) EXPECT_NE(r.error.find(m), std::string::npos) << c.what << ": " << r.error;
+        for (const auto& m : c.mentions)
+            EXPECT_NE(r.error.find(m), std::string::npos) << c.what << ": " << r.error;
     }
 }
 
@@ -170,8 +177,8 @@ TEST(TableLoader, MissingTablesFailUnlessAllowed) {
 }
 
 TEST(TableLoader, KeyGivenTwiceTakesTheLaterAssetAndWarns) {
-    auto r = LoadTableSet({{"a", R"({"listCoeData":[{"No":1}]})"}, {"b", R"({"listCoeData":[{"No":2},{"No":3}]})"}},
-                          Lenient());
+    auto r = LoadTableSet(
+        {{"a", R"({"listCoeData":[{"No":1}]})"}, {"b", R"({"listCoeData":[{"No":2},{"No":3}]})"}}, Lenient());
     ASSERT_TRUE(r.ok());
     ASSERT_EQ(r.tables->listCoeData.size(), 2u);
     EXPECT_EQ(r.tables->listCoeData[0].No, 2);

@@ -70,9 +70,9 @@ TEST_F(TableTextTest, TextColumnsShowTheirTextOrThemselves) {
         std::string column;
         std::string shown;
     } cases[] = {
-        {"chapter_1", "Forest"},            // a key with a text
-        {"Plain words", "Plain words"},     // not a key: shown as written
-        {"empty_key", "empty_key"},         // a key whose text is empty in this language
+        {"chapter_1", "Forest"},         // a key with a text
+        {"Plain words", "Plain words"},  // not a key: shown as written
+        {"empty_key", "empty_key"},      // a key whose text is empty in this language
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -130,6 +130,10 @@ TEST(ConfigRow, ANewRowHasTypeZeroAndEmptyTexts) {
     EXPECT_TRUE(row._strValue1.empty() && row._strValue2.empty() && row._strStartTime.empty() &&
                 row._strEndTime.empty());
     EXPECT_EQ(static_cast<int>(ConfigDataType::EXP_BOOST), 8);
+    row._strStartTime = "2024-03-01 09:30:00";
+    row._strEndTime = "not a date";
+    EXPECT_EQ(row.StartTime(), *platform::DateTime::FromParts(2024, 3, 1, 9, 30, 0));
+    EXPECT_EQ(row.EndTime(), platform::DateTime());
 }
 
 TEST(RelicDictionary, NumbersMapToKindsAsPart1101Says) {
@@ -139,10 +143,12 @@ TEST(RelicDictionary, NumbersMapToKindsAsPart1101Says) {
         const char* no;
         RelicTemper kind;
     } cases[] = {
-        {"101", RelicTemper::ATK_BOOST},    {"134", RelicTemper::EXTRA_LIFE}, {"136", RelicTemper::SKILL_BOOST},
-        {"137", RelicTemper::NO_RELIC},     {"139", RelicTemper::NO_RELIC},   {"140", RelicTemper::BLAST},
-        {"141", RelicTemper::NO_RELIC},     {"143", RelicTemper::NO_RELIC},   {"144", RelicTemper::MEDITATION},
-        {"152", RelicTemper::GREED},        {"153", RelicTemper::NO_RELIC},   {"154", RelicTemper::HERMORRHAGE},
+        {"101", RelicTemper::ATK_BOOST},    {"134", RelicTemper::EXTRA_LIFE},
+        {"136", RelicTemper::SKILL_BOOST},  {"137", RelicTemper::NO_RELIC},
+        {"139", RelicTemper::NO_RELIC},     {"140", RelicTemper::BLAST},
+        {"141", RelicTemper::NO_RELIC},     {"143", RelicTemper::NO_RELIC},
+        {"144", RelicTemper::MEDITATION},   {"152", RelicTemper::GREED},
+        {"153", RelicTemper::NO_RELIC},     {"154", RelicTemper::HERMORRHAGE},
         {"177", RelicTemper::BLOOD_REVIVE}, {"197", RelicTemper::EVIL_EYE},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,9 @@
 EnemyDataManager::EnemyDataManager() = default;
 EnemyDataManager::~EnemyDataManager() = default;
 
-int EnemyDataManager::ExecutionOrder() const { return kTableLookupExecutionOrder; }
+int EnemyDataManager::ExecutionOrder() const {
+    return kTableLookupExecutionOrder;
+}
 
 void EnemyDataManager::Awake() {
     _this = this;
@@ -20,7 +22,8 @@ void EnemyDataManager::Init(std::shared_ptr<JsonData_Total> tables) {
     tables_ = std::move(tables);
     _listEnemyData = tables_->listEnemyData;
     auto& book = tables_->listSlimeBookData;
-    std::sort(book.begin(), book.end(), [](const SlimeBookData& a, const SlimeBookData& b) { return a.Order < b.Order; });
+    std::sort(book.begin(), book.end(),
+              [](const SlimeBookData& a, const SlimeBookData& b) { return a.Order < b.Order; });
     _listEnemyLogBookData = book;
 }
 

@@ -23,8 +23,8 @@ class EnemyDataManager : public platform::Component {
 public:
     static inline platform::Ref<EnemyDataManager> _this;  // the instance created last
 
-    std::vector<EnemyPref> _listEnemyPref;           // set on the scene object
-    std::span<const EnemyData> _listEnemyData;       // the enemy table
+    std::vector<EnemyPref> _listEnemyPref;                 // set on the scene object
+    std::span<const EnemyData> _listEnemyData;             // the enemy table
     std::span<const SlimeBookData> _listEnemyLogBookData;  // the log book, sorted by Order at creation
 
     EnemyDataManager();

@@ -23,9 +23,9 @@ struct LookupContext {
         int level = 1;
     };
 
-    static inline std::function<int()> _getCurrenDrone;                                // PlayerManager
-    static inline std::function<bool(RelicTemper)> _isUsedRelic;                       // RelicManager
-    static inline std::function<int()> _getUserLv;                                     // GameDataManager
+    static inline std::function<int()> _getCurrenDrone;                               // PlayerManager
+    static inline std::function<bool(RelicTemper)> _isUsedRelic;                      // RelicManager
+    static inline std::function<int()> _getUserLv;                                    // GameDataManager
     static inline std::function<std::optional<CharacterInUse>()> _getCharacterInUse;  // GameDataManager
 
     // PlayerManager::GetCurrenDrone: the equipped drone, -1 for none (also when not installed).

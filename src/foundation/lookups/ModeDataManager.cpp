@@ -7,7 +7,9 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
-int ModeDataManager::ExecutionOrder() const { return kTableLookupExecutionOrder; }
+int ModeDataManager::ExecutionOrder() const {
+    return kTableLookupExecutionOrder;
+}
 
 void ModeDataManager::Awake() {
     _this = this;
@@ -30,13 +32,15 @@ std::vector<const TimeAttackRewardData*> ModeDataManager::GetTimeAttackRewardDat
     });
 }
 
-const TimeAttackGradeData* ModeDataManager::GetTimeAttackGradeData(int difficulty, int stage, int grade) const {
+const TimeAttackGradeData* ModeDataManager::GetTimeAttackGradeData(int difficulty, int stage,
+                                                                   int grade) const {
     return FindFirst(_listTimeAttackGradeData, [&](const TimeAttackGradeData& r) {
         return r.Chapter_No == difficulty && r.Stage_No == stage && r.Grade == grade;
     });
 }
 
-const TimeAttackGradeData* ModeDataManager::GetTimeAttackGradeData(int difficulty, int stage, float seconds) const {
+const TimeAttackGradeData* ModeDataManager::GetTimeAttackGradeData(int difficulty, int stage,
+                                                                   float seconds) const {
     // A copy is sorted, so the table keeps its order.
     auto rows = FindAll(_listTimeAttackGradeData, [&](const TimeAttackGradeData& r) {
         return r.Chapter_No == difficulty && r.Stage_No == stage;
@@ -48,22 +52,24 @@ const TimeAttackGradeData* ModeDataManager::GetTimeAttackGradeData(int difficult
     return nullptr;
 }
 
-std::vector<const TimeAttackAndDailyRelicData*> ModeDataManager::GetTimeAttackRelicData(int finalChapter,
-                                                                                        int difficulty) const {
+std::vector<const TimeAttackAndDailyRelicData*> ModeDataManager::GetTimeAttackRelicData(
+    int finalChapter, int difficulty) const {
     return GetTimeAttackRelicData(finalChapter, difficulty, RunFacts::Current());
 }
 
-std::vector<const TimeAttackAndDailyRelicData*> ModeDataManager::GetTimeAttackRelicData(int finalChapter, int difficulty,
-                                                                                        const RunFacts& facts) const {
+std::vector<const TimeAttackAndDailyRelicData*> ModeDataManager::GetTimeAttackRelicData(
+    int finalChapter, int difficulty, const RunFacts& facts) const {
     return FindAll(_listTimeAttackRelicData, [&](const TimeAttackAndDailyRelicData& r) {
         return r.Unlock_Chapter <= finalChapter && r.Chapter_No == difficulty &&
                (facts.droneEquipped || r.Relic_Type != kDroneRelicType);
     });
 }
 
-std::vector<const DailyDungeonRewardData*> ModeDataManager::GetDailyRewardData(int mode, int difficulty) const {
-    return FindAll(_listDailyDungeonRewardData,
-                   [&](const DailyDungeonRewardData& r) { return r.Mode == mode && r.Stage_No == difficulty; });
+std::vector<const DailyDungeonRewardData*> ModeDataManager::GetDailyRewardData(int mode,
+                                                                               int difficulty) const {
+    return FindAll(_listDailyDungeonRewardData, [&](const DailyDungeonRewardData& r) {
+        return r.Mode == mode && r.Stage_No == difficulty;
+    });
 }
 
 std::vector<const TimeAttackAndDailyRelicData*> ModeDataManager::GetDailyRelicData(int finalChapter, int mode,
@@ -71,9 +77,8 @@ std::vector<const TimeAttackAndDailyRelicData*> ModeDataManager::GetDailyRelicDa
     return GetDailyRelicData(finalChapter, mode, difficulty, RunFacts::Current());
 }
 
-std::vector<const TimeAttackAndDailyRelicData*> ModeDataManager::GetDailyRelicData(int finalChapter, int mode,
-                                                                                   int difficulty,
-                                                                                   const RunFacts& facts) const {
+std::vector<const TimeAttackAndDailyRelicData*> ModeDataManager::GetDailyRelicData(
+    int finalChapter, int mode, int difficulty, const RunFacts& facts) const {
     return FindAll(_listDailyRelicData, [&](const TimeAttackAndDailyRelicData& r) {
         return r.Unlock_Chapter <= finalChapter && r.Mode == mode && r.Chapter_No == difficulty &&
                (facts.droneEquipped || r.Relic_Type != kDroneRelicType);

@@ -31,7 +31,8 @@ public:
     // Takes the lists from a table set (what Awake does with the table manager's set).
     void Init(std::shared_ptr<JsonData_Total> tables);
 
-    std::vector<const TimeAttackRewardData*> GetTimeAttackRewardData(int difficulty, int stage, int grade) const;
+    std::vector<const TimeAttackRewardData*> GetTimeAttackRewardData(int difficulty, int stage,
+                                                                     int grade) const;
     const TimeAttackGradeData* GetTimeAttackGradeData(int difficulty, int stage, int grade) const;
     // The grade of a clear time: of the rows of the difficulty and stage sorted by Time ascending,
     // the first whose Time is greater than the seconds; null when the time is not below any Time.
@@ -39,14 +40,16 @@ public:
     const TimeAttackGradeData* GetTimeAttackGradeData(int difficulty, int stage, float seconds) const;
     // Rows with Unlock_Chapter <= finalChapter and Chapter_No = difficulty, less the Relic_Type 36
     // rows when no drone is equipped.
-    std::vector<const TimeAttackAndDailyRelicData*> GetTimeAttackRelicData(int finalChapter, int difficulty) const;
+    std::vector<const TimeAttackAndDailyRelicData*> GetTimeAttackRelicData(int finalChapter,
+                                                                           int difficulty) const;
     std::vector<const TimeAttackAndDailyRelicData*> GetTimeAttackRelicData(int finalChapter, int difficulty,
                                                                            const RunFacts& facts) const;
     std::span<const DailyDungeonRewardData> GetDailyRewardList() const { return _listDailyDungeonRewardData; }
     std::vector<const DailyDungeonRewardData*> GetDailyRewardData(int mode, int difficulty) const;
     std::vector<const TimeAttackAndDailyRelicData*> GetDailyRelicData(int finalChapter, int mode,
                                                                       int difficulty) const;
-    std::vector<const TimeAttackAndDailyRelicData*> GetDailyRelicData(int finalChapter, int mode, int difficulty,
+    std::vector<const TimeAttackAndDailyRelicData*> GetDailyRelicData(int finalChapter, int mode,
+                                                                      int difficulty,
                                                                       const RunFacts& facts) const;
 
 private:

@@ -7,10 +7,14 @@
 #include "foundation/tables/JsonData_Total.hpp"
 
 namespace {
-int ChapterOrFirst(int chapter) { return std::max(chapter, 1); }
+int ChapterOrFirst(int chapter) {
+    return std::max(chapter, 1);
+}
 }  // namespace
 
-int NpcDataManager::ExecutionOrder() const { return kTableLookupExecutionOrder; }
+int NpcDataManager::ExecutionOrder() const {
+    return kTableLookupExecutionOrder;
+}
 
 void NpcDataManager::Awake() {
     _this = this;
@@ -36,13 +40,15 @@ std::vector<const DevilRewardData*> NpcDataManager::GetNpcDataList_Devil(int cha
     return GetNpcDataList_Devil(chapter, RunFacts::Current());
 }
 
-std::vector<const DevilRewardData*> NpcDataManager::GetNpcDataList_Devil(int chapter, const RunFacts& facts) const {
+std::vector<const DevilRewardData*> NpcDataManager::GetNpcDataList_Devil(int chapter,
+                                                                         const RunFacts& facts) const {
     const int c = ChapterOrFirst(chapter);
     return FindAll(_listNpcData_Devil, [&](const DevilRewardData& r) {
         if (r.Unlock_Chapter > c) return false;
         if (!facts.droneEquipped && (r.Relic_Type_A == kDroneRelicType || r.Relic_Type_B == kDroneRelicType))
             return false;
-        return !IsUsedUp(RelicKindOf(r.Reward_Relic_A), facts) && !IsUsedUp(RelicKindOf(r.Reward_Relic_B), facts);
+        return !IsUsedUp(RelicKindOf(r.Reward_Relic_A), facts) &&
+               !IsUsedUp(RelicKindOf(r.Reward_Relic_B), facts);
     });
 }
 
@@ -50,7 +56,8 @@ std::vector<const TombRewardData*> NpcDataManager::GetNpcDataList_TombRaider(int
     return GetNpcDataList_TombRaider(chapter, RunFacts::Current());
 }
 
-std::vector<const TombRewardData*> NpcDataManager::GetNpcDataList_TombRaider(int chapter, const RunFacts& facts) const {
+std::vector<const TombRewardData*> NpcDataManager::GetNpcDataList_TombRaider(int chapter,
+                                                                             const RunFacts& facts) const {
     const int c = ChapterOrFirst(chapter);
     return FindAll(_listNpcData_TombRaider, [&](const TombRewardData& r) {
         return r.Unlock_Chapter <= c && (facts.droneEquipped || r.Relic_Type != kDroneRelicType);
@@ -72,7 +79,8 @@ std::vector<const DoctorRewardData*> NpcDataManager::GetNpcDataList_Doctor(int c
     return GetNpcDataList_Doctor(chapter, RunFacts::Current());
 }
 
-std::vector<const DoctorRewardData*> NpcDataManager::GetNpcDataList_Doctor(int chapter, const RunFacts& facts) const {
+std::vector<const DoctorRewardData*> NpcDataManager::GetNpcDataList_Doctor(int chapter,
+                                                                           const RunFacts& facts) const {
     const int c = ChapterOrFirst(chapter);
     return FindAll(_listDoctorRewardData, [&](const DoctorRewardData& r) {
         return r.Unlock_Chapter <= c && (facts.droneEquipped || r.Relic_Type != kDroneRelicType);

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "foundation/lookups/LookupContext.hpp"
-#include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
+#include "foundation/tables/JsonData_Total.hpp"
 #include "platform/core/Log.hpp"
 
 namespace {
 
 std::vector<const CharacterData*> SortedByOrder(std::vector<const CharacterData*> list) {
-    std::sort(list.begin(), list.end(), [](const CharacterData* a, const CharacterData* b) { return a->Order < b->Order; });
+    std::sort(list.begin(), list.end(),
+              [](const CharacterData* a, const CharacterData* b) { return a->Order < b->Order; });
     return list;
 }
 
@@ -19,7 +20,9 @@ std::vector<const CharacterData*> SortedByOrder(std::vector<const CharacterData*
 PlayerDataManager::PlayerDataManager() = default;
 PlayerDataManager::~PlayerDataManager() = default;
 
-int PlayerDataManager::ExecutionOrder() const { return kTableLookupExecutionOrder; }
+int PlayerDataManager::ExecutionOrder() const {
+    return kTableLookupExecutionOrder;
+}
 
 void PlayerDataManager::Awake() {
     _this = this;
@@ -63,7 +66,8 @@ std::vector<const CharacterStatData*> PlayerDataManager::FindPlayerStatData(cons
     return out;
 }
 
-std::vector<const CharacterStatData*> PlayerDataManager::FindPlayerStatData(const std::string& no, int level) const {
+std::vector<const CharacterStatData*> PlayerDataManager::FindPlayerStatData(const std::string& no,
+                                                                            int level) const {
     std::vector<const CharacterStatData*> out;
     for (const auto& row : _listPlayerStatData)
         if (row.Char == no && row.Char_Level <= level) out.push_back(&row);
@@ -85,13 +89,16 @@ const CharacterSkillData* PlayerDataManager::FindSkillData(const std::string& no
 void PlayerDataManager::SetPlayerNormalData(const std::string& no) {
     auto inUse = LookupContext::GetCharacterInUse();
     if (!inUse) {
-        platform::LogError("PlayerDataManager: no saved character is marked in use; character {} not set", no);
+        platform::LogError("PlayerDataManager: no saved character is marked in use; character {} not set",
+                           no);
         return;
     }
     ApplyLevel(no, inUse->number, inUse->level);
 }
 
-void PlayerDataManager::SetPlayerNormalData(const std::string& no, int level) { ApplyLevel(no, no, level); }
+void PlayerDataManager::SetPlayerNormalData(const std::string& no, int level) {
+    ApplyLevel(no, no, level);
+}
 
 void PlayerDataManager::ApplyLevel(const std::string& no, const std::string& statOf, int level) {
     const CharacterData* row = FindPlayerNormalData(no);
@@ -114,8 +121,10 @@ void PlayerDataManager::ApplyLevel(const std::string& no, const std::string& sta
         sumDodge += stat->Dodge_Chance;
     }
     // 32-bit float products, truncated toward zero at the end.
-    data.HP = static_cast<int32_t>((1.0f + sumHpRate) * static_cast<float>(data.HP + data.HP_Up * (level - 1) + sumHp));
-    data.At = static_cast<int32_t>((1.0f + sumAtRate) * static_cast<float>(data.At + data.At_Up * (level - 1) + sumAt));
+    data.HP = static_cast<int32_t>((1.0f + sumHpRate) *
+                                   static_cast<float>(data.HP + data.HP_Up * (level - 1) + sumHp));
+    data.At = static_cast<int32_t>((1.0f + sumAtRate) *
+                                   static_cast<float>(data.At + data.At_Up * (level - 1) + sumAt));
     data.DR_Rate += sumDrRate;
     data.At_Speed_Rate += sumAtSpeedRate;
     data.Dodge_Chance += sumDodge;
@@ -129,7 +138,8 @@ void PlayerDataManager::SetPlayerNormalData(const CharacterData& row) {
 
 void PlayerDataManager::Init_AppReview() {
     auto& rows = tables_->listCharacterData;
-    std::sort(rows.begin(), rows.end(), [](const CharacterData& a, const CharacterData& b) { return a.Order < b.Order; });
+    std::sort(rows.begin(), rows.end(),
+              [](const CharacterData& a, const CharacterData& b) { return a.Order < b.Order; });
     _listPlayerNormalData.clear();
     for (const auto& row : rows) _listPlayerNormalData.push_back(&row);
 }

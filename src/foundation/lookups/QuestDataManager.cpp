@@ -4,7 +4,9 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
-int QuestDataManager::ExecutionOrder() const { return kTableLookupExecutionOrder; }
+int QuestDataManager::ExecutionOrder() const {
+    return kTableLookupExecutionOrder;
+}
 
 void QuestDataManager::Awake() {
     _this = this;

@@ -32,7 +32,9 @@ public:
     // The first TimeRewardData whose Lv equals the level (one row), or null.
     const TimeRewardData* GetTimeRewardDataList(int level) const;
     const std::vector<const AchievementData*>& GetAchievementDataList() const { return _listAchievementData; }
-    std::span<const AchievementRewardData> GetAchievementRewardDatatList() const { return _listAchievementRewardData; }
+    std::span<const AchievementRewardData> GetAchievementRewardDatatList() const {
+        return _listAchievementRewardData;
+    }
     std::span<const SeasonData> GetSeasonDataList() const { return _listSeasonData; }
     std::span<const SeasonRewardData> GetSeasonRewardDataList() const { return _listSeasonRewardData; }
 

@@ -8,13 +8,17 @@
 #include "foundation/tables/JsonData_Total.hpp"
 
 namespace {
-int ChapterOrFirst(int chapter) { return std::max(chapter, 1); }
+int ChapterOrFirst(int chapter) {
+    return std::max(chapter, 1);
+}
 }  // namespace
 
 RelicDataManager::RelicDataManager() = default;
 RelicDataManager::~RelicDataManager() = default;
 
-int RelicDataManager::ExecutionOrder() const { return kTableLookupExecutionOrder; }
+int RelicDataManager::ExecutionOrder() const {
+    return kTableLookupExecutionOrder;
+}
 
 void RelicDataManager::Awake() {
     _this = this;
@@ -38,7 +42,8 @@ void RelicDataManager::Init(std::shared_ptr<JsonData_Total> tables) {
     // 4. The tutorial offers; a number without a reward row adds nothing.
     _listRelicTutorialData.clear();
     for (const auto& no : _listTutorialRelic)
-        if (const auto* row = FindFirst(_listRelicRoomData, [&](const RelicRewardData& r) { return r.Relic_No == no; }))
+        if (const auto* row =
+                FindFirst(_listRelicRoomData, [&](const RelicRewardData& r) { return r.Relic_No == no; }))
             _listRelicTutorialData.push_back(row);
 }
 
@@ -60,8 +65,8 @@ std::vector<const RelicRewardData*> RelicDataManager::GetLevelUpRelicRewardDataL
     return GetLevelUpRelicRewardDataList(chapter, RunFacts::Current());
 }
 
-std::vector<const RelicRewardData*> RelicDataManager::GetLevelUpRelicRewardDataList(int chapter,
-                                                                                    const RunFacts& facts) const {
+std::vector<const RelicRewardData*> RelicDataManager::GetLevelUpRelicRewardDataList(
+    int chapter, const RunFacts& facts) const {
     const int c = ChapterOrFirst(chapter);
     return FindAll(_listRelicRoomData, [&](const RelicRewardData& r) {
         if (r.Unlock_Chapter > c) return false;
@@ -74,7 +79,8 @@ std::vector<const StartRewardData*> RelicDataManager::GetStartRewardDataList(int
     return GetStartRewardDataList(chapter, RunFacts::Current());
 }
 
-std::vector<const StartRewardData*> RelicDataManager::GetStartRewardDataList(int chapter, const RunFacts& facts) const {
+std::vector<const StartRewardData*> RelicDataManager::GetStartRewardDataList(int chapter,
+                                                                             const RunFacts& facts) const {
     const int c = ChapterOrFirst(chapter);
     return FindAll(_listStartRewardData, [&](const StartRewardData& r) {
         return r.Unlock_Chapter <= c && (facts.droneEquipped || r.Relic_Type != kDroneRelicType);
@@ -93,9 +99,13 @@ void RelicDataManager::SetCurrentRelicData(const std::vector<RelicTemper>& kinds
         if (const RelicData* row = FindRelic(kind)) _listCurrentRelic_Test.push_back(*row);
 }
 
-void RelicDataManager::SetCurrentRelicData(const RelicData& row) { _listCurrentRelic_Test.push_back(row); }
+void RelicDataManager::SetCurrentRelicData(const RelicData& row) {
+    _listCurrentRelic_Test.push_back(row);
+}
 
-void RelicDataManager::SetCurrentRelicData(const std::vector<RelicData>& rows) { _listCurrentRelic_Test = rows; }
+void RelicDataManager::SetCurrentRelicData(const std::vector<RelicData>& rows) {
+    _listCurrentRelic_Test = rows;
+}
 
 void RelicDataManager::DeleteCurrentRelicData(const RelicData& row) {
     auto it = std::find(_listCurrentRelic_Test.begin(), _listCurrentRelic_Test.end(), row);
@@ -114,4 +124,6 @@ std::vector<RelicTemper> RelicDataManager::GetCurrentRelicTemperData() const {
     return kinds;
 }
 
-void RelicDataManager::ClearCurrentRelicList() { _listCurrentRelic_Test.clear(); }
+void RelicDataManager::ClearCurrentRelicList() {
+    _listCurrentRelic_Test.clear();
+}

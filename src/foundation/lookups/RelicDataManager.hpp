@@ -24,12 +24,13 @@ public:
 
     // Set on the scene object (before creation).
     std::vector<RelicValueAsset> _listRelicValueAsset;  // the tuning assets
-    std::vector<RelicValueAsset>& _listRelicDataScriptableObj = _listRelicValueAsset;  // name in Parts 0.6, 6.x
+    std::vector<RelicValueAsset>& _listRelicDataScriptableObj =
+        _listRelicValueAsset;                     // name in Parts 0.6, 6.x
     std::vector<std::string> _listTutorialRelic;  // relic numbers of the tutorial offers, three per offer
 
-    std::span<const RelicData> _listRelicData;                    // the relic table
+    std::span<const RelicData> _listRelicData;                   // the relic table
     std::vector<const RelicRewardData*> _listRelicTutorialData;  // the tutorial offers, built at creation
-    std::span<const RelicRewardData> _listRelicRoomData;          // listRelicRewardData
+    std::span<const RelicRewardData> _listRelicRoomData;         // listRelicRewardData
     std::span<const StartRewardData> _listStartRewardData;
     std::vector<RelicData> _listCurrentRelic_Test;  // relics to apply when the player first enters the map
 
@@ -51,7 +52,8 @@ public:
     // Candidates of the relic experience bar: Unlock_Chapter <= chapter (0 or less taken as 1),
     // less drone rows without a drone, less the rows of EXTRA_LIFE / BLOOD_REVIVE once used up.
     std::vector<const RelicRewardData*> GetLevelUpRelicRewardDataList(int chapter) const;
-    std::vector<const RelicRewardData*> GetLevelUpRelicRewardDataList(int chapter, const RunFacts& facts) const;
+    std::vector<const RelicRewardData*> GetLevelUpRelicRewardDataList(int chapter,
+                                                                      const RunFacts& facts) const;
     // Run-start rows: Unlock_Chapter <= chapter (0 or less taken as 1), less drone rows without a
     // drone.
     std::vector<const StartRewardData*> GetStartRewardDataList(int chapter) const;

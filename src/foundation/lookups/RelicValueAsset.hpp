@@ -11,8 +11,8 @@
 struct RelicValueAsset {
     std::string name;  // the relic number as text
     std::string _strDesc = "ex : 0.Duration, 1.Duration Accu, 2. CoolTime";
-    std::vector<float> _listRelicValue;  // tuning values by index
-    float _fReuseTime = 0;               // seconds before the effect may trigger again; <= 0 no wait
+    std::vector<float> _listRelicValue;   // tuning values by index
+    float _fReuseTime = 0;                // seconds before the effect may trigger again; <= 0 no wait
     std::vector<float> _listReturnValue;  // values the relic system computes and stores back
     RelicTemper _eTemper = static_cast<RelicTemper>(0);
 

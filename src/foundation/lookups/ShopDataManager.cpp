@@ -7,7 +7,9 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
-int ShopDataManager::ExecutionOrder() const { return kTableLookupExecutionOrder; }
+int ShopDataManager::ExecutionOrder() const {
+    return kTableLookupExecutionOrder;
+}
 
 void ShopDataManager::Awake() {
     _this = this;
@@ -34,7 +36,9 @@ void ShopDataManager::TakePackageTabs() {
     _listProductShopData_First = tables_->listPopupShopFirstData;
 }
 
-void ShopDataManager::Init_AppReview() { TakePackageTabs(); }
+void ShopDataManager::Init_AppReview() {
+    TakePackageTabs();
+}
 
 const ShopProductData* ShopDataManager::FindProductData(const std::string& no) const {
     return FindFirst(_listShopProductData, [&](const ShopProductData& r) { return r.Product_No == no; });

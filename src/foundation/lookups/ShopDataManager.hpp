@@ -48,10 +48,18 @@ public:
     std::vector<const ShopProductRewardData*> GetProductRewardDataList(int accountLevel) const;
 
     std::span<const ShopProductData> GetProductDataList() const { return _listShopProductData; }
-    std::span<const PopupShopRewardData> GetProductShopDataList_Limit() const { return _listProductShopData_Limit; }
-    std::span<const PopupShopRewardData> GetProductShopDataList_Daily() const { return _listProductShopData_Daily; }
-    std::span<const PopupShopRewardData> GetProductShopDataList_Weekly() const { return _listProductShopData_Weekly; }
-    std::span<const PopupShopRewardData> GetProductShopDataList_First() const { return _listProductShopData_First; }
+    std::span<const PopupShopRewardData> GetProductShopDataList_Limit() const {
+        return _listProductShopData_Limit;
+    }
+    std::span<const PopupShopRewardData> GetProductShopDataList_Daily() const {
+        return _listProductShopData_Daily;
+    }
+    std::span<const PopupShopRewardData> GetProductShopDataList_Weekly() const {
+        return _listProductShopData_Weekly;
+    }
+    std::span<const PopupShopRewardData> GetProductShopDataList_First() const {
+        return _listProductShopData_First;
+    }
     std::span<const ShopRandomRewardData> GetRandomRewardDataList() const { return _listRandomRewardData; }
     std::span<const ShopBoxData> GetRandomBoxDataList() const { return _listShopBoxData; }
     std::span<const ShopBoxRewardData> GetRandomBoxRewardDataList() const { return _listShopBoxRewardData; }

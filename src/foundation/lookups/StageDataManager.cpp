@@ -4,7 +4,9 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
-int StageDataManager::ExecutionOrder() const { return kTableLookupExecutionOrder; }
+int StageDataManager::ExecutionOrder() const {
+    return kTableLookupExecutionOrder;
+}
 
 void StageDataManager::Awake() {
     _this = this;
@@ -28,7 +30,8 @@ const StageData* StageDataManager::GetStageData(int chapter, int room, int mode)
 }
 
 std::vector<const StageData*> StageDataManager::GetStageDataList(int chapter, int mode) const {
-    return FindAll(_listStageData, [&](const StageData& r) { return r.Mode == mode && r.Chapter_No == chapter; });
+    return FindAll(_listStageData,
+                   [&](const StageData& r) { return r.Mode == mode && r.Chapter_No == chapter; });
 }
 
 const StageWaveData* StageDataManager::GetStageWaveData(int set, int wave) const {
@@ -48,7 +51,8 @@ const StageBossData* StageDataManager::GetStageBossInstantData(int set) const {
     return FindFirst(_listStageBossData, [&](const StageBossData& r) { return r.Enemy_Set == set; });
 }
 
-std::vector<const StageEnemyMajor*> StageDataManager::GetStageEnemyMajorList(int chapter, int room, int mode) const {
+std::vector<const StageEnemyMajor*> StageDataManager::GetStageEnemyMajorList(int chapter, int room,
+                                                                             int mode) const {
     return FindAll(_listStageEnemyMajor, [&](const StageEnemyMajor& r) {
         return r.Mode == mode && r.Chapter_No == chapter && r.Stage_No == room;
     });
@@ -59,7 +63,8 @@ std::vector<const StageEnemyMajor*> StageDataManager::GetStageEnemyMajorList(int
                    [&](const StageEnemyMajor& r) { return r.Mode == mode && r.Chapter_No == chapter; });
 }
 
-std::vector<const StageEnemyNormal*> StageDataManager::GetStageEnemyNormalList(int chapter, int room, int mode) const {
+std::vector<const StageEnemyNormal*> StageDataManager::GetStageEnemyNormalList(int chapter, int room,
+                                                                               int mode) const {
     return FindAll(_listStageEnemyNormal, [&](const StageEnemyNormal& r) {
         return r.Mode == mode && r.Chapter_No == chapter && r.Stage_No == room;
     });

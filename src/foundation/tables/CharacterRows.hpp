@@ -143,8 +143,8 @@ struct EquipmentData {
     std::string GetLocalText_ItemDesc() const { return TableText::LocalOr(Item_Desc); }
     std::string GetLocalText_OptionDesc() const { return TableText::LocalOr(Option_Desc); }
 };
-QM_JSON_RECORD(EquipmentData, No, Item_Name, Equip_Part, Group, Class, Weapon_Type, Max_Lv, HP, HP_Up, HP_Rate,
-               At, At_Up, At_Rate, At_Speed, At_Speed_Rate, DR_Rate, Critical_Chance, Dodge_Chance,
+QM_JSON_RECORD(EquipmentData, No, Item_Name, Equip_Part, Group, Class, Weapon_Type, Max_Lv, HP, HP_Up,
+               HP_Rate, At, At_Up, At_Rate, At_Speed, At_Speed_Rate, DR_Rate, Critical_Chance, Dodge_Chance,
                Heal_HP_Rate, Projectile_Speed, Projectile_Range, Reaction_Distance, Range, Material,
                Item_Desc, Option_Desc, Weapon_Sound)
 

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "foundation/tables/TableText.hpp"
+#include "platform/core/DateTime.hpp"
 #include "platform/io/Json.hpp"
 
 // ---------------------------------------------------------------------------------------------
@@ -39,7 +40,8 @@ struct RelicRewardData {
     int32_t Own_Limit = 0;
     int32_t Relic_Type = 0;
 };
-QM_JSON_RECORD(RelicRewardData, Chapter_No, Room_Group, Unlock_Chapter, Relic_No, Chance, Own_Limit, Relic_Type)
+QM_JSON_RECORD(RelicRewardData, Chapter_No, Room_Group, Unlock_Chapter, Relic_No, Chance, Own_Limit,
+               Relic_Type)
 
 // listStartRewardData: run-start offers. Reward_Group 1 = a relic (Reward_No is its number), 2 and 3
 // item rewards.
@@ -281,7 +283,8 @@ struct AchievementData {
 
     std::string GetLocalText_Desc() const { return TableText::LocalOr(Desc); }
 };
-QM_JSON_RECORD(AchievementData, No, Icon_Text_1, Icon_Text_2, Desc, Type, Chap, Goal, Order, Category, Is_Open)
+QM_JSON_RECORD(AchievementData, No, Icon_Text_1, Icon_Text_2, Desc, Type, Chap, Goal, Order, Category,
+               Is_Open)
 
 // listAchievementRewardData.
 struct AchievementRewardData {
@@ -449,4 +452,13 @@ struct ConfigData {
     std::string _strValue2;
     std::string _strStartTime;  // date-time text
     std::string _strEndTime;
+
+    // The two texts read with the general date-time parser; an unreadable text reads as the
+    // earliest date-time (so a row with an unreadable end is never within its period).
+    platform::DateTime StartTime() const {
+        return platform::DateTime::Parse(_strStartTime).value_or(platform::DateTime());
+    }
+    platform::DateTime EndTime() const {
+        return platform::DateTime::Parse(_strEndTime).value_or(platform::DateTime());
+    }
 };

@@ -181,13 +181,13 @@ private:
     };
     mutable AttackCache _attackList;
 };
-QM_JSON_RECORD(EnemyData, No, Name, Monster_Type, Move_Type, HP, At, Knock_Back_Rate, Hold_Time, Move_Distance,
-               Move_Distance_Vari, Move_Speed, Chase_Range, Chase_Speed, Chase_Distance, Chase_Distance_Vari,
-               At_Coe_1, Attack_Range_1, Attack_Speed_1, Bullet_Speed_1, Bullet_Range_1, At_Coe_2,
-               Attack_Range_2, Attack_Speed_2, Bullet_Speed_2, Bullet_Range_2, At_Coe_3, Attack_Range_3,
-               Attack_Speed_3, Bullet_Speed_3, Bullet_Range_3, Coin_Qty, Heal_Chance, Heal_Min, Heal_Max,
-               Gen_Sound, Death_Sound, Attack_Sound_1, Attack_Sound_2, Attack_Sound_3, Move_Chance, Move_Min,
-               Move_Max)
+QM_JSON_RECORD(EnemyData, No, Name, Monster_Type, Move_Type, HP, At, Knock_Back_Rate, Hold_Time,
+               Move_Distance, Move_Distance_Vari, Move_Speed, Chase_Range, Chase_Speed, Chase_Distance,
+               Chase_Distance_Vari, At_Coe_1, Attack_Range_1, Attack_Speed_1, Bullet_Speed_1, Bullet_Range_1,
+               At_Coe_2, Attack_Range_2, Attack_Speed_2, Bullet_Speed_2, Bullet_Range_2, At_Coe_3,
+               Attack_Range_3, Attack_Speed_3, Bullet_Speed_3, Bullet_Range_3, Coin_Qty, Heal_Chance,
+               Heal_Min, Heal_Max, Gen_Sound, Death_Sound, Attack_Sound_1, Attack_Sound_2, Attack_Sound_3,
+               Move_Chance, Move_Min, Move_Max)
 
 // listDropEquipData; key Chapter_No, Mode: equipment a kill may drop in a chapter.
 struct DropEquipData {

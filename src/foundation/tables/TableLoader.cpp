@@ -12,7 +12,14 @@ using Json = nlohmann::json;
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 
-std::string Quote(std::string_view s) { return "'" + std::string(s) + "'"; }
+std::string Quote(std::string_view s) {
+    std::string quoted;
+    quoted.reserve(s.size() + 2);
+    quoted += '\'';
+    quoted += s;
+    quoted += '\'';
+    return quoted;
+}
 
 // Line and column (both from 1) of a byte offset (from 0) of the text.
 std::string DescribePosition(std::string_view text, std::size_t offset) {
@@ -42,8 +49,8 @@ bool ParseAsset(const platform::TextAsset& asset, Json& out, std::string& error)
     } catch (const Json::parse_error& e) {
         // e.byte counts from 1 and points at the character where parsing stopped.
         std::size_t offset = skipped + (e.byte > 0 ? e.byte - 1 : 0);
-        error = "table asset " + Quote(asset.name) + ": invalid JSON at " + DescribePosition(asset.text, offset) +
-                ": " + e.what();
+        error = "table asset " + Quote(asset.name) + ": invalid JSON at " +
+                DescribePosition(asset.text, offset) + ": " + e.what();
         return false;
     }
     if (!out.is_object()) {
@@ -68,7 +75,8 @@ const std::set<std::string>& ColumnsOf() {
 
 // Reads the rows of one table; on failure says which row and column, and why.
 template <typename Row>
-bool ReadRows(const Json& value, std::vector<Row>& out, std::string& error, std::set<std::string>& unknownColumns) {
+bool ReadRows(const Json& value, std::vector<Row>& out, std::string& error,
+              std::set<std::string>& unknownColumns) {
     if (!value.is_array()) {
         error = std::string("expected a list of rows, found ") + value.type_name();
         return false;
@@ -110,7 +118,8 @@ bool ReadRows(const Json& value, std::vector<Row>& out, std::string& error, std:
 
 }  // namespace
 
-TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets, const TableLoadOptions& options) {
+TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets,
+                             const TableLoadOptions& options) {
     TableLoadResult result;
     if (assets.empty()) {
         result.error = "no table assets: the table folder is empty or missing";
@@ -126,8 +135,9 @@ TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets, con
         for (auto& item : parsed.items()) {
             auto [it, inserted] = assetOfKey.try_emplace(item.key(), asset.name);
             if (!inserted) {
-                result.warnings.push_back("table " + Quote(item.key()) + " is given by assets " + Quote(it->second) +
-                                          " and " + Quote(asset.name) + "; the later one is used");
+                result.warnings.push_back("table " + Quote(item.key()) + " is given by assets " +
+                                          Quote(it->second) + " and " + Quote(asset.name) +
+                                          "; the later one is used");
                 it->second = asset.name;
             }
             merged[item.key()] = std::move(item.value());
@@ -162,14 +172,15 @@ TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets, con
 
     for (const auto& [key, asset] : assetOfKey)
         if (!known.count(key))
-            result.warnings.push_back("asset " + Quote(asset) + ": key " + Quote(key) + " names no table; ignored");
+            result.warnings.push_back("asset " + Quote(asset) + ": key " + Quote(key) +
+                                      " names no table; ignored");
 
     if (!missing.empty()) {
         std::string names;
         for (const auto& key : missing) names += (names.empty() ? "" : ", ") + key;
         if (options.requireEveryTable) {
-            result.error = std::to_string(missing.size()) + " of " + std::to_string(JsonData_Total::kTableCount) +
-                           " tables are missing: " + names;
+            result.error = std::to_string(missing.size()) + " of " +
+                           std::to_string(JsonData_Total::kTableCount) + " tables are missing: " + names;
             return result;
         }
         result.warnings.push_back("tables missing, left empty: " + names);

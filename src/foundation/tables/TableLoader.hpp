@@ -36,4 +36,5 @@ struct TableLoadResult {
 // allowed), merges the keys of all assets in the given order (a key given again replaces the
 // earlier one) and reads the typed rows of every table. A single asset is the whole set; an empty
 // list is an error.
-TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets, const TableLoadOptions& options = {});
+TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets,
+                             const TableLoadOptions& options = {});

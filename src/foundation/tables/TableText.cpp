@@ -1,6 +1,8 @@
 #include "foundation/tables/TableText.hpp"
 
-std::string TableText::Lookup(const std::string& key) { return _lookup ? _lookup(key) : std::string(); }
+std::string TableText::Lookup(const std::string& key) {
+    return _lookup ? _lookup(key) : std::string();
+}
 
 std::string TableText::LocalOr(const std::string& column) {
     std::string text = Lookup(column);
