@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -256,6 +257,24 @@ TEST_F(TableManagerTest, PlayerOverridesReturnToZeroWhenTheManagerIsDisabled) {
     go->SetActive(false);
     EXPECT_EQ(PlayerDataManager::_gPlayerAttack, 0);
     EXPECT_EQ(PlayerDataManager::_gPlayerHp, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped data set loads through the real loader: every table present, nothing ignored.
+TEST(ShippedTables, ContentLoadsWithoutErrorsOrWarnings) {
+    const char* env = std::getenv("QM_CONTENT_DIR");
+    const fs::path content = env ? fs::path(env) : fs::path(QM_SOURCE_DIR) / "content";
+    if (!fs::is_directory(content / "NewJson" / "common")) GTEST_SKIP() << "no content/NewJson/common";
+    platform::WorldOptions options;
+    options.app.dataPath = content.string();
+    platform::World w(options);
+    auto* manager = w.CreateObject("Tables")->AddComponent<JsonDataManager>();
+    ASSERT_TRUE(manager->IsLoaded()) << manager->GetLoadError();
+    for (const auto& warning : manager->GetLoadWarnings()) ADD_FAILURE() << warning;
+    EXPECT_FALSE(manager->GetJsonData()->listCharacterData.empty());
 }
 
 }  // namespace
