@@ -27,6 +27,32 @@ struct Color {
     static constexpr Color Yellow() { return {1, 0.92156863f, 0.015686275f, 1}; }
 };
 
+// A half line; the direction is kept of unit length (zero for a zero direction).
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};
+    Ray() = default;
+    Ray(const Vector3& o, const Vector3& d) : origin(o) {
+        float m = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        direction = m > 1e-5f ? d / m : Vector3{0, 0, 0};
+    }
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// An axis-aligned rectangle: position of the lower-left corner and size (pixels or fractions).
+struct Rect {
+    float x = 0, y = 0, width = 0, height = 0;
+    friend bool operator==(const Rect&, const Rect&) = default;
+    float xMin() const { return x; }
+    float yMin() const { return y; }
+    float xMax() const { return x + width; }
+    float yMax() const { return y + height; }
+    Vector2 position() const { return {x, y}; }
+    Vector2 size() const { return {width, height}; }
+    Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    bool Contains(const Vector2& p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+};
+
 namespace math {
 
 inline constexpr float kPi = 3.14159265358979f;
