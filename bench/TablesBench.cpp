@@ -1,4 +1,4 @@
-// Cost of loading the table set (Part 1.111): LoadTableSet (parse of each asset, merge, typed rows
+// Cost of loading the table set: LoadTableSet (parse of each asset, merge, typed rows
 // of all 62 tables) against a plain nlohmann::json::parse of the same bytes.
 //
 // Data: content/NewJson/common when it holds assets, else a synthetic set made here (every table

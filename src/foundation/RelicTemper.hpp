@@ -1,5 +1,5 @@
 #pragma once
-// RelicTemper: the relic kinds of the relic system (Parts 0.6, 6.102). The tables name a relic by a
+// RelicTemper: the relic kinds of the relic system. The tables name a relic by a
 // number text ("101" to "197") that GameDataDefine::_dicRelic maps to its kind; the kinds live in
 // the foundations because the table rows and the relic lookups already need them.
 #include <cstdint>

@@ -1,4 +1,4 @@
-// The table manager as a component (Part 1.111) and the lookup managers' creation in a World.
+// The table manager as a component and the lookup managers' creation in a World.
 #include <gtest/gtest.h>
 
 #include <atomic>

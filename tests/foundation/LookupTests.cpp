@@ -1,4 +1,4 @@
-// The table lookups of Parts 1.115 to 1.119, on small table sets built here. The managers are
+// The table lookups, on small table sets built here. The managers are
 // used as plain objects (Init with a set); JsonDataManagerTests covers their creation in a World.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ std::vector<Row> Values(const std::vector<const Row*>& rows) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Part 1.115: characters
+// [SECTION] characters
 // ---------------------------------------------------------------------------------------------
 
 CharacterData Character(std::string no, int order, int open, int hp = 100, int hpUp = 5, int at = 10,
@@ -171,7 +171,7 @@ TEST_F(HookTest, CharacterInUseComesFromTheSavedCharacterMarkedInUse) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Part 1.116: stages, challenges, enemies
+// [SECTION] stages, challenges, enemies
 // ---------------------------------------------------------------------------------------------
 
 StageEnemyMajor Major(int chapter, int room, int order, int monster, int locator, int mode) {
@@ -299,7 +299,7 @@ TEST(EnemyDataManagerLookups, StatsClonesTemplatesAndTheSortedLogBook) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Part 1.117: NPC offers
+// [SECTION] NPC offers
 // ---------------------------------------------------------------------------------------------
 
 DevilRewardData Devil(int index, int unlock, std::string a, int typeA, std::string b, int typeB) {
@@ -396,7 +396,7 @@ TEST_F(HookTest, DevilOffersAskTheInstalledRelicHook) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Part 1.118: relics
+// [SECTION] relics
 // ---------------------------------------------------------------------------------------------
 
 RelicData Relic(std::string no, int unlock, int tableKind = 0) {
@@ -542,7 +542,7 @@ TEST(RelicValueAssetOps, ReturnValuesAreACopyOfTheGivenList) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] Part 1.119: shop and quests
+// [SECTION] shop and quests
 // ---------------------------------------------------------------------------------------------
 
 ShopProductRewardData Reward(std::string product, int index, int lv, int qty) {

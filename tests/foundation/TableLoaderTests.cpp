@@ -1,4 +1,4 @@
-// The table loader (Part 1.111): merging assets, the mend of the join, error positions, strictness.
+// The table loader: merging assets, the mend of the join, error positions, strictness.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,4 +1,4 @@
-// Row operations of Parts 1.112 to 1.114 and the relic-number dictionary they rely on.
+// Row operations and the relic-number dictionary they rely on.
 #include <gtest/gtest.h>
 
 #include <map>

@@ -1,5 +1,5 @@
 #pragma once
-// EnemyDataManager (Part 1.116): enemy stats, enemy object templates and the monster log book.
+// EnemyDataManager: enemy stats, enemy object templates and the monster log book.
 #include <memory>
 #include <optional>
 #include <span>

@@ -2,9 +2,9 @@
 // What the table lookups ask of the subsystems above the foundations.
 //
 // Several lookups filter by facts that belong to later subsystems: whether a drone is equipped
-// (PlayerManager::GetCurrenDrone, Part 3.120), whether a one-shot relic was used up in this run
-// (RelicManager::IsUsedRelic, Part 0.6), the account level (GameDataManager::GetUserLv, Part 2.103)
-// and the saved character marked in use (Part 2.102). The foundations link before those
+// (PlayerManager::GetCurrenDrone), whether a one-shot relic was used up in this run
+// (RelicManager::IsUsedRelic), the account level (GameDataManager::GetUserLv)
+// and the saved character marked in use. The foundations link before those
 // subsystems, so each of those managers installs its answer here when it is created and removes it
 // when it is destroyed (it is the one owner of its hook). A hook not installed answers as a run
 // without that manager would: no drone, nothing used up, level 1, no character in use.
@@ -45,7 +45,7 @@ struct LookupContext {
     }
 };
 
-// The run facts by which the relic offer lookups filter (Parts 1.116 to 1.118).
+// The run facts by which the relic offer lookups filter.
 struct RunFacts {
     bool droneEquipped = false;    // PlayerManager::GetCurrenDrone is not -1
     bool extraLifeUsed = false;    // RelicManager::IsUsedRelic(EXTRA_LIFE)

@@ -20,7 +20,7 @@ std::vector<const Row*> FindAll(std::span<const Row> rows, Pred&& match) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Relic offer filters (Parts 1.116 to 1.118)
+// Relic offer filters
 // ---------------------------------------------------------------------------------------------
 #include <string>
 

@@ -1,5 +1,5 @@
 #pragma once
-// ModeDataManager (Part 1.116): grades, rewards and start relics of the time attack and the daily
+// ModeDataManager: grades, rewards and start relics of the time attack and the daily
 // dungeons. In a challenge the chapter number of the run is the difficulty level
 // (Challenge_Time_Attack_DifficultyLevel EASY 1 to NIGHTMARE 4). Single-row lookups return the
 // first row in table order or null; list lookups a new list of every match in table order.

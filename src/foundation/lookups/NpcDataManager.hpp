@@ -1,5 +1,5 @@
 #pragma once
-// NpcDataManager (Part 1.117): the offer tables of the NPCs at the exit of a cleared room (store,
+// NpcDataManager: the offer tables of the NPCs at the exit of a cleared room (store,
 // devil, tomb raider, doctor), of the ad offer and of the boss offer. Every lookup takes the
 // chapter c (0 or less is taken as 1) and returns a new list of rows in table order. "No drone"
 // drops the rows of Relic_Type 36; the facts come from LookupContext unless given.

@@ -1,5 +1,5 @@
 #pragma once
-// PlayerDataManager (Part 1.115): the character lookups and the character in use for the next
+// PlayerDataManager: the character lookups and the character in use for the next
 // battle. Lookups are linear scans in table order; comparisons of numbers are exact text
 // comparisons. Single-row lookups return the row or null; list lookups a new list.
 #include <cstdint>
@@ -20,7 +20,7 @@ struct JsonData_Total;
 class PlayerDataManager : public platform::Component {
 public:
     static inline platform::Ref<PlayerDataManager> _this;  // the instance created last
-    // Overrides of the player's attack and maximum HP when positive (Part 3.120); 0 unless set,
+    // Overrides of the player's attack and maximum HP when positive; 0 unless set,
     // and set to 0 whenever the manager is disabled.
     static inline int32_t _gPlayerAttack = 0;
     static inline int32_t _gPlayerHp = 0;

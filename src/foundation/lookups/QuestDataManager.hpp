@@ -1,5 +1,5 @@
 #pragma once
-// QuestDataManager (Part 1.119): the achievement, season and idle-reward tables.
+// QuestDataManager: the achievement, season and idle-reward tables.
 #include <memory>
 #include <span>
 #include <vector>

@@ -1,5 +1,5 @@
 #pragma once
-// RelicDataManager (Part 1.118): the relic table, the candidates of the relic experience bar and of
+// RelicDataManager: the relic table, the candidates of the relic experience bar and of
 // the run-start offer, the tutorial's fixed offers, the relic tuning assets and the list of relics
 // to restore when a saved run resumes. Lookups are linear scans in table order; "no drone" drops
 // the rows of Relic_Type 36; the run facts come from LookupContext unless given.
@@ -25,7 +25,7 @@ public:
     // Set on the scene object (before creation).
     std::vector<RelicValueAsset> _listRelicValueAsset;  // the tuning assets
     std::vector<RelicValueAsset>& _listRelicDataScriptableObj =
-        _listRelicValueAsset;                     // name in Parts 0.6, 6.x
+        _listRelicValueAsset;                     // the name the relic code uses
     std::vector<std::string> _listTutorialRelic;  // relic numbers of the tutorial offers, three per offer
 
     std::span<const RelicData> _listRelicData;                   // the relic table

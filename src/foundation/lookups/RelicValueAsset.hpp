@@ -1,5 +1,5 @@
 #pragma once
-// RelicValueAsset (Part 1.118): the tuning asset of one relic, authored by the designers and named
+// RelicValueAsset: the tuning asset of one relic, authored by the designers and named
 // by the relic number ("101"). Its values mean what the relic system (subsystem 6) makes of them.
 // Also known to the relic system's Parts as RelicDataScriptableObject.
 #include <string>

@@ -1,5 +1,5 @@
 #pragma once
-// ShopDataManager (Part 1.119): the shop tables (products, product rewards, boxes, box rewards,
+// ShopDataManager: the shop tables (products, product rewards, boxes, box rewards,
 // random rewards, the four package-shop tabs) and the product reward rows that apply at the
 // player's account level.
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-// StageDataManager (Part 1.116): the rooms of a chapter, their spawn sets and placed enemies.
+// StageDataManager: the rooms of a chapter, their spawn sets and placed enemies.
 // A mode number is GameDataDefine::GetModeNo as passed by the caller. Single-row lookups return
 // the first row in table order or null; list lookups a new list of every match in table order.
 #include <memory>

@@ -1,5 +1,5 @@
 #pragma once
-// Table rows of Part 1.113: characters with their level stats, talents, level-up costs and skills;
+// Table rows: characters with their level stats, talents, level-up costs and skills;
 // equipment with its epic options, upgrade costs and dismantle yields; materials; relics; drones;
 // account levels.
 //

@@ -1,5 +1,5 @@
 #pragma once
-// JsonDataManager (Part 1.111): the table manager. When created it loads the table set once from
+// JsonDataManager: the table manager. When created it loads the table set once from
 // the packaged folder "NewJson/common" (and a language's override list), and every other manager
 // takes the lists it needs from JsonDataManager::_this when it is created; so it runs its creation
 // before every other component of its scene (ExecutionOrder).
@@ -44,7 +44,7 @@ public:
 
     int ExecutionOrder() const override { return kTableManagerExecutionOrder; }
     // Stores _this and loads with "Korean", whatever the device language (texts pick their
-    // language later, Part 1.120).
+    // language later).
     void Awake() override;
 
     // Builds jsonDataTotal from the resource folder "NewJson/common" of the app's data path and the

@@ -1,5 +1,5 @@
 #pragma once
-// JsonData_Total (Part 1.111): the table set, one list of rows per table. Its fields are exactly the
+// JsonData_Total: the table set, one list of rows per table. Its fields are exactly the
 // 62 keys of the merged table text, in the Part's order; each holds the rows of that table in table
 // order. The rows belong to the set: readers share the set (std::shared_ptr) and copy a row before
 // changing it for one use.

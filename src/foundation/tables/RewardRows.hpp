@@ -1,5 +1,5 @@
 #pragma once
-// Table rows of Part 1.114: relic offers, NPC offers and chances, shop, package tabs, quests and
+// Table rows: relic offers, NPC offers and chances, shop, package tabs, quests and
 // rewards over time, tutorial texts, push texts, error codes, text tables, the sound table; and the
 // server configuration row ConfigData (not a table row, but specified with them).
 //
@@ -30,7 +30,7 @@
 // [SECTION] Relic offers in a run
 // ---------------------------------------------------------------------------------------------
 
-// listRelicRewardData: candidates of the relic experience bar (Part 1.118).
+// listRelicRewardData: candidates of the relic experience bar.
 struct RelicRewardData {
     int32_t Chapter_No = 0;
     int32_t Room_Group = 0;
@@ -87,7 +87,7 @@ QM_JSON_RECORD(TimeAttackAndDailyRelicData, Mode, Chapter_No, Relic_No, Relic_Ty
                Own_Limit)
 
 // ---------------------------------------------------------------------------------------------
-// [SECTION] NPC offers (Part 3.167)
+// [SECTION] NPC offers
 // ---------------------------------------------------------------------------------------------
 
 // listStoreRewardData: the store's wares.
@@ -194,7 +194,7 @@ QM_JSON_RECORD(ShopProductData, Product_No, Name, Buy_Limit, Time_Limit, Reward_
                Cost_Qty)
 
 // listShopProductRewardData: per reward slot (Product_No, Index) the row of the highest Lv not above
-// the account level applies (Part 1.119).
+// the account level applies.
 struct ShopProductRewardData {
     std::string Product_No;
     int32_t Index = 0;
@@ -274,7 +274,7 @@ struct AchievementData {
     std::string Icon_Text_1;
     std::string Icon_Text_2;
     std::string Desc;
-    int32_t Type = 0;  // goal kind (Part 2.120), icon "icon_ac_{0}"
+    int32_t Type = 0;  // goal kind, icon "icon_ac_{0}"
     int32_t Chap = 0;
     int32_t Goal = 0;
     int32_t Order = 0;
@@ -444,8 +444,8 @@ enum class ConfigDataType : int32_t {
 };
 
 // One configuration row. It counts only while the game's now lies within [start, end) (the save
-// store's lookup applies the period, Part 2.110). The reply fields are "type", "value1", "value2",
-// "start", "end"; reading the reply is Part 2.110's.
+// store's lookup applies the period). The reply fields are "type", "value1", "value2",
+// "start", "end"; reading the reply is the save store's.
 struct ConfigData {
     int32_t _iType = 0;  // ConfigDataType
     std::string _strValue1;

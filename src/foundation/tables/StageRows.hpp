@@ -1,5 +1,5 @@
 #pragma once
-// Table rows of Part 1.112: chapters, stages (the rooms of a chapter), spawn sets, placed enemies,
+// Table rows: chapters, stages (the rooms of a chapter), spawn sets, placed enemies,
 // enemy stats, drop chances, coefficients and the monster log book.
 //
 // Each row is a plain record whose public fields are the table's columns, in the Part's column

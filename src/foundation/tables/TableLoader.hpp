@@ -1,5 +1,5 @@
 #pragma once
-// The table loader of Part 1.111, as a pure function of the text assets (JsonDataManager reads the
+// The table loader, as a pure function of the text assets (JsonDataManager reads the
 // assets through platform::Resources and calls it).
 //
 // Mend of the Part's join: instead of joining the asset texts by dropping first and last

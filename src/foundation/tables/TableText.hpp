@@ -1,7 +1,7 @@
 #pragma once
-// The texts behind the text columns of the table rows (Parts 1.112 to 1.114). A row operation
+// The texts behind the text columns of the table rows. A row operation
 // whose name begins with GetLocalText_ returns the text of its column's key among the table-field
-// texts in the current language (LocalizingManager::GetLocalizingValue_JsonData, Part 1.120), or
+// texts in the current language (LocalizingManager::GetLocalizingValue_JsonData), or
 // the column itself when that text is empty.
 //
 // Seam: the rows cannot reach the localisation manager before it exists, so it installs its lookup
