@@ -313,14 +313,14 @@ def boss_room(mode, chapter, room, bosses, minions, extra, delay, exp, npc=0):
 
 
 def build_chapters():
-    # Tutorial battle: chapter 0 of mode 1 (not offered in the lobby). Its first row comes first so
-    # that the last mode-1 row is the last normal chapter.
-    chapter_row(0, NORMAL, text("chapter_name_0", TX.CHAPTER_NAMES[0]), 3, 0.4, 0.2, 0.4, 0.0, 1.0)
-    # Room 1: the tutorial wave routine (waves 1-3 wait for a full kill); 60 % of 50 relic experience
-    # is three of the tutorial's fixed 10-point kills.
-    wave_room(NORMAL, 0, 1, [3, 4, 5], 30, [(1001, 70), (1002, 30)], [], (50, 10))
-    instant_room(NORMAL, 0, 2, 3, 8, [(1001, 50), (1002, 50)], [], (60, 10))
-    boss_room(NORMAL, 0, 3, [2004], [1001], 0, 10, (60, 10))
+    # Tutorial battle: chapter 0 of mode 1 (not offered in the lobby). Its row comes first so that the
+    # last mode-1 row is the last normal chapter. The tutorial battle starts spawning only in its
+    # first room, so the chapter is that one room, and every tutorial step happens in it: the wave
+    # routine of the tutorial waits for each wave to die; 60 % of 50 relic experience is three of the
+    # tutorial's 10-point kills; the slimes are tough enough (about three hits each) for the skill
+    # gauge to fill while some of the 18 are still alive, as the skill step needs a skill kill.
+    chapter_row(0, NORMAL, text("chapter_name_0", TX.CHAPTER_NAMES[0]), 1, 1.5, 0.0, 0.4, 0.0, 1.0)
+    wave_room(NORMAL, 0, 1, [3, 4, 5, 6], 30, [(1001, 70), (1002, 30)], [], (50, 10))
 
     for mode in (NORMAL, HELL):
         for c, ch in CHAPTERS.items():
@@ -563,7 +563,10 @@ def items_of(classes, parts=(1, 2, 3, 4, 5)):
 def build_drops():
     """Per-kill drop chances of normal, hell and time-attack chapters."""
     def drops(mode, chapter, classes, equip_total, mat_total, again=0.6):
-        items = [(no, w) for cls, w in classes for no in items_of([cls])]
+        merged = {}
+        for cls, w in classes:
+            merged[cls] = merged.get(cls, 0) + w
+        items = [(no, w) for cls, w in sorted(merged.items()) for no in items_of([cls])]
         wsum = sum(w for _, w in items)
         for i, (no, w) in enumerate(items, 1):
             add("listDropEquipData", Chapter_No=chapter, Index=i, Equip_No=no, Chance=equip_total * w / wsum,
@@ -596,11 +599,13 @@ CHARACTERS = {
     "10010": (540, 45, 0.05, 0.03, 0.10, 0.05, "7", 13, 3, 0, 7, 0),
 }
 # skill: gauge needed, power, sound
+# skill: gauge needed, power, sound. A hit adds about 1 / (attacks per second) to the gauge, so the
+# charge is roughly the seconds of steady fire the skill takes to fill.
 SKILLS = {
-    "1": (100, 6, "fx_relic_laser"), "2": (90, 4, "fx_skill_taser_boom"), "3": (120, 8, "fx_relic_laser"),
-    "4": (100, 3, "fx_skill_minimi_transform"), "5": (110, 5, "fx_skill_granade_boom"),
-    "6": (100, 5, "fx_skill_soundwave_note"), "7": (90, 7, "fx_weapon_rl_boom"), "8": (80, 6, "fx_skill_minimi_boom"),
-    "9": (130, 4, "fx_skill_turret_railgun"), "10": (120, 1, "fx_relic_buffbeacon"),
+    "1": (20, 6, "fx_relic_laser"), "2": (18, 4, "fx_skill_taser_boom"), "3": (25, 8, "fx_relic_laser"),
+    "4": (20, 3, "fx_skill_minimi_transform"), "5": (22, 5, "fx_skill_granade_boom"),
+    "6": (20, 5, "fx_skill_soundwave_note"), "7": (18, 7, "fx_weapon_rl_boom"), "8": (15, 6, "fx_skill_minimi_boom"),
+    "9": (28, 4, "fx_skill_turret_railgun"), "10": (25, 1, "fx_relic_buffbeacon"),
 }
 # Level-step bonuses of every character: level -> (text, columns)
 STAT_STEPS = {
