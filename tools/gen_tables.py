@@ -920,7 +920,8 @@ def build_quests():
         rows.append((1, 2, c, 15, (f"Clear {name[0]} within 15 minutes", f"{name[1]}을(를) 15분 안에 클리어",
                                    f"{name[2]}を15分以内にクリア"), [(21, "0", 50)]))
     for g, wname in WEAPON_NAMES.items():
-        rows.append((1, 10, 1, g, (f"Clear {TX.CHAPTER_NAMES[1][0]} with a {wname[0].lower()}",
+        article = "an" if wname[0][0] in "AEIOU" else "a"
+        rows.append((1, 10, 1, g, (f"Clear {TX.CHAPTER_NAMES[1][0]} with {article} {wname[0].lower()}",
                                    f"{wname[1]}(으)로 {TX.CHAPTER_NAMES[1][1]} 클리어",
                                    f"{wname[2]}で{TX.CHAPTER_NAMES[1][2]}をクリア"), [(21, "0", 30)]))
     for no in ("10001", "10002", "10003"):

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -269,6 +270,8 @@ const FaultCase kFaults[] = {
      },
      "listLocalizingData", "jp"},
 };
+
+void PrintTo(const FaultCase& fault, std::ostream* os) { *os << fault.name; }
 
 class TableCheckFault : public ::testing::TestWithParam<FaultCase> {};
 
