@@ -1,0 +1,388 @@
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "devserver/DevServer.hpp"
+#include "foundation/ServerTextEncoding.hpp"
+#include "platform/io/HttpClient.hpp"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json With(Json base, const Json& patch) {
+    base.merge_patch(patch);
+    return base;
+}
+
+qm::ServerSettings Settings() {
+    auto s = qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(std::filesystem::path(QM_SOURCE_DIR) / "content"));
+    EXPECT_TRUE(s);
+    return *s;
+}
+
+devserver::Options TestOptions(std::filesystem::path database = ":memory:") {
+    devserver::Options o;
+    o.database = std::move(database);
+    o.settings = Settings();
+    o.now = [] { return std::string("2024-05-01 12:00:00"); };
+    o.seed = 7;
+    return o;
+}
+
+// One exchange through the platform client, polled the way the frame loop polls it.
+platform::HttpResponse Post(platform::HttpClient& client, const std::string& url, const std::string& json,
+                            int timeoutSeconds = 10) {
+    std::string data = qm::Base64Manager::Base64Encoding(json);
+    platform::HttpRequest request;
+    request.url = url;
+    request.form.Add("data", data).Add("size", std::to_string(data.size()));
+    request.timeoutSeconds = timeoutSeconds;
+    std::optional<platform::HttpResponse> got;
+    client.PostForm(std::move(request), [&](const platform::HttpResponse& r) { got = r; });
+    for (int i = 0; i < 3000 && !got; ++i) {
+        client.Poll();
+        if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(got) << "no reply from " << url;
+    return got.value_or(platform::HttpResponse{});
+}
+
+class DevServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+        std::string error;
+        ASSERT_TRUE(server.Start(0, &error)) << error;
+    }
+
+    // The decoded reply JSON of a page; fails the test when the reply is not a good one.
+    Json Call(const std::string& page, const Json& request) {
+        auto r = Post(client, server.baseUrl() + page, request.dump());
+        EXPECT_EQ(r.result, platform::HttpResult::Success) << page << ": " << r.error;
+        auto frame = qm::ServerReplyFrame::Unframe(r.body);
+        EXPECT_TRUE(frame.good) << page << ": " << frame.error;
+        auto decoded = qm::Base64Manager::TryBase64Decoding(frame.data);
+        EXPECT_TRUE(decoded.ok()) << decoded.error;
+        auto j = Json::parse(decoded.text, nullptr, false);
+        EXPECT_TRUE(j.is_object()) << decoded.text;
+        return j;
+    }
+
+    struct Identity {
+        std::string userId, userCode;
+    };
+    Identity SignUp(const std::string& platformId) {
+        Json r = Call("2_signup.php", {{"platform_id", platformId}, {"platform_type", "1"}, {"lang_code", "ko"}});
+        EXPECT_EQ(r["result"], "1");
+        return {r["user_id"], r["user_code"]};
+    }
+    Json Ids(const Identity& who) { return {{"user_id", who.userId}, {"user_code", who.userCode}, {"device_id", "dev-1"}}; }
+
+    devserver::Server server{TestOptions()};
+    platform::HttpClient client;
+};
+
+TEST_F(DevServerTest, SignUpSearchAndLogin) {
+    Json search = {{"platform_id", "device-A"}, {"platform_type", "1"}};
+    EXPECT_EQ(Call("2_search.php", search)["result"], "10");
+    Identity me = SignUp("device-A");
+    EXPECT_FALSE(me.userId.empty());
+    EXPECT_EQ(me.userCode.size(), 8u);
+
+    Json found = Call("2_search.php", search);
+    EXPECT_EQ(found["result"], "1");
+    EXPECT_EQ(found["user_id"], me.userId);
+    EXPECT_EQ(Call("2_signup.php", {{"platform_id", "device-A"}, {"platform_type", "1"}})["err_no"], "12");
+
+    Json login = Call("3_app_login.php", {{"user_id", me.userId}, {"device_id", "dev-1"}, {"store_type", "1"},
+                                          {"app_version", "1.0.0"}, {"lang_code", "ko"}});
+    EXPECT_EQ(login["result"], "1");
+    EXPECT_EQ(login["err_no"], "0");
+    EXPECT_EQ(login["user_code"], me.userCode);
+    EXPECT_EQ(login["datetime"], "2024-05-01 12:00:00");
+    EXPECT_EQ(login["app_info_all"][0]["app_version"], "1.0.0");
+    EXPECT_GE(login["config_data"].size(), 10u);
+    EXPECT_EQ(login["config_data"][0]["type"], "1");
+
+    // The form reached the server as two fields, "data" then "size".
+    auto last = server.requests().back();
+    ASSERT_EQ(last.form.size(), 2u);
+    EXPECT_EQ(last.form[0].first, "data");
+    EXPECT_EQ(last.form[1].first, "size");
+    EXPECT_EQ(Json::parse(last.json)["user_id"], me.userId);
+}
+
+TEST_F(DevServerTest, UpdateAndIssuePages) {
+    Json ids = {{"store_type", "1"}, {"app_version", "1.0.0"}, {"lang_code", "en"}};
+    Json update = Call("1_update.php", ids);
+    EXPECT_EQ(update["result"], "1");
+    EXPECT_EQ(update["game_svr"], server.baseUrl());
+    EXPECT_EQ(Call("1_issue.php", ids)["result"], "101");
+    server.SetIssue({true, "1", "0", "https://www.quenmark.example/issue.html"});
+    Json issue = Call("1_issue.php", ids);
+    EXPECT_EQ(issue["result"], "1");
+    EXPECT_EQ(issue["btn_ok"], "1");
+    EXPECT_EQ(issue["url"], "https://www.quenmark.example/issue.html");
+}
+
+TEST_F(DevServerTest, SaveDataVersionsGrowWithEachUpload) {
+    Identity me = SignUp("device-B");
+    Json check = Call("5_chk_gamedata.php", Ids(me));
+    ASSERT_EQ(check["game_data"].size(), 10u);
+    for (const auto& e : check["game_data"]) EXPECT_EQ(e["data_version"], "0");
+
+    Json all = Ids(me);
+    for (int t = 0; t < 10; ++t)
+        all["game_data"].push_back({{"type", std::to_string(t)}, {"data", "{\"_iPart\":" + std::to_string(t) + "}"}});
+    Json set = Call("5_set_gamedata.php", all);
+    EXPECT_EQ(set["result"], "1");
+    ASSERT_EQ(set["game_data"].size(), 10u);
+    for (const auto& e : set["game_data"]) EXPECT_EQ(e["version"], "1");
+
+    Json two = Ids(me);
+    two["game_data"] = Json::array({{{"type", "0"}, {"data", "{\"_iGold\":5}"}},
+                                    {{"type", "4"}, {"data", "{\"_strName\":\"용사\"}"}}});
+    Json set2 = Call("5_set_gamedata.php", two);
+    EXPECT_EQ(set2["game_data"][0]["version"], "2");
+    EXPECT_EQ(set2["game_data"][1]["version"], "2");
+
+    check = Call("5_chk_gamedata.php", Ids(me));
+    for (const auto& e : check["game_data"])
+        EXPECT_EQ(e["data_version"], e["data_type"] == "0" || e["data_type"] == "4" ? "2" : "1");
+
+    Json get = Ids(me);
+    get["data_type"] = "4";
+    Json part = Call("5_get_gamedata.php", get);
+    EXPECT_EQ(part["data_type"], "4");
+    EXPECT_EQ(part["data_version"], "2");
+    EXPECT_EQ(part["game_data"], "{\"_strName\":\"용사\"}");
+}
+
+TEST_F(DevServerTest, RefusesWrongIdentityAndBadParts) {
+    Identity me = SignUp("device-C");
+    Identity other = SignUp("device-D");
+    Json upload = Ids(me);
+    upload["game_data"] = Json::array({{{"type", "1"}, {"data", "{\"_iEnergy\":3}"}}});
+    Json getPart = Ids(me);
+    getPart["data_type"] = "1";
+
+    struct Case {
+        const char* page;
+        Json request;
+        const char* errNo;
+    } cases[] = {
+        {"5_chk_gamedata.php", With(Ids(me), {{"user_code", other.userCode}}), "1"},
+        {"5_set_gamedata.php", With(upload, {{"user_code", "WRONG"}}), "1"},
+        {"5_set_gamedata.php", With(upload, {{"user_id", other.userId}}), "1"},
+        {"5_get_gamedata.php", With(getPart, {{"user_code", nullptr}}), "1"},
+        {"5_chk_gamedata.php", With(Ids(me), {{"user_id", "999999"}}), "11"},
+        {"9_new_mail.php", {{"user_id", "abc"}}, "11"},
+        {"5_set_gamedata.php",
+         With(upload, {{"game_data", Json::array({{{"type", "1"}, {"data", "not json"}}})}}), "42"},
+        {"5_set_gamedata.php",
+         With(upload, {{"game_data", Json::array({{{"type", "10"}, {"data", "{}"}}})}}), "42"},
+    };
+    for (const auto& c : cases) {
+        Json r = Call(c.page, c.request);
+        EXPECT_EQ(r["result"], "0") << c.page << " " << c.request.dump();
+        EXPECT_EQ(r["err_no"], c.errNo) << c.page << " " << c.request.dump();
+    }
+    // Nothing of the refused uploads was stored.
+    Json check = Call("5_chk_gamedata.php", Ids(me));
+    for (const auto& e : check["game_data"]) EXPECT_EQ(e["data_version"], "0");
+}
+
+TEST_F(DevServerTest, InjectedFaultsReachTheClient) {
+    Identity me = SignUp("device-E");
+    const std::string url = server.baseUrl() + "5_chk_gamedata.php";
+    const std::string body = Json(Ids(me)).dump();
+
+    server.InjectFault("5_chk_gamedata.php", devserver::Fault::Delay(4000).Times(1));
+    auto slow = Post(client, url, body, 1);
+    EXPECT_TRUE(slow.networkError());
+    EXPECT_TRUE(slow.timedOut);
+    EXPECT_EQ(slow.status, 0);
+
+    server.InjectFault("5_chk_gamedata.php", devserver::Fault::Status(503).Times(1));
+    auto status = Post(client, url, body);
+    EXPECT_TRUE(status.httpError());
+    EXPECT_EQ(status.status, 503);
+
+    server.InjectFault("5_chk_gamedata.php", devserver::Fault::Framing().Times(1));
+    auto framing = Post(client, url, body);
+    EXPECT_EQ(framing.result, platform::HttpResult::Success);
+    auto frame = qm::ServerReplyFrame::Unframe(framing.body);
+    EXPECT_FALSE(frame.good);
+    EXPECT_NE(frame.error.find("does not match"), std::string::npos) << frame.error;
+
+    server.InjectFault("5_chk_gamedata.php", devserver::Fault::Raw("ret=0,size=0,data=").Times(1));
+    EXPECT_FALSE(qm::ServerReplyFrame::Unframe(Post(client, url, body).body).good);
+
+    // A chosen failure: the page takes no effect and says what the test asked for, as long
+    // as the fault stays.
+    server.InjectFault("5_set_gamedata.php", devserver::Fault::Reply("0", "23"));
+    Json upload = Ids(me);
+    upload["game_data"] = Json::array({{{"type", "2"}, {"data", "{}"}}});
+    for (int i = 0; i < 4; ++i) {
+        Json r = Call("5_set_gamedata.php", upload);
+        EXPECT_EQ(r["result"], "0");
+        EXPECT_EQ(r["err_no"], "23");
+    }
+    EXPECT_EQ(server.RequestCount("5_set_gamedata.php"), 4);
+    // A success with an error number: the page works and the number changes.
+    server.InjectFault("5_set_gamedata.php", devserver::Fault::Reply("1", "1").Times(1));
+    Json ok = Call("5_set_gamedata.php", upload);
+    EXPECT_EQ(ok["result"], "1");
+    EXPECT_EQ(ok["err_no"], "1");
+    EXPECT_EQ(ok["game_data"][0]["version"], "1");
+    EXPECT_EQ(Call("5_set_gamedata.php", upload)["err_no"], "0");
+
+    // Everything back to normal once the faults are spent.
+    EXPECT_EQ(Call("5_chk_gamedata.php", Ids(me))["result"], "1");
+}
+
+TEST_F(DevServerTest, MailCouponsAndInvitations) {
+    Identity me = SignUp("device-F");
+    Json ids = {{"user_id", me.userId}, {"device_id", "dev-1"}};
+
+    Json fresh = Call("9_new_mail.php", ids);
+    EXPECT_EQ(fresh["new_mail"], "1");
+    EXPECT_EQ(fresh["new_recommendee_count"], "0");
+    Json list = Call("9_list_mail.php", With(ids, {{"msg_no", "0"}}));
+    EXPECT_EQ(list["result"], "1");
+    EXPECT_EQ(list["total_cnt"], "1");
+    ASSERT_EQ(list["mail"].size(), 1u);
+    Json welcome = list["mail"][0];
+    EXPECT_EQ(welcome["gift1_type"], "11");
+    EXPECT_EQ(welcome["gift2_type"], "21");
+    EXPECT_EQ(welcome["gift3_type"], "0");
+    EXPECT_EQ(Call("9_new_mail.php", ids)["new_mail"], "0");
+
+    struct Coupon {
+        const char* no;
+        const char* result;
+        const char* errNo;
+    } coupons[] = {{"WELCOME2020", "1", "0"}, {"WELCOME2020", "0", "402"}, {"NOSUCH", "0", "401"},
+                   {"bad code!", "0", "407"}, {"", "0", "407"}};
+    for (const auto& c : coupons) {
+        Json r = Call("8_set_coupon.php", With(ids, {{"coupon_no", c.no}, {"lang_code", "ko"}}));
+        EXPECT_EQ(r["result"], c.result) << c.no;
+        EXPECT_EQ(r["err_no"], c.errNo) << c.no;
+    }
+    // The coupon's reward arrives as mail.
+    list = Call("9_list_mail.php", With(ids, {{"msg_no", "0"}}));
+    EXPECT_EQ(list["total_cnt"], "2");
+    std::string couponMail = list["mail"][0]["msg_no"];
+    EXPECT_EQ(list["mail"][0]["gift1_type"], "21");
+    Json older = Call("9_list_mail.php", With(ids, {{"msg_no", couponMail}}));
+    ASSERT_EQ(older["mail"].size(), 1u);
+    EXPECT_EQ(older["mail"][0]["msg_no"], welcome["msg_no"]);
+
+    Json del = With(ids, {{"msg_no", couponMail}});
+    EXPECT_EQ(Call("9_del_mail.php", del)["result"], "1");
+    EXPECT_EQ(Call("9_del_mail.php", del)["err_no"], "504");
+    EXPECT_EQ(Call("9_list_mail.php", With(ids, {{"msg_no", "0"}}))["total_cnt"], "1");
+
+    // Invitations.
+    Identity friendOf = SignUp("device-G");
+    Json hisIds = {{"user_id", friendOf.userId}};
+    struct Invite {
+        std::string code;
+        const char* result;
+        const char* errNo;
+    } invites[] = {{"NOPE0000", "0", "501"}, {friendOf.userCode, "0", "502"}, {me.userCode, "1", "0"},
+                   {me.userCode, "0", "503"}};
+    for (const auto& c : invites) {
+        Json r = Call("10_input_recommend.php", With(hisIds, {{"recommend_code", c.code}}));
+        EXPECT_EQ(r["result"], c.result) << c.code;
+        EXPECT_EQ(r["err_no"], c.errNo) << c.code;
+    }
+    Json progress = {{"user_id", friendOf.userId}, {"user_code", friendOf.userCode}, {"device_id", "d"}};
+    progress["game_data"] = Json::array(
+        {{{"type", "4"}, {"data", "{\"_iFinalClearChapter\":3}"}},
+         {{"type", "3"}, {"data", "{\"_listChar\":[{\"_strNo\":\"1001\",\"_bUse\":false},{\"_strNo\":\"1002\",\"_bUse\":true}]}"}}});
+    EXPECT_EQ(Call("5_set_gamedata.php", progress)["result"], "1");
+
+    EXPECT_EQ(Call("9_new_mail.php", ids)["new_recommendee_count"], "1");
+    Json popup = Call("10_recommend_popup.php", {{"user_id", me.userId}});
+    EXPECT_EQ(popup["recommend_code"], me.userCode);
+    ASSERT_EQ(popup["recommendee_list"].size(), 1u);
+    EXPECT_EQ(popup["recommendee_list"][0]["user_code"], friendOf.userCode);
+    EXPECT_EQ(popup["recommendee_list"][0]["chapter"], "3");
+    EXPECT_EQ(popup["recommendee_list"][0]["badge"], "1");
+    EXPECT_EQ(popup["recommendee_list"][0]["base_character"], "1002");
+    EXPECT_EQ(Call("10_recommend_closepopup.php", {{"user_id", me.userId}})["result"], "1");
+    EXPECT_EQ(Call("9_new_mail.php", ids)["new_recommendee_count"], "0");
+}
+
+TEST_F(DevServerTest, AccountSettingsPages) {
+    Identity me = SignUp("device-H");
+    Identity other = SignUp("device-I");
+    Json ids = {{"user_id", me.userId}, {"device_id", "dev-1"}};
+
+    EXPECT_EQ(Call("7_get_time.php", {{"app_version", "1.0.0"}})["datetime"], "2024-05-01 12:00:00");
+    EXPECT_EQ(Call("7_get_config.php", With(ids, {{"lang_code", "ko"}}))["config_data"].size(),
+              Call("3_app_login.php", ids)["config_data"].size());
+    EXPECT_EQ(Call("7_push_info.php", With(ids, {{"push_id", "token"}, {"push_type", "3"}}))["result"], "1");
+    EXPECT_EQ(Call("7_set_alarm.php", With(ids, {{"push_game", "0"}, {"push_marketing", "1"}}))["result"], "1");
+    EXPECT_EQ(Call("7_set_language.php", With(ids, {{"lang_code", "jp"}}))["result"], "1");
+    Json login = Call("3_app_login.php", ids);
+    EXPECT_EQ(login["push_game"], "0");
+    EXPECT_EQ(login["push_marketing"], "1");
+
+    server.AddNotice({0, "https://www.quenmark.example/n1.html", "", "2024-01-01 00:00:00", "2025-01-01 00:00:00"});
+    server.AddNotice({0, "https://www.quenmark.example/old.html", "", "2020-01-01 00:00:00", "2021-01-01 00:00:00"});
+    Json notify = Call("4_notify.php", {{"store_type", 1}, {"app_version", "1.0.0"}, {"lang_code", "en"}});
+    ASSERT_EQ(notify["notify"].size(), 1u);
+    EXPECT_EQ(notify["notify"][0]["notify_url"], "https://www.quenmark.example/n1.html");
+
+    Json link = With(ids, {{"platform_id", "google-1"}, {"platform_type", "2"}});
+    EXPECT_EQ(Call("7_assign.php", link)["result"], "1");
+    EXPECT_EQ(Call("2_search.php", {{"platform_id", "google-1"}, {"platform_type", "2"}})["user_id"], me.userId);
+    EXPECT_EQ(Call("7_assign.php", With(link, {{"user_id", other.userId}}))["result"], "100");
+    EXPECT_EQ(Call("7_assign.php", With(link, {{"platform_type", "7"}}))["err_no"], "17");
+}
+
+TEST(DevServer, BindsLoopbackOnlyAndKeepsItsDatabase) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    for (const char* host : {"0.0.0.0", "192.168.1.10", "localhost"}) {
+        auto o = TestOptions();
+        o.bindHost = host;
+        devserver::Server s(o);
+        std::string error;
+        EXPECT_FALSE(s.Start(0, &error)) << host;
+        EXPECT_NE(error.find("loopback"), std::string::npos) << error;
+    }
+
+    auto file = std::filesystem::temp_directory_path() / ("qm-devserver-test-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::remove(file);
+    std::string userId;
+    std::size_t configRows = 0;
+    for (int run = 0; run < 2; ++run) {
+        devserver::Server s(TestOptions(file));
+        std::string error;
+        ASSERT_TRUE(s.Start(0, &error)) << error;
+        platform::HttpClient client;
+        Json search = {{"platform_id", "device-P"}, {"platform_type", "1"}};
+        std::string page = run == 0 ? "2_signup.php" : "2_search.php";
+        auto r = Post(client, s.baseUrl() + page, search.dump());
+        auto frame = qm::ServerReplyFrame::Unframe(r.body);
+        Json j = Json::parse(qm::Base64Manager::Base64Decoding(frame.data));
+        EXPECT_EQ(j["result"], "1");
+        if (run == 0) userId = j["user_id"];
+        else EXPECT_EQ(j["user_id"], userId);
+        std::size_t rows = 0;
+        s.WithStore([&](devserver::Store& store) { rows = store.ConfigRows().size(); });
+        if (run == 0) configRows = rows;
+        else EXPECT_EQ(rows, configRows);  // seeded once
+        s.Stop();
+    }
+    std::filesystem::remove(file);
+}
+
+}  // namespace
