@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/World.hpp"
+#include <cmath>
+
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/SphereCollider.hpp"
+
+using namespace platform;
+
+namespace {
+
+class RaycastTest : public ::testing::Test {
+protected:
+    World w;
+    int wall = 0, enemyTarget = 0, floor = 0;
+
+    RaycastTest() {
+        Layers& layers = w.Get<Layers>();
+        layers.Define(8, "Floor");
+        layers.Define(9, "Wall");
+        layers.Define(10, "EnemyTarget");
+        wall = LayerMask::NameToLayer("Wall");
+        enemyTarget = LayerMask::NameToLayer("EnemyTarget");
+        floor = LayerMask::NameToLayer("Floor");
+    }
+
+    GameObject* Box(const char* name, Vector3 pos, Vector3 size, int layer, bool trigger = false) {
+        GameObject* go = w.CreateObject(name);
+        go->transform()->SetPosition(pos);
+        go->SetLayer(layer);
+        auto* b = go->AddComponent<BoxCollider>();
+        b->SetSize(size);
+        b->SetIsTrigger(trigger);
+        return go;
+    }
+};
+
+TEST_F(RaycastTest, LayerMasksAreBuiltByNameAndCombined) {
+    EXPECT_EQ(LayerMask::GetMask({"Wall"}), 1 << 9);
+    EXPECT_EQ(LayerMask::GetMask({"EnemyTarget", "Wall", "NoSuchLayer"}), (1 << 9) | (1 << 10));
+    EXPECT_EQ(LayerMask::GetMask({"Wall"}) + LayerMask::GetMask({"Floor"}), LayerMask::GetMask({"Floor", "Wall"}));
+    EXPECT_EQ(LayerMask::LayerToName(9), "Wall");
+    EXPECT_EQ(LayerMask::NameToLayer("nothing"), -1);
+    EXPECT_FALSE(w.Get<Layers>().Define(11, "Wall")) << "a name names one layer";
+}
+
+TEST_F(RaycastTest, FirstHitOnTheMaskedLayersWithinTheDistance) {
+    Box("wall", {0, 0, 5}, {10, 4, 1}, wall);
+    GameObject* enemy = Box("enemy", {0, 0, 3}, {1, 2, 1}, enemyTarget, true);
+    enemy->SetTag("Enemy");
+    RaycastHit hit;
+    // Everything: the enemy's trigger in front of the wall.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject(), enemy);
+    EXPECT_EQ(hit.tag(), "Enemy");
+    EXPECT_NEAR(hit.distance, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 2.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
+    // Only walls.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, 100, LayerMask::GetMask({"Wall"})));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "wall");
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    // Triggers ignored on request.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kEverything, QueryTriggerInteraction::Ignore));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "wall");
+    // Too short, wrong layer, no direction.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 2.0f));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, LayerMask::GetMask({"Floor"})));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 100));
+    auto all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_LT(all[0].distance, all[1].distance);
+    // From inside the enemy's volume the ray meets the wall first.
+    ASSERT_TRUE(Physics::Raycast({0, 0, 3}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->gameObject()->name(), "wall");
+}
+
+TEST_F(RaycastTest, RaysMeetEachVolumeWhereItIs) {
+    GameObject* sphere = w.CreateObject("sphere");
+    sphere->transform()->SetPosition({0, 0, 10});
+    sphere->transform()->SetLocalScale({1, 3, 1});  // radius 0.5 x 3
+    sphere->AddComponent<SphereCollider>();
+    GameObject* box = w.CreateObject("box");
+    box->transform()->SetPosition({10, 0, 0});
+    box->transform()->SetEulerAngles({0, 45, 0});
+    box->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    GameObject* capsule = w.CreateObject("capsule");
+    capsule->transform()->SetPosition({0, 0, -10});
+    auto* cap = capsule->AddComponent<CapsuleCollider>();
+    cap->SetDirection(0);
+    cap->SetHeight(6);
+    cap->SetRadius(1);
+    struct Case {
+        Vector3 origin, dir;
+        const char* name;
+        float distance;
+        Vector3 normal;
+    };
+    const float diag = std::sqrt(2.0f);
+    const std::vector<Case> cases = {
+        {{0, 0, 0}, {0, 0, 1}, "sphere", 8.5f, {0, 0, -1}},
+        {{0, 0, 0}, {1, 0, 0}, "box", 10 - diag, {-0.7071f, 0, 0.7071f}},
+        {{0, 0, 0}, {0, 0, -1}, "capsule", 9.0f, {0, 0, 1}},        // the side
+        {{-10, 0, -10}, {1, 0, 0}, "capsule", 7.0f, {-1, 0, 0}},    // the end cap
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, c.dir, hit));
+        EXPECT_EQ(hit.collider->gameObject()->name(), c.name);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f);
+        EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-3f);
+    }
+    EXPECT_FALSE(Physics::Raycast({0, 2, -10}, {1, 0, 0})) << "passes above the capsule";
+}
+
+TEST_F(RaycastTest, QueriesSeeMovedAndSwitchedColliders) {
+    GameObject* target = Box("target", {0, 0, 5}, {1, 1, 1}, 0);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    w.Step(0.02f);  // a new phase: queries re-read the poses
+    target->transform()->SetPosition({0, 0, 8});
+    w.Step(0.02f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    target->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(RaycastTest, OverlapSphereReturnsCollidersOnTheMask) {
+    Box("near", {1, 0, 0}, {1, 1, 1}, wall);
+    Box("nearTarget", {0, 0, 1.2f}, {1, 1, 1}, enemyTarget, true);
+    Box("far", {10, 0, 0}, {1, 1, 1}, wall);
+    auto names = [](const std::vector<Collider*>& cs) {
+        std::vector<std::string> out;
+        for (Collider* c : cs) out.push_back(c->gameObject()->name());
+        return out;
+    };
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.0f)), (std::vector<std::string>{"near", "nearTarget"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.0f, LayerMask::GetMask({"Wall"}))),
+              (std::vector<std::string>{"near"}));
+    EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 0}, 1.0f, LayerMask::kEverything, QueryTriggerInteraction::Ignore)),
+              (std::vector<std::string>{"near"}));
+}
+
+}  // namespace
