@@ -1,0 +1,219 @@
+#include "platform/ui/EventSystem.hpp"
+
+#include <algorithm>
+
+#include "platform/core/World.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/LayoutRebuilder.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace platform {
+
+EventSystem::EventSystem(World& world) : world_(&world) {}
+
+// [SECTION] raycasts
+
+std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
+    struct Hit {
+        GameObject* go;
+        int order;
+        int index;
+    };
+    std::vector<Hit> hits;
+    int index = 0;
+    world_->ForEachObject([&](GameObject* go) {
+        ++index;
+        if (!go->activeInHierarchy()) return;
+        for (Graphic* g : go->GetComponents<Graphic>()) {
+            if (!g->ReceivesPointers()) continue;
+            RectTransform* rt = g->rectTransform();
+            if (!rt || !rt->ContainsScreenPoint(p)) continue;
+            hits.push_back({go, ui::FindCanvas(go)->sortingCanvas()->sortingOrder, index});
+            break;
+        }
+    });
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.order != b.order ? a.order > b.order : a.index > b.index;
+    });
+    std::vector<GameObject*> out;
+    for (const Hit& h : hits) out.push_back(h.go);
+    return out;
+}
+
+GameObject* EventSystem::Raycast(Vector2 p) const {
+    auto all = RaycastAll(p);
+    return all.empty() ? nullptr : all.front();
+}
+
+// [SECTION] routing
+
+template <typename T, typename F>
+bool EventSystem::Execute(GameObject* target, const char* what, F&& call) {
+    if (!target) return false;
+    Ref<GameObject> keep(target);
+    bool handled = false;
+    std::vector<Ref<Component>> receivers;
+    for (const auto& c : target->components())
+        if (dynamic_cast<T*>(c.get())) receivers.emplace_back(c.get());
+    for (auto& r : receivers) {
+        Component* c = r.get();
+        if (!c || !keep || !c->isActiveAndEnabled()) continue;
+        world_->SafeCall(c, what, [&] { call(*dynamic_cast<T*>(c)); });
+        handled = true;
+    }
+    return handled;
+}
+
+void EventSystem::PointerDown(int id, Vector2 position) {
+    LayoutRebuilder::RebuildAll(*world_);
+    PointerState& s = pointers_[id];
+    if (s.down) PointerUp(id, s.data.position);  // a lost release: finish the old press first
+    s = PointerState{};
+    s.down = true;
+    s.wentDown = true;
+    lastPosition_ = position;
+
+    PointerEventData& e = s.data;
+    e.pointerId = id;
+    e.position = e.pressPosition = position;
+    GameObject* hit = Raycast(position);
+    s.hit = hit;
+    e.pointerCurrentRaycast = hit;
+    e.eligibleForClick = true;
+
+    if (GetEventHandler<ISelectHandler>(hit) != selected_.get()) SetSelectedGameObject(nullptr);
+
+    GameObject* press = GetEventHandler<IPointerDownHandler>(hit);
+    if (press) {
+        Execute<IPointerDownHandler>(press, "OnPointerDown", [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+    } else {
+        press = GetEventHandler<IPointerClickHandler>(hit);
+    }
+    s.press = press;
+    s.drag = GetEventHandler<IDragHandler>(hit);
+    e.pointerPress = s.press.get();
+    e.pointerDrag = s.drag.get();
+}
+
+void EventSystem::PointerDrag(int id, Vector2 position) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end() || !it->second.down) {
+        world_->Log(LogLevel::Debug, fmt::format("pointer {} dragged without a press; ignored", id));
+        return;
+    }
+    LayoutRebuilder::RebuildAll(*world_);
+    PointerState& s = it->second;
+    PointerEventData& e = s.data;
+    e.delta = position - e.position;
+    e.position = position;
+    lastPosition_ = position;
+    e.pointerCurrentRaycast = Raycast(position);
+    GameObject* drag = s.drag.get();
+    if (!drag) return;
+    if (!e.dragging) {
+        e.dragging = true;
+        Execute<IBeginDragHandler>(drag, "OnBeginDrag", [&](IBeginDragHandler& h) { h.OnBeginDrag(e); });
+        // Another object took the drag: the press is over (a list scrolled, its cell not clicked).
+        if (GameObject* press = s.press.get(); press && press != drag) {
+            Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+            e.eligibleForClick = false;
+            s.press.reset();
+            e.pointerPress = nullptr;
+        }
+    }
+    if ((drag = s.drag.get()))
+        Execute<IDragHandler>(drag, "OnDrag", [&](IDragHandler& h) { h.OnDrag(e); });
+}
+
+void EventSystem::PointerUp(int id, Vector2 position) {
+    auto it = pointers_.find(id);
+    if (it == pointers_.end() || !it->second.down) {
+        world_->Log(LogLevel::Debug, fmt::format("pointer {} released without a press; ignored", id));
+        return;
+    }
+    LayoutRebuilder::RebuildAll(*world_);
+    PointerState& s = it->second;
+    PointerEventData& e = s.data;
+    e.delta = position - e.position;
+    e.position = position;
+    lastPosition_ = position;
+    GameObject* over = Raycast(position);
+    e.pointerCurrentRaycast = over;
+    // The pointer counts as lifted while its release is handled.
+    s.down = false;
+    s.wentUp = true;
+
+    if (GameObject* press = s.press.get()) {
+        Execute<IPointerUpHandler>(press, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+        GameObject* clickTarget = GetEventHandler<IPointerClickHandler>(over);
+        if (e.eligibleForClick && clickTarget == s.press.get() && clickTarget) {
+            ++e.clickCount;
+            Execute<IPointerClickHandler>(clickTarget, "OnPointerClick",
+                                          [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+        }
+    }
+    if (e.dragging)
+        if (GameObject* drag = s.drag.get())
+            Execute<IEndDragHandler>(drag, "OnEndDrag", [&](IEndDragHandler& h) { h.OnEndDrag(e); });
+    e.dragging = false;
+    e.eligibleForClick = false;
+    s.press.reset();
+    s.drag.reset();
+    e.pointerPress = e.pointerDrag = nullptr;
+}
+
+// [SECTION] state
+
+void EventSystem::BeginFrame() {
+    for (auto it = pointers_.begin(); it != pointers_.end();) {
+        it->second.wentDown = it->second.wentUp = false;
+        it->second.data.delta = {0, 0};
+        it = it->second.down ? std::next(it) : pointers_.erase(it);
+    }
+}
+
+std::vector<EventSystem::Pointer> EventSystem::heldPointers() const {
+    std::vector<Pointer> out;
+    for (const auto& [id, s] : pointers_)
+        if (s.down) out.push_back({id, s.data.position, s.data.delta});
+    return out;
+}
+
+int EventSystem::touchCount() const {
+    int n = 0;
+    for (const auto& [id, s] : pointers_) n += s.down ? 1 : 0;
+    return n;
+}
+
+bool EventSystem::IsPointerDown(int id) const {
+    auto it = pointers_.find(id);
+    return it != pointers_.end() && it->second.down;
+}
+bool EventSystem::PointerWentDown(int id) const {
+    auto it = pointers_.find(id);
+    return it != pointers_.end() && it->second.wentDown;
+}
+bool EventSystem::PointerWentUp(int id) const {
+    auto it = pointers_.find(id);
+    return it != pointers_.end() && it->second.wentUp;
+}
+
+bool EventSystem::IsPointerOverGameObject(int id) const {
+    for (const auto& [pid, s] : pointers_)
+        if (s.down && (id < 0 || pid == id) && Raycast(s.data.position)) return true;
+    return false;
+}
+
+void EventSystem::SetSelectedGameObject(GameObject* go) {
+    GameObject* old = selected_.get();
+    if (old == go) return;
+    selected_ = go;
+    BaseEventData e;
+    if (old) Execute<IDeselectHandler>(old, "OnDeselect", [&](IDeselectHandler& h) { h.OnDeselect(e); });
+    // A deselect handler may have selected something else meanwhile; that choice stands.
+    if (go && selected_.get() == go)
+        Execute<ISelectHandler>(go, "OnSelect", [&](ISelectHandler& h) { h.OnSelect(e); });
+}
+
+}  // namespace platform

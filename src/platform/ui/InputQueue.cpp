@@ -1,0 +1,217 @@
+#include "platform/ui/InputQueue.hpp"
+
+#include <algorithm>
+
+#include "platform/ui/Dropdown.hpp"
+#include "platform/ui/EventSystem.hpp"
+#include "platform/ui/InputField.hpp"
+#include "platform/ui/LayoutRebuilder.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace platform {
+
+InputQueue::InputQueue(World& world) : world_(&world), events_(&world.Get<EventSystem>()) {}
+
+// [SECTION] queueing
+
+void InputQueue::Enqueue(InputEvent e) { queue_.push_back(std::move(e)); }
+
+void InputQueue::KeyDown(KeyCode k) { Enqueue({.kind = InputEvent::Kind::KeyDown, .key = k}); }
+void InputQueue::KeyUp(KeyCode k) { Enqueue({.kind = InputEvent::Kind::KeyUp, .key = k}); }
+void InputQueue::PressKey(KeyCode k) {
+    KeyDown(k);
+    KeyUp(k);
+}
+void InputQueue::PointerDown(Vector2 p, int id) {
+    Enqueue({.kind = InputEvent::Kind::PointerDown, .position = p, .pointerId = id});
+}
+void InputQueue::PointerDrag(Vector2 p, int id) {
+    Enqueue({.kind = InputEvent::Kind::PointerDrag, .position = p, .pointerId = id});
+}
+void InputQueue::PointerUp(Vector2 p, int id) {
+    Enqueue({.kind = InputEvent::Kind::PointerUp, .position = p, .pointerId = id});
+}
+void InputQueue::Tap(std::string path, int id) {
+    Enqueue({.kind = InputEvent::Kind::Tap, .pointerId = id, .path = std::move(path)});
+}
+
+// [SECTION] the frame
+
+bool InputQueue::Due(const InputEvent& e) const {
+    const TimeState& t = world_->time();
+    if (e.frame >= 0) return e.frame <= t.frameCount;
+    if (e.time >= 0) return e.time <= t.unscaledTime + 1e-6;
+    return true;
+}
+
+void InputQueue::OnPhase(Phase phase) {
+    if (phase != Phase::FrameStart) return;
+    down_.reset();
+    up_.reset();
+    events_->BeginFrame();
+    auto carried = std::move(carriedUps_);
+    carriedUps_.clear();
+    for (KeyCode k : carried) ApplyKeyUp(k);
+
+    // Dispatching may queue more events (a handler pressing a key); those wait their turn.
+    std::vector<InputEvent> due;
+    std::vector<InputEvent> later;
+    for (auto& e : queue_) (Due(e) ? due : later).push_back(std::move(e));
+    queue_ = std::move(later);
+    for (const auto& e : due) {
+        Dispatch(e);
+        ++dispatched_;
+    }
+}
+
+void InputQueue::ApplyKeyDown(KeyCode k) {
+    if (held_[Index(k)]) return;
+    held_[Index(k)] = true;
+    down_[Index(k)] = true;
+    // Editing keys go to the focused field.
+    if (k == KeyCode::Backspace || k == KeyCode::Return || k == KeyCode::KeypadEnter) {
+        GameObject* sel = events_->currentSelectedGameObject();
+        InputField* field = sel ? sel->GetComponent<InputField>() : nullptr;
+        if (field && field->isFocused()) {
+            if (k == KeyCode::Backspace) field->Backspace();
+            else events_->SetSelectedGameObject(nullptr);
+        }
+    }
+}
+
+void InputQueue::ApplyKeyUp(KeyCode k) {
+    if (!held_[Index(k)]) return;
+    if (down_[Index(k)]) {
+        carriedUps_.push_back(k);  // held for this frame at least
+        return;
+    }
+    held_[Index(k)] = false;
+    up_[Index(k)] = true;
+}
+
+namespace {
+std::string Where(const InputEvent& e) { return e.line > 0 ? fmt::format("input line {}: ", e.line) : std::string(); }
+}  // namespace
+
+void InputQueue::Fail(const InputEvent& e, std::string message) {
+    std::string full = Where(e) + message;
+    world_->Log(LogLevel::Error, full);
+    errors_.push_back(std::move(full));
+}
+
+void InputQueue::Dispatch(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    auto centreOf = [&](GameObject*& go) -> std::optional<Vector2> {
+        go = world_->Find(e.path);
+        if (!go) {
+            Fail(e, fmt::format("no active object \"{}\"", e.path));
+            return std::nullopt;
+        }
+        auto* rt = go->GetComponent<RectTransform>();
+        if (!rt) {
+            Fail(e, fmt::format("\"{}\" is not a UI object", e.path));
+            return std::nullopt;
+        }
+        LayoutRebuilder::RebuildAll(*world_);
+        return rt->screenRect().center();
+    };
+    switch (e.kind) {
+        case K::KeyDown: ApplyKeyDown(e.key); return;
+        case K::KeyUp: ApplyKeyUp(e.key); return;
+        case K::PointerDown: events_->PointerDown(e.pointerId, e.position); return;
+        case K::PointerDrag: events_->PointerDrag(e.pointerId, e.position); return;
+        case K::PointerUp: events_->PointerUp(e.pointerId, e.position); return;
+        case K::Tap: {
+            GameObject* go = nullptr;
+            if (auto c = centreOf(go)) {
+                events_->PointerDown(e.pointerId, *c);
+                events_->PointerUp(e.pointerId, *c);
+            }
+            return;
+        }
+        case K::Type: {
+            GameObject* go = nullptr;
+            auto c = centreOf(go);
+            if (!c) return;
+            Ref<InputField> field(go->GetComponent<InputField>());
+            if (!field) return Fail(e, fmt::format("\"{}\" is not an input field", e.path));
+            events_->PointerDown(e.pointerId, *c);
+            events_->PointerUp(e.pointerId, *c);
+            if (!field || !field->isFocused()) {
+                world_->Log(LogLevel::Warning, fmt::format("{}\"{}\" took no typing", Where(e), e.path));
+                return;
+            }
+            field->Type(e.text);
+            events_->SetSelectedGameObject(nullptr);
+            return;
+        }
+        case K::Choose: {
+            GameObject* go = nullptr;
+            auto c = centreOf(go);
+            if (!c) return;
+            Ref<Dropdown> dropdown(go->GetComponent<Dropdown>());
+            if (!dropdown) return Fail(e, fmt::format("\"{}\" is not a dropdown", e.path));
+            events_->PointerDown(e.pointerId, *c);
+            events_->PointerUp(e.pointerId, *c);
+            if (!dropdown || !dropdown->isExpanded()) {
+                world_->Log(LogLevel::Warning, fmt::format("{}\"{}\" did not open", Where(e), e.path));
+                return;
+            }
+            if (e.index < 0 || e.index >= static_cast<int>(dropdown->options.size()))
+                return Fail(e, fmt::format("\"{}\" has no option {}", e.path, e.index));
+            dropdown->Choose(e.index);
+            return;
+        }
+    }
+}
+
+// [SECTION] what game code reads
+
+namespace Input {
+namespace {
+InputQueue* Queue() {
+    World* w = World::current();
+    return w ? &w->Get<InputQueue>() : nullptr;
+}
+EventSystem* Events() {
+    World* w = World::current();
+    return w ? &w->Get<EventSystem>() : nullptr;
+}
+}  // namespace
+
+bool GetKey(KeyCode k) { return Queue() && Queue()->GetKey(k); }
+bool GetKeyDown(KeyCode k) { return Queue() && Queue()->GetKeyDown(k); }
+bool GetKeyUp(KeyCode k) { return Queue() && Queue()->GetKeyUp(k); }
+bool anyKey() { return Queue() && Queue()->anyKey(); }
+bool anyKeyDown() { return Queue() && Queue()->anyKeyDown(); }
+
+int touchCount() { return Events() ? Events()->touchCount() : 0; }
+
+Touch GetTouch(int index) {
+    Touch t;
+    EventSystem* es = Events();
+    if (!es) return t;
+    auto held = es->heldPointers();
+    if (index < 0 || index >= static_cast<int>(held.size())) return t;
+    const auto& p = held[static_cast<std::size_t>(index)];
+    t.fingerId = p.id;
+    t.position = p.position;
+    t.deltaPosition = p.delta;
+    t.phase = es->PointerWentDown(p.id) ? Touch::Phase::Began
+              : (p.delta.x != 0 || p.delta.y != 0) ? Touch::Phase::Moved
+                                                   : Touch::Phase::Stationary;
+    return t;
+}
+
+Vector3 mousePosition() {
+    EventSystem* es = Events();
+    Vector2 p = es ? es->lastPointerPosition() : Vector2{0, 0};
+    return {p.x, p.y, 0};
+}
+
+bool GetMouseButton(int b) { return Events() && Events()->IsPointerDown(b); }
+bool GetMouseButtonDown(int b) { return Events() && Events()->PointerWentDown(b); }
+bool GetMouseButtonUp(int b) { return Events() && Events()->PointerWentUp(b); }
+
+}  // namespace Input
+}  // namespace platform

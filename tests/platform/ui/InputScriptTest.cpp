@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/World.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/InputScript.hpp"
+#include "platform/ui/UiFactory.hpp"
+
+using namespace platform;
+
+TEST(InputScript, AMalformedLineIsNamed) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"at 1 tap A\nat x tap B", "line 2: time \"x\" is not a number"},
+        {"# intro\n\nat 1 jump", "line 3: unknown command \"jump\" (tap, down, drag, up, key, keydown, keyup, type, choose)"},
+        {"at 1 key Esc", "line 1: no key \"Esc\""},
+        {"at 2 key Escape\nat 1 key Space", "line 2: time 1 is earlier than the line before (2)"},
+        {"at 1 down 10", "line 1: expected \"down X Y [ID]\""},
+        {"at 1 down 10 20 -1", "line 1: the pointer id is negative"},
+        {"tap Canvas/Btn", "line 1: a line starts with \"at SECONDS\" or \"frame N\", not \"tap\""},
+        {"frame 1.5 tap A", "line 1: frame \"1.5\" is not a whole number"},
+        {"at 1 tap \"Canvas/Popup Normal", "line 1: a quoted token is not closed"},
+        {"at 1 tap A B", "line 1: expected \"tap PATH\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.script, &error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(InputScript, ReadsEveryCommand) {
+    std::string error;
+    auto s = InputScript::Parse(
+        "at 0.5 tap \"Canvas/Popup Normal/BtnOk\"\r\n"
+        "at 1 key escape\n"
+        "at 1.5 down 540 960 1\n"
+        "frame 3 type Canvas/Coupon/Input ABC 12\n"
+        "frame 4 choose Canvas/Picker 2\n",
+        &error);
+    ASSERT_TRUE(s) << error;
+    using K = InputEvent::Kind;
+    const auto& e = s->events();
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[0].path, "Canvas/Popup Normal/BtnOk");
+    EXPECT_EQ(e[1].kind, K::KeyDown);
+    EXPECT_EQ(e[2].kind, K::KeyUp);
+    EXPECT_EQ(e[2].key, KeyCode::Escape);
+    EXPECT_EQ(e[3].position, (Vector2{540, 960}));
+    EXPECT_EQ(e[3].pointerId, 1);
+    EXPECT_EQ(e[4].frame, 3);
+    EXPECT_EQ(e[4].text, "ABC 12");
+    EXPECT_EQ(e[5].index, 2);
+    EXPECT_EQ(e[5].line, 5);
+}
+
+TEST(InputScript, AScriptedRunClicksAButtonByPath) {
+    World w;
+    Canvas* canvas = UiFactory::CreateCanvas(w, "Canvas", 1080, 1920);
+    GameObject* title = UiFactory::CreateObject(w, "Title", canvas->transform(), UiFactory::Stretch());
+    std::vector<std::string> log;
+    Button* start = UiFactory::CreateButton(w, "BtnStart", title->transform(), {{0, -400}, {300, 120}}, "Start");
+    start->AddListener([&] { log.push_back(fmt::format("start at frame {}", w.time().frameCount)); });
+    // A covering popup shows from frame 20: the later tap reaches the popup, not the button.
+    Button* cover = UiFactory::CreateButton(w, "Popup", canvas->transform(), UiFactory::Stretch());
+    cover->AddListener([&] { log.push_back("popup"); });
+    cover->gameObject()->SetActive(false);
+
+    std::string error;
+    auto script = InputScript::Parse(
+        "at 0.1 tap Canvas/Title/BtnStart\n"
+        "at 0.25 tap Canvas/Title/BtnStart\n"
+        "frame 30 tap Canvas/Title/BtnStart\n",
+        &error);
+    ASSERT_TRUE(script) << error;
+    script->Feed(w);
+    for (int i = 0; i < 40; ++i) {
+        if (i == 20) cover->gameObject()->SetActive(true);
+        w.Step(0.05f);
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"start at frame 2", "start at frame 5", "popup"}));
+    EXPECT_TRUE(w.Get<InputQueue>().errors().empty());
+}
