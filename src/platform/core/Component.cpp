@@ -72,7 +72,7 @@ bool Component::IsInvoking() const { return world().invokes().IsInvoking(this); 
 bool Component::IsInvoking(std::string_view methodName) const { return world().invokes().IsInvoking(this, methodName); }
 
 bool Component::CallMethod(std::string_view methodName, const MethodArgs& args) {
-    if (const MethodTable::Call* call = methods_.FindCall(methodName)) {
+    if (const MethodTable::Call* call = methods_.FindCall(methodName, args.count())) {
         bool ok = false;
         world().SafeCall(this, methodName, [&] { ok = (*call)(args); });
         if (!ok) LogDebug("method \"{}\" on \"{}\": arguments do not fit", methodName, name());

@@ -83,7 +83,7 @@ public:
 protected:
     template <typename C, typename... P>
     void RegisterMethod(std::string name, void (C::*fn)(P...)) {
-        methods_.Add(std::move(name), MethodTable::BindCall(static_cast<C*>(this), fn));
+        methods_.Add(std::move(name), MethodTable::BindCall(static_cast<C*>(this), fn), static_cast<int>(sizeof...(P)));
     }
     template <typename C, typename... P>
     void RegisterRoutine(std::string name, Routine (C::*fn)(P...)) {

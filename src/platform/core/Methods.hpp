@@ -71,13 +71,21 @@ public:
     using Call = std::function<bool(const MethodArgs&)>;          // false: arguments did not fit
     using Start = std::function<std::optional<Routine>(const MethodArgs&)>;
 
-    void Add(std::string name, Call call) { calls_.push_back({std::move(name), std::move(call), {}}); }
+    // `arity`: the method's parameter count, so overloads of one name are told apart.
+    void Add(std::string name, Call call, int arity = -1) {
+        calls_.push_back({std::move(name), std::move(call), {}, arity});
+    }
     void AddRoutine(std::string name, Start start) { calls_.push_back({std::move(name), {}, std::move(start)}); }
 
-    const Call* FindCall(std::string_view name) const {
-        for (const auto& e : calls_)
-            if (e.name == name && e.call) return &e.call;
-        return nullptr;
+    // The overload taking `argCount` arguments when there is one, else the first of the name.
+    const Call* FindCall(std::string_view name, int argCount = -1) const {
+        const Call* first = nullptr;
+        for (const auto& e : calls_) {
+            if (e.name != name || !e.call) continue;
+            if (argCount < 0 || e.arity == argCount) return &e.call;
+            if (!first) first = &e.call;
+        }
+        return first;
     }
     const Start* FindRoutine(std::string_view name) const {
         for (const auto& e : calls_)
@@ -107,6 +115,7 @@ private:
         std::string name;
         Call call;
         Start start;
+        int arity = -1;
     };
     std::vector<Entry> calls_;
 };

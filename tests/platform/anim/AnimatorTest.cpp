@@ -22,6 +22,8 @@ struct Receiver : Component {
         RegisterMethod("OnAttackEnd", &Receiver::OnAttackEnd);
         RegisterMethod("OnHitStart", &Receiver::OnHitStart);
         RegisterMethod("DeadFinish", &Receiver::DeadFinish);
+        RegisterMethod("Mark", &Receiver::Mark);
+        RegisterMethod("Mark", &Receiver::MarkWith);
     }
     void Note(const char* what) {
         calls.emplace_back(what);
@@ -39,6 +41,12 @@ struct Receiver : Component {
     void OnAttackEnd() { Note("OnAttackEnd"); }
     void OnHitStart() { Note("OnHitStart"); }
     void DeadFinish() { Note("DeadFinish"); }
+    // Overloads of one name: each event reaches the one taking its arguments.
+    void Mark(std::string) { Note("Mark1"); }
+    void MarkWith(std::string, int n) {
+        lastInt = n;
+        Note("Mark2");
+    }
     int Count(const std::string& name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
 };
 
@@ -104,6 +112,8 @@ TEST_F(AnimatorTest, IntegerStateDrivesTransitions) {
     anim->SetInteger("iState", 3);  // no Walk -> Attack transition
     Steps(3);
     EXPECT_EQ(State(), "Walk");
+    EXPECT_EQ(rx->calls, (std::vector<std::string>{"Mark2", "Mark1"})) << "in the clip's order";
+    EXPECT_EQ(rx->lastInt, 2);
     anim->SetInteger("iState", 0);
     Steps(1);
     EXPECT_EQ(State(), "Idle");
