@@ -19,7 +19,7 @@ void ParticleSystem::ForEach(bool withChildren, F&& f) {
 }
 
 void ParticleSystem::SetDuration(float seconds) {
-    if (state_ != State::Stopped) {
+    if (isEmitting() || state_ == State::Paused) {
         LogError("ParticleSystem \"{}\": the duration cannot change while the system plays", name());
         return;
     }

@@ -21,7 +21,8 @@ public:
     const EmissionModule& emission() const { return emission_; }
 
     float duration() const { return duration_; }
-    // Refused (with an error) while the system plays, as the engine does.
+    // Refused (with an error) while the system emits or is paused; a stopped one may
+    // still be showing its last particles.
     void SetDuration(float seconds);
     bool loop = true;
     bool playOnAwake = true;

@@ -109,6 +109,8 @@ TEST_F(RenderStateTest, ParticleSystemsPlayForTheirDurationWithTime) {
     outer->Stop();
     EXPECT_FALSE(outer->isEmitting());
     EXPECT_TRUE(outer->isPlaying());
+    outer->SetDuration(2.0f);
+    EXPECT_FLOAT_EQ(outer->duration(), 2.0f) << "stop, set the duration, play again";
     EXPECT_FALSE(inner->isPlaying()) << "children stop too; with no lifetime at once";
     Steps(5);
     EXPECT_FALSE(outer->isPlaying());
