@@ -16,6 +16,7 @@ struct Receiver : Component {
     std::vector<double> times;
     int lastInt = 0;
     std::string lastText;
+    bool hideOnHit = false;
     Receiver() {
         RegisterMethod("OnHit", &Receiver::OnHit);
         RegisterMethod("OnStep", &Receiver::OnStep);
@@ -33,6 +34,7 @@ struct Receiver : Component {
         lastInt = v;
         lastText = std::move(text);
         Note("OnHit");
+        if (hideOnHit) gameObject()->SetActive(false);
     }
     void OnStep(int v) {
         lastInt = v;
@@ -190,6 +192,17 @@ TEST_F(AnimatorTest, DisablingRestartsTheControllerAndRebindResetsIt) {
     EXPECT_EQ(State(0), "Idle") << "a disabled animator does not update";
     anim->SetEnabled(true);
     EXPECT_EQ(anim->GetInteger("iState"), 0) << "enabling again restarts from the defaults";
+}
+
+TEST_F(AnimatorTest, AnEventThatHidesItsObjectEndsTheEventsOfThatStep) {
+    w.SetMaximumDeltaTime(2);
+    rx->hideOnHit = true;
+    anim->Play("Attack");
+    w.Step(1.0f);  // one step over both the hit (0.3) and the end (1.0)
+    EXPECT_EQ(rx->calls, (std::vector<std::string>{"OnHit"}));
+    EXPECT_FALSE(anim->gameObject()->activeSelf());
+    anim->gameObject()->SetActive(true);
+    EXPECT_EQ(State(), "Idle") << "shown again, the controller starts over";
 }
 
 TEST_F(AnimatorTest, UnscaledModeRunsWhileTimeIsStopped) {

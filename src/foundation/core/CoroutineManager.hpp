@@ -1,0 +1,47 @@
+#pragma once
+// CoroutineManager: the game's own routine scheduler. Routines registered with
+// StartUpdateCoroutine advance exactly one step per frame whatever they yield (their waits
+// count elapsed time themselves); the first step comes at the runner's next pass, never
+// inside the call. Runner 1 takes up to 20 routines, runner 2 the rest. Leaving a battle
+// clears both; until StartCo makes them anew, registrations are dropped.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "foundation/core/MicroCoroutine.hpp"
+#include "platform/core/Component.hpp"
+
+namespace qm {
+
+class CoroutineManager : public platform::Component {
+public:
+    static inline platform::Ref<CoroutineManager> _this;
+
+    std::shared_ptr<MicroCoroutine> updateMicroCoroutine;
+    std::shared_ptr<MicroCoroutine> updateMicroCoroutine2;
+    std::function<void()> _actionRemoveCoroutine;
+
+    CoroutineManager();
+    void Awake() override;
+    void OnDestroy() override;
+
+    // Makes runners 1 and 2 and starts their stepping routines; nothing when they exist.
+    void StartCo();
+    // Registers a routine, owned by `owner` when given (dropped once the owner is inactive
+    // after a step). Dropped silently while the runners are cleared.
+    void StartUpdateCoroutine(platform::Routine routine, platform::GameObject* owner = nullptr);
+    // Clears both runners, then stops their stepping and calls actionFinish.
+    void AllRemoveUpdateCoroutine(std::function<void()> actionFinish,
+                                  const std::vector<platform::GameObject*>& objects = {});
+    // Kept for callers; does nothing.
+    void RemoveUpdateCoroutine(platform::GameObject* /*owner*/) {}
+
+    platform::Routine RunUpdateMicroCoroutine();
+    platform::Routine RunUpdateMicroCoroutine2();
+    platform::Routine IERemoveCoroutineCheck();
+
+private:
+    platform::Routine Stepper(std::shared_ptr<MicroCoroutine> CoroutineManager::*runner);
+};
+
+}  // namespace qm
