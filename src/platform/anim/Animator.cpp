@@ -305,7 +305,7 @@ void Animator::OnEnable() {
 
 void Animator::OnDisable() {
     wasDisabled_ = true;
-    world().Get<AnimationSystem>().Remove(this);
+    if (auto* system = world().FindModule<AnimationSystem>()) system->Remove(this);
 }
 
 }  // namespace platform
