@@ -1,0 +1,694 @@
+#include "platform/nav/NavMeshWorld.hpp"
+
+// [SECTION] build: Recast per tile into tile-cache layers, Detour tiles from those
+// [SECTION] obstacles: tile-cache cuts, re-planning agents after a change
+// [SECTION] agents: crowd membership, destinations, per-frame update
+// [SECTION] queries: mesh ray and nearest point
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
+#include <Recast.h>
+#include <fmt/format.h>
+
+#include "platform/core/Component.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/nav/NavMeshGeometry.hpp"
+#include "platform/nav/NavMeshObstacle.hpp"
+
+namespace platform {
+
+namespace {
+
+constexpr int kMaxPath = 256;
+constexpr int kMaxLayersPerTile = 8;
+constexpr unsigned short kWalkFlag = 1;
+constexpr float kArrive = 0.05f;          // closer than this to the destination counts as there
+constexpr float kTeleport = 2.0f;         // a transform moved further than this re-places the agent
+constexpr float kMaxAgentRadius = 2.0f;   // crowd placement searches 2x this around an agent
+constexpr float kSourceTolerance = 0.1f;  // how far off the mesh a ray's source may start
+
+// The layers are kept as they are: rooms are small and memory is not the constraint.
+struct PlainCompressor : dtTileCacheCompressor {
+    int maxCompressedSize(const int bufferSize) override { return bufferSize; }
+    dtStatus compress(const unsigned char* buffer, const int bufferSize, unsigned char* compressed,
+                      const int maxCompressedSize, int* compressedSize) override {
+        if (bufferSize > maxCompressedSize) return DT_FAILURE;
+        std::memcpy(compressed, buffer, static_cast<size_t>(bufferSize));
+        *compressedSize = bufferSize;
+        return DT_SUCCESS;
+    }
+    dtStatus decompress(const unsigned char* compressed, const int compressedSize, unsigned char* buffer,
+                        const int maxBufferSize, int* bufferSize) override {
+        if (compressedSize > maxBufferSize) return DT_FAILURE;
+        std::memcpy(buffer, compressed, static_cast<size_t>(compressedSize));
+        *bufferSize = compressedSize;
+        return DT_SUCCESS;
+    }
+};
+
+struct WalkFlags : dtTileCacheMeshProcess {
+    void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
+        for (int i = 0; i < params->polyCount; ++i)
+            polyFlags[i] = polyAreas[i] == DT_TILECACHE_WALKABLE_AREA ? kWalkFlag : 0;
+    }
+};
+
+Vector3 V(const float* p) { return {p[0], p[1], p[2]}; }
+void Put(float* out, const Vector3& v) {
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
+float PathLength(const Vector3& from, const float* pts, int n) {
+    float sum = 0;
+    Vector3 prev = from;
+    for (int i = 0; i < n; ++i) {
+        Vector3 p = V(pts + i * 3);
+        sum += math::Distance(prev, p);
+        prev = p;
+    }
+    return sum;
+}
+
+}  // namespace
+
+struct NavMeshWorld::Impl {
+    World* world;
+    NavMeshBuildSettings settings;
+    rcContext ctx{false};
+    dtTileCacheAlloc alloc;
+    PlainCompressor comp;
+    WalkFlags proc;
+    dtNavMesh* mesh = nullptr;
+    dtTileCache* cache = nullptr;
+    dtNavMeshQuery* query = nullptr;
+    dtCrowd* crowd = nullptr;
+    dtQueryFilter filter;
+    std::vector<NavMeshAgent*> agents;      // registration order
+    std::vector<NavMeshObstacle*> obstacles;
+
+    explicit Impl(World& w) : world(&w) {
+        filter.setIncludeFlags(0xffff);
+        filter.setExcludeFlags(0);
+    }
+    ~Impl() { Free(); }
+
+    void Free() {
+        for (NavMeshAgent* a : agents) a->crowdIndex_ = -1;
+        for (NavMeshObstacle* o : obstacles) {
+            o->carved_ = false;
+            o->ref_ = 0;
+        }
+        dtFreeCrowd(crowd);
+        dtFreeNavMeshQuery(query);
+        dtFreeTileCache(cache);
+        dtFreeNavMesh(mesh);
+        crowd = nullptr;
+        query = nullptr;
+        cache = nullptr;
+        mesh = nullptr;
+    }
+
+    // [SECTION] build
+
+    bool Build(const NavMeshGeometry& g, const NavMeshBuildSettings& s) {
+        if (g.empty()) {
+            world->Log(LogLevel::Error, "navigation mesh: the geometry has no triangles");
+            return false;
+        }
+        if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 8 || s.tileSize > 255 || !(s.agentRadius >= 0)) {
+            world->Log(LogLevel::Error, "navigation mesh: cell size, cell height and tile size (8..255) must be positive");
+            return false;
+        }
+        Free();
+        settings = s;
+        Vector3 bmin = g.boundsMin(), bmax = g.boundsMax();
+        bmax.y += s.agentHeight;
+        const float tileWorld = static_cast<float>(s.tileSize) * s.cellSize;
+        const int tw = std::max(1, static_cast<int>(std::ceil((bmax.x - bmin.x) / tileWorld)));
+        const int th = std::max(1, static_cast<int>(std::ceil((bmax.z - bmin.z) / tileWorld)));
+
+        // Triangle areas by slope, either winding.
+        const std::vector<float>& verts = g.vertices();
+        const std::vector<int>& tris = g.indices();
+        const int nt = static_cast<int>(tris.size() / 3);
+        std::vector<unsigned char> areas(static_cast<size_t>(nt), RC_NULL_AREA);
+        const float minUp = std::cos(s.agentMaxSlope * math::kDeg2Rad);
+        for (int i = 0; i < nt; ++i) {
+            if (!g.walkable()[static_cast<size_t>(i)]) continue;
+            Vector3 a = V(&verts[static_cast<size_t>(tris[static_cast<size_t>(i * 3)]) * 3]);
+            Vector3 b = V(&verts[static_cast<size_t>(tris[static_cast<size_t>(i * 3 + 1)]) * 3]);
+            Vector3 c = V(&verts[static_cast<size_t>(tris[static_cast<size_t>(i * 3 + 2)]) * 3]);
+            Vector3 n = math::Normalized(glm::cross(b - a, c - a));
+            if (std::fabs(n.y) > minUp) areas[static_cast<size_t>(i)] = RC_WALKABLE_AREA;
+        }
+
+        dtTileCacheParams tcp{};
+        Put(tcp.orig, bmin);
+        tcp.cs = s.cellSize;
+        tcp.ch = s.cellHeight;
+        tcp.width = s.tileSize;
+        tcp.height = s.tileSize;
+        tcp.walkableHeight = s.agentHeight;
+        tcp.walkableRadius = s.agentRadius;
+        tcp.walkableClimb = s.agentMaxClimb;
+        tcp.maxSimplificationError = 1.3f;
+        tcp.maxTiles = tw * th * kMaxLayersPerTile;
+        tcp.maxObstacles = std::max(1, s.maxObstacles);
+        cache = dtAllocTileCache();
+        if (!cache || dtStatusFailed(cache->init(&tcp, &alloc, &comp, &proc))) return Fail("tile cache");
+
+        int tileBits = 1;
+        while ((1 << tileBits) < tw * th * kMaxLayersPerTile && tileBits < 14) ++tileBits;
+        dtNavMeshParams nmp{};
+        Put(nmp.orig, bmin);
+        nmp.tileWidth = tileWorld;
+        nmp.tileHeight = tileWorld;
+        nmp.maxTiles = 1 << tileBits;
+        nmp.maxPolys = 1 << (22 - tileBits);
+        mesh = dtAllocNavMesh();
+        if (!mesh || dtStatusFailed(mesh->init(&nmp))) return Fail("mesh");
+        query = dtAllocNavMeshQuery();
+        if (!query || dtStatusFailed(query->init(mesh, 4096))) return Fail("query");
+
+        for (int ty = 0; ty < th; ++ty)
+            for (int tx = 0; tx < tw; ++tx)
+                if (!RasterizeTile(verts, tris, areas, bmin, bmax, tx, ty)) return Fail("tile");
+        for (int ty = 0; ty < th; ++ty)
+            for (int tx = 0; tx < tw; ++tx) cache->buildNavMeshTilesAt(tx, ty, mesh);
+
+        crowd = dtAllocCrowd();
+        if (!crowd || !crowd->init(std::max(1, s.maxAgents), kMaxAgentRadius, mesh)) return Fail("crowd");
+        dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+        oa.velBias = 0.5f;
+        oa.adaptiveDivs = 7;
+        oa.adaptiveRings = 2;
+        oa.adaptiveDepth = 3;
+        crowd->setObstacleAvoidanceParams(0, &oa);
+
+        for (NavMeshObstacle* o : obstacles) o->dirty_ = true;
+        UpdateObstacles();
+        for (NavMeshAgent* a : agents) Place(a, a->transform()->position());
+        return true;
+    }
+
+    bool Fail(const char* what) {
+        world->Log(LogLevel::Error, fmt::format("navigation mesh: building the {} failed", what));
+        Free();
+        return false;
+    }
+
+    bool RasterizeTile(const std::vector<float>& verts, const std::vector<int>& tris,
+                       const std::vector<unsigned char>& areas, const Vector3& bmin, const Vector3& bmax, int tx,
+                       int ty) {
+        const NavMeshBuildSettings& s = settings;
+        rcConfig cfg{};
+        cfg.cs = s.cellSize;
+        cfg.ch = s.cellHeight;
+        cfg.walkableSlopeAngle = s.agentMaxSlope;
+        cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / s.cellHeight));
+        cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight));
+        cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize));
+        cfg.tileSize = s.tileSize;
+        cfg.borderSize = cfg.walkableRadius + 3;
+        cfg.width = cfg.tileSize + cfg.borderSize * 2;
+        cfg.height = cfg.tileSize + cfg.borderSize * 2;
+        const float tileWorld = static_cast<float>(s.tileSize) * s.cellSize;
+        const float border = static_cast<float>(cfg.borderSize) * s.cellSize;
+        cfg.bmin[0] = bmin.x + static_cast<float>(tx) * tileWorld - border;
+        cfg.bmin[1] = bmin.y;
+        cfg.bmin[2] = bmin.z + static_cast<float>(ty) * tileWorld - border;
+        cfg.bmax[0] = bmin.x + static_cast<float>(tx + 1) * tileWorld + border;
+        cfg.bmax[1] = bmax.y;
+        cfg.bmax[2] = bmin.z + static_cast<float>(ty + 1) * tileWorld + border;
+
+        rcHeightfield* solid = rcAllocHeightfield();
+        rcCompactHeightfield* chf = rcAllocCompactHeightfield();
+        rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
+        bool ok = solid && chf && lset &&
+                  rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+                  rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
+                                       areas.data(), static_cast<int>(tris.size() / 3), *solid, cfg.walkableClimb);
+        if (ok) {
+            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+            ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
+                 rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
+                 rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset);
+        }
+        for (int i = 0; ok && i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
+            const rcHeightfieldLayer& layer = lset->layers[i];
+            dtTileCacheLayerHeader header{};
+            header.magic = DT_TILECACHE_MAGIC;
+            header.version = DT_TILECACHE_VERSION;
+            header.tx = tx;
+            header.ty = ty;
+            header.tlayer = i;
+            dtVcopy(header.bmin, layer.bmin);
+            dtVcopy(header.bmax, layer.bmax);
+            header.width = static_cast<unsigned char>(layer.width);
+            header.height = static_cast<unsigned char>(layer.height);
+            header.minx = static_cast<unsigned char>(layer.minx);
+            header.maxx = static_cast<unsigned char>(layer.maxx);
+            header.miny = static_cast<unsigned char>(layer.miny);
+            header.maxy = static_cast<unsigned char>(layer.maxy);
+            header.hmin = static_cast<unsigned short>(layer.hmin);
+            header.hmax = static_cast<unsigned short>(layer.hmax);
+            unsigned char* data = nullptr;
+            int size = 0;
+            if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data,
+                                                     &size))) {
+                ok = false;
+                break;
+            }
+            if (dtStatusFailed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                dtFree(data);
+                ok = false;
+            }
+        }
+        rcFreeHeightfieldLayerSet(lset);
+        rcFreeCompactHeightfield(chf);
+        rcFreeHeightField(solid);
+        return ok;
+    }
+
+    // [SECTION] obstacles
+
+    // Cuts, re-cuts or lifts obstacles as their state asks; true when the mesh changed.
+    bool UpdateObstacles() {
+        if (!cache) return false;
+        bool changed = false;
+        for (NavMeshObstacle* o : obstacles) {
+            const Transform* t = o->transform();
+            bool want = o->carving_;
+            if (o->carved_ && !o->dirty_ && want) {
+                bool moved = math::Distance(t->position(), o->carvedAt_) > o->moveThreshold_ ||
+                             math::Angle(t->rotation(), o->carvedRotation_) > 1.0f;
+                if (!moved) continue;
+            } else if (!o->dirty_ && o->carved_ == want) {
+                continue;
+            }
+            if (o->carved_) {
+                cache->removeObstacle(o->ref_);
+                o->carved_ = false;
+                o->ref_ = 0;
+                changed = true;
+            }
+            o->dirty_ = false;
+            if (want) {
+                Cut(o);
+                changed = true;
+            }
+        }
+        if (!changed) return false;
+        bool upToDate = false;
+        for (int i = 0; i < 256 && !upToDate; ++i) cache->update(0, mesh, &upToDate);
+        return true;
+    }
+
+    void Cut(NavMeshObstacle* o) {
+        const Transform* t = o->transform();
+        Vector3 scale = glm::abs(t->lossyScale());
+        Vector3 c = t->TransformPoint(o->center_);
+        // Reach a little below the volume so a blocker resting on the floor cuts it.
+        const float sink = settings.agentMaxClimb;
+        dtObstacleRef ref = 0;
+        dtStatus st;
+        if (o->shape_ == NavMeshObstacleShape::Box) {
+            Vector3 half = o->size_ * scale * 0.5f;
+            c.y -= sink * 0.5f;
+            half.y += sink * 0.5f;
+            Vector3 fwd = t->rotation() * math::kForward;
+            float yaw = std::atan2(fwd.x, fwd.z);
+            float hc[3], he[3];
+            Put(hc, c);
+            Put(he, half);
+            // Detour turns boxes the other way about y than our left-handed transforms.
+            st = cache->addBoxObstacle(hc, he, -yaw, &ref);
+        } else {
+            float r = o->radius_ * std::max(scale.x, scale.z);
+            float h = o->height_ * scale.y;
+            float base[3];
+            Put(base, c - Vector3(0, h * 0.5f + sink, 0));
+            h += sink;
+            st = cache->addObstacle(base, r, h, &ref);
+        }
+        if (dtStatusFailed(st)) {
+            world->Log(LogLevel::Warning, "navigation obstacle: the obstacle table is full; it does not cut the mesh");
+            return;
+        }
+        o->ref_ = ref;
+        o->carved_ = true;
+        o->carvedAt_ = t->position();
+        o->carvedRotation_ = t->rotation();
+    }
+
+    // After the mesh changed, every path is planned again to its destination.
+    void Replan() {
+        for (NavMeshAgent* a : agents)
+            if (a->crowdIndex_ >= 0 && a->hasPath_) SetDestination(a, a->destination_);
+    }
+
+    // [SECTION] agents
+
+    dtCrowdAgentParams Params(const NavMeshAgent* a) const {
+        dtCrowdAgentParams p{};
+        p.radius = std::min(a->radius_, kMaxAgentRadius);
+        p.height = a->height_;
+        p.maxAcceleration = a->acceleration_;
+        bool halt = a->isStopped_ || a->arrived_ || a->speed_ <= 0;
+        p.maxSpeed = halt ? 0.0f : a->speed_;
+        p.collisionQueryRange = p.radius * 12.0f;
+        p.pathOptimizationRange = p.radius * 30.0f;
+        p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+        if (!halt) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
+        p.obstacleAvoidanceType = 0;
+        p.separationWeight = 2.0f;
+        return p;
+    }
+
+    void Place(NavMeshAgent* a, const Vector3& at) {
+        if (!crowd) return;
+        if (a->crowdIndex_ >= 0) crowd->removeAgent(a->crowdIndex_);
+        a->crowdIndex_ = -1;
+        a->hasPath_ = a->pathPending_ = a->arrived_ = false;
+        a->remaining_ = 0;
+        a->velocity_ = Vector3(0);
+        float p[3];
+        Put(p, at);
+        dtCrowdAgentParams params = Params(a);
+        int idx = crowd->addAgent(p, &params);
+        if (idx < 0) {
+            world->Log(LogLevel::Warning, "navigation agent: the crowd is full; the agent does not move");
+            return;
+        }
+        a->crowdIndex_ = idx;
+        const dtCrowdAgent* ag = crowd->getAgent(idx);
+        if (ag->state != DT_CROWDAGENT_STATE_WALKING) return;  // off the mesh; stays where it is
+        WritePose(a, ag, 0);
+    }
+
+    void WritePose(NavMeshAgent* a, const dtCrowdAgent* ag, float dt) {
+        Transform* t = a->transform();
+        if (a->updatePosition_) t->SetPosition(V(ag->npos));
+        a->lastWritten_ = t->position();
+        a->velocity_ = V(ag->vel);
+        Vector3 flat(a->velocity_.x, 0, a->velocity_.z);
+        if (a->updateRotation_ && dt > 0 && math::Magnitude(flat) > 0.05f) {
+            Quaternion target = math::LookRotation(flat);
+            t->SetRotation(math::RotateTowards(t->rotation(), target, a->angularSpeed_ * dt));
+        }
+    }
+
+    bool OnMesh(const NavMeshAgent* a) const {
+        if (!crowd || a->crowdIndex_ < 0) return false;
+        const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
+        return ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING;
+    }
+
+    bool Nearest(const Vector3& p, dtPolyRef& ref, Vector3& out) const {
+        static const float kExtents[][3] = {{1, 2, 1}, {5, 5, 5}, {25, 25, 25}, {200, 100, 200}};
+        float c[3], pt[3];
+        Put(c, p);
+        for (const auto& ext : kExtents) {
+            ref = 0;
+            if (dtStatusSucceed(query->findNearestPoly(c, ext, &filter, &ref, pt)) && ref) {
+                out = V(pt);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool SetDestination(NavMeshAgent* a, const Vector3& target) {
+        a->destination_ = target;
+        if (!query) return false;
+        dtPolyRef endRef = 0;
+        Vector3 endPt;
+        if (!Nearest(target, endRef, endPt)) return false;
+        a->destination_ = endPt;
+        if (!OnMesh(a)) return false;
+        dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
+        if (!query->isValidPolyRef(ag->corridor.getFirstPoly(), &filter)) {
+            // Its tile was just rebuilt: find the agent's polygon again.
+            dtPolyRef ref = 0;
+            float pt[3];
+            const float ext[3] = {kMaxAgentRadius, kMaxAgentRadius, kMaxAgentRadius};
+            query->findNearestPoly(ag->npos, ext, &filter, &ref, pt);
+            if (!ref) return false;
+            ag->corridor.reset(ref, pt);
+            dtVcopy(ag->npos, pt);
+        }
+        dtPolyRef path[kMaxPath];
+        int n = 0;
+        float end[3];
+        Put(end, endPt);
+        query->findPath(ag->corridor.getFirstPoly(), endRef, ag->npos, end, &filter, path, &n, kMaxPath);
+        if (n <= 0) return false;
+        dtPolyRef last = path[n - 1];
+        float dest[3];
+        dtVcopy(dest, end);
+        if (last != endRef) query->closestPointOnPoly(last, end, dest, nullptr);
+        float straight[kMaxPath * 3];
+        int ns = 0;
+        query->findStraightPath(ag->npos, dest, path, n, straight, nullptr, nullptr, &ns, kMaxPath);
+        if (!crowd->requestMoveTarget(a->crowdIndex_, last, dest)) return false;
+        a->destination_ = V(dest);
+        a->remaining_ = PathLength(V(ag->npos), straight, ns);
+        a->hasPath_ = true;
+        a->pathPending_ = true;
+        a->arrived_ = a->remaining_ <= std::max(a->stoppingDistance_, kArrive);
+        if (a->arrived_ && a->remaining_ <= kArrive) a->remaining_ = 0;
+        dtCrowdAgentParams params = Params(a);
+        crowd->updateAgentParameters(a->crowdIndex_, &params);
+        return true;
+    }
+
+    void ResetPath(NavMeshAgent* a) {
+        if (crowd && a->crowdIndex_ >= 0) crowd->resetMoveTarget(a->crowdIndex_);
+        a->hasPath_ = a->pathPending_ = a->arrived_ = false;
+        a->remaining_ = 0;
+    }
+
+    float Remaining(const dtCrowdAgent* ag) const {
+        Vector3 from = V(ag->npos);
+        if (ag->ncorners > 0 && (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+            return PathLength(from, ag->cornerVerts, ag->ncorners);
+        if (ag->ncorners == 0) return math::Distance(from, V(ag->targetPos));
+        float straight[kMaxPath * 3];
+        int ns = 0;
+        query->findStraightPath(ag->npos, ag->targetPos, ag->corridor.getPath(), ag->corridor.getPathCount(), straight,
+                                nullptr, nullptr, &ns, kMaxPath);
+        return PathLength(from, straight, ns);
+    }
+
+    void Update(float dt) {
+        if (!crowd) return;
+        if (UpdateObstacles()) Replan();
+        if (!(dt > 0)) return;
+        for (NavMeshAgent* a : agents) {
+            if (a->crowdIndex_ < 0) {
+                Place(a, a->transform()->position());
+                continue;
+            }
+            dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
+            Vector3 now = a->transform()->position();
+            float moved = math::Distance(now, a->lastWritten_);
+            if (moved > 1e-4f) {
+                if (moved > kTeleport || ag->state != DT_CROWDAGENT_STATE_WALKING) {
+                    bool had = a->hasPath_;
+                    Vector3 dest = a->destination_;
+                    Place(a, now);
+                    if (a->crowdIndex_ < 0) continue;
+                    if (had) SetDestination(a, dest);
+                } else {
+                    float p[3];
+                    Put(p, now);
+                    ag->corridor.movePosition(p, query, &filter);
+                    dtVcopy(ag->npos, ag->corridor.getPos());
+                    ag->boundary.reset();
+                }
+            }
+            dtCrowdAgentParams params = Params(a);
+            crowd->updateAgentParameters(a->crowdIndex_, &params);
+        }
+        crowd->update(dt, nullptr);
+        for (NavMeshAgent* a : agents) {
+            if (a->crowdIndex_ < 0) continue;
+            const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
+            if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+            WritePose(a, ag, dt);
+            if (!a->hasPath_) continue;
+            switch (ag->targetState) {
+                case DT_CROWDAGENT_TARGET_REQUESTING:
+                case DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE:
+                case DT_CROWDAGENT_TARGET_WAITING_FOR_PATH:
+                    a->pathPending_ = true;
+                    continue;
+                case DT_CROWDAGENT_TARGET_FAILED:
+                case DT_CROWDAGENT_TARGET_NONE:
+                    a->pathPending_ = false;
+                    a->hasPath_ = false;
+                    a->remaining_ = 0;
+                    continue;
+                default:
+                    break;
+            }
+            a->pathPending_ = false;
+            a->remaining_ = Remaining(ag);
+            a->arrived_ = a->remaining_ <= std::max(a->stoppingDistance_, kArrive);
+            if (a->remaining_ <= kArrive) a->remaining_ = 0;
+        }
+    }
+
+    // [SECTION] queries
+
+    bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit) const {
+        hit = NavMeshHit{};
+        if (!query) {
+            hit.hit = true;
+            hit.position = source;
+            return true;
+        }
+        float c[3], ext[3], start[3];
+        Put(c, Vector3(source.x, (source.y + target.y) * 0.5f, source.z));
+        ext[0] = ext[2] = kSourceTolerance;
+        ext[1] = std::fabs(source.y - target.y) * 0.5f + settings.agentHeight;
+        dtPolyRef ref = 0;
+        query->findNearestPoly(c, ext, &filter, &ref, start);
+        if (!ref) {
+            hit.hit = true;
+            hit.position = source;
+            return true;
+        }
+        float end[3], t = 0, normal[3] = {0, 0, 0};
+        Put(end, target);
+        dtPolyRef path[kMaxPath];
+        int n = 0;
+        query->raycast(ref, start, end, &filter, &t, normal, path, &n, kMaxPath);
+        Vector3 s = V(start);
+        if (t == FLT_MAX || t >= 1.0f) {
+            hit.position = target;
+            hit.distance = math::Distance(s, target);
+            return false;
+        }
+        hit.hit = true;
+        hit.position = s + (target - s) * t;
+        hit.distance = math::Distance(s, hit.position);
+        hit.normal = V(normal);
+        return true;
+    }
+
+    bool SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistance) const {
+        hit = NavMeshHit{};
+        if (!query || !(maxDistance > 0)) return false;
+        float c[3], ext[3] = {maxDistance, maxDistance, maxDistance}, pt[3];
+        Put(c, p);
+        dtPolyRef ref = 0;
+        query->findNearestPoly(c, ext, &filter, &ref, pt);
+        if (!ref) return false;
+        float d = math::Distance(p, V(pt));
+        if (d > maxDistance) return false;
+        hit.hit = true;
+        hit.position = V(pt);
+        hit.distance = d;
+        return true;
+    }
+};
+
+NavMeshWorld::NavMeshWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
+
+NavMeshWorld::~NavMeshWorld() {
+    for (NavMeshAgent* a : impl_->agents) a->registeredIn_ = nullptr;
+    for (NavMeshObstacle* o : impl_->obstacles) o->registeredIn_ = nullptr;
+}
+
+void NavMeshWorld::OnPhase(Phase phase) {
+    if (phase == Phase::AfterUpdate) impl_->Update(impl_->world->time().deltaTime);
+}
+
+bool NavMeshWorld::Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings) {
+    return impl_->Build(geometry, settings);
+}
+bool NavMeshWorld::hasMesh() const { return impl_->mesh != nullptr; }
+const NavMeshBuildSettings& NavMeshWorld::settings() const { return impl_->settings; }
+
+bool NavMeshWorld::Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit) const {
+    return impl_->Raycast(source, target, hit);
+}
+bool NavMeshWorld::SamplePosition(const Vector3& position, NavMeshHit& hit, float maxDistance) const {
+    return impl_->SamplePosition(position, hit, maxDistance);
+}
+void NavMeshWorld::Update(float dt) { impl_->Update(dt); }
+int NavMeshWorld::agentCount() const { return static_cast<int>(impl_->agents.size()); }
+int NavMeshWorld::carvedObstacleCount() const {
+    return static_cast<int>(std::count_if(impl_->obstacles.begin(), impl_->obstacles.end(),
+                                          [](const NavMeshObstacle* o) { return o->carved_; }));
+}
+
+void NavMeshWorld::AddAgent(NavMeshAgent* a) {
+    a->registeredIn_ = this;
+    impl_->agents.push_back(a);
+    a->destination_ = a->transform()->position();
+    impl_->Place(a, a->transform()->position());
+}
+
+void NavMeshWorld::RemoveAgent(NavMeshAgent* a) {
+    if (impl_->crowd && a->crowdIndex_ >= 0) impl_->crowd->removeAgent(a->crowdIndex_);
+    a->crowdIndex_ = -1;
+    a->hasPath_ = a->pathPending_ = a->arrived_ = false;
+    a->remaining_ = 0;
+    a->velocity_ = Vector3(0);
+    a->registeredIn_ = nullptr;
+    std::erase(impl_->agents, a);
+}
+
+bool NavMeshWorld::SetDestination(NavMeshAgent* a, const Vector3& target) { return impl_->SetDestination(a, target); }
+void NavMeshWorld::ResetPath(NavMeshAgent* a) { impl_->ResetPath(a); }
+
+bool NavMeshWorld::Warp(NavMeshAgent* a, const Vector3& position) {
+    impl_->Place(a, position);
+    a->destination_ = a->transform()->position();
+    return impl_->OnMesh(a);
+}
+
+bool NavMeshWorld::IsOnMesh(const NavMeshAgent* a) const { return impl_->OnMesh(a); }
+
+void NavMeshWorld::AddObstacle(NavMeshObstacle* o) {
+    o->registeredIn_ = this;
+    o->dirty_ = true;
+    impl_->obstacles.push_back(o);
+    if (impl_->UpdateObstacles()) impl_->Replan();
+}
+
+void NavMeshWorld::ObstacleChanged() {
+    if (impl_->UpdateObstacles()) impl_->Replan();
+}
+
+void NavMeshWorld::RemoveObstacle(NavMeshObstacle* o) {
+    o->registeredIn_ = nullptr;
+    bool was = o->carved_;
+    if (was && impl_->cache) impl_->cache->removeObstacle(o->ref_);
+    o->carved_ = false;
+    o->ref_ = 0;
+    std::erase(impl_->obstacles, o);
+    if (was && impl_->cache) {
+        bool upToDate = false;
+        for (int i = 0; i < 256 && !upToDate; ++i) impl_->cache->update(0, impl_->mesh, &upToDate);
+        impl_->Replan();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/World.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/nav/NavMeshGeometry.hpp"
+#include "platform/nav/NavMeshObstacle.hpp"
+#include "platform/nav/NavMeshWorld.hpp"
+
+using namespace platform;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+// A 20 x 20 room with a wall across its middle (x = 0, z from -6 to 6) and, apart from it,
+// an island floor no agent can reach.
+class NavMeshTest : public ::testing::Test {
+protected:
+    World w;
+
+    NavMeshTest() {
+        NavMeshGeometry g;
+        g.AddFloor(-10, -10, 10, 10);
+        g.AddBox({0, 1, 0}, {1, 2, 12});
+        g.AddFloor(20, -5, 30, 5);
+        EXPECT_TRUE(NavMesh::Build(g));
+    }
+
+    NavMeshAgent* Agent(Vector3 at) {
+        GameObject* go = w.CreateObject("agent");
+        go->transform()->SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    }
+
+    // Frames until the agent has arrived (remaining distance 0), at most `limit`.
+    int WalkUntilThere(NavMeshAgent* a, int limit, float* maxAbsZ = nullptr) {
+        for (int i = 0; i < limit; ++i) {
+            w.Step(kFrame);
+            if (maxAbsZ) *maxAbsZ = std::max(*maxAbsZ, std::fabs(a->transform()->position().z));
+            if (!a->pathPending() && a->remainingDistance() == 0) return i + 1;
+        }
+        return -1;
+    }
+};
+
+TEST_F(NavMeshTest, AgentWalksAroundTheWallToItsTarget) {
+    NavMeshAgent* a = Agent({-5, 0, 0});
+    ASSERT_TRUE(a->isOnNavMesh());
+    ASSERT_TRUE(a->SetDestination({5, 0, 0}));
+    EXPECT_TRUE(a->pathPending());
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_GT(a->remainingDistance(), 10.0f + 2.0f) << "the path goes round the wall, not through it";
+    w.Step(kFrame);
+    EXPECT_FALSE(a->pathPending());
+    float maxAbsZ = 0;
+    int frames = WalkUntilThere(a, 30 * 20, &maxAbsZ);
+    ASSERT_GT(frames, 0) << "never arrived";
+    Vector3 p = a->transform()->position();
+    EXPECT_NEAR(p.x, 5.0f, 0.1f);
+    EXPECT_NEAR(p.z, 0.0f, 0.1f);
+    EXPECT_GT(maxAbsZ, 6.0f);
+    // About speed 3.5 along a path of about 2 x sqrt(5^2 + 6.5^2) = 16.4.
+    EXPECT_GT(frames * kFrame, 16.0f / 3.5f);
+    EXPECT_LT(frames * kFrame, 16.0f / 3.5f + 3.0f);
+    EXPECT_GT(a->transform()->forward().x, 0.3f) << "turned towards its way";
+}
+
+TEST_F(NavMeshTest, DestinationResolvesToTheNearestReachablePoint) {
+    NavMeshAgent* a = Agent({-5, 0, 0});
+    struct Case {
+        const char* what;
+        Vector3 target, expected;
+    };
+    const std::vector<Case> cases = {
+        {"beyond the room's corner", {15, 0, -20}, {9.5f, 0, -9.5f}},
+        {"on the unreachable island", {25, 0, 0}, {9.5f, 0, 0}},
+        {"above the floor", {-5, 1.5f, 5}, {-5, 0, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->SetDestination(c.target);
+        Vector3 d = a->destination();
+        EXPECT_NEAR(d.x, c.expected.x, 0.3f);
+        EXPECT_NEAR(d.y, c.expected.y, 0.2f);
+        EXPECT_NEAR(d.z, c.expected.z, 0.3f);
+    }
+    // The same read-back with the agent switched on just for the query.
+    a->SetEnabled(false);
+    a->SetEnabled(true);
+    a->SetDestination({25, 0, 0});
+    EXPECT_NEAR(a->destination().x, 9.5f, 0.3f);
+    a->SetEnabled(false);
+}
+
+TEST_F(NavMeshTest, ObstaclesSwitchedOnChangeAndBlockPaths) {
+    NavMeshAgent* a = Agent({-5, 0, 8});
+    ASSERT_TRUE(a->SetDestination({5, 0, 8}));
+    const float open = a->remainingDistance();
+    EXPECT_NEAR(open, 10.0f, 0.2f);
+    auto rock = [&](Vector3 at) {
+        GameObject* go = w.CreateObject("rock");
+        go->transform()->SetPosition(at);
+        auto* obs = go->AddComponent<NavMeshObstacle>();
+        obs->SetSize({1, 2, 3});  // fills a gap between an end of the wall and the room's edge
+        return obs;
+    };
+
+    NavMeshObstacle* north = rock({0, 1, 8});
+    ASSERT_TRUE(north->isCarved());
+    ASSERT_TRUE(a->SetDestination({5, 0, 8}));
+    EXPECT_NEAR(a->destination().x, 5.0f, 0.2f);
+    EXPECT_GT(a->remainingDistance(), open + 15.0f) << "round by the other end of the wall";
+
+    north->transform()->SetPosition({0, 1, -8});  // re-cut at the next update
+    w.Step(kFrame);
+    ASSERT_TRUE(a->SetDestination({5, 0, 8}));
+    EXPECT_NEAR(a->remainingDistance(), open, 0.3f);
+
+    NavMeshObstacle* second = rock({0, 1, 8});
+    a->SetDestination({5, 0, 8});
+    EXPECT_LT(a->destination().x, 0.0f) << "both ways shut: the far side is out of reach";
+    EXPECT_EQ(w.Get<NavMeshWorld>().carvedObstacleCount(), 2);
+
+    north->gameObject()->SetActive(false);
+    second->SetEnabled(false);
+    ASSERT_TRUE(a->SetDestination({5, 0, 8}));
+    EXPECT_NEAR(a->remainingDistance(), open, 0.3f);
+    EXPECT_EQ(w.Get<NavMeshWorld>().carvedObstacleCount(), 0);
+}
+
+TEST_F(NavMeshTest, RaycastAndSamplePosition) {
+    NavMeshHit hit;
+    EXPECT_TRUE(NavMesh::Raycast({-5, 0, 0}, {5, 0, 0}, hit, NavMesh::AllAreas)) << "through the wall";
+    EXPECT_NEAR(hit.position.x, -1.0f, 0.2f);
+    EXPECT_NEAR(hit.distance, 4.0f, 0.2f);
+    EXPECT_FALSE(NavMesh::Raycast({-5, 0, 8}, {5, 0, 8}, hit)) << "past the wall's end";
+    EXPECT_NEAR(hit.position.x, 5.0f, 1e-3f);
+    // The probe test of walking enemies: a ray to the point below reports whether there is floor.
+    EXPECT_FALSE(NavMesh::Raycast({3, 1, 3}, {3, -4, 3}, hit));
+    EXPECT_TRUE(NavMesh::Raycast({15, 1, 3}, {15, -4, 3}, hit));
+    EXPECT_TRUE(NavMesh::Raycast({0, 1, 0}, {0, -4, 0}, hit)) << "inside the wall";
+
+    ASSERT_TRUE(NavMesh::SamplePosition({-3, 0.7f, 2}, hit, 1.0f));
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.1f);
+    EXPECT_NEAR(hit.distance, 0.7f, 0.15f);
+    EXPECT_FALSE(NavMesh::SamplePosition({15, 0, 0}, hit, 1.0f));
+    ASSERT_TRUE(NavMesh::SamplePosition({15, 0, 0}, hit, 6.0f));
+    EXPECT_NEAR(hit.position.x, std::fabs(hit.position.x - 9.5f) < 0.3f ? hit.position.x : 20.5f, 0.3f);
+}
+
+TEST_F(NavMeshTest, StopWarpResetAndMovedTransforms) {
+    NavMeshAgent* a = Agent({-5, 0, -8});
+    a->SetStoppingDistance(1.0f);
+    ASSERT_TRUE(a->SetDestination({5, 0, -8}));
+    for (int i = 0; i < 15; ++i) w.Step(kFrame);
+    float x = a->transform()->position().x;
+    EXPECT_GT(x, -5.0f + 0.5f);
+
+    a->SetIsStopped(true);
+    for (int i = 0; i < 30; ++i) w.Step(kFrame);  // brakes at the acceleration, then holds
+    float held = a->transform()->position().x;
+    for (int i = 0; i < 15; ++i) w.Step(kFrame);
+    EXPECT_NEAR(a->transform()->position().x, held, 1e-4f);
+    EXPECT_TRUE(a->hasPath());
+
+    a->SetIsStopped(false);
+    int frames = WalkUntilThere(a, 30 * 10);
+    ASSERT_LT(frames, 0) << "with a stopping distance the remaining distance stays above 0";
+    EXPECT_LE(a->remainingDistance(), 1.0f);
+    EXPECT_GT(a->transform()->position().x, 4.0f - 0.05f) << "brakes once within the stopping distance";
+
+    // Game code pushes the object: the agent follows, and the wall's edge still holds it.
+    a->transform()->SetPosition({4, 0, -6.5f});
+    w.Step(kFrame);
+    EXPECT_NEAR(a->transform()->position().z, -6.5f, 0.2f);
+    a->transform()->SetPosition({0, 0, -3});  // into the wall: put back beside it
+    w.Step(kFrame);
+    EXPECT_GT(std::fabs(a->transform()->position().x), 0.9f);
+
+    EXPECT_TRUE(a->Warp({-7, 0, 7}));
+    EXPECT_FALSE(a->hasPath());
+    EXPECT_NEAR(a->transform()->position().x, -7.0f, 1e-3f);
+    a->SetDestination({-7, 0, 0});
+    a->ResetPath();
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    EXPECT_NEAR(a->transform()->position().z, 7.0f, 1e-3f);
+    EXPECT_EQ(a->remainingDistance(), 0.0f);
+}
+
+}  // namespace
