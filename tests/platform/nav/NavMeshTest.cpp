@@ -192,3 +192,36 @@ TEST_F(NavMeshTest, StopWarpResetAndMovedTransforms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two runs of the same crowd end in the same places; at time scale 0 nothing moves.
+TEST(NavCrowdTest, RunsAreRepeatableAndStopWithTime) {
+    auto run = [](float timeScale) {
+        World w(WorldOptions{.seed = 3});
+        NavMeshGeometry g;
+        g.AddFloor(-10, -10, 10, 10);
+        g.AddBox({0, 1, 0}, {4, 2, 4});
+        NavMesh::Build(g);
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < 12; ++i) {
+            GameObject* go = w.CreateObject("a");
+            go->transform()->SetPosition({w.random().Range(-9.0f, 9.0f), 0, w.random().Range(-9.0f, -5.0f)});
+            agents.push_back(go->AddComponent<NavMeshAgent>());
+            agents.back()->SetDestination({0, 0, 8});
+        }
+        w.SetTimeScale(timeScale);
+        for (int i = 0; i < 60; ++i) w.Step(kFrame);
+        std::vector<Vector3> out;
+        for (NavMeshAgent* a : agents) out.push_back(a->transform()->position());
+        return out;
+    };
+    std::vector<Vector3> first = run(1), second = run(1), frozen = run(0);
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i) {
+        EXPECT_EQ(first[i], second[i]);
+        EXPECT_GT(first[i].z, frozen[i].z + 1.0f) << "agent " << i << " moved towards its goal";
+    }
+}
+
+}  // namespace
