@@ -7,6 +7,7 @@
 #include "content/ContentRegistry.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
+#include "platform/ui/InputScript.hpp"
 
 namespace app {
 
@@ -26,6 +27,18 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     });
     world.trace().SetEcho([&out](const std::string& line) { out << line << '\n'; });
 
+    bool scripted = !options.inputScript.empty();
+    if (scripted) {
+        std::string error;
+        auto script = platform::InputScript::Load(options.inputScript, &error);
+        if (!script) {
+            out << "error: input script " << error << '\n';
+            result.exitCode = 2;
+            return result;
+        }
+        script->Feed(world);
+    }
+
     content::RegisterAll(world);
     auto& scenes = world.scenes();
     if (scenes.RegisteredNames().empty()) {
@@ -44,6 +57,8 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         ++result.frames;
     }
     result.traceHash = world.trace().Hash();
+    // Script events that could not be carried out were reported as errors; the run fails.
+    if (scripted && !world.Get<platform::InputQueue>().errors().empty()) result.exitCode = 3;
     std::size_t objects = 0;
     world.ForEachObject([&](platform::GameObject*) { ++objects; });
     std::string loaded;

@@ -15,6 +15,7 @@ struct PlayerOptions {
     std::string persistentFolder;
     std::string firstScene = "TitleScene";
     bool verbose = false;
+    std::string inputScript;  // timed pointer and key events (README "Input scripts"); empty: none
 };
 
 struct PlayerResult {

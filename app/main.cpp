@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     cli.add_option("--data", o.dataFolder, "packaged content folder");
     cli.add_option("--persistent", o.persistentFolder, "persistent data folder (saves, preferences)");
     cli.add_option("--scene", o.firstScene, "first scene");
+    cli.add_option("--input", o.inputScript, "input script of timed pointer and key events");
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     CLI11_PARSE(cli, argc, argv);
     return app::RunPlayer(o, std::cout).exitCode;

@@ -99,8 +99,27 @@ void InputQueue::Fail(const InputEvent& e, std::string message) {
     errors_.push_back(std::move(full));
 }
 
+namespace {
+std::string Describe(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+        case K::KeyDown: return fmt::format("keydown {}", KeyCodeName(e.key));
+        case K::KeyUp: return fmt::format("keyup {}", KeyCodeName(e.key));
+        case K::PointerDown: return fmt::format("down {} {} {}", e.position.x, e.position.y, e.pointerId);
+        case K::PointerDrag: return fmt::format("drag {} {} {}", e.position.x, e.position.y, e.pointerId);
+        case K::PointerUp: return fmt::format("up {} {} {}", e.position.x, e.position.y, e.pointerId);
+        case K::Tap: return fmt::format("tap {}", e.path);
+        case K::Type: return fmt::format("type {}", e.path);
+        case K::Choose: return fmt::format("choose {} {}", e.path, e.index);
+    }
+    return {};
+}
+}  // namespace
+
 void InputQueue::Dispatch(const InputEvent& e) {
     using K = InputEvent::Kind;
+    // Scripted input shows in the trace, so a run's trace tells what the player did.
+    if (e.line > 0) world_->trace().Add(world_->time().frameCount, fmt::format("input line {}: {}", e.line, Describe(e)));
     auto centreOf = [&](GameObject*& go) -> std::optional<Vector2> {
         go = world_->Find(e.path);
         if (!go) {

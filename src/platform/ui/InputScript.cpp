@@ -13,12 +13,14 @@ struct LineError {
     std::string message;
 };
 
+// Splits a line into tokens up to a comment; `starts` gets where each token begins and,
+// last, where the tokens end.
 std::vector<std::string> Tokenize(std::string_view line, std::vector<std::size_t>* starts) {
     std::vector<std::string> out;
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-        if (i >= line.size()) break;
+        if (i >= line.size() || line[i] == '#') break;
         if (starts) starts->push_back(i);
         std::string token;
         if (line[i] == '"') {
@@ -39,6 +41,7 @@ std::vector<std::string> Tokenize(std::string_view line, std::vector<std::size_t
         }
         out.push_back(std::move(token));
     }
+    if (starts) starts->push_back(i);
     return out;
 }
 
@@ -79,7 +82,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
         try {
             std::vector<std::size_t> starts;
             auto t = Tokenize(line, &starts);
-            if (t.empty() || t[0].starts_with('#')) continue;
+            if (t.empty()) continue;
             InputEvent e;
             e.line = lineNo;
             if (t[0] == "at") {
@@ -140,8 +143,9 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
                 e.path = args[0];
                 // The text is the rest of the line as written, unless it is one quoted token.
                 if (args.size() == 2) e.text = args[1];
-                else e.text = std::string(line.substr(starts[4]));
-                while (!e.text.empty() && (e.text.back() == '\r' || e.text.back() == ' ')) e.text.pop_back();
+                else e.text = std::string(line.substr(starts[4], starts.back() - starts[4]));
+                while (!e.text.empty() && (e.text.back() == '\r' || e.text.back() == ' ' || e.text.back() == '\t'))
+                    e.text.pop_back();
             } else if (cmd == "choose") {
                 Expect(args, 2, 2, "choose PATH INDEX");
                 e.kind = K::Choose;

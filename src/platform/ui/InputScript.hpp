@@ -1,7 +1,7 @@
 #pragma once
 // Input scripts: timed pointer and key events for the headless player, one per line.
 //
-//   # a comment; blank lines are skipped
+//   # a comment (also after a command); blank lines are skipped
 //   at 1.5 tap Canvas/Title/BtnStart      tap the centre of an active UI object
 //   at 2.0 key Escape                      press and release a key
 //   at 2.0 keydown A / at 2.5 keyup A      hold a key
@@ -13,7 +13,7 @@
 //   frame 90 tap Canvas/Title/BtnStart     at a frame number instead of a time
 //
 // Times are unscaled seconds since the start, and must not go back (nor frame numbers).
-// A token with spaces is written in double quotes ("Canvas/Popup Normal/BtnOk").
+// A token with spaces or a leading # is written in double quotes ("Canvas/Popup Normal/BtnOk").
 #include <filesystem>
 #include <optional>
 #include <string>

@@ -42,7 +42,7 @@ TEST(InputScript, ReadsEveryCommand) {
         "at 0.5 tap \"Canvas/Popup Normal/BtnOk\"\r\n"
         "at 1 key escape\n"
         "at 1.5 down 540 960 1\n"
-        "frame 3 type Canvas/Coupon/Input ABC 12\n"
+        "frame 3 type Canvas/Coupon/Input ABC 12   # a coupon\n"
         "frame 4 choose Canvas/Picker 2\n",
         &error);
     ASSERT_TRUE(s) << error;
