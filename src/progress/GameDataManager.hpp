@@ -1,0 +1,232 @@
+#pragma once
+// GameDataManager: the account model. It holds the account's settings (caps, start values, daily
+// allowances, unlock chapters, regeneration times), the ten save parts it shares with the save
+// store, the runtime mirrors of six of them, the run-in-progress and lobby device records, and
+// the table lists it reads. InitData builds it once per sign-in; every change is made in memory
+// and saved by its caller.
+//
+// Index: settings and fields; creation and start-up; lookups and mode properties; tutorials;
+// wallet; energy; inventory; characters; account level; upload items and saving; device files.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "progress/AccountServices.hpp"
+#include "progress/InGameData.hpp"
+#include "progress/SaveDataType.hpp"
+#include "progress/SaveGameData.hpp"
+#include "progress/SaveLocalData.hpp"
+
+struct ChapterData;
+struct CoeData;
+struct JsonData_Total;
+struct UserLvData;
+
+namespace qm {
+
+class GameDataManager : public platform::Component {
+public:
+    static inline platform::Ref<GameDataManager> _this;
+
+    // ---- settings (the scene may change them before InitData)
+    int32_t _iReviveAd = 5;
+    int32_t _iStageFinishAd = 5;
+    int32_t _iPurchaseEnergyAd = 5;
+    int32_t _iStartEnergy = 5;
+    int32_t _iMaxEnergy = 5;
+    int32_t _iStartCoin = 3000;
+    int32_t _iStartJewel = 300;
+    int32_t _iTimeAttack = 2;
+    int32_t _iDailyDungeon = 3;
+    int32_t _iLimitEnergy = 99;
+    int64_t _lLimitCoin = 99'999'999;
+    int32_t _iLimitJewel = 999'999;
+    int32_t _iLimitEquip = 999;
+    int32_t _iLimitMat_Upgrade = 9999;
+    int32_t _iLimitMat_Water43001 = 999;
+    int32_t _iLimitMat_NormalKey43002 = 999;
+    int32_t _iLimitMat_GoldKey43003 = 999;
+    int32_t _iLimitMat_Saphire43004 = 9999;
+    int32_t _iUnlock_Condition_Telant = 2;
+    int32_t _iUnlock_Condition_Hell = 4;
+    int32_t _iUnlock_Condition_TimeAttack = 5;
+    int32_t _iNormalBoxRegenTime = 86400;
+    int32_t _iSpecialBoxRegenTime = 259200;
+    int32_t _iEnergyRegenTime = 2400;
+    std::vector<int32_t> _listNormalBoxRegenTime;
+
+    // ---- working fields
+    // Material number to cap, in the order of the limit-warning codes 4 to 12.
+    std::vector<std::pair<std::string, int32_t>> _dicLimit;
+    std::shared_ptr<SaveLocalData_Battle> _saveLocalData_Battle;
+    std::shared_ptr<SaveLocalData_Etc> _saveLocalData_Etc;
+    std::span<const CoeData> _listCoeData;
+    std::span<const ChapterData> _listChapterData;  // closed chapters removed from the table set
+    std::span<const UserLvData> _listUserLvData;
+
+    InGameData_Normal _inGameData_Normal;
+    InGameData_Energy _inGameData_Energy;
+    InGameData_Inven _inGameDataInven;
+    InGameData_Character _inGameDataCharacter;
+    InGameData_TimeReward _inGameDataTimeReward;
+    InGameData_UserLevel _inGameDataUserLevel;
+
+    // The same objects as the save store's, taken in InitData.
+    std::shared_ptr<SaveGameData_Normal> _saveGameDataNormal;
+    std::shared_ptr<SaveGameData_Energy> _saveGameDataEnergy;
+    std::shared_ptr<SaveGameData_Inven> _saveGameDataInven;
+    std::shared_ptr<SaveGameData_Character> _saveGameDataCharacter;
+    std::shared_ptr<SaveGameData_Progress> _saveGameDataProgress;
+    std::shared_ptr<SaveGameData_Achievement> _saveGameDataAcheivement;
+    std::shared_ptr<SaveGameData_UserLevel> _saveGameDataUserLevel;
+    std::shared_ptr<SaveGameData_TimeReward> _saveGameDataTimeReward;
+    std::shared_ptr<SaveGameData_QuestSeason> _saveGameDataQuestSeason;
+    std::shared_ptr<SaveGameData_Purchase> _saveGameDataPurchase;
+
+    GameDataManager();
+    ~GameDataManager() override;
+
+    // ---- creation and start-up
+    // Stores _this, takes the table lists (removing closed chapters from the table set), builds
+    // _dicLimit from the settings as they are now, and answers the lookups' account questions.
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+    // Takes the lists from a table set and builds _dicLimit (what Awake does with the table
+    // manager's set).
+    void Init(std::shared_ptr<JsonData_Total> tables);
+
+    // Builds the account after the last download of a sign-in; the caps and clamps are applied
+    // and every part is uploaded once. Does nothing and returns false when a download of this
+    // sign-in failed or there is no save store.
+    bool InitData();
+
+    void SetServices(AccountServices* services) { services_ = services; }
+    // The table set the lists come from (never null after creation).
+    const std::shared_ptr<JsonData_Total>& Tables() const { return tables_; }
+
+    // ---- lookups (first row in table order; null for none)
+    const ChapterData* GetChapterData(int32_t iNo, int32_t iMode) const;
+    std::vector<const ChapterData*> GetChapterDataList(int32_t iMode) const;
+    int32_t GetOpenedFinalChapterIndex(int32_t iMode) const;
+    const CoeData* GetCoeData(int32_t iNo) const;
+    float GetCoeDataValue(int32_t iNo) const;
+    // The cap of a material number; none when it has no entry.
+    std::optional<int32_t> GetLimit(const std::string& strNo) const;
+
+    // ---- properties that follow GameDataDefine::_eGameMode
+    int32_t GetSelectedChapterNo() const;
+    void SetSelectedChapterNo(int32_t v);
+    int32_t GetFinalClearChapterNo() const;
+    void SetFinalClearChapterNo(int32_t v);
+    int32_t GetFinalClearStageNo() const;
+    void SetFinalClearStageNo(int32_t v);
+    // Null outside normal and hell.
+    std::vector<int32_t>* GetAchievementClearChapterList() const;
+    void SetAchievementClearChapterList(std::vector<int32_t> list);
+
+    // ---- tutorials
+    bool IsTutorial(TUTORIAL_TYPE eType) const;
+    // Marks the step done and uploads PROGRESS.
+    void ClearTutorial(TUTORIAL_TYPE eType);
+
+    // ---- accessors
+    InGameData_Normal& GetInGameData_Normal() { return _inGameData_Normal; }
+    InGameData_Energy& GetInGameData_Energy() { return _inGameData_Energy; }
+    InGameData_Inven& GetInGameData_Inven() { return _inGameDataInven; }
+    InGameData_Character& GetInGameData_Character() { return _inGameDataCharacter; }
+    InGameData_TimeReward& GetInGameData_TimeReward() { return _inGameDataTimeReward; }
+    InGameData_UserLevel& GetSaveGameData_UserLevel() { return _inGameDataUserLevel; }
+    std::shared_ptr<SaveGameData_Progress> GetSaveGameData_Progress() const { return _saveGameDataProgress; }
+    std::shared_ptr<SaveGameData_Achievement> GetSaveGameData_Achievement() const { return _saveGameDataAcheivement; }
+    std::shared_ptr<SaveGameData_QuestSeason> GetSaveGameData_QuestSeason() const { return _saveGameDataQuestSeason; }
+    std::shared_ptr<SaveGameData_Purchase> GetSaveGameData_Purchase() const { return _saveGameDataPurchase; }
+    std::shared_ptr<SaveLocalData_Battle> GetSaveLocalData_Battle() const { return _saveLocalData_Battle; }
+    std::shared_ptr<SaveLocalData_Etc> GetSaveLocalData_Etc() const { return _saveLocalData_Etc; }
+
+    // ---- wallet (the add operations do not cap; a spend above the balance changes nothing)
+    int64_t GetTotalGold() const { return _inGameData_Normal._iGold; }
+    int64_t GetTotalCash() const { return _inGameData_Normal._iCash; }
+    void UseGold(int32_t iAmount);
+    void UseGold_NoUI(int32_t iAmount);
+    void UseCash(int32_t iAmount);
+    void UseCash_NoUI(int32_t iAmount);
+    void PurchaseGold_NoUI(int32_t iAmount);
+    void PurchaseCash_NoUI(int32_t iAmount);
+    int64_t IsOverCountCheck_Gold(int64_t iAmount) const;
+    int64_t IsOverCountCheck_Cash(int64_t iAmount) const;
+
+    // ---- energy
+    void UseEnergy(int32_t iAmount);
+    void UseEnergy_NoUI(int32_t iAmount);
+    // Regeneration; the lobby's main screen calls it every frame. Uploads ENERGY when the stamp
+    // or the energy changed.
+    void AutoChargeEnergy();
+
+    // ---- inventory
+    std::vector<EquipPtr>& GetGameData_Inven_Equip() { return _inGameDataInven._listSaveData_Equip; }
+    void AddGameData_Inven_Equip(const EquipPtr& item);
+    void DeleteGameData_Inven_Equip(const EquipPtr& item);
+    bool IsOverCountCheck_Equip(int32_t iCount) const;
+    std::vector<MatPtr>& GetGameData_Inven_Mat() { return _inGameDataInven._listSaveData_Mat; }
+    std::vector<MatPtr> GetGameData_Inven_Mat_Upgrade() const;
+    // Always an entry: one with count 0 is added first when the material is not owned.
+    MatPtr FindGameData_Inven_Mat(const std::string& strNo);
+    void AddGameData_Inven_Mat(const MatPtr& entry);
+    void DeleteGameData_Inven_Mat(const MatPtr& entry);
+    int32_t IsOverCountCheck_Material(const std::string& strNo, int32_t iCount);
+
+    // ---- characters
+    std::vector<CharacterPtr>& GetSaveData_Server_Inven_Char() { return _inGameDataCharacter._listChar; }
+    void AddSaveData_Inven_Character(const CharacterPtr& entry);
+    CharacterPtr FindSaveData_Server_Inven_Char(const std::string& strNo) const;
+
+    // ---- account level
+    const UserLvData* GetUserLvData(int64_t iExpSum) const;
+    const UserLvData* GetUserLvData_ByLv(int32_t iLv) const;
+    int32_t GetUserLv() const;
+    int32_t GetUserLv(int64_t iExp) const;
+    void SetExp(int64_t iExp);
+    void UseExp(int64_t iExp);
+
+    // ---- upload items and saving
+    // The upload item of one part as held now; the six mirrored parts are refreshed from their
+    // mirrors first. Empty data outside 0 to 9.
+    SetGameDataInfo2 GetSaveGameData(SaveDataType eType);
+    // The named parts, in order, in one request.
+    void SaveData(const std::vector<SaveDataType>& listType);
+    void SaveData(std::function<void(bool)> actionSaveFinish, const std::vector<SaveDataType>& listType);
+    void SaveDataToServer(const std::vector<SaveDataType>& listType);
+    void SaveDataToServer(std::function<void(bool)> actionSaveFinish, const std::vector<SaveDataType>& listType);
+    // The four device files written, then the ten parts uploaded in one request.
+    void SaveDataAll();
+
+    // ---- device files of the run in progress and the lobby
+    void LoadData(SaveDataType type);
+    void ReadFile(std::string_view strFileName, SaveDataType type);
+    // LOCAL_BATTLE and LOCAL_ETC are written here, LOCAL_SETTINGS and LOCAL_APPDATA by the save
+    // store. False when the write failed or nothing was written.
+    bool SaveData_Local(SaveDataType type);
+    bool WriteFile(std::string_view strFileName, std::string_view strJson);
+
+private:
+    void ApplyCaps();
+    void RefreshTopGold();
+    void RefreshTopCash();
+    void RefreshTopStamina();
+    static void AddOrSpend(int64_t& balance, int32_t iAmount);
+    int64_t TopExpSum() const;
+
+    std::shared_ptr<JsonData_Total> tables_;
+    AccountServices* services_ = nullptr;
+    AccountServices noServices_;
+    bool hooksInstalled_ = false;
+};
+
+}  // namespace qm

@@ -1,0 +1,123 @@
+// The stored form of the save parts and device files. The fixtures are a full account's ten parts
+// and one file of each device record as this program writes them: every later version must read
+// them and write them back unchanged.
+#include <gtest/gtest.h>
+
+#include "AccountTestSupport.hpp"
+#include "progress/SaveMirror.hpp"
+#include "progress/SaveRecordJson.hpp"
+
+namespace qm::test {
+namespace {
+
+template <typename T>
+void ExpectRoundTrip(const std::string& fixture) {
+    const std::string text = ReadFixture(fixture);
+    ASSERT_FALSE(text.empty()) << fixture;
+    T record;
+    std::string error;
+    ASSERT_TRUE(platform::FromJsonText(text, record, &error)) << fixture << ": " << error;
+    EXPECT_EQ(platform::ToJsonText(record), text) << fixture;
+}
+
+TEST(SaveRecordsTest, FixturesOfEveryPartAndDeviceFileRoundTripExactly) {
+    ExpectRoundTrip<SaveGameData_Normal>("account_0_normal.json");
+    ExpectRoundTrip<SaveGameData_Energy>("account_1_energy.json");
+    ExpectRoundTrip<SaveGameData_Inven>("account_2_inven.json");
+    ExpectRoundTrip<SaveGameData_Character>("account_3_character.json");
+    ExpectRoundTrip<SaveGameData_Progress>("account_4_progress.json");
+    ExpectRoundTrip<SaveGameData_Achievement>("account_5_achievement.json");
+    ExpectRoundTrip<SaveGameData_UserLevel>("account_6_user_level.json");
+    ExpectRoundTrip<SaveGameData_TimeReward>("account_7_time_reward.json");
+    ExpectRoundTrip<SaveGameData_QuestSeason>("account_8_quest_season.json");
+    ExpectRoundTrip<SaveGameData_Purchase>("account_9_purchase.json");
+    ExpectRoundTrip<SaveLocalData_Battle>("save_local_battle.sav");
+    ExpectRoundTrip<SaveLocalData_Etc>("save_local_etc.sav");
+    ExpectRoundTrip<SaveLocalData_Settings>("save_local_settings.sav");
+    ExpectRoundTrip<SaveLocalData_AppData>("save_local_appdata.sav");
+}
+
+TEST(SaveRecordsTest, EveryFieldIsWrittenInOrderAndWideValuesSurvive) {
+    SaveGameData_Normal normal;
+    normal._iGold = 3000;
+    normal._iCash = 300;
+    EXPECT_EQ(platform::ToJsonText(normal), R"({"_iGold":3000,"_iGold_Purchase":0,"_iCash":300,"_iCash_Purchase":0})");
+
+    normal._iGold = 99'999'999;
+    SaveGameData_Normal readNormal;
+    ASSERT_TRUE(platform::FromJsonText(platform::ToJsonText(normal), readNormal));
+    EXPECT_EQ(readNormal._iGold, 99'999'999);
+
+    SaveGameData_UserLevel level;
+    level._iUserExp = 5'000'000'000LL;
+    SaveGameData_UserLevel readLevel;
+    ASSERT_TRUE(platform::FromJsonText(platform::ToJsonText(level), readLevel));
+    EXPECT_EQ(readLevel._iUserExp, 5'000'000'000LL);
+
+    // An empty list is written as an empty array, never left out.
+    EXPECT_EQ(platform::ToJsonText(SaveGameData_QuestSeason{}),
+              R"({"_iSeason":0,"_iKillCount_Normal_Season":0,"_iKillCount_Boss_Season":0,"_iKillCount_Special_Season":0,)"
+              R"("_listAcquireRewardTier_Free_Season":[],"_listAcquireRewardTier_Battle_Season":[]})");
+}
+
+TEST(SaveRecordsTest, MissingKeysKeepInitialValuesUnknownKeysAreIgnoredAndBadTextIsRefused) {
+    SaveGameData_Progress progress;
+    ASSERT_TRUE(platform::FromJsonText(R"({"_iFinalClearChapter":4,"_future":{"x":1},"_listTutorial":[1,-1]})", progress));
+    EXPECT_EQ(progress._iFinalClearChapter, 4);
+    EXPECT_TRUE(progress._listSlimeLogBook.empty());
+    EXPECT_EQ(progress._listTutorial, (std::vector<int32_t>{1, -1}));
+
+    SaveLocalData_Settings settings;
+    ASSERT_TRUE(platform::FromJsonText("{}", settings));
+    EXPECT_EQ(settings._iOption_CameraShake, 1) << "camera shake is on in a new record";
+
+    SaveGameData_Inven kept;
+    kept._listSaveData_Mat.push_back({"42001", 3, false});
+    for (const char* bad : {"", "{", "[]", R"({"_listSaveData_Equip":[null]})", R"({"_listSaveData_Mat":"x"})",
+                            R"({"_listSaveData_Mat":[{"_iCount":"many"}]})"}) {
+        EXPECT_FALSE(platform::FromJsonText(bad, kept)) << bad;
+        ASSERT_EQ(kept._listSaveData_Mat.size(), 1u) << "a refused text leaves the record as it was";
+    }
+
+    SaveLocalData_Etc etc;
+    ASSERT_TRUE(platform::FromJsonText(ReadFixture("save_local_etc.sav"), etc));
+    ASSERT_EQ(etc._listNewEquip.size(), 1u);
+    EXPECT_EQ(etc._listNewEquip[0]->_iClass, 6);
+}
+
+TEST(SaveRecordsTest, AppDataFileNeverHoldsThePartVersions) {
+    SaveLocalData_AppData app;
+    app._bIntroCheck = true;
+    app._listGameDataInfo = NewGameDataInfoList();
+    app._listGameDataInfo[3]._dSaveVersion = 17;
+    const std::string text = platform::ToJsonText(app);
+    EXPECT_EQ(text, R"({"_bIntroCheck":true,"_strPlatformType":"","_strPlatformID":"","_listNotifyGameOn":[]})");
+}
+
+TEST(SaveRecordsTest, MirrorCopiesRebuildListsWithNewEntries) {
+    SaveGameData_Inven part;
+    ASSERT_TRUE(platform::FromJsonText(ReadFixture("account_2_inven.json"), part));
+    InGameData_Inven mirror;
+    ChangeSaveData(mirror, part);
+    ASSERT_EQ(mirror._listSaveData_Equip.size(), 7u);
+    mirror._listSaveData_Equip[0]->_iLv = 13;
+
+    SaveGameData_Inven out = part;
+    ChangeSaveData(out, mirror);
+    ChangeSaveData(out, mirror);  // twice: rebuilt, not appended
+    EXPECT_EQ(out._listSaveData_Equip.size(), 7u);
+    EXPECT_EQ(out._listSaveData_Equip[0]._iLv, 13);
+    EXPECT_EQ(part._listSaveData_Equip[0]._iLv, 12) << "the part changes only through a refresh";
+
+    InGameData_Inven again;
+    ChangeSaveData(again, out);
+    EXPECT_NE(again._listSaveData_Equip[0], mirror._listSaveData_Equip[0]) << "new entry objects";
+
+    InGameData_TimeReward reward;
+    reward._listTimeReward_EquipMat.push_back(InGameData_Mat_Info::Create("42002", 6));
+    InGameData_TimeReward copy(reward);
+    EXPECT_EQ(copy._listTimeReward_EquipMat[0], reward._listTimeReward_EquipMat[0]) << "the copy shares entries";
+}
+
+}  // namespace
+}  // namespace qm::test
