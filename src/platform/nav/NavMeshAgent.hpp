@@ -23,7 +23,8 @@ public:
     // Moves the agent (and its object) to the nearest mesh point; clears the path.
     bool Warp(const Vector3& position);
 
-    // Along the path to the destination; 0 without a path and once arrived.
+    // Along the path to the destination; 0 without a path and once within 0.05 of the
+    // destination. Within stoppingDistance the agent brakes to a halt.
     float remainingDistance() const { return remaining_; }
     // True from SetDestination until the crowd has planned the path.
     bool pathPending() const { return pathPending_; }
