@@ -49,7 +49,7 @@ TEST_F(AccountTest, NewAccountGetsTheDefaultsAndOneUploadOfTheTenParts) {
     EXPECT_EQ(purchase._strPurchaseEquipSpecialAdTime, "2024-03-10 09:00:00");
     ASSERT_EQ(purchase._listShopProductTimeLimitData.size(), 1u);
     EXPECT_EQ(purchase._listShopProductTimeLimitData[0]._strProductNo, "70101");
-    // The normal-box ad stamp of a new account lies on yesterday, so step 11 restamps it today.
+    // A new account's normal-box ad stamp lies on yesterday, so the sign-in restamps it today.
     EXPECT_EQ(purchase._strPurchaseEquipNormalAdTime, "2024-03-10 09:00:00");
     EXPECT_EQ(account->GetSaveLocalData_Etc()->_iSelectedChapter, 1);
     EXPECT_EQ(account->GetSaveLocalData_Etc()->_listLocalPush, std::vector<int32_t>(4, -1));
