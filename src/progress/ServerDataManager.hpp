@@ -27,23 +27,6 @@ namespace qm {
 
 class GameDataManager;
 
-// ConfigDataType values of the server's configuration rows.
-enum class ConfigDataType : int32_t {
-    NONE = 0,
-    DAILY_PACK = 1,
-    WEEKLY_PACK = 2,
-    LIMIT_PACK = 3,
-    SEASON_PACK = 4,
-    COIN_BOOST = 5,
-    MAT_BOOST = 6,
-    EQUIP_BOOST = 7,
-    EXP_BOOST = 8,
-    REVIEW = 9,
-    COUPON = 10,
-    TIME_ATTACK = 11,
-    DAILY_DUNGEON = 12,
-    END = 13,
-};
 
 class ServerDataManager : public platform::Component {
 public:
