@@ -168,6 +168,8 @@ public:
     ApplicationInfo& app() { return app_; }
     void Quit();
     bool quitRequested() const { return quit_; }
+    // True while the World is being destroyed: systems skip the calls a teardown would cause.
+    bool tearingDown() const { return tearingDown_; }
     void SetApplicationPaused(bool paused);
     bool applicationPaused() const { return paused_; }
 

@@ -200,7 +200,7 @@ struct PhysicsWorld::Impl {
                 ++it;
                 continue;
             }
-            if (it->second.entered) {
+            if (it->second.entered && !world->tearingDown()) {
                 Body* a = bodies.at(it->first.first).get();
                 Body* o = bodies.at(it->first.second).get();
                 queue.push_back({Kind::Exit, it->first, Ref<Collider>(a->col), Ref<Collider>(o->col)});

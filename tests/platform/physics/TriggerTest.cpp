@@ -33,7 +33,7 @@ struct Recorder : Component {
 
 class TriggerTest : public ::testing::Test {
 protected:
-    Lines log;  // outlives the World: its teardown still ends pairs
+    Lines log;
     World w;
 
     TriggerTest() { w.SetFixedDeltaTime(0.02f); }
@@ -177,3 +177,23 @@ TEST_F(TriggerTest, ScaleAndCentrePoseTheVolume) {
 }
 
 }  // namespace
+
+TEST(TriggerTeardown, EndingTheWorldSendsNoExits) {
+    int exits = 0;
+    struct Counter : Component {
+        int* n;
+        explicit Counter(int* c) : n(c) {}
+        void OnTriggerExit(Collider*) override { ++*n; }
+    };
+    {
+        World w;
+        w.SetFixedDeltaTime(0.02f);
+        for (const char* name : {"a", "b"}) {
+            GameObject* go = w.CreateObject(name);
+            go->AddComponent<SphereCollider>()->SetIsTrigger(true);
+            go->AddComponent<Counter>(&exits);
+        }
+        w.Step(0.02f);
+    }
+    EXPECT_EQ(exits, 0);
+}
