@@ -242,6 +242,8 @@ protected:
         platform::WorldOptions o;
         o.app.persistentDataPath = folder.string();
         world = std::make_unique<platform::World>(std::move(o));
+        // Kept, not printed: these worlds run without a table manager on purpose.
+        world->SetLogSink([this](platform::LogLevel, std::string_view text) { logs.emplace_back(text); });
         FunctionManager::ResetClock();
         FunctionManager::SetLoginTime("2024-03-10 09:00:00");
         FunctionManager::TimerStart("2024-03-10 09:00:00");
@@ -307,6 +309,7 @@ protected:
     ServerManager* server = nullptr;
     AppPlayManager* app = nullptr;
     std::map<std::string, std::string> pageReplies;
+    std::vector<std::string> logs;
 };
 
 }  // namespace qm::test
