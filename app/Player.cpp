@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/ContentRegistry.hpp"
+#include "content/scenes/Scenes.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/InputScript.hpp"
@@ -40,6 +41,13 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     }
 
     content::RegisterAll(world);
+    content::scenes::ClearSceneWalk();
+    if (std::string error; !options.mode.empty() &&
+                           !content::scenes::SetSceneWalk(options.mode, options.chapter, options.challenge, &error)) {
+        out << "error: " << error << '\n';
+        result.exitCode = 2;
+        return result;
+    }
     auto& scenes = world.scenes();
     if (scenes.RegisteredNames().empty()) {
         out << "no scenes are registered; nothing to run\n";

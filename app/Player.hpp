@@ -15,6 +15,11 @@ struct PlayerOptions {
     std::string persistentFolder;
     std::string firstScene = "TitleScene";
     bool verbose = false;
+    // The run the title hands to "LoadingScene" (a Mode name or number; empty: the lobby from
+    // the title), with the chapter and, for CHALLENGE, the challenge (a ChallengeMode name).
+    std::string mode;
+    int chapter = 1;
+    std::string challenge;
     std::string inputScript;  // timed pointer and key events (README "Input scripts"); empty: none
 };
 

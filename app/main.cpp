@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     cli.add_option("--persistent", o.persistentFolder, "persistent data folder (saves, preferences)");
     cli.add_option("--scene", o.firstScene, "first scene");
     cli.add_option("--input", o.inputScript, "input script of timed pointer and key events");
+    cli.add_option("--mode", o.mode, "run mode the title hands to LoadingScene (e.g. GAME_SCENE, CHALLENGE)");
+    cli.add_option("--chapter", o.chapter, "chapter of the run (--mode)");
+    cli.add_option("--challenge", o.challenge, "challenge of a CHALLENGE run (TIME_ATTACK, GOLD, MAT, EQUIP)");
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     CLI11_PARSE(cli, argc, argv);
     return app::RunPlayer(o, std::cout).exitCode;

@@ -1,9 +1,10 @@
 #include "content/ContentRegistry.hpp"
 
+#include "content/scenes/Scenes.hpp"
 #include "platform/core/World.hpp"
 
 namespace content {
 
-void RegisterAll(platform::World& /*world*/) {}
+void RegisterAll(platform::World& world) { scenes::RegisterScenes(world); }
 
 }  // namespace content

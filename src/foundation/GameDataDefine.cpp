@@ -111,7 +111,12 @@ void GameDataDefine::Reset() {
     _eGameMode = GameMode::NONE;
     _eChallengeMode = ChallengeMode::NONE;
     _eDiffLevel = Challenge_Time_Attack_DifficultyLevel::NONE;
+    _gNormalInvincibleTime = 0.5f;
+    _gSkillInvincibleTime = 1.5f;
+    _gEnemyBodyDamageDelayTime = 2.0f;
     _gCoinBoostValue = _gEquipBoostValue = _gMaterialBoostValue = _gExpBoostValue = 1.0f;
+    _gPublicProjectileY = 1.271f;
+    _gDoteTime = 1.0f;
     _gScreenResolution = _gScreenOriResolution = Vector3{0, 0, 0};
     _gVec3LU = _gVec3RU = _gVec3LD = _gVec3RD = _gVec3ScreenCenter = Vector3{0, 0, 0};
     _gAngleLU = _gAngleRU = _gAngleLD = _gAngleRD = 0;

@@ -3,10 +3,13 @@
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/NumberText.hpp"
 #include "platform/core/World.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace qm {
 
-void TimeManager::ShowTimeScale() {}
+void TimeManager::ShowTimeScale() {
+    if (platform::Text* label = _textTimeScale.get()) label->SetText(NumberText::General(TimeScale()));
+}
 
 float TimeManager::TimeScale() const { return world().time().timeScale; }
 void TimeManager::SetTimeScale(float scale) { world().SetTimeScale(scale); }

@@ -156,7 +156,8 @@ void SceneManager::Process() {
         }
         if (!p.immediate && p.frames < loadFrames_) {
             ++p.frames;
-            p.op->progress_ = 0.9f * static_cast<float>(p.frames) / static_cast<float>(loadFrames_);
+            // Held at exactly 0.9 once loaded, so "progress >= 0.9" tests see it.
+            p.op->progress_ = p.frames >= loadFrames_ ? 0.9f : 0.9f * static_cast<float>(p.frames) / static_cast<float>(loadFrames_);
         }
         bool ready = p.immediate || (p.frames >= loadFrames_ && p.op->allowSceneActivation);
         if (blocked || !ready) {

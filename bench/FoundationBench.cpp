@@ -1,0 +1,56 @@
+// Weighted choice over small and large weight lists, and the game's scheduler stepping many
+// routines in one frame.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "foundation/core/CoroutineManager.hpp"
+#include "foundation/core/FunctionManager.hpp"
+#include "foundation/core/MicroCoroutine.hpp"
+#include "platform/core/World.hpp"
+
+namespace {
+
+void BM_Choose(benchmark::State& state) {
+    platform::WorldOptions o;
+    o.seed = 42;
+    platform::World w(o);
+    std::vector<float> weights(static_cast<size_t>(state.range(0)));
+    for (size_t i = 0; i < weights.size(); ++i) weights[i] = 1.0f + static_cast<float>(i % 7);
+    for (auto _ : state) benchmark::DoNotOptimize(qm::FunctionManager::Choose(weights));
+}
+BENCHMARK(BM_Choose)->Arg(10)->Arg(1000);
+
+platform::Routine Forever(int* counter) {
+    for (;;) {
+        ++*counter;
+        co_yield platform::WaitForSeconds{1};
+    }
+}
+
+// One pass of a runner over n routines that never end.
+void BM_RunnerPass(benchmark::State& state) {
+    platform::World w;
+    qm::MicroCoroutine runner;
+    int counter = 0;
+    for (int64_t i = 0; i < state.range(0); ++i) runner.AddCoroutine(Forever(&counter));
+    for (auto _ : state) runner.Run();
+    benchmark::DoNotOptimize(counter);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_RunnerPass)->Arg(10000);
+
+// A whole frame of a World whose scheduler holds n routines (20 in runner 1, the rest in 2).
+void BM_SchedulerFrame(benchmark::State& state) {
+    platform::World w;
+    auto* mgr = w.CreateObject("CoroutineManager")->AddComponent<qm::CoroutineManager>();
+    int counter = 0;
+    for (int64_t i = 0; i < state.range(0); ++i) mgr->StartUpdateCoroutine(Forever(&counter));
+    w.Step(1.0f / 60);
+    for (auto _ : state) w.Step(1.0f / 60);
+    benchmark::DoNotOptimize(counter);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_SchedulerFrame)->Arg(10000);
+
+}  // namespace
