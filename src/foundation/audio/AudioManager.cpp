@@ -4,6 +4,8 @@
 #include <cmath>
 #include <exception>
 
+#include <fmt/format.h>
+
 #include "platform/audio/AudioClipLibrary.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -218,6 +220,8 @@ void AudioManager::SwiftStart(const AudioClipPtr& clip, float position, float pi
         src->SetPitch(std::clamp(pitch, -3.0f, 3.0f));
         src->Play();
     }
+    if (clip && clip != s.backgroundMusic.CurrentClip)
+        world().trace().Add(world().time().frameCount, fmt::format("music {}{}", clip->name, loop ? " (loop)" : ""));
     s.backgroundMusic.NextClip = nullptr;
     s.backgroundMusic.CurrentClip = clip;
     if (auto* cross = s.crossfadeSource.get()) world().Destroy(cross);

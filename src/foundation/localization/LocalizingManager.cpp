@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "foundation/localization/LocalizingText.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/TableText.hpp"
+#include "platform/core/World.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace qm {
@@ -134,6 +137,8 @@ void LocalizingManager::DelText(LocalizingText* text) {
 
 void LocalizingManager::ChangeTextAll(Language_Type lang) {
     if (lang != Language_Type::en && lang != Language_Type::ko && lang != Language_Type::jp) return;
+    world().trace().Add(world().time().frameCount,
+                        fmt::format("language {}: {} labels", LanguageCode(lang), _listLocalizingText.size()));
     // A label destroyed without unregistering (its manager changed) is skipped.
     const auto labels = _listLocalizingText;
     for (const auto& ref : labels) {

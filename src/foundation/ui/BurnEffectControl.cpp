@@ -1,6 +1,6 @@
 #include "foundation/ui/BurnEffectControl.hpp"
 
-#include "platform/core/Log.hpp"
+#include "foundation/core/FunctionManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/MaterialLibrary.hpp"
 #include "platform/ui/Image.hpp"
@@ -20,7 +20,7 @@ void BurnEffectControl::Awake() {
         give(GetComponent<platform::Image>());
         give(GetComponent<platform::Text>());
     }
-    if (!_mat) platform::LogInfo("Burn Effect : No material!!");
+    if (!_mat) FunctionManager::Log("Burn Effect : No material!!");
 }
 
 }  // namespace qm::BurnEffect
