@@ -11,6 +11,13 @@
 // The engine's runner interprets these; the game's scheduler steps MoveNext once per frame
 // and ignores them. A routine cannot be copied; destroying it destroys its frame, so the
 // locals' destructors run, even when it is destroyed from inside its own body.
+//
+// g++ 12 destroys twice a closure that owns resources (a capture by value of a string, a
+// vector, a shared pointer) when it is created inside the co_yield expression itself. Build
+// such a condition into a named local first, then yield it:
+//   WaitUntil ready{[name] { return Loaded(name); }};
+//   co_yield std::move(ready);
+// Closures capturing only pointers, references or numbers are safe inline.
 #include <coroutine>
 #include <exception>
 #include <functional>

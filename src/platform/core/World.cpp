@@ -32,16 +32,13 @@ void Trace::Add(std::int64_t frame, std::string line) {
 // [SECTION] construction and teardown
 
 World::World(WorldOptions options) : app_(std::move(options.app)), random_(options.seed) {
-    if (!options.monotonic || !options.wall) {
+    if (!options.monotonic) {
         auto stepped = std::make_shared<ManualClock>(0);
         steppedClock_ = stepped.get();
-        if (!options.monotonic) options.monotonic = stepped;
-        if (!options.wall) {
-            // A fixed device date; hosts that want the real one pass a SystemWallClock.
-            auto wall = std::make_shared<ManualClock>(0);
-            options.wall = wall;
-        }
+        options.monotonic = std::move(stepped);
     }
+    // A fixed device date unless the host passes one (a SystemWallClock for the real date).
+    if (!options.wall) options.wall = std::make_shared<ManualClock>(0);
     monotonic_ = std::move(options.monotonic);
     wall_ = std::move(options.wall);
     startTicks_ = monotonic_->Ticks();

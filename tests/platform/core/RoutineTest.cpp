@@ -181,6 +181,20 @@ TEST_F(Fixture, RoutineThatDeactivatesItsOwnObject) {
     EXPECT_TRUE(host->log.empty());
 }
 
+TEST_F(Fixture, ConditionOwningResourcesHeldInANamedWait) {
+    int done = 0;
+    auto body = [](int* d, std::string key) -> Routine {
+        WaitUntil ready{[key, d] { return key.size() == 100 && *d == 0; }};
+        co_yield std::move(ready);
+        WaitWhile still{[key] { return key.empty(); }};
+        co_yield std::move(still);
+        ++*d;
+    };
+    host->StartCoroutine(body(&done, std::string(100, 'k')));
+    Steps(3);
+    EXPECT_EQ(done, 1);
+}
+
 TEST(RoutineStepping, MoveNextIgnoresWhatIsYielded) {
     int steps = 0;
     auto body = [](int* n) -> Routine {

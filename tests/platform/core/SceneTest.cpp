@@ -131,3 +131,18 @@ TEST(RandomRanges, EndsAreAsDocumented) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldClocks, InjectedMonotonicClockDrivesRealtime) {
+    auto clock = std::make_shared<ManualClock>(1000);
+    World w({.monotonic = clock});
+    w.Step(0.5f);
+    EXPECT_DOUBLE_EQ(w.time().realtimeSinceStartup, 0.0) << "an injected clock is not advanced by the frame loop";
+    clock->AdvanceSeconds(2);
+    w.Step(0.5f);
+    EXPECT_DOUBLE_EQ(w.time().realtimeSinceStartup, 2.0);
+    EXPECT_EQ(w.wall().UnixTicks(), 0) << "without a wall clock the device date is fixed";
+}
+
+}  // namespace
