@@ -7,6 +7,7 @@
 #include "content/foundation/FoundationManagers.hpp"
 #include "content/scenes/SceneWalk.hpp"
 #include "content/scenes/TitleStandIn.hpp"
+#include "foundation/GameDataDefine.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/LoadingScene.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -47,6 +48,8 @@ void BuildTitle(platform::World& w, platform::Scene&) {
         go->AddComponent<qm::CoroutineManager>();
         w.DontDestroyOnLoad(go);
     }
+    // The first use of the shared definitions: the screen corners come from this screen.
+    qm::GameDataDefine::InitScreen();
     w.CreateObject("TitleManager")->AddComponent<TitleStandIn>();
     content::foundation::AddTitleFoundation(w);
 }

@@ -1,6 +1,8 @@
 #include "foundation/GameDataDefine.hpp"
 
 #include "foundation/core/FunctionManager.hpp"
+#include "platform/core/World.hpp"
+#include "platform/render/Screen.hpp"
 
 namespace qm {
 
@@ -104,6 +106,14 @@ void GameDataDefine::InitScreen(float fWidth, float fHeight) {
     _gAngleRU = FunctionManager::CalculateAngle(_gVec3ScreenCenter, _gVec3RU);
     _gAngleLD = FunctionManager::CalculateAngle(_gVec3ScreenCenter, _gVec3LD);
     _gAngleRD = FunctionManager::CalculateAngle(_gVec3ScreenCenter, _gVec3RD);
+}
+
+void GameDataDefine::InitScreen() {
+    if (_bScreenInit) return;
+    platform::World* w = platform::World::current();
+    if (!w) return;
+    const platform::Screen& screen = w->Get<platform::Screen>();
+    InitScreen(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
 }
 
 void GameDataDefine::Reset() {

@@ -100,6 +100,8 @@ public:
     // The screen corners and their angles come from the screen size at the first use; later
     // calls keep them, as a change of resolution does not move the indicators' corners.
     static void InitScreen(float fWidth, float fHeight);
+    // The same from the current World's screen size.
+    static void InitScreen();
     static bool IsScreenInit() { return _bScreenInit; }
 
     // Back to the values of a fresh app start (a new run of the app; tests).

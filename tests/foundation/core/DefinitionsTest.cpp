@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/core/CoreFixture.hpp"
+#include "platform/render/Screen.hpp"
 
 namespace qm::test {
 namespace {
@@ -72,6 +73,18 @@ TEST(GameDataDefineTest, CornerAnglesComeFromTheFirstScreenSize) {
     GameDataDefine::Reset();
     GameDataDefine::InitScreen(1080, 1920);
     EXPECT_NEAR(GameDataDefine::_gAngleLU, std::atan2(540.0f, 960.0f) * platform::math::kRad2Deg, 1e-3);
+    GameDataDefine::Reset();
+}
+
+TEST(GameDataDefineTest, CornersFromTheWorldsScreen) {
+    GameDataDefine::Reset();
+    platform::World w;
+    w.Get<platform::Screen>().SetSize(1080, 1920);
+    GameDataDefine::InitScreen();
+    EXPECT_EQ(GameDataDefine::_gVec3RU, platform::Vector3(1080, 1920, 0));
+    w.Get<platform::Screen>().SetSize(1920, 1080);
+    GameDataDefine::InitScreen();
+    EXPECT_EQ(GameDataDefine::_gVec3RU, platform::Vector3(1080, 1920, 0));
     GameDataDefine::Reset();
 }
 
