@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -378,6 +379,23 @@ TEST_F(AudioTest, LongerRequestsLoopAndSharedEffectsAreExtended) {
     EXPECT_EQ(again, shared);
     EXPECT_FLOAT_EQ(manager->sfxPool.back()->duration, 5.0f);
     EXPECT_EQ(manager->sfxPool.size(), 3u);
+}
+
+TEST_F(AudioTest, RepeatsAndOneShotsAlwaysMakeNewObjects) {
+    Create();
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(manager->RepeatSFX("fx_coin", {0, 0}, 2)) << i;  // no cap
+    EXPECT_TRUE(manager->sfxPool.back()->Source()->loop);
+    EXPECT_FLOAT_EQ(manager->sfxPool.back()->duration, 0.8f);
+    manager->RepeatSFX("fx_heart", {0, 0}, -1);
+    EXPECT_TRUE(std::isinf(manager->sfxPool.back()->duration));
+    auto* once = manager->RepeatSFX("fx_heart", {0, 0}, 0);  // a one-shot
+    ASSERT_TRUE(once);
+    EXPECT_FALSE(once->loop);
+    Step(20);
+    const auto before = manager->sfxPool.size();
+    EXPECT_TRUE(manager->PlayOneShot("fx_coin"));
+    EXPECT_EQ(manager->sfxPool.size(), before + 1);  // idle entries are not reused
+    EXPECT_EQ(manager->RepeatSFX("fx_not_a_clip", {0, 0}, 2), nullptr);
 }
 
 TEST_F(AudioTest, WholeSetOperations) {

@@ -176,6 +176,12 @@ public:
                                    std::function<void()> callback = {});
     platform::AudioSource* PlaySFX(const AudioClipPtr& clip, platform::Vector2 location, float length, bool singleton,
                                    std::function<void()> callback = {});
+    platform::AudioSource* PlaySFX(const std::string& name, platform::Vector2 location, float length, bool singleton,
+                                   std::function<void()> callback = {});
+    platform::AudioSource* PlaySFX(const std::string& name, float length, bool singleton,
+                                   std::function<void()> callback = {});
+    platform::AudioSource* PlaySFX(const AudioClipPtr& clip, float length, bool singleton,
+                                   std::function<void()> callback = {});
     platform::AudioSource* PlaySFX3D(const std::string& name, const platform::Vector3& position, bool singleton = false,
                                      std::function<void()> callback = {});
     platform::AudioSource* PlaySFX3D(const AudioClipPtr& clip, const platform::Vector3& position,
@@ -187,7 +193,13 @@ public:
     platform::AudioSource* RepeatSFX(const std::string& name, platform::Vector2 location, int repeat,
                                      std::optional<float> volume = std::nullopt, bool singleton = false, float pitch = 1,
                                      std::function<void()> callback = {});
+    platform::AudioSource* RepeatSFX(const AudioClipPtr& clip, platform::Vector2 location, int repeat,
+                                     std::optional<float> volume = std::nullopt, bool singleton = false, float pitch = 1,
+                                     std::function<void()> callback = {});
     platform::AudioSource* PlayOneShot(const std::string& name, platform::Vector2 location = {0, 0},
+                                       std::optional<float> volume = std::nullopt, float pitch = 1,
+                                       std::function<void()> callback = {});
+    platform::AudioSource* PlayOneShot(const AudioClipPtr& clip, platform::Vector2 location = {0, 0},
                                        std::optional<float> volume = std::nullopt, float pitch = 1,
                                        std::function<void()> callback = {});
     void PauseAllSFX();

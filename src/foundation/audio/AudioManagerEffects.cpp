@@ -2,6 +2,7 @@
 // and stay in their pool, and copies of one clip are capped (5 flat, 3 positioned).
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "foundation/audio/AudioManager.hpp"
 #include "platform/core/Log.hpp"
@@ -143,6 +144,21 @@ platform::AudioSource* AudioManager::PlaySFX(const AudioClipPtr& clip, platform:
     return Play2DCore(clip, location, length, _soundFxVolume, singleton, 1, std::move(callback));
 }
 
+platform::AudioSource* AudioManager::PlaySFX(const std::string& name, platform::Vector2 location, float length,
+                                             bool singleton, std::function<void()> callback) {
+    return Play2DCore(GetClipFromPlaylist(name), location, length, _soundFxVolume, singleton, 1, std::move(callback));
+}
+
+platform::AudioSource* AudioManager::PlaySFX(const std::string& name, float length, bool singleton,
+                                             std::function<void()> callback) {
+    return Play2DCore(GetClipFromPlaylist(name), {0, 0}, length, _soundFxVolume, singleton, 1, std::move(callback));
+}
+
+platform::AudioSource* AudioManager::PlaySFX(const AudioClipPtr& clip, float length, bool singleton,
+                                             std::function<void()> callback) {
+    return Play2DCore(clip, {0, 0}, length, _soundFxVolume, singleton, 1, std::move(callback));
+}
+
 platform::AudioSource* AudioManager::PlaySFX3D(const std::string& name, const platform::Vector3& position,
                                                bool singleton, std::function<void()> callback) {
     if (name.empty() || name == ToString(SoundNameFX::fx_no_sound)) return nullptr;
@@ -174,9 +190,14 @@ platform::AudioSource* AudioManager::PlaySFX3DRandom(const platform::Vector3& po
 platform::AudioSource* AudioManager::RepeatSFX(const std::string& name, platform::Vector2 location, int repeat,
                                                std::optional<float> volume, bool singleton, float pitch,
                                                std::function<void()> callback) {
-    auto clip = GetClipFromPlaylist(name);
+    return RepeatSFX(GetClipFromPlaylist(name), location, repeat, volume, singleton, pitch, std::move(callback));
+}
+
+platform::AudioSource* AudioManager::RepeatSFX(const AudioClipPtr& clip, platform::Vector2 location, int repeat,
+                                               std::optional<float> volume, bool singleton, float pitch,
+                                               std::function<void()> callback) {
     if (!clip) return nullptr;
-    if (repeat == 0) return PlayOneShot(name, location, volume, pitch, std::move(callback));
+    if (repeat == 0) return PlayOneShot(clip, location, volume, pitch, std::move(callback));
     const float v = volume.value_or(_soundFxVolume);
     // A negative count repeats without end.
     const float length = repeat < 0 ? std::numeric_limits<float>::infinity() : clip->length * static_cast<float>(repeat);
@@ -197,7 +218,12 @@ platform::AudioSource* AudioManager::RepeatSFX(const std::string& name, platform
 platform::AudioSource* AudioManager::PlayOneShot(const std::string& name, platform::Vector2 location,
                                                  std::optional<float> volume, float pitch,
                                                  std::function<void()> callback) {
-    auto clip = GetClipFromPlaylist(name);
+    return PlayOneShot(GetClipFromPlaylist(name), location, volume, pitch, std::move(callback));
+}
+
+platform::AudioSource* AudioManager::PlayOneShot(const AudioClipPtr& clip, platform::Vector2 location,
+                                                 std::optional<float> volume, float pitch,
+                                                 std::function<void()> callback) {
     if (!clip) return nullptr;
     const float v = volume.value_or(_soundFxVolume);
     auto* fx = NewEffect(false, {location.x, location.y, 0}, clip, false, _soundFxVolume * v, pitch);
