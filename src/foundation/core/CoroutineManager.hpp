@@ -22,6 +22,8 @@ public:
     std::function<void()> _actionRemoveCoroutine;
 
     CoroutineManager();
+    // Created before the components of its scene that register routines when they are created.
+    int ExecutionOrder() const override { return -1100; }
     void Awake() override;
     void OnDestroy() override;
 
