@@ -6,7 +6,8 @@
 // and saved by its caller.
 //
 // Index: settings and fields; creation and start-up; lookups and mode properties; tutorials;
-// wallet; energy; inventory; characters; account level; upload items and saving; device files.
+// wallet; energy; inventory; characters; account level; rewards and storage limits; daily
+// rollover; upload items and saving; device files.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "platform/core/Component.hpp"
 #include "progress/AccountServices.hpp"
 #include "progress/InGameData.hpp"
+#include "progress/RewardListData.hpp"
 #include "progress/SaveDataType.hpp"
 #include "progress/SaveGameData.hpp"
 #include "progress/SaveLocalData.hpp"
@@ -69,6 +71,16 @@ public:
     std::span<const CoeData> _listCoeData;
     std::span<const ChapterData> _listChapterData;  // closed chapters removed from the table set
     std::span<const UserLvData> _listUserLvData;
+
+    // Reward bookkeeping: the latest grant, its completion and what its random picks created;
+    // each upload's confirmation works on its own copy of these (RewardGrant below).
+    std::vector<RewardListData> _listSaveReward;
+    std::function<void(bool)> _actionSaveFinish;
+    std::vector<MatPtr> _listBeforeRewardList_Mat;
+    std::vector<EquipPtr> _listBeforeRewardList_Equip;
+    std::vector<std::string> _listBeforeRewardList_Character;
+    // Granted in battle, shown when the lobby opens.
+    std::vector<RewardListData> _listReservationAquireReward;
 
     InGameData_Normal _inGameData_Normal;
     InGameData_Energy _inGameData_Energy;
@@ -195,6 +207,41 @@ public:
     void SetExp(int64_t iExp);
     void UseExp(int64_t iExp);
 
+    // ---- rewards and storage limits
+    // The cap test: true when the whole list fits (amounts of one kind summed). Otherwise the
+    // limit warning opens with iType and the codes of what overflowed, each once, and false.
+    bool IsAcquireReward(int32_t iType, const std::vector<RewardListData>& listReward);
+    // Grant the list, upload the given parts (or, without parts, the parts its codes touch) in
+    // one request; once the server confirmed, show what was received and call the completion with
+    // true, once. Each call keeps its own list and completion.
+    void AquireReward_SaveFinish(const std::vector<RewardListData>& list, std::function<void(bool)> actionSaveFinish,
+                                 const std::vector<SaveDataType>& listSaveTypes);
+    void AquireReward_SaveFinish(const std::vector<RewardListData>& list, std::function<void(bool)> actionSaveFinish);
+    // The parts a list's codes touch, in the order NORMAL, ENERGY, INVEN, CHARACTER.
+    static std::vector<SaveDataType> GetRewardSaveTypes(const std::vector<RewardListData>& list);
+    // The latest grant's confirmation: true shows it and completes; false does nothing.
+    void SaveFinishAciton(bool bResult);
+    // Shows a granted list (random rewards as the items they created), then completes with true.
+    void AquireReward(const std::vector<RewardListData>& list, std::function<void(bool)> actionSaveFinish);
+    // The grant alone, into the mirrors; random rewards are resolved here.
+    void AcquireRewardBeforeSave(const std::vector<RewardListData>& list);
+    // Battle: grant now, show when the lobby opens (nothing is uploaded here).
+    void ReservationAquireRewardGameSceneToMainScene(const std::vector<RewardListData>& list);
+    void PlayReservationAquireReward();
+
+    // ---- daily rollover and daily counters
+    // On a later calendar day of the game clock than the last reset: refill the five daily
+    // counters and stamp the reset; with bSave, upload PROGRESS and ENERGY with the completion.
+    // On the same day nothing happens and the completion is not called. True when it refilled.
+    bool TimeOverCheck_Day(bool bSave, std::function<void(bool)> actionSaveFinish = nullptr);
+    // Memory only, never below 0.
+    void UseReviveAd(int32_t iAmount);
+    void UseStageFinishAd(int32_t iAmount);
+    void UsePurchaseEnergyAd(int32_t iAmount);
+
+    // What the layers above answer (a do-nothing set when none was installed).
+    AccountServices& Services() { return services_ ? *services_ : noServices_; }
+
     // ---- upload items and saving
     // The upload item of one part as held now; the six mirrored parts are refreshed from their
     // mirrors first. Empty data outside 0 to 9.
@@ -216,6 +263,19 @@ public:
     bool WriteFile(std::string_view strFileName, std::string_view strJson);
 
 private:
+    // One grant waiting for its upload's confirmation.
+    struct RewardGrant {
+        std::vector<RewardListData> list;
+        std::function<void(bool)> completion;
+        std::vector<MatPtr> mats;
+        std::vector<EquipPtr> equips;
+        std::vector<std::string> characters;
+        bool shown = false;
+    };
+    void ShowRewardList(const std::vector<RewardListData>& list, std::vector<MatPtr>& mats,
+                        std::vector<EquipPtr>& equips, std::vector<std::string>& characters,
+                        const std::function<void(bool)>& completion);
+    void GrantRandom(const RewardListData& r);
     void ApplyCaps();
     void RefreshTopGold();
     void RefreshTopCash();
@@ -227,6 +287,10 @@ private:
     AccountServices* services_ = nullptr;
     AccountServices noServices_;
     bool hooksInstalled_ = false;
+    // What the battle's kept list created, shown with it.
+    std::vector<MatPtr> reservedMats_;
+    std::vector<EquipPtr> reservedEquips_;
+    std::vector<std::string> reservedCharacters_;
 };
 
 }  // namespace qm

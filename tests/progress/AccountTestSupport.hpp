@@ -69,6 +69,23 @@ public:
         calls.push_back(std::to_string(e) + "/" + std::to_string(m));
     }
     void LoadRewardedAd_ADX() override { calls.push_back("ad"); }
+
+    // The popup and badge seams of the reward pipeline.
+    bool lobbyPopups = false;
+    struct Warning {
+        bool lobby;
+        int32_t type;
+        std::vector<int32_t> codes;
+    };
+    std::vector<Warning> warnings;
+    std::vector<std::vector<RewardListData>> rewardLists;
+    int32_t recommended = 0;
+    bool LobbyPopupManagerExists() override { return lobbyPopups; }
+    void PopupOpen_LimitWarningPopup(int32_t t, const std::vector<int32_t>& c) override { warnings.push_back({true, t, c}); }
+    void PopupLimitWarning(int32_t t, const std::vector<int32_t>& c) override { warnings.push_back({false, t, c}); }
+    void PopupOpen_RewardList(const std::vector<RewardListData>& list) override { rewardLists.push_back(list); }
+    void NewCheckIndividual(int32_t i) override { calls.push_back("badge " + std::to_string(i)); }
+    int32_t RecommendedPersonCount() override { return recommended; }
     int32_t ScreenWidth() override { return width; }
     int32_t ScreenHeight() override { return height; }
     void SetResolution(int32_t w, int32_t h, bool) override {
@@ -161,6 +178,7 @@ protected:
         o.app.persistentDataPath = folder.string();
         o.app.systemLanguage = std::move(systemLanguage);
         o.monotonic = clock;
+        o.wall = deviceClock;
         world = std::make_unique<platform::World>(std::move(o));
         world->SetLogSink([this](platform::LogLevel level, std::string_view text) {
             if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
@@ -202,6 +220,8 @@ protected:
 
     fs::path folder;
     std::shared_ptr<platform::ManualClock> clock;
+    // The device's calendar clock; the account rules never read it.
+    std::shared_ptr<platform::ManualClock> deviceClock = std::make_shared<platform::ManualClock>(0);
     FakeServerLink server;
     FakeServices services;
     std::unique_ptr<platform::World> world;
