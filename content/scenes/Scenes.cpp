@@ -7,6 +7,7 @@
 #include "content/foundation/FoundationManagers.hpp"
 #include "content/scenes/SceneWalk.hpp"
 #include "content/scenes/TitleStandIn.hpp"
+#include "content/title/TitleScreens.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/LoadingScene.hpp"
@@ -50,6 +51,10 @@ void BuildTitle(platform::World& w, platform::Scene&) {
     }
     // The first use of the shared definitions: the screen corners come from this screen.
     qm::GameDataDefine::InitScreen();
+    if (content::title::SignInTitle()) {
+        content::title::BuildTitleScreens(w);
+        return;
+    }
     w.CreateObject("TitleManager")->AddComponent<TitleStandIn>();
     content::foundation::AddTitleFoundation(w);
 }

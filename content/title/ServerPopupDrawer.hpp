@@ -1,0 +1,23 @@
+#pragma once
+// ServerPopupDrawer: draws the transport's message popup (ServerManager::_popupNormal) on its
+// own kept canvas, and hands its buttons and the back key to the transport.
+#include "platform/core/Component.hpp"
+
+namespace platform {
+class Text;
+}
+
+namespace content::title {
+
+class ServerPopupDrawer : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> _goPopup;
+    platform::Ref<platform::GameObject> _goBtnOk;
+    platform::Ref<platform::GameObject> _goBtnYesNo;
+    platform::Ref<platform::Text> _txtTitle;
+    platform::Ref<platform::Text> _txtText;
+
+    void LateUpdate() override;
+};
+
+}  // namespace content::title

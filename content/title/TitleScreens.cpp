@@ -1,0 +1,145 @@
+#include "content/title/TitleScreens.hpp"
+
+#include "content/title/ServerPopupDrawer.hpp"
+#include "foundation/core/BackBtnManager.hpp"
+#include "foundation/core/PopupNormal.hpp"
+#include "foundation/lookups/PlayerDataManager.hpp"
+#include "foundation/ui/AnimationFunction.hpp"
+#include "online/AppPlayManager.hpp"
+#include "online/ServerManager.hpp"
+#include "online/services/AnalyticsManager.hpp"
+#include "online/services/AppleSignInManager.hpp"
+#include "online/services/GoogleSignInManager.hpp"
+#include "online/title/Popup_Intro.hpp"
+#include "online/title/Popup_Issue.hpp"
+#include "online/title/Popup_Login.hpp"
+#include "online/title/Popup_Update.hpp"
+#include "online/title/TitleManager.hpp"
+#include "online/title/TracingServerTransport.hpp"
+#include "platform/core/World.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiFactory.hpp"
+#include "progress/GameDataManager.hpp"
+#include "progress/ServerDataManager.hpp"
+
+namespace content::title {
+
+namespace {
+
+bool g_signInTitle = false;
+
+using platform::UiFactory;
+using platform::UiRect;
+
+platform::GameObject* Kept(platform::World& w, const char* name) {
+    auto* go = w.CreateObject(name);
+    w.DontDestroyOnLoad(go);
+    return go;
+}
+
+template <typename C>
+platform::Button* Bind(platform::World& w, const char* name, platform::Transform* parent, const UiRect& rect, C* target,
+                       void (C::*fn)()) {
+    platform::Button* button = UiFactory::CreateButton(w, name, parent, rect, name);
+    platform::Ref<C> ref(target);
+    button->AddListener([ref, fn] {
+        if (C* c = ref.get()) (c->*fn)();
+    });
+    return button;
+}
+
+// The managers that outlive the title, made on the app's first title start.
+void AddKeptManagers(platform::World& w) {
+    if (!qm::BackBtnManager::_this) Kept(w, "BackBtnManager")->AddComponent<qm::BackBtnManager>();
+    if (!::PlayerDataManager::_this) Kept(w, "PlayerDataManager")->AddComponent<::PlayerDataManager>();
+    if (!qm::ServerDataManager::_this) {
+        auto* go = Kept(w, "GameData");
+        go->AddComponent<qm::ServerDataManager>();
+        go->AddComponent<qm::GameDataManager>();
+    }
+    if (!qm::AnalyticsManager::_this) Kept(w, "AnalyticsManager")->AddComponent<qm::AnalyticsManager>();
+    if (!qm::GoogleSignInManager::_this) Kept(w, "GoogleSignInManager")->AddComponent<qm::GoogleSignInManager>();
+    if (!qm::AppleSignInManager::_this) Kept(w, "AppleSignInManager")->AddComponent<qm::AppleSignInManager>();
+    if (!qm::ServerManager::_this) {
+        auto* go = Kept(w, "ServerObject");
+        auto* server = go->AddComponent<qm::ServerManager>();
+        go->AddComponent<qm::AppPlayManager>();
+        server->SetTransport(
+            std::make_shared<qm::TracingServerTransport>(w, std::make_shared<qm::HttpServerTransport>(w)));
+
+        platform::Canvas* canvas = UiFactory::CreateCanvas(w, "ServerCanvas");
+        w.DontDestroyOnLoad(canvas->gameObject());
+        auto* drawer = canvas->gameObject()->AddComponent<ServerPopupDrawer>();
+        platform::GameObject* popup = UiFactory::CreateObject(w, "ServerPopup", canvas->transform(), UiFactory::Stretch());
+        drawer->_goPopup = popup;
+        drawer->_txtTitle = UiFactory::CreateText(w, "Title", popup->transform(), "", UiRect{{0, 300}, {800, 100}});
+        drawer->_txtText = UiFactory::CreateText(w, "Text", popup->transform(), "", UiRect{{0, 80}, {800, 300}});
+        platform::GameObject* ok = UiFactory::CreateObject(w, "BtnOkGroup", popup->transform(), UiRect{{0, -250}, {800, 150}});
+        platform::GameObject* yesNo = UiFactory::CreateObject(w, "BtnYesNo", popup->transform(), UiRect{{0, -250}, {800, 150}});
+        drawer->_goBtnOk = ok;
+        drawer->_goBtnYesNo = yesNo;
+        Bind(w, "BtnOk", ok->transform(), UiRect{{0, 0}, {300, 120}}, server, &qm::ServerManager::PopupBtnOk);
+        Bind(w, "BtnYes", yesNo->transform(), UiRect{{-200, 0}, {300, 120}}, server, &qm::ServerManager::PopupBtnYes);
+        Bind(w, "BtnNo", yesNo->transform(), UiRect{{200, 0}, {300, 120}}, server, &qm::ServerManager::PopupBtnNo);
+        popup->SetActive(false);
+    }
+}
+
+}  // namespace
+
+void SetSignInTitle(bool on) { g_signInTitle = on; }
+bool SignInTitle() { return g_signInTitle; }
+
+void BuildTitleScreens(platform::World& w) {
+    AddKeptManagers(w);
+
+    platform::Canvas* canvas = UiFactory::CreateCanvas(w, "Canvas");
+    platform::Transform* root = canvas->transform();
+
+    auto* title = w.CreateObject("TitleManager")->AddComponent<qm::TitleManager>();
+
+    // Intro: its animation's end acts like the skip button.
+    platform::GameObject* introGo = UiFactory::CreateObject(w, "Popup_Intro", root, UiFactory::Stretch());
+    auto* intro = introGo->AddComponent<qm::Popup_Intro>();
+    intro->_animFunc = introGo->AddComponent<qm::AnimationFunction>();
+    Bind(w, "BtnSkip", introGo->transform(), UiRect{{400, 800}, {200, 100}}, intro, &qm::Popup_Intro::BtnSkip);
+
+    platform::GameObject* loginGo = UiFactory::CreateObject(w, "Popup_Login", root, UiFactory::Stretch());
+    auto* login = loginGo->AddComponent<qm::Popup_Login>();
+    Bind(w, "BtnGuestLogin", loginGo->transform(), UiRect{{0, 0}, {500, 120}}, login, &qm::Popup_Login::BtnGuestLogin);
+    Bind(w, "BtnGoogleLogin", loginGo->transform(), UiRect{{0, -160}, {500, 120}}, login,
+         &qm::Popup_Login::BtnGoogleLogin);
+    Bind(w, "BtnAppleLogin", loginGo->transform(), UiRect{{0, -320}, {500, 120}}, login,
+         &qm::Popup_Login::BtnAppleLogin);
+
+    platform::GameObject* issueGo = UiFactory::CreateObject(w, "Popup_Issue", root, UiFactory::Stretch());
+    auto* issue = issueGo->AddComponent<qm::Popup_Issue>();
+    platform::Image* bg = UiFactory::CreateImage(w, "Bg", issueGo->transform(), UiFactory::Stretch());
+    if (auto* rect = bg->gameObject()->GetComponent<platform::RectTransform>()) {
+        rect->SetOffsetMin({60, 300});
+        rect->SetOffsetMax({-60, -200});
+        issue->_rectBg = rect;
+    }
+    issue->_goBtnOk = Bind(w, "BtnOk", issueGo->transform(), UiRect{{0, -800}, {400, 120}}, issue,
+                           &qm::Popup_Issue::BtnOk)->gameObject();
+    issue->_goBtnGamePlay = Bind(w, "BtnGamePlay", issueGo->transform(), UiRect{{0, -800}, {400, 120}}, issue,
+                                 &qm::Popup_Issue::BtnGamePlay)->gameObject();
+
+    platform::GameObject* updateGo = UiFactory::CreateObject(w, "Popup_Update", root, UiFactory::Stretch());
+    auto* update = updateGo->AddComponent<qm::Popup_Update>();
+    Bind(w, "BtnExit", updateGo->transform(), UiRect{{0, -300}, {400, 120}}, update, &qm::Popup_Update::BtnExit);
+
+    platform::GameObject* normal = w.Instantiate("PopupNormal", root);
+
+    title->_scrPopup_Intro = intro;
+    title->_scrPopup_Login = login;
+    title->_scrPopup_Issue = issue;
+    title->_scrPopup_Update = update;
+    title->_scrPopupNormal = normal ? normal->GetComponent<qm::PopupNormal>() : nullptr;
+}
+
+}  // namespace content::title
