@@ -41,9 +41,10 @@ void PushManager::Init() {
 }
 
 void PushManager::OnDestroy() {
-    auto& push = world().Get<platform::Services>().push();
-    if (tokenSubscription_) push.Unsubscribe(tokenSubscription_);
-    if (messageSubscription_) push.Unsubscribe(messageSubscription_);
+    if (auto* services = world().FindModule<platform::Services>()) {
+        if (tokenSubscription_) services->push().Unsubscribe(tokenSubscription_);
+        if (messageSubscription_) services->push().Unsubscribe(messageSubscription_);
+    }
     tokenSubscription_ = messageSubscription_ = 0;
     if (_this.get() == this) _this = nullptr;
 }
