@@ -4,6 +4,7 @@
 // what they give as a list of these. A plain value: lists hold their own copies.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace qm {
 

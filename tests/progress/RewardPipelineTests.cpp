@@ -2,7 +2,7 @@
 // upload of the touched parts and the list shown once the server confirmed.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
 
 #include "AccountTestSupport.hpp"
 
