@@ -4,8 +4,10 @@
 
 #include <fmt/format.h>
 
+#include "app/PlayerTitle.hpp"
 #include "content/ContentRegistry.hpp"
 #include "content/scenes/Scenes.hpp"
+#include "content/title/TitleScreens.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/InputScript.hpp"
@@ -59,8 +61,17 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         result.exitCode = 2;
         return result;
     }
+    // The title runs the sign-in chain unless a developer walk was asked for.
+    const bool signInTitle = options.firstScene == "TitleScene" && options.mode.empty();
+    content::title::SetSignInTitle(signInTitle);
+    PlayerTitle title;
+    if (signInTitle && !title.Start(options, world, out)) {
+        result.exitCode = 2;
+        return result;
+    }
     scenes.LoadSceneImmediate(options.firstScene);
     while (result.frames < options.frames && !world.quitRequested()) {
+        if (signInTitle) title.BeforeFrame(world);
         world.Step(options.step);
         ++result.frames;
     }

@@ -1,0 +1,133 @@
+#include "app/PlayerTitle.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "devserver/DevServer.hpp"
+#include "foundation/ServerTextEncoding.hpp"
+#include "online/AppPlayManager.hpp"
+#include "online/ServerManager.hpp"
+#include "platform/core/World.hpp"
+#include "platform/io/HttpClient.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/InputQueue.hpp"
+#include "platform/ui/UiDriver.hpp"
+
+namespace app {
+
+namespace {
+
+constexpr double kIntroTapAfter = 2.5;  // the intro takes touches 2 s after it opened
+constexpr double kTapAfter = 0.5;
+constexpr int kMaxPopupTaps = 3;
+constexpr auto kRequestWait = std::chrono::seconds(15);
+
+platform::SignInScript Outcome(const std::string& outcome, const std::string& userId, const std::string& name) {
+    if (outcome == "fail") return platform::SignInScript::Fail("the sign-in failed (scripted)");
+    if (outcome == "cancel") return platform::SignInScript::Cancel();
+    return platform::SignInScript::Succeed(userId, name);
+}
+
+}  // namespace
+
+PlayerTitle::PlayerTitle() = default;
+PlayerTitle::~PlayerTitle() {
+    if (dev_) dev_->Stop();
+}
+
+bool PlayerTitle::Start(const PlayerOptions& options, platform::World& world, std::ostream& out) {
+    if (options.server.empty()) {
+        std::string error;
+        auto settings = qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(options.dataFolder), &error);
+        if (!settings) {
+            out << "error: server settings: " << error << '\n';
+            return false;
+        }
+        devserver::Options o;
+        o.database = std::filesystem::path(options.persistentFolder) / "devserver.db";
+        o.settings = *settings;
+        o.seed = options.seed;
+        dev_ = std::make_unique<devserver::Server>(std::move(o));
+        if (!dev_->Start(0, &error)) {
+            out << "error: development server: " << error << '\n';
+            return false;
+        }
+        qm::AppPlayManager::_strServer = dev_->baseUrl();
+        out << "development server on " << dev_->baseUrl() << '\n';
+    } else {
+        qm::AppPlayManager::_strServer = options.server.back() == '/' ? options.server : options.server + "/";
+    }
+
+    // The same account every run, so a second run on the folder finds it.
+    auto& identity = world.Get<platform::Services>().headlessIdentity();
+    for (int i = 0; i < kMaxPopupTaps + 1; ++i) {
+        identity.ScriptGoogle(Outcome(options.signInOutcome, "google-player-1", "Google Player"));
+        identity.ScriptApple(Outcome(options.signInOutcome, "apple-player-1", "Apple Player"));
+    }
+
+    autoTaps_ = options.inputScript.empty();
+    loginButton_ = options.signIn == "google" ? "BtnGoogleLogin" : options.signIn == "apple" ? "BtnAppleLogin" : "BtnGuestLogin";
+    ui_ = std::make_unique<platform::UiDriver>(world);
+    return true;
+}
+
+bool PlayerTitle::Shown(const std::string& path) const {
+    platform::GameObject* go = ui_ ? ui_->Find(path) : nullptr;
+    return go && go->activeInHierarchy();
+}
+
+void PlayerTitle::Tap(platform::World& world, const std::string& path) { world.Get<platform::InputQueue>().Tap(path); }
+
+void PlayerTitle::BeforeFrame(platform::World& world) {
+    // A request on the wire and a sign-in on the service thread finish before the frame.
+    auto& http = world.Get<platform::HttpClient>();
+    const auto deadline = std::chrono::steady_clock::now() + kRequestWait;
+    while (http.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+        if (http.Poll() > 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    world.Get<platform::Services>().WaitForWorker();
+
+    if (!autoTaps_) return;
+    const double now = world.time().unscaledTime;
+    qm::ServerManager* server = qm::ServerManager::_this.get();
+    const bool busy = server && !server->IsIdle();
+
+    if (Shown("Canvas/Popup_Intro")) {
+        if (introSince_ < 0) introSince_ = now;
+        if (!introTapped_ && now - introSince_ >= kIntroTapAfter) {
+            Tap(world, "Canvas/Popup_Intro/BtnSkip");
+            introTapped_ = true;
+        }
+    } else {
+        introSince_ = -1;
+    }
+
+    if (Shown("ServerCanvas/ServerPopup")) {
+        if (popupSince_ < 0) popupSince_ = now;
+        if (popupTaps_ < kMaxPopupTaps && now - popupSince_ >= kTapAfter) {
+            // OK, or Yes on a retry-or-quit question.
+            Tap(world, Shown("ServerCanvas/ServerPopup/BtnOkGroup") ? "ServerCanvas/ServerPopup/BtnOkGroup/BtnOk"
+                                                                      : "ServerCanvas/ServerPopup/BtnYesNo/BtnYes");
+            ++popupTaps_;
+            popupSince_ = -1;
+        }
+        return;
+    }
+    popupSince_ = -1;
+
+    if (Shown("Canvas/Popup_Login") && !busy) {
+        if (loginSince_ < 0) loginSince_ = now;
+        if (!loginTapped_ && now - loginSince_ >= kTapAfter) {
+            Tap(world, "Canvas/Popup_Login/" + loginButton_);
+            loginTapped_ = true;
+        }
+    } else {
+        loginSince_ = -1;
+    }
+}
+
+}  // namespace app

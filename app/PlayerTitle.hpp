@@ -1,0 +1,51 @@
+#pragma once
+// The player's sign-in title: the development server it starts in-process (unless an outside
+// server is named), the scripted outcome of a Google or Apple sign-in, the default taps
+// through the intro, the login popup and the server's message popup when no input script is
+// given, and the pacing that lets each request finish on the wire before the next frame, so
+// the trace of a run is the same from run to run.
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/Player.hpp"
+
+namespace platform {
+class World;
+class UiDriver;
+}  // namespace platform
+
+namespace devserver {
+class Server;
+}
+
+namespace app {
+
+class PlayerTitle {
+public:
+    PlayerTitle();
+    ~PlayerTitle();
+
+    // Before the first scene: the server and the identity script. False (with the reason on
+    // `out`) when the server cannot start.
+    bool Start(const PlayerOptions& options, platform::World& world, std::ostream& out);
+    // Before each frame.
+    void BeforeFrame(platform::World& world);
+
+private:
+    void Tap(platform::World& world, const std::string& path);
+    bool Shown(const std::string& path) const;
+
+    std::unique_ptr<devserver::Server> dev_;
+    std::unique_ptr<platform::UiDriver> ui_;
+    bool autoTaps_ = false;
+    std::string loginButton_;
+    double introSince_ = -1;
+    bool introTapped_ = false;
+    double loginSince_ = -1;
+    bool loginTapped_ = false;
+    double popupSince_ = -1;
+    int popupTaps_ = 0;
+};
+
+}  // namespace app
