@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/Transform.hpp"
 
@@ -222,6 +223,43 @@ bool FunctionManager::ColCheck_Rect_Circle(const Vector3& vec3Pos, const Vector3
             if (math::Distance(corner, Q) <= fRadius) return true;
         }
     return false;
+}
+
+}  // namespace qm
+
+// [SECTION] diagnostics
+
+namespace qm {
+
+std::string FunctionManager::FormatIndexed(std::string_view format, std::initializer_list<std::string> args) {
+    std::string out;
+    const std::string* argv = args.begin();
+    const size_t argc = args.size();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '{') {
+            size_t close = format.find('}', i + 1);
+            size_t index = 0;
+            bool digits = close != std::string_view::npos && close > i + 1;
+            for (size_t k = i + 1; digits && k < close; ++k) {
+                if (format[k] < '0' || format[k] > '9') digits = false;
+                else index = index * 10 + static_cast<size_t>(format[k] - '0');
+            }
+            if (digits && index < argc) {
+                out += argv[index];
+                i = close;
+                continue;
+            }
+        }
+        out += format[i];
+    }
+    return out;
+}
+
+void FunctionManager::WriteLog(bool error, std::string_view text) {
+    if (error)
+        platform::LogError("{}", text);
+    else
+        platform::LogInfo("{}", text);
 }
 
 }  // namespace qm

@@ -12,7 +12,10 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "platform/core/DateTime.hpp"
 #include "platform/core/Math.hpp"
@@ -151,14 +154,36 @@ public:
     static void NumberRolling(platform::Text* txtNumber, double dTarget, double dCurrent, bool bWealth,
                               const std::string& strAddText);
 
-    // ---- diagnostics: write nothing
-    static void Log(std::string_view) {}
+    // ---- diagnostics: nothing is written unless a developer turns the switch on, so
+    // identifiers and tokens never reach the log of a shipped build.
+    static inline bool _bDeveloperLog = false;
+    static void Log(std::string_view text) {
+        if (_bDeveloperLog) WriteLog(false, text);
+    }
+    // "{0}", "{1}", ... are replaced by the arguments in order of their index.
     template <typename... A>
-    static void LogFormat(std::string_view, A&&...) {}
-    static void LogError(std::string_view) {}
+    static void LogFormat(std::string_view format, A&&... args) {
+        if (_bDeveloperLog) WriteLog(false, FormatIndexed(format, {ArgText(std::forward<A>(args))...}));
+    }
+    static void LogError(std::string_view text) {
+        if (_bDeveloperLog) WriteLog(true, text);
+    }
+    static std::string FormatIndexed(std::string_view format, std::initializer_list<std::string> args);
 
     // Back to a fresh app start (tests).
     static void ResetClock();
+
+private:
+    static void WriteLog(bool error, std::string_view text);
+    template <typename T>
+    static std::string ArgText(T&& v) {
+        if constexpr (std::is_convertible_v<T, std::string_view>)
+            return std::string(std::string_view(v));
+        else
+            return fmt::format("{}", std::forward<T>(v));
+    }
+
+public:
 
 private:
     static platform::Routine IECount(platform::Ref<platform::Text> label);

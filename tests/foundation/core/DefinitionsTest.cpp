@@ -90,3 +90,24 @@ TEST(GameDataDefineTest, CornersFromTheWorldsScreen) {
 
 }  // namespace
 }  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+TEST(DiagnosticLogTest, WritesNothingUnlessTheDeveloperSwitchIsOn) {
+    platform::World w;
+    std::vector<std::string> lines;
+    w.SetLogSink([&](platform::LogLevel, std::string_view t) { lines.emplace_back(t); });
+    FunctionManager::LogFormat("user {0} token {1}", "u-123", 42);
+    FunctionManager::Log("plain");
+    FunctionManager::LogError("bad");
+    EXPECT_TRUE(lines.empty());
+    FunctionManager::_bDeveloperLog = true;
+    FunctionManager::LogFormat("user {0} token {1} {0} {2} {x}", "u-123", 42);
+    FunctionManager::LogError("bad");
+    FunctionManager::_bDeveloperLog = false;
+    EXPECT_EQ(lines, (std::vector<std::string>{"user u-123 token 42 u-123 {2} {x}", "bad"}));
+}
+
+}  // namespace
+}  // namespace qm::test
