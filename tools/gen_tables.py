@@ -1020,6 +1020,8 @@ def build_texts():
         add("listLocalizingData", Key=key, ko=ko, jp=jp, en=en, ch_simp="", ch_trad="")
     for key, (en, ko, jp) in JSON_TEXTS.items():
         add("listLocalizingData_JsonFile", Key=key, ko=ko, jp=jp, en=en, ch_simp="", ch_trad="")
+    for key, (en, ko, jp) in TX.SCENE.items():
+        add("listLocalizingData_Scene", Key=key, ko=ko, jp=jp, en=en, ch_simp="", ch_trad="")
 
 
 # [Assets] --------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 """Hand-written texts of the table set, in English (the reference), Korean and Japanese.
 
 Every entry is (en, ko, jp). `LOCAL` holds the texts whose keys the game's logic names directly
-("local" plus four digits, table `listLocalizingData`); the other dictionaries hold the pieces from
-which gen_tables.py composes the texts behind table columns (`listLocalizingData_JsonFile`).
+("local" plus four digits, table `listLocalizingData`); `SCENE` the texts of the scene labels
+(`listLocalizingData_Scene`); the other dictionaries hold the pieces from which gen_tables.py
+composes the texts behind table columns (`listLocalizingData_JsonFile`).
 """
 
 # --- Texts named by the game's logic (listLocalizingData) ------------------------------------------
@@ -138,6 +139,12 @@ LOCAL = {
     "local0122": ("Goal", "목표", "目標"),
     "local0123": ("The time attack can be entered twice a day.", "타임 어택은 하루에 두 번 입장할 수 있습니다.",
                   "タイムアタックは1日2回まで挑戦できます。"),
+}
+
+# --- Texts of the scene labels (listLocalizingData_Scene), in the order they are listed ---------------
+SCENE = {
+    "scene_title_touch": ("Touch to Start", "화면을 터치하세요", "画面をタッチしてください"),
+    "scene_title_loading": ("Loading...", "불러오는 중...", "読み込み中..."),
 }
 
 # --- Pieces of the table-column texts -----------------------------------------------------------

@@ -1,7 +1,9 @@
 #pragma once
-// The names of every saved record, the tutorial steps that index the progress part's tutorial
-// list, and the languages of the settings file.
+// The names of every saved record and the tutorial steps that index the progress part's tutorial
+// list. The languages of the settings file are the texts' own (Language_Type).
 #include <cstdint>
+
+#include "foundation/localization/Language_Type.hpp"
 
 namespace qm {
 
@@ -59,8 +61,5 @@ enum class TUTORIAL_TYPE : int32_t {
     DailyDungeon_Unlock = 24,
     END = 25,
 };
-
-// The settings file holds the value's name ("en", "ko", ...).
-enum class Language_Type : int32_t { en = 0, ko = 1, jp = 2, ch_simp = 3, ch_trad = 4, END = 5 };
 
 }  // namespace qm

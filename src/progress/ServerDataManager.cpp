@@ -5,6 +5,8 @@
 #include <cstdlib>
 
 #include "foundation/GameDataDefine.hpp"
+#include "foundation/audio/AudioManager.hpp"
+#include "foundation/localization/LocalizingManager.hpp"
 #include "foundation/lookups/PlayerDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "platform/core/Log.hpp"
@@ -58,10 +60,23 @@ std::vector<SaveGameDataInfo> NewGameDataInfoList() {
 
 ServerDataManager::~ServerDataManager() = default;
 
-void ServerDataManager::Awake() { _this = this; }
+void ServerDataManager::Awake() {
+    _this = this;
+    platform::Ref<ServerDataManager> self(this);
+    LocalizingManager::_getLanguage = [self]() -> std::string { return self ? self->Language() : std::string(); };
+}
 
 void ServerDataManager::OnDestroy() {
-    if (_this.get() == this) _this.reset();
+    if (_this.get() != this) return;
+    _this.reset();
+    LocalizingManager::_getLanguage = nullptr;
+}
+
+void ServerDataManager::ApplySoundSwitches(bool music, bool sound) {
+    AudioManager* audio = AudioManager::_this.get();
+    if (!audio || &audio->world() != &world()) return;
+    audio->IsMusicOn(music);
+    audio->IsSoundOn(sound);
 }
 
 // ---------------------------------------------------------------------------------------------

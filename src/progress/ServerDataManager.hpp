@@ -48,10 +48,14 @@ public:
     std::shared_ptr<SaveGameData_QuestSeason> _saveGameDataQuestSeason;
     std::shared_ptr<SaveGameData_Purchase> _saveGameDataPurchase;
 
-    // Called with (music on, sound effects on) at Init; the audio manager installs it.
-    std::function<void(bool, bool)> _actionApplySoundSwitches;
+    // Called with (music on, sound effects on) at Init, after the audio manager's own start, so
+    // the settings file's switches win. By default it switches the audio manager of this World.
+    std::function<void(bool, bool)> _actionApplySoundSwitches = [this](bool music, bool sound) {
+        ApplySoundSwitches(music, sound);
+    };
 
     ~ServerDataManager() override;
+    // Stores _this and becomes the source of the texts' language (LocalizingManager).
     void Awake() override;
     void OnDestroy() override;
 
@@ -138,6 +142,8 @@ public:
 
 private:
     void CompleteParts(const GameDataManager& account);
+    // The music and effect switches of the audio manager of this World; none there: nothing.
+    void ApplySoundSwitches(bool music, bool sound);
 
     SaveServerLink* link_ = nullptr;
     bool downloadFault_ = false;

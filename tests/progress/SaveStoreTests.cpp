@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "AccountTestSupport.hpp"
+#include "foundation/audio/AudioManager.hpp"
+#include "foundation/localization/LocalizingManager.hpp"
+#include "foundation/localization/LocalizingText.hpp"
+#include "platform/ui/Text.hpp"
 #include "platform/io/Files.hpp"
 #include "progress/SaveRecordJson.hpp"
 
@@ -246,6 +250,69 @@ TEST_F(StoreTest, MailListHolderRemovesByObjectAndByNumber) {
     store->DeleteMail(std::string("404"));
     ASSERT_EQ(store->GetMailList().size(), 1u);
     EXPECT_EQ(store->GetMailList()[0], b);
+}
+
+// The texts follow the settings' language while the store lives.
+TEST_F(StoreTest, TextsFollowTheSettingsLanguage) {
+    auto* texts = world->CreateObject("Texts")->AddComponent<LocalizingManager>();
+    const LocalizingData row{"local0002", "시작", "スタート", "Start", "", ""};
+    texts->_listLocalizingData = {row};
+    texts->_listLocalizingData_Scene = {row};
+    auto* go = world->CreateObject("Label");
+    go->AddComponent<platform::Text>()->SetText("designed");
+    auto* label = go->AddComponent<LocalizingText>();
+    label->_key = "local0002";
+
+    store->Init();  // a Korean device: "ko"
+    world->Step(0.02f);
+    EXPECT_EQ(label->_text->text(), "시작");
+    EXPECT_EQ(texts->GetLocalizingValue("local0002"), "시작");
+
+    // The lobby's language button: the settings' code, then the labels.
+    store->Language("jp");
+    EXPECT_EQ(texts->GetLocalizingValue("local0002"), "スタート");
+    texts->ChangeTextAll(Language_Type::jp);
+    EXPECT_EQ(label->_text->text(), "スタート");
+    store->Language("en");
+    texts->ChangeTextAll(Language_Type::en);
+    EXPECT_EQ(label->_text->text(), "Start");
+
+    // Without a store the code is unknown: lookups give the key back.
+    world->Destroy(store->gameObject());
+    world->Step(0.02f);
+    EXPECT_EQ(LocalizingManager::CurrentLanguage(), "");
+    EXPECT_EQ(texts->GetLocalizingValue("local0002"), "local0002");
+}
+
+// The settings file's switches reach the audio manager at title start and outlast its first step.
+TEST_F(StoreTest, SoundSwitchesOfTheSettingsFileWinOverTheAudioManager) {
+    struct Case {
+        const char* file;
+        bool music, sound;
+    };
+    for (const Case& c : {Case{R"({"_iOption_Sound_Bg":0,"_iOption_Sound_FX":1})", false, true},
+                          Case{R"({"_iOption_Sound_Bg":1,"_iOption_Sound_FX":0})", true, false},
+                          Case{"", true, true}}) {
+        WriteText("save_local_settings.sav", c.file);
+        NewWorld();
+        AudioManager* audio = nullptr;
+        {
+            platform::World::BuildScope scope(*world);
+            audio = world->CreateObject("Audio")->AddComponent<AudioManager>();
+        }
+        audio->ToggleMute(false);  // what the device preferences held
+        world->Step(0.02f);
+        store->Init();
+        for (int i = 0; i < 3; ++i) world->Step(0.02f);
+        EXPECT_EQ(audio->IsMusicOn(), c.music) << c.file;
+        EXPECT_EQ(audio->IsSoundOn(), c.sound) << c.file;
+        if (auto* music = audio->shared().musicSource.get()) {
+            EXPECT_EQ(music->mute, !c.music) << c.file;
+        }
+    }
+    NewWorld();
+    store->Init();  // no audio manager: nothing to switch, nothing breaks
+    EXPECT_EQ(store->GetSettingData()._iOption_Sound_Bg, 1);
 }
 
 }  // namespace
