@@ -9,6 +9,7 @@
 #include "devserver/DevServer.hpp"
 #include "foundation/ServerTextEncoding.hpp"
 #include "online/AppPlayManager.hpp"
+#include "online/ServerDefine.hpp"
 #include "online/ServerManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/io/HttpClient.hpp"
@@ -39,13 +40,15 @@ PlayerTitle::~PlayerTitle() {
 }
 
 bool PlayerTitle::Start(const PlayerOptions& options, platform::World& world, std::ostream& out) {
+    std::string error;
+    auto settings = qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(options.dataFolder), &error);
+    if (!settings) {
+        out << "error: server settings: " << error << '\n';
+        return false;
+    }
+    // The shutdown page comes from the settings whichever server answers.
+    qm::ServerDefine::_gCdnSvr = settings->cdnServer;
     if (options.server.empty()) {
-        std::string error;
-        auto settings = qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(options.dataFolder), &error);
-        if (!settings) {
-            out << "error: server settings: " << error << '\n';
-            return false;
-        }
         devserver::Options o;
         o.database = std::filesystem::path(options.persistentFolder) / "devserver.db";
         o.settings = *settings;

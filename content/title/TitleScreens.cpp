@@ -10,6 +10,7 @@
 #include "online/services/AnalyticsManager.hpp"
 #include "online/services/AppleSignInManager.hpp"
 #include "online/services/GoogleSignInManager.hpp"
+#include "online/services/WebView.hpp"
 #include "online/title/Popup_Intro.hpp"
 #include "online/title/Popup_Issue.hpp"
 #include "online/title/Popup_Login.hpp"
@@ -64,6 +65,7 @@ void AddKeptManagers(platform::World& w) {
     if (!qm::AnalyticsManager::_this) Kept(w, "AnalyticsManager")->AddComponent<qm::AnalyticsManager>();
     if (!qm::GoogleSignInManager::_this) Kept(w, "GoogleSignInManager")->AddComponent<qm::GoogleSignInManager>();
     if (!qm::AppleSignInManager::_this) Kept(w, "AppleSignInManager")->AddComponent<qm::AppleSignInManager>();
+    if (!qm::WebView::_this) Kept(w, "WebViewManager")->AddComponent<qm::WebView>();
     if (!qm::ServerManager::_this) {
         auto* go = Kept(w, "ServerObject");
         auto* server = go->AddComponent<qm::ServerManager>();
@@ -134,6 +136,8 @@ void BuildTitleScreens(platform::World& w) {
     Bind(w, "BtnExit", updateGo->transform(), UiRect{{0, -300}, {400, 120}}, update, &qm::Popup_Update::BtnExit);
 
     platform::GameObject* normal = w.Instantiate("PopupNormal", root);
+    // Hidden until the title opens them.
+    for (platform::GameObject* popup : {introGo, loginGo, issueGo, updateGo}) popup->SetActive(false);
 
     title->_scrPopup_Intro = intro;
     title->_scrPopup_Login = login;

@@ -1,13 +1,13 @@
 #include "online/title/Popup_Issue.hpp"
 
-#include <cmath>
+#include <array>
 
 #include "foundation/core/BackBtnManager.hpp"
 #include "online/AppPlayManager.hpp"
 #include "online/ServerManager.hpp"
+#include "online/services/WebView.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
-#include "platform/services/Services.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace qm {
@@ -20,35 +20,29 @@ void Popup_Issue::OnDisable() {
     if (auto* back = BackBtnManager::_this.get()) back->DeleteAction(BackAction::Of(this, &Popup_Issue::BackAction));
 }
 
-void Popup_Issue::OnDestroy() { DestroyWebview(); }
-
 void Popup_Issue::SetData(bool bOk, const std::string& strUrl) {
     gameObject()->SetActive(true);
     if (auto* ok = _goBtnOk.get()) ok->SetActive(bOk);
     if (auto* game = _goBtnGamePlay.get()) game->SetActive(!bOk);
 
-    // The page fills the background rectangle: its edges' offsets from their anchors.
-    platform::WebViewMargins margins;
+    // The page fills the background rectangle: the offsets of its right, left, top and bottom
+    // edges from their anchors.
+    std::array<float, 4> margins{0, 0, 0, 0};
     if (auto* rect = _rectBg.get()) {
         const platform::Vector2 min = rect->offsetMin();
         const platform::Vector2 max = rect->offsetMax();
-        margins.right = static_cast<int>(std::lround(-max.x));
-        margins.left = static_cast<int>(std::lround(min.x));
-        margins.top = static_cast<int>(std::lround(-max.y));
-        margins.bottom = static_cast<int>(std::lround(min.y));
+        margins = {max.x, min.x, max.y, min.y};
     }
-    DestroyWebview();
-    webView_ = world().Get<platform::Services>().webViews().Create({}, platform::WebViewOptions{});
-    if (webView_) {
-        webView_->SetMargins(margins);
-        webView_->SetVisibility(true);
-        webView_->LoadURL(strUrl);
+    if (auto* web = WebView::_this.get()) {
+        web->StartWebView(strUrl, margins);
+        webViewOpen_ = true;
     }
 }
 
 void Popup_Issue::DestroyWebview() {
-    if (webView_) webView_->Destroy();
-    webView_.reset();
+    if (!webViewOpen_) return;
+    webViewOpen_ = false;
+    if (auto* web = WebView::_this.get()) web->DestroyWebview();
 }
 
 void Popup_Issue::BtnOk() {

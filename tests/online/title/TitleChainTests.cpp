@@ -21,6 +21,7 @@
 #include "online/AppPlayManager.hpp"
 #include "online/ServerDefine.hpp"
 #include "online/ServerManager.hpp"
+#include "foundation/ui/AnimationFunction.hpp"
 #include "online/title/Popup_Intro.hpp"
 #include "online/title/TitleManager.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -67,11 +68,29 @@ protected:
         fs::remove_all(folder, ec);
     }
 
+    // The server again with its "devserver" settings changed.
+    void RestartServer(const std::function<void(platform::Json&)>& change) {
+        dev->Stop();
+        std::string error;
+        auto settings = ServerSettings::Load(ServerSettings::DefaultPath(fs::path(QM_SOURCE_DIR) / "content"), &error);
+        ASSERT_TRUE(settings) << error;
+        platform::Json section = platform::Json::parse(settings->devserverJson);
+        change(section);
+        settings->devserverJson = section.dump();
+        devserver::Options o;
+        o.settings = *settings;
+        o.seed = 7;
+        dev = std::make_unique<devserver::Server>(std::move(o));
+        ASSERT_TRUE(dev->Start(0, &error)) << error;
+        AppPlayManager::_strServer = dev->baseUrl();
+    }
+
     // One start of the app on the test's folder; `before` runs before the first frame (to
     // script the phone's services).
     void StartApp(const std::function<void(platform::Services&)>& before = nullptr) {
         world.reset();
         ServerDefine::Reset();
+        ServerDefine::_gCdnSvr = "https://cdn.test/closed.html";
         platform::WorldOptions o;
         o.app.dataPath = (fs::path(QM_SOURCE_DIR) / "content").string();
         o.app.persistentDataPath = folder.string();
@@ -253,6 +272,86 @@ TEST_F(TitleChain, FailingAppleSignInLeavesTheLoginPopupAndATapAgainSignsIn) {
     ui->Click("ServerCanvas/ServerPopup/BtnOkGroup/BtnOk");
     ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Login"); }));
     EXPECT_EQ(dev->RequestCount("3_app_login.php"), 0);
+}
+
+TEST_F(TitleChain, IntroAnimationEndingEarlyLeavesTheIntroUpUntilATapAfterTwoSeconds) {
+    StartApp();
+    ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Intro"); }, 5));
+    Step(60);
+    ui->Get<AnimationFunction>("Canvas/Popup_Intro")->ActionFinish();
+    ui->PressKey(platform::KeyCode::Escape);
+    Step(10);
+    EXPECT_TRUE(Shown("Canvas/Popup_Intro"));
+    EXPECT_FALSE(ServerDataManager::_this->GetAppData()._bIntroCheck);
+    Step(70);
+    EXPECT_TRUE(Shown("Canvas/Popup_Intro")) << "the intro waits for the player";
+    ui->PressKey(platform::KeyCode::Escape);
+    ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Login"); }));
+    EXPECT_EQ(dev->RequestCount("1_issue.php"), 1);
+}
+
+// The service notice and the required update, from a returning player's start.
+TEST_F(TitleChain, NoticeAndUpdatePopups) {
+    StartApp();
+    ASSERT_TRUE(ToLoginPopup());  // the intro is seen once
+
+    // A notice that stops the game: its page in the web view, OK quits.
+    dev->SetIssue(devserver::Issue{true, "1", "0", "https://notice.test/stop.html"});
+    StartApp();
+    ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Issue/BtnOk"); }));
+    EXPECT_FALSE(Shown("Canvas/Popup_Issue/BtnGamePlay"));
+    auto view = world->Get<platform::Services>().headlessWebViews().current();
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->loads, std::vector<std::string>{"https://notice.test/stop.html"});
+    ui->Click("Canvas/Popup_Issue/BtnOk");
+    Step(2);
+    EXPECT_TRUE(world->quitRequested());
+    EXPECT_FALSE(world->Get<platform::Services>().headlessWebViews().current());
+
+    // A notice the player may pass: game play goes on with the version check.
+    dev->SetIssue(devserver::Issue{true, "0", "1", "https://notice.test/info.html"});
+    StartApp();
+    ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Issue/BtnGamePlay"); }));
+    EXPECT_EQ(dev->RequestCount("1_update.php"), 0);
+    ui->Click("Canvas/Popup_Issue/BtnGamePlay");
+    ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Login"); }));
+    EXPECT_EQ(dev->RequestCount("1_update.php"), 1);
+    EXPECT_FALSE(world->quitRequested());
+
+    // A required update: exit opens the store page and quits; the back key only quits.
+    dev->SetIssue(devserver::Issue{});
+    RestartServer([](platform::Json& d) {
+        d["required_version"] = "99.0.0";
+        d["app_url"] = "https://store.test/app";
+    });
+    for (bool viaBack : {false, true}) {
+        StartApp();
+        ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Update/BtnExit"); }));
+        Step(30);
+        if (viaBack)
+            ui->PressKey(platform::KeyCode::Escape);
+        else
+            ui->Click("Canvas/Popup_Update/BtnExit");
+        Step(2);
+        EXPECT_TRUE(world->quitRequested()) << viaBack;
+        const auto urls = world->Get<platform::Services>().headlessApps().openedUrls();
+        EXPECT_EQ(urls, viaBack ? std::vector<std::string>{} : std::vector<std::string>{"https://store.test/app"});
+    }
+}
+
+TEST_F(TitleChain, UnreachableServerShowsTheShutdownPageWithOk) {
+    StartApp();
+    ASSERT_TRUE(ToLoginPopup());
+    dev->Stop();
+    StartApp();
+    ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Issue/BtnOk"); }, 4000));
+    auto view = world->Get<platform::Services>().headlessWebViews().current();
+    ASSERT_TRUE(view);
+    ASSERT_FALSE(view->loads.empty());
+    EXPECT_EQ(view->loads.back(), "https://cdn.test/closed.html");
+    ui->Click("Canvas/Popup_Issue/BtnOk");
+    Step(2);
+    EXPECT_TRUE(world->quitRequested());
 }
 
 TEST_F(TitleChain, BackKeyOnTheLoginPopupAsksToQuit) {
