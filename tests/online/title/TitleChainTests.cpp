@@ -222,28 +222,50 @@ TEST_F(TitleChain, GoogleAccountSignsUpThenReturnsWithoutASignInScreen) {
     EXPECT_FALSE(Traced("title: login popup"));
 }
 
-// A returning Google account whose identity service holds another user, or none.
-TEST_F(TitleChain, SavedGoogleAccountChecksWhoIsSignedIn) {
-    StartApp([](platform::Services& s) { s.headlessIdentity().ScriptGoogle(SignInScript::Succeed("g-user-1")); });
-    ASSERT_TRUE(ToLoginPopup());
-    ui->Click("Canvas/Popup_Login/BtnGoogleLogin");
-    ASSERT_TRUE(ToLoadingScene());
-    ASSERT_TRUE(Settle());
+// A returning Google or Apple account whose identity service holds another user, or none.
+TEST_F(TitleChain, SavedProviderAccountChecksWhoIsSignedIn) {
+    struct Provider {
+        std::string name, button;
+        std::function<void(platform::HeadlessIdentity&, SignInScript)> script;
+    };
+    const Provider providers[] = {
+        {"Google", "BtnGoogleLogin", [](platform::HeadlessIdentity& id, SignInScript s) { id.ScriptGoogle(s); }},
+        {"Apple", "BtnAppleLogin", [](platform::HeadlessIdentity& id, SignInScript s) { id.ScriptApple(s); }},
+    };
+    for (const Provider& p : providers) {
+        SCOPED_TRACE(p.name);
+        world.reset();
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        auto scripted = [&p](platform::Services& s) { p.script(s.headlessIdentity(), SignInScript::Succeed("user-1")); };
+        StartApp(scripted);
+        ASSERT_TRUE(ToLoginPopup());
+        ui->Click("Canvas/Popup_Login/" + p.button);
+        ASSERT_TRUE(ToLoadingScene());
+        ASSERT_TRUE(Settle());
 
-    // Someone else is signed in: signed out, and the player chooses again.
-    StartApp([](platform::Services& s) { s.headlessIdentity().SetCurrentUser(platform::IdentityUser{"g-other", "Oh"}); });
-    ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Login"); }));
-    Step(30);
-    EXPECT_EQ(dev->RequestCount("3_app_login.php"), 0) << "the saved account is not entered for another user";
-    EXPECT_FALSE(world->Get<platform::Services>().identity().CurrentUser().has_value());
-    EXPECT_FALSE(InLoadingScene());
+        // Someone else is signed in: signed out, and the player chooses again.
+        StartApp([](platform::Services& s) { s.headlessIdentity().SetCurrentUser(platform::IdentityUser{"other", "Oh"}); });
+        ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Login"); }));
+        Step(30);
+        EXPECT_EQ(dev->RequestCount("3_app_login.php"), 0) << "the saved account is not entered for another user";
+        EXPECT_FALSE(world->Get<platform::Services>().identity().CurrentUser().has_value());
+        EXPECT_FALSE(InLoadingScene());
 
-    // Nobody is signed in: the Google sign-in runs, then LOGIN.
-    StartApp([](platform::Services& s) { s.headlessIdentity().ScriptGoogle(SignInScript::Succeed("g-user-1")); });
-    ASSERT_TRUE(ToLoadingScene());
-    ASSERT_TRUE(Settle());
-    EXPECT_TRUE(Traced("title: Google sign-in"));
-    EXPECT_EQ(dev->RequestCount("3_app_login.php"), 1);
+        // The same user signed in: straight on to LOGIN.
+        StartApp([](platform::Services& s) { s.headlessIdentity().SetCurrentUser(platform::IdentityUser{"user-1", "U"}); });
+        ASSERT_TRUE(ToLoadingScene());
+        ASSERT_TRUE(Settle());
+        EXPECT_FALSE(Traced("title: " + p.name + " sign-in"));
+        EXPECT_EQ(dev->RequestCount("3_app_login.php"), 1);
+
+        // Nobody is signed in: the sign-in runs, then LOGIN.
+        StartApp(scripted);
+        ASSERT_TRUE(ToLoadingScene());
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(Traced("title: " + p.name + " sign-in"));
+        EXPECT_EQ(dev->RequestCount("3_app_login.php"), 1);
+    }
 }
 
 TEST_F(TitleChain, FailingAppleSignInLeavesTheLoginPopupAndATapAgainSignsIn) {
