@@ -11,12 +11,15 @@ namespace content::title {
 
 class ServerPopupDrawer : public platform::Component {
 public:
+    static inline platform::Ref<ServerPopupDrawer> _this;
+
     platform::Ref<platform::GameObject> _goPopup;
     platform::Ref<platform::GameObject> _goBtnOk;
     platform::Ref<platform::GameObject> _goBtnYesNo;
     platform::Ref<platform::Text> _txtTitle;
     platform::Ref<platform::Text> _txtText;
 
+    void Awake() override { _this = this; }
     void LateUpdate() override;
 };
 

@@ -72,7 +72,10 @@ void AddKeptManagers(platform::World& w) {
         go->AddComponent<qm::AppPlayManager>();
         server->SetTransport(
             std::make_shared<qm::TracingServerTransport>(w, std::make_shared<qm::HttpServerTransport>(w)));
-
+    }
+    // The transport's message popup; kept once, it answers whichever transport is current
+    // (an app restart makes a new one).
+    if (!ServerPopupDrawer::_this) {
         platform::Canvas* canvas = UiFactory::CreateCanvas(w, "ServerCanvas");
         w.DontDestroyOnLoad(canvas->gameObject());
         auto* drawer = canvas->gameObject()->AddComponent<ServerPopupDrawer>();
@@ -84,9 +87,14 @@ void AddKeptManagers(platform::World& w) {
         platform::GameObject* yesNo = UiFactory::CreateObject(w, "BtnYesNo", popup->transform(), UiRect{{0, -250}, {800, 150}});
         drawer->_goBtnOk = ok;
         drawer->_goBtnYesNo = yesNo;
-        Bind(w, "BtnOk", ok->transform(), UiRect{{0, 0}, {300, 120}}, server, &qm::ServerManager::PopupBtnOk);
-        Bind(w, "BtnYes", yesNo->transform(), UiRect{{-200, 0}, {300, 120}}, server, &qm::ServerManager::PopupBtnYes);
-        Bind(w, "BtnNo", yesNo->transform(), UiRect{{200, 0}, {300, 120}}, server, &qm::ServerManager::PopupBtnNo);
+        auto bind = [&w](const char* name, platform::Transform* parent, const UiRect& rect, void (qm::ServerManager::*fn)()) {
+            UiFactory::CreateButton(w, name, parent, rect, name)->AddListener([fn] {
+                if (qm::ServerManager* server = qm::ServerManager::_this.get()) (server->*fn)();
+            });
+        };
+        bind("BtnOk", ok->transform(), UiRect{{0, 0}, {300, 120}}, &qm::ServerManager::PopupBtnOk);
+        bind("BtnYes", yesNo->transform(), UiRect{{-200, 0}, {300, 120}}, &qm::ServerManager::PopupBtnYes);
+        bind("BtnNo", yesNo->transform(), UiRect{{200, 0}, {300, 120}}, &qm::ServerManager::PopupBtnNo);
         popup->SetActive(false);
     }
 }

@@ -376,6 +376,26 @@ TEST_F(TitleChain, UnreachableServerShowsTheShutdownPageWithOk) {
     EXPECT_TRUE(world->quitRequested());
 }
 
+TEST_F(TitleChain, AnErrorThatRestartsTheAppRunsTheTitleAgain) {
+    StartApp();
+    ASSERT_TRUE(ToLoginPopup());
+    ui->Click("Canvas/Popup_Login/BtnGuestLogin");
+    ASSERT_TRUE(ToLoadingScene());
+    ASSERT_TRUE(Settle());
+
+    dev->InjectFault("3_app_login.php", devserver::Fault::Reply("0", "11").Times(1));
+    StartApp();
+    ASSERT_TRUE(StepUntil([&] { return Shown("ServerCanvas/ServerPopup/BtnOkGroup/BtnOk"); }));
+    ui->Click("ServerCanvas/ServerPopup/BtnOkGroup/BtnOk");
+    ASSERT_TRUE(ToLoadingScene());
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(dev->RequestCount("1_issue.php"), 2) << "the title ran again";
+    EXPECT_EQ(dev->RequestCount("3_app_login.php"), 2);
+    int canvases = 0;
+    world->ForEachObject([&](platform::GameObject* go) { canvases += go->name() == "ServerCanvas"; });
+    EXPECT_EQ(canvases, 1);
+}
+
 TEST_F(TitleChain, BackKeyOnTheLoginPopupAsksToQuit) {
     StartApp();
     ASSERT_TRUE(ToLoginPopup());
