@@ -13,6 +13,8 @@
 #include "foundation/tables/TableLoader.hpp"
 #include "platform/io/Resources.hpp"
 
+using namespace qm;
+
 namespace {
 
 using Json = nlohmann::json;

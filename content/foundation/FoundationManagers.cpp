@@ -20,7 +20,7 @@ void AddFoundationManagers(platform::World& w) {
     };
     // Created in their ExecutionOrder within the scene build: tables, then the texts that read
     // them, then audio.
-    if (!JsonDataManager::_this) kept("JsonDataManager")->AddComponent<JsonDataManager>();
+    if (!qm::JsonDataManager::_this) kept("JsonDataManager")->AddComponent<qm::JsonDataManager>();
     if (!qm::LocalizingManager::_this) kept("LocalizingManager")->AddComponent<qm::LocalizingManager>();
     if (!qm::MyAtlasManager::_this) {
         qm::MyAtlasManager::LoadPackagedAtlases(w);

@@ -56,7 +56,7 @@ platform::Button* Bind(platform::World& w, const char* name, platform::Transform
 // The managers that outlive the title, made on the app's first title start.
 void AddKeptManagers(platform::World& w) {
     if (!qm::BackBtnManager::_this) Kept(w, "BackBtnManager")->AddComponent<qm::BackBtnManager>();
-    if (!::PlayerDataManager::_this) Kept(w, "PlayerDataManager")->AddComponent<::PlayerDataManager>();
+    if (!qm::PlayerDataManager::_this) Kept(w, "PlayerDataManager")->AddComponent<qm::PlayerDataManager>();
     if (!qm::ServerDataManager::_this) {
         auto* go = Kept(w, "GameData");
         go->AddComponent<qm::ServerDataManager>();

@@ -114,4 +114,4 @@ private:
 }  // namespace qm
 
 // The table lookups name it unqualified.
-using qm::GameDataDefine;
+

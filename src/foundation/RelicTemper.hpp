@@ -4,6 +4,8 @@
 // the foundations because the table rows and the relic lookups already need them.
 #include <cstdint>
 
+namespace qm {
+
 enum class RelicTemper : int32_t {
     NO_RELIC = -1,
     ATK_BOOST = 0,                // "101"
@@ -98,3 +100,5 @@ enum class RelicTemper : int32_t {
     EVIL_EYE = 89,                // "197"
     END = 90,
 };
+
+}  // namespace qm

@@ -25,12 +25,13 @@
 #include "progress/SaveGameData.hpp"
 #include "progress/SaveLocalData.hpp"
 
+
+namespace qm {
+
 struct ChapterData;
 struct CoeData;
 struct JsonData_Total;
 struct UserLvData;
-
-namespace qm {
 
 class GameDataManager : public platform::Component {
 public:

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-struct JsonData_Total;
 
 namespace qm {
+
+struct JsonData_Total;
 
 struct InGameData_Equip_Info {
     std::string _strNo;  // eight-digit equipment number

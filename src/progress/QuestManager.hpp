@@ -8,10 +8,11 @@
 
 #include "platform/core/Component.hpp"
 
-struct AchievementData;
-struct SeasonRewardData;
 
 namespace qm {
+
+struct AchievementData;
+struct SeasonRewardData;
 
 class QuestManager : public platform::Component {
 public:

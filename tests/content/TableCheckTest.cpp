@@ -16,6 +16,8 @@
 #include "foundation/tables/TableLoader.hpp"
 #include "platform/io/Resources.hpp"
 
+using namespace qm;
+
 namespace {
 
 namespace fs = std::filesystem;

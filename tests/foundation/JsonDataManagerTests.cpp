@@ -20,6 +20,8 @@
 #include "foundation/tables/JsonData_Total.hpp"
 #include "platform/core/World.hpp"
 
+using namespace qm;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -14,6 +14,8 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/Text.hpp"
 
+using namespace qm;
+
 namespace {
 
 using qm::Language_Type;

@@ -18,6 +18,8 @@
 #include "foundation/lookups/StageDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
+using namespace qm;
+
 namespace {
 
 std::shared_ptr<JsonData_Total> NewSet() {

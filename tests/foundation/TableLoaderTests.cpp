@@ -7,6 +7,8 @@
 #include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/TableLoader.hpp"
 
+using namespace qm;
+
 namespace {
 
 using platform::TextAsset;

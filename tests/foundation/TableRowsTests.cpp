@@ -7,6 +7,8 @@
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
+using namespace qm;
+
 namespace {
 
 // Installs a table-text lookup for one test (as LocalizingManager does) and removes it after.

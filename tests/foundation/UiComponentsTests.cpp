@@ -18,6 +18,8 @@
 #include "platform/ui/SpriteRegistry.hpp"
 #include "platform/ui/Text.hpp"
 
+using namespace qm;
+
 namespace {
 
 using qm::GameMode;

@@ -6,6 +6,8 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
+namespace qm {
+
 EnemyDataManager::EnemyDataManager() = default;
 EnemyDataManager::~EnemyDataManager() = default;
 
@@ -41,3 +43,5 @@ const EnemyPref* EnemyDataManager::GetEnemyPref(int no) const {
         if (pref._iEnemyNo == no) return &pref;
     return nullptr;
 }
+
+}  // namespace qm

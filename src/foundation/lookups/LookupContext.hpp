@@ -17,6 +17,8 @@
 
 #include "foundation/RelicTemper.hpp"
 
+namespace qm {
+
 struct LookupContext {
     struct CharacterInUse {
         std::string number;  // CharacterData::No
@@ -57,3 +59,5 @@ struct RunFacts {
                 LookupContext::IsUsedRelic(RelicTemper::BLOOD_REVIVE)};
     }
 };
+
+}  // namespace qm

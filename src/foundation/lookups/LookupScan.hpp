@@ -27,6 +27,8 @@ std::vector<const Row*> FindAll(std::span<const Row> rows, Pred&& match) {
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/lookups/LookupContext.hpp"
 
+namespace qm {
+
 // Relic_Type of the relics that need an equipped drone.
 inline constexpr int kDroneRelicType = 36;
 
@@ -42,3 +44,5 @@ inline bool IsUsedUp(RelicTemper kind, const RunFacts& facts) {
     return (facts.extraLifeUsed && kind == RelicTemper::EXTRA_LIFE) ||
            (facts.bloodReviveUsed && kind == RelicTemper::BLOOD_REVIVE);
 }
+
+}  // namespace qm

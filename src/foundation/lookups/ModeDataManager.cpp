@@ -7,6 +7,8 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
+namespace qm {
+
 int ModeDataManager::ExecutionOrder() const {
     return kTableLookupExecutionOrder;
 }
@@ -84,3 +86,5 @@ std::vector<const TimeAttackAndDailyRelicData*> ModeDataManager::GetDailyRelicDa
                (facts.droneEquipped || r.Relic_Type != kDroneRelicType);
     });
 }
+
+}  // namespace qm

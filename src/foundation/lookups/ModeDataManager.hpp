@@ -9,6 +9,8 @@
 
 #include "platform/core/Component.hpp"
 
+namespace qm {
+
 struct DailyDungeonRewardData;
 struct JsonData_Total;
 struct RunFacts;
@@ -55,3 +57,5 @@ public:
 private:
     std::shared_ptr<JsonData_Total> tables_;
 };
+
+}  // namespace qm

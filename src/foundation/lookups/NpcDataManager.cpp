@@ -6,6 +6,8 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
+namespace qm {
+
 namespace {
 int ChapterOrFirst(int chapter) {
     return std::max(chapter, 1);
@@ -91,3 +93,5 @@ std::vector<const BossRewardData*> NpcDataManager::GetNpcDataList_Boss(int chapt
     const int c = ChapterOrFirst(chapter);
     return FindAll(_listNpcData_Boss, [&](const BossRewardData& r) { return r.Unlock_Chapter <= c; });
 }
+
+}  // namespace qm

@@ -9,6 +9,8 @@
 
 #include "platform/core/Component.hpp"
 
+namespace qm {
+
 struct ADRewardData;
 struct BossRewardData;
 struct DevilRewardData;
@@ -53,3 +55,5 @@ public:
 private:
     std::shared_ptr<JsonData_Total> tables_;
 };
+
+}  // namespace qm

@@ -7,6 +7,8 @@
 #include "foundation/tables/JsonData_Total.hpp"
 #include "platform/core/Log.hpp"
 
+namespace qm {
+
 namespace {
 
 std::vector<const CharacterData*> SortedByOrder(std::vector<const CharacterData*> list) {
@@ -143,3 +145,5 @@ void PlayerDataManager::Init_AppReview() {
     _listPlayerNormalData.clear();
     for (const auto& row : rows) _listPlayerNormalData.push_back(&row);
 }
+
+}  // namespace qm

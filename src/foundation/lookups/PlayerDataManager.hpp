@@ -10,6 +10,8 @@
 
 #include "platform/core/Component.hpp"
 
+namespace qm {
+
 struct CharacterData;
 struct CharacterSkillData;
 struct CharacterStatData;
@@ -89,3 +91,5 @@ private:
 
     std::shared_ptr<JsonData_Total> tables_;
 };
+
+}  // namespace qm

@@ -4,6 +4,8 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
+namespace qm {
+
 int QuestDataManager::ExecutionOrder() const {
     return kTableLookupExecutionOrder;
 }
@@ -26,3 +28,5 @@ void QuestDataManager::Init(std::shared_ptr<JsonData_Total> tables) {
 const TimeRewardData* QuestDataManager::GetTimeRewardDataList(int level) const {
     return FindFirst(_listTimeRewardData, [&](const TimeRewardData& r) { return r.Lv == level; });
 }
+
+}  // namespace qm

@@ -6,6 +6,8 @@
 
 #include "platform/core/Component.hpp"
 
+namespace qm {
+
 struct AchievementData;
 struct AchievementRewardData;
 struct JsonData_Total;
@@ -41,3 +43,5 @@ public:
 private:
     std::shared_ptr<JsonData_Total> tables_;
 };
+
+}  // namespace qm

@@ -7,6 +7,8 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
+namespace qm {
+
 namespace {
 int ChapterOrFirst(int chapter) {
     return std::max(chapter, 1);
@@ -127,3 +129,5 @@ std::vector<RelicTemper> RelicDataManager::GetCurrentRelicTemperData() const {
 void RelicDataManager::ClearCurrentRelicList() {
     _listCurrentRelic_Test.clear();
 }
+
+}  // namespace qm

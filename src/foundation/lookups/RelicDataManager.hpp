@@ -11,6 +11,8 @@
 #include "foundation/RelicTemper.hpp"
 #include "platform/core/Component.hpp"
 
+namespace qm {
+
 struct JsonData_Total;
 struct RelicData;
 struct RelicRewardData;
@@ -80,3 +82,5 @@ public:
 private:
     std::shared_ptr<JsonData_Total> tables_;
 };
+
+}  // namespace qm

@@ -8,6 +8,8 @@
 #include "foundation/RelicTemper.hpp"
 #include "platform/io/Json.hpp"
 
+namespace qm {
+
 struct RelicValueAsset {
     std::string name;  // the relic number as text
     std::string _strDesc = "ex : 0.Duration, 1.Duration Accu, 2. CoolTime";
@@ -25,3 +27,5 @@ struct RelicValueAsset {
 QM_JSON_RECORD(RelicValueAsset, name, _strDesc, _listRelicValue, _fReuseTime, _listReturnValue, _eTemper)
 
 using RelicDataScriptableObject = RelicValueAsset;
+
+}  // namespace qm

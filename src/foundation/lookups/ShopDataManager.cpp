@@ -7,6 +7,8 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
+namespace qm {
+
 int ShopDataManager::ExecutionOrder() const {
     return kTableLookupExecutionOrder;
 }
@@ -63,3 +65,5 @@ std::vector<const ShopProductRewardData*> ShopDataManager::GetProductRewardDataL
     }
     return result;
 }
+
+}  // namespace qm

@@ -9,6 +9,8 @@
 
 #include "platform/core/Component.hpp"
 
+namespace qm {
+
 struct JsonData_Total;
 struct PopupShopRewardData;
 struct ShopBoxData;
@@ -72,3 +74,5 @@ private:
 
     std::shared_ptr<JsonData_Total> tables_;
 };
+
+}  // namespace qm

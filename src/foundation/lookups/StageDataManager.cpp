@@ -4,6 +4,8 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 
+namespace qm {
+
 int StageDataManager::ExecutionOrder() const {
     return kTableLookupExecutionOrder;
 }
@@ -74,3 +76,5 @@ std::vector<const StageEnemyNormal*> StageDataManager::GetStageEnemyNormalList(i
     return FindAll(_listStageEnemyNormal,
                    [&](const StageEnemyNormal& r) { return r.Mode == mode && r.Chapter_No == chapter; });
 }
+
+}  // namespace qm

@@ -8,6 +8,8 @@
 
 #include "platform/core/Component.hpp"
 
+namespace qm {
+
 struct JsonData_Total;
 struct StageBossData;
 struct StageData;
@@ -48,3 +50,5 @@ public:
 private:
     std::shared_ptr<JsonData_Total> tables_;
 };
+
+}  // namespace qm

@@ -18,6 +18,8 @@
 #include "foundation/tables/TableText.hpp"
 #include "platform/io/Json.hpp"
 
+namespace qm {
+
 // listCharacterData; key No: a playable character.
 struct CharacterData {
     std::string No;  // "10001" upwards
@@ -246,3 +248,5 @@ struct UserLvData {
     int32_t Reward_Jewel = 0;
 };
 QM_JSON_RECORD(UserLvData, Level, XP, Exp_Sum, Reward_Jewel)
+
+}  // namespace qm

@@ -5,6 +5,8 @@
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 
+namespace qm {
+
 JsonDataManager::JsonDataManager() : jsonDataTotal(std::make_shared<JsonData_Total>()) {}
 
 JsonDataManager::~JsonDataManager() = default;
@@ -77,3 +79,5 @@ std::shared_ptr<JsonData_Total> JsonDataManager::CurrentTables() {
     platform::LogError("JsonDataManager: no table manager exists; the lookups start with empty tables");
     return std::make_shared<JsonData_Total>();
 }
+
+}  // namespace qm

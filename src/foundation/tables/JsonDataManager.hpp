@@ -15,6 +15,8 @@
 #include "platform/core/Component.hpp"
 #include "platform/io/Resources.hpp"
 
+namespace qm {
+
 struct JsonData_Total;
 
 // Creation order of the table manager and of the lookup managers that read it.
@@ -72,3 +74,5 @@ private:
     std::string loadError_;
     std::vector<std::string> loadWarnings_;
 };
+
+}  // namespace qm

@@ -10,6 +10,8 @@
 #include "foundation/tables/RewardRows.hpp"
 #include "foundation/tables/StageRows.hpp"
 
+namespace qm {
+
 // The one list of the tables: X(row type, key), in the Part's order.
 #define QM_TABLE_SET(X)                                       \
     X(AchievementData, listAchievementData)                   \
@@ -112,3 +114,5 @@ void from_json(const BasicJsonType& j, JsonData_Total& total) {
         if (auto it = j.find(key); it != j.end() && !it->is_null()) it->get_to(list);
     });
 }
+
+}  // namespace qm

@@ -26,6 +26,8 @@
 #include "platform/core/DateTime.hpp"
 #include "platform/io/Json.hpp"
 
+namespace qm {
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] Relic offers in a run
 // ---------------------------------------------------------------------------------------------
@@ -462,3 +464,5 @@ struct ConfigData {
         return platform::DateTime::Parse(_strEndTime).value_or(platform::DateTime());
     }
 };
+
+}  // namespace qm

@@ -1,5 +1,7 @@
 #include "foundation/tables/StageRows.hpp"
 
+namespace qm {
+
 const std::vector<EnemyStateData_Attack>& EnemyData::GetEnemyAttackList() const {
     if (!_attackList.built) {
         _attackList.list = {
@@ -11,3 +13,5 @@ const std::vector<EnemyStateData_Attack>& EnemyData::GetEnemyAttackList() const 
     }
     return _attackList.list;
 }
+
+}  // namespace qm

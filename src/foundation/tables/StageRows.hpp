@@ -16,6 +16,8 @@
 #include "foundation/tables/TableText.hpp"
 #include "platform/io/Json.hpp"
 
+namespace qm {
+
 // `StageData::Stage_Type`.
 enum class StageType : int32_t { INSTANT = 1, WAVE = 2, BOSS = 3 };
 
@@ -228,3 +230,5 @@ struct SlimeBookData {
     std::string GetLocalText_Desc() const { return TableText::LocalOr(Desc); }
 };
 QM_JSON_RECORD(SlimeBookData, Monster_No, Order, Name, Desc, Reward_Type, Reward_No, Reward_Qty, IsOpen)
+
+}  // namespace qm

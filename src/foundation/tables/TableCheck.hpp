@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-struct JsonData_Total;
 
 namespace qm {
+
+struct JsonData_Total;
 
 struct TableIssue {
     std::string table;   // table list name, e.g. "listStageEnemyNormal"

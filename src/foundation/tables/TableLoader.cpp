@@ -6,6 +6,8 @@
 
 #include "foundation/tables/JsonData_Total.hpp"
 
+namespace qm {
+
 namespace {
 
 using Json = nlohmann::json;
@@ -189,3 +191,5 @@ TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets,
     result.tables = std::move(tables);
     return result;
 }
+
+}  // namespace qm

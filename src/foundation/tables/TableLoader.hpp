@@ -14,6 +14,8 @@
 
 #include "platform/io/Resources.hpp"
 
+namespace qm {
+
 struct JsonData_Total;
 
 struct TableLoadOptions {
@@ -38,3 +40,5 @@ struct TableLoadResult {
 // list is an error.
 TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets,
                              const TableLoadOptions& options = {});
+
+}  // namespace qm

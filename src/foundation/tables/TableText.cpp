@@ -1,5 +1,7 @@
 #include "foundation/tables/TableText.hpp"
 
+namespace qm {
+
 std::string TableText::Lookup(const std::string& key) {
     return _lookup ? _lookup(key) : std::string();
 }
@@ -19,3 +21,5 @@ std::vector<std::string> TableText::LocalOrAll(const std::vector<std::string>& k
     }
     return texts;
 }
+
+}  // namespace qm

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace qm {
+
 struct TableText {
     static inline std::function<std::string(const std::string& key)> _lookup;
 
@@ -22,3 +24,5 @@ struct TableText {
     // them yields the empty text.
     static std::vector<std::string> LocalOrAll(const std::vector<std::string>& keys);
 };
+
+}  // namespace qm

@@ -153,7 +153,7 @@ Mode TitleManager::LoadScene() {
         mode = Mode::TUTORIAL_BATTLE;
         for (const auto& character : account->GetSaveData_Server_Inven_Char()) {
             if (!character || !character->_bUse) continue;
-            if (auto* players = ::PlayerDataManager::_this.get()) players->SetPlayerNormalData(character->_strNo);
+            if (auto* players = qm::PlayerDataManager::_this.get()) players->SetPlayerNormalData(character->_strNo);
             break;
         }
     }
