@@ -120,9 +120,17 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
     return scene;
 }
 
+void SceneManager::DestroyRoots(Scene* scene) {
+    // Handles: an OnDestroy may destroy another root of the list.
+    auto roots = scene->GetRootGameObjects();
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (auto& r : refs)
+        if (GameObject* go = r.get()) world_.DestroyNow(go);
+}
+
 void SceneManager::Unload(Scene* scene) {
     std::string name = scene->name();
-    for (GameObject* root : scene->GetRootGameObjects()) world_.DestroyNow(root);
+    DestroyRoots(scene);
     scene->loaded_ = false;
     if (sceneUnloaded) sceneUnloaded(*scene);
     for (auto it = loaded_.begin(); it != loaded_.end(); ++it)
@@ -175,7 +183,7 @@ void SceneManager::Process() {
 void SceneManager::UnloadAll() {
     pending_.clear();
     while (!loaded_.empty()) Unload(loaded_.front().get());
-    for (GameObject* root : persistent_->GetRootGameObjects()) world_.DestroyNow(root);
+    DestroyRoots(persistent_.get());
 }
 
 }  // namespace platform

@@ -60,6 +60,7 @@ private:
     };
     Scene* Build(const std::string& name, LoadSceneMode mode);
     void Unload(Scene* scene);
+    void DestroyRoots(Scene* scene);
     void Finish(Pending& p);
 
     World& world_;

@@ -52,10 +52,12 @@ World::World(WorldOptions options) : app_(std::move(options.app)), random_(optio
 World::~World() {
     tearingDown_ = true;
     scenes_->UnloadAll();
-    // Objects created outside any scene bookkeeping (should not happen) go too.
+    FlushDestroys();
+    // Whatever OnDestroy calls created meanwhile goes too.
     while (!objects_.empty()) {
         GameObject* root = objects_.front()->transform()->root()->gameObject();
         DestroyNow(root);
+        FlushDestroys();
     }
     routines_->Clear();
     invokes_->Clear();
@@ -131,10 +133,6 @@ GameObject* World::Find(std::string_view path) const {
 
 void World::Destroy(GameObject* go) {
     if (!go || go->destroyQueued_) return;
-    if (tearingDown_) {
-        DestroyNow(go);
-        return;
-    }
     std::function<void(GameObject*)> mark = [&](GameObject* g) {
         g->destroyQueued_ = true;
         for (Transform* c : g->transform()->children()) mark(c->gameObject());
@@ -150,7 +148,13 @@ void World::Destroy(Component* c) {
 }
 
 void World::DestroyImmediate(GameObject* go) {
-    if (go && go->alive()) DestroyNow(go);
+    if (!go || !go->alive()) return;
+    // Inside another destruction the object waits for the end of it: the outer one still
+    // walks its own objects.
+    if (destroyDepth_ > 0)
+        Destroy(go);
+    else
+        DestroyNow(go);
 }
 
 void World::FlushDestroys() {
@@ -167,6 +171,11 @@ void World::FlushDestroys() {
 }
 
 void World::DestroyNow(GameObject* go) {
+    struct Depth {
+        int& d;
+        explicit Depth(int& x) : d(x) { ++d; }
+        ~Depth() { --d; }
+    } depth(destroyDepth_);
     std::vector<GameObject*> subtree;
     std::function<void(GameObject*)> collect = [&](GameObject* g) {
         subtree.push_back(g);

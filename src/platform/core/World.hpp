@@ -264,6 +264,7 @@ private:
     std::vector<Ref<Component>> componentDestroyQueue_;
     std::vector<Scene*> buildTargets_;
     int buildDepth_ = 0;
+    int destroyDepth_ = 0;
     bool tearingDown_ = false;
 
     std::map<std::string, TemplateBuilder, std::less<>> templates_;

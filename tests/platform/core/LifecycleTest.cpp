@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.hpp"
+#include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 
 using namespace platform;
@@ -225,6 +226,51 @@ TEST(Templates, InstantiateWiresFieldsBeforeAwake) {
     EXPECT_FALSE(a->transform()->Find("Fx")->gameObject()->activeSelf());
     EXPECT_EQ(b->transform()->position(), (Vector3{1, 2, 3}));
     EXPECT_EQ(w.Instantiate("Missing"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Destroys another object from its own OnDestroy, as a popup closing its web view does.
+struct Closer : Component {
+    Ref<GameObject> other;
+    bool immediate = false;
+    void OnDestroy() override {
+        if (!other) return;
+        if (immediate)
+            world().DestroyImmediate(other.get());
+        else
+            world().Destroy(other.get());
+    }
+};
+
+TEST(Teardown, OnDestroyThatDestroysOtherObjectsIsSafe) {
+    for (bool immediate : {false, true}) {
+        int destroyed = 0;
+        struct Count : Component {
+            int* n;
+            explicit Count(int* c) : n(c) {}
+            void OnDestroy() override { ++*n; }
+        };
+        {
+            World w;
+            w.scenes().Register("S", [&](World& world, Scene&) {
+                GameObject* a = world.CreateObject("a");
+                GameObject* b = world.CreateObject("b");
+                GameObject* c = world.CreateObject("c", b->transform());
+                auto* closer = a->AddComponent<Closer>();
+                closer->other = b;
+                closer->immediate = immediate;
+                for (GameObject* g : {a, b, c}) g->AddComponent<Count>(&destroyed);
+            });
+            w.scenes().LoadSceneImmediate("S");
+            w.scenes().LoadSceneImmediate("S");  // a single load unloads the first copy
+            EXPECT_EQ(destroyed, 3);
+            w.Step(0.1f);
+        }
+        EXPECT_EQ(destroyed, 6) << (immediate ? "immediate" : "deferred");
+    }
 }
 
 }  // namespace
