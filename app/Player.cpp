@@ -8,6 +8,8 @@
 #include "content/ContentRegistry.hpp"
 #include "content/scenes/Scenes.hpp"
 #include "content/title/TitleScreens.hpp"
+#include "foundation/core/FunctionManager.hpp"
+#include "foundation/tables/JsonDataManager.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/InputScript.hpp"
@@ -29,6 +31,10 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         if (level >= platform::LogLevel::Warning) out << (level == platform::LogLevel::Error ? "error: " : "warning: ") << text << '\n';
     });
     world.trace().SetEcho([&out](const std::string& line) { out << line << '\n'; });
+    qm::FunctionManager::_bDeveloperLog = options.devLog;
+    struct DevLogOff {
+        ~DevLogOff() { qm::FunctionManager::_bDeveloperLog = false; }
+    } devLogOff;
 
     bool scripted = !options.inputScript.empty();
     if (scripted) {
@@ -70,6 +76,12 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         return result;
     }
     scenes.LoadSceneImmediate(options.firstScene);
+    // The game never runs on a partial table set.
+    if (auto* tables = qm::JsonDataManager::_this.get(); tables && !tables->IsLoaded()) {
+        out << "error: the game data could not be loaded: " << tables->GetLoadError() << '\n';
+        result.exitCode = 4;
+        return result;
+    }
     while (result.frames < options.frames && !world.quitRequested()) {
         if (signInTitle) title.BeforeFrame(world);
         world.Step(options.step);
@@ -86,6 +98,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     out << fmt::format("summary: {} frames, {:.3f} s, scenes [{}], {} objects, {} trace lines, trace {:016x}{}\n",
                        result.frames, world.time().time, loaded, objects, world.trace().lines().size(),
                        result.traceHash, world.quitRequested() ? ", quit" : "");
+    world.trace().SetEcho({});  // what the teardown unloads is not part of the run
     return result;
 }
 

@@ -15,6 +15,7 @@ struct PlayerOptions {
     std::string persistentFolder;
     std::string firstScene = "TitleScene";
     bool verbose = false;
+    bool devLog = false;
     // The run the title hands to "LoadingScene" (a Mode name or number; empty: the lobby from
     // the title), with the chapter and, for CHALLENGE, the challenge (a ChallengeMode name).
     std::string mode;
