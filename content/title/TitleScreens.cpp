@@ -10,6 +10,7 @@
 #include "online/services/AnalyticsManager.hpp"
 #include "online/services/AppleSignInManager.hpp"
 #include "online/services/GoogleSignInManager.hpp"
+#include "online/services/OnlineAccountServices.hpp"
 #include "online/services/WebView.hpp"
 #include "online/title/Popup_Intro.hpp"
 #include "online/title/Popup_Issue.hpp"
@@ -53,6 +54,18 @@ platform::Button* Bind(platform::World& w, const char* name, platform::Transform
     return button;
 }
 
+// Holds the account's calls into the phone services (first ad load, quit reminders) for as
+// long as the account object lives.
+struct AccountServicesHolder : platform::Component {
+    qm::OnlineAccountServices services;
+    void Awake() override {
+        if (auto* account = GetComponent<qm::GameDataManager>()) account->SetServices(&services);
+    }
+    void OnDestroy() override {
+        if (auto* account = GetComponent<qm::GameDataManager>()) account->SetServices(nullptr);
+    }
+};
+
 // The managers that outlive the title, made on the app's first title start.
 void AddKeptManagers(platform::World& w) {
     if (!qm::BackBtnManager::_this) Kept(w, "BackBtnManager")->AddComponent<qm::BackBtnManager>();
@@ -61,6 +74,7 @@ void AddKeptManagers(platform::World& w) {
         auto* go = Kept(w, "GameData");
         go->AddComponent<qm::ServerDataManager>();
         go->AddComponent<qm::GameDataManager>();
+        go->AddComponent<AccountServicesHolder>();
     }
     if (!qm::AnalyticsManager::_this) Kept(w, "AnalyticsManager")->AddComponent<qm::AnalyticsManager>();
     if (!qm::GoogleSignInManager::_this) Kept(w, "GoogleSignInManager")->AddComponent<qm::GoogleSignInManager>();
