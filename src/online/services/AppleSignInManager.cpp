@@ -150,32 +150,6 @@ std::string AppleSignInManager::_strLoginResult() const {
     return inbox_->done.empty() ? std::string() : inbox_->done.back().message;
 }
 
-bool AppleSignInManager::IsSignIn() const {
-    if (!auth) return false;
-    auto current = auth->CurrentUser();
-    return current && !current->userId.empty();
-}
-
-std::string AppleSignInManager::GetUserId() const { return user ? user->userId : std::string(); }
-
-void AppleSignInManager::SignOut() {
-    if (auth && auth->CurrentUser()) auth->SignOut();
-}
-
-void AppleSignInManager::UserDelete() {
-    if (auth && auth->CurrentUser()) auth->DeleteUser(nullptr);
-}
-
-void AppleSignInManager::AuthStateChanged() {
-    if (!auth) return;
-    auto current = auth->CurrentUser();
-    bool same = (!current && !user) || (current && user && current->userId == user->userId);
-    if (same) return;
-    signedIn = current.has_value();
-    if (!current && user) FunctionManager::LogFormat("Signed out {0}", user->userId);
-    user = current;
-    if (signedIn) FunctionManager::LogFormat("Signed in {0}", user->userId);
-}
 
 std::string AppleSignInManager::GenerateRandomString(int length) {
     std::string out;

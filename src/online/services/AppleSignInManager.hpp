@@ -8,18 +8,16 @@
 #include <string>
 
 #include "online/services/GoogleSignInManager.hpp"
+#include "online/services/IdentityUserState.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/services/IdentityService.hpp"
 
 namespace qm {
 
-class AppleSignInManager : public platform::Component {
+class AppleSignInManager : public platform::Component, public IdentityUserState {
 public:
     static inline platform::Ref<AppleSignInManager> _this;
 
-    platform::IdentityService* auth = nullptr;
-    std::optional<platform::IdentityUser> user;
-    bool signedIn = false;
     SignInResultAction _actionResult;
     platform::NativeAppleSignIn* _appleAuthManager = nullptr;  // none where Apple sign-in is not native
 
@@ -33,11 +31,6 @@ public:
     void SignIn(SignInResultAction actionResult);
     // The native route, where the platform offers one; without it the result is a failure.
     void SignIn_IOS(SignInResultAction actionResult);
-    bool IsSignIn() const;
-    std::string GetUserId() const;
-    void SignOut();
-    void UserDelete();
-    void AuthStateChanged();
 
     // A sign-in's outcome as the per-frame step will deliver it (read under the inbox lock).
     bool _bLoginFinish() const;

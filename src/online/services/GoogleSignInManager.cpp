@@ -92,31 +92,5 @@ void GoogleSignInManager::Update() {
     }
 }
 
-bool GoogleSignInManager::IsSignIn() const {
-    if (!auth) return false;
-    auto current = auth->CurrentUser();
-    return current && !current->userId.empty();
-}
-
-std::string GoogleSignInManager::GetUserId() const { return user ? user->userId : std::string(); }
-
-void GoogleSignInManager::SignOut() {
-    if (auth && auth->CurrentUser()) auth->SignOut();
-}
-
-void GoogleSignInManager::UserDelete() {
-    if (auth && auth->CurrentUser()) auth->DeleteUser(nullptr);
-}
-
-void GoogleSignInManager::AuthStateChanged() {
-    if (!auth) return;
-    auto current = auth->CurrentUser();
-    bool same = (!current && !user) || (current && user && current->userId == user->userId);
-    if (same) return;
-    signedIn = current.has_value();
-    if (!current && user) FunctionManager::LogFormat("Signed out {0}", user->userId);
-    user = current;
-    if (signedIn) FunctionManager::LogFormat("Signed in {0}", user->userId);
-}
 
 }  // namespace qm

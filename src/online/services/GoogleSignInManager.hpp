@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "online/services/IdentityUserState.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/services/IdentityService.hpp"
 
@@ -19,13 +20,10 @@ using SignInResultAction = std::function<void(bool, std::string)>;
 // reaches a destroyed component.
 struct SignInInbox;
 
-class GoogleSignInManager : public platform::Component {
+class GoogleSignInManager : public platform::Component, public IdentityUserState {
 public:
     static inline platform::Ref<GoogleSignInManager> _this;
 
-    platform::IdentityService* auth = nullptr;
-    std::optional<platform::IdentityUser> user;
-    bool signedIn = false;
 
     GoogleSignInManager();
     ~GoogleSignInManager() override;
@@ -35,12 +33,6 @@ public:
 
     // actionResult(success, message) runs once, on the main thread, when the sign-in ends.
     void SignIn(SignInResultAction actionResult);
-    bool IsSignIn() const;
-    std::string GetUserId() const;
-    void SignOut();
-    void UserDelete();
-    // Runs on the main thread (Update) after the service reported a change.
-    void AuthStateChanged();
 
 private:
     std::shared_ptr<SignInInbox> inbox_;

@@ -9,6 +9,7 @@ target_sources(qm_online PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AppleSignInManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GeneralShareManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GoogleSignInManager.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/IdentityUserState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/OnlineAccountServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PushManager.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ReviewManager.cpp
