@@ -29,6 +29,7 @@
 #include "platform/io/Device.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/UiDriver.hpp"
+#include "online/services/OnlineAccountServices.hpp"
 #include "progress/GameDataManager.hpp"
 #include "progress/ServerDataManager.hpp"
 
@@ -177,6 +178,8 @@ TEST_F(TitleChain, NewGuestSeesTheIntroOnceSignsUpAndReturnsToDownloadTheParts) 
     ui->Click("Canvas/Popup_Login/BtnGuestLogin");  // a second tap while SEARCH is pending
     ASSERT_TRUE(ToLoadingScene());
     EXPECT_EQ(GameDataDefine::_eMode, Mode::TUTORIAL_BATTLE) << "a new account starts with the battle tutorial";
+    EXPECT_NE(dynamic_cast<OnlineAccountServices*>(&GameDataManager::_this->Services()), nullptr)
+        << "the account reaches the phone services (first ad load, quit reminders)";
     ASSERT_TRUE(Settle());
     EXPECT_EQ(dev->RequestCount("2_search.php"), 1);
     EXPECT_EQ(dev->RequestCount("2_signup.php"), 1);
