@@ -92,29 +92,38 @@ void LoadingScene::LoadSceneAdditive(const std::vector<std::string>& names) {
 
 void LoadingScene::LoadSceneSingle(const std::string& name) { StartCoroutine(IELoadSceneSingle(name)); }
 
+namespace {
+// The eased bar of a load: it follows the load's progress and allows the activation once it
+// has filled.
+struct EasedActivation {
+    float t = 0;
+    float a = 0;
+    void Follow(platform::AsyncOperation& op) {
+        const float p = op.progress();
+        if (p >= 0.9f) {
+            a = platform::math::Lerp(a, 1, t);
+            if (a >= 1) op.allowSceneActivation = true;
+        } else {
+            a = platform::math::Lerp(a, p, t);
+            if (a >= p) t = 0;
+        }
+    }
+};
+}  // namespace
+
 platform::Routine LoadingScene::IELoadSceneAdditive(int /*index*/, std::string name) {
     platform::World* w = platform::World::current();
     auto op = w->scenes().LoadSceneAsync(name, platform::LoadSceneMode::Additive);
     if (!op) co_return;
     op->allowSceneActivation = false;
-    float t = 0;
-    float a = 0;
+    EasedActivation ease;
     for (bool first = true;; first = false) {
-        if (!first) {
-            const float p = op->progress();
-            if (p >= 0.9f) {
-                a = platform::math::Lerp(a, 1, t);
-                if (a >= 1) op->allowSceneActivation = true;
-            } else {
-                a = platform::math::Lerp(a, p, t);
-                if (a >= p) t = 0;
-            }
-        }
+        if (!first) ease.Follow(*op);
         if (op->isDone()) {
             w->scenes().UnloadSceneAsync(kLoadingScene);
             co_return;
         }
-        t += platform::Time::deltaTime();
+        ease.t += platform::Time::deltaTime();
         co_yield nullptr;
     }
 }
@@ -125,21 +134,11 @@ platform::Routine LoadingScene::IELoadSceneForMainScene(std::string name) {
     auto op = w.scenes().LoadSceneAsync(name, platform::LoadSceneMode::Additive);
     if (!op) co_return;
     op->allowSceneActivation = false;
-    float t = 0;
-    float a = 0;
+    EasedActivation ease;
     for (bool first = true;; first = false) {
-        if (!first) {
-            const float p = op->progress();
-            if (p >= 0.9f) {
-                a = platform::math::Lerp(a, 1, t);
-                if (a >= 1) op->allowSceneActivation = true;
-            } else {
-                a = platform::math::Lerp(a, p, t);
-                if (a >= p) t = 0;
-            }
-        }
+        if (!first) ease.Follow(*op);
         if (op->isDone()) break;
-        t += platform::Time::deltaTime();
+        ease.t += platform::Time::deltaTime();
         co_yield nullptr;
     }
     co_yield nullptr;
