@@ -96,18 +96,25 @@ void EventSystem::PointerDown(int id, Vector2 position) {
     e.pointerDrag = s.drag.get();
 }
 
-void EventSystem::PointerDrag(int id, Vector2 position) {
+EventSystem::PointerState* EventSystem::MovePressed(int id, Vector2 position, const char* action) {
     auto it = pointers_.find(id);
     if (it == pointers_.end() || !it->second.down) {
-        world_->Log(LogLevel::Debug, fmt::format("pointer {} dragged without a press; ignored", id));
-        return;
+        world_->Log(LogLevel::Debug, fmt::format("pointer {} {} without a press; ignored", id, action));
+        return nullptr;
     }
     LayoutRebuilder::RebuildAll(*world_);
-    PointerState& s = it->second;
-    PointerEventData& e = s.data;
+    PointerEventData& e = it->second.data;
     e.delta = position - e.position;
     e.position = position;
     lastPosition_ = position;
+    return &it->second;
+}
+
+void EventSystem::PointerDrag(int id, Vector2 position) {
+    PointerState* moved = MovePressed(id, position, "dragged");
+    if (!moved) return;
+    PointerState& s = *moved;
+    PointerEventData& e = s.data;
     e.pointerCurrentRaycast = Raycast(position);
     GameObject* drag = s.drag.get();
     if (!drag) return;
@@ -127,17 +134,10 @@ void EventSystem::PointerDrag(int id, Vector2 position) {
 }
 
 void EventSystem::PointerUp(int id, Vector2 position) {
-    auto it = pointers_.find(id);
-    if (it == pointers_.end() || !it->second.down) {
-        world_->Log(LogLevel::Debug, fmt::format("pointer {} released without a press; ignored", id));
-        return;
-    }
-    LayoutRebuilder::RebuildAll(*world_);
-    PointerState& s = it->second;
+    PointerState* moved = MovePressed(id, position, "released");
+    if (!moved) return;
+    PointerState& s = *moved;
     PointerEventData& e = s.data;
-    e.delta = position - e.position;
-    e.position = position;
-    lastPosition_ = position;
     GameObject* over = Raycast(position);
     e.pointerCurrentRaycast = over;
     // The pointer counts as lifted while its release is handled.

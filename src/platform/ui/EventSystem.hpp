@@ -74,6 +74,9 @@ private:
     };
     template <typename T, typename F>
     bool Execute(GameObject* target, const char* what, F&& call);
+    // The pressed pointer moved to `position` (layout rebuilt, delta and position updated);
+    // null, with a debug line, when the pointer is not pressed.
+    PointerState* MovePressed(int id, Vector2 position, const char* action);
 
     World* world_;
     std::map<int, PointerState> pointers_;
