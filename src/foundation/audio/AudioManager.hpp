@@ -225,6 +225,10 @@ private:
                                       bool singleton, float pitch, std::function<void()> callback);
     platform::AudioSource* Play3DCore(const AudioClipPtr& clip, const platform::Vector3& position, float length,
                                       float volume, bool singleton, float pitch, std::function<void()> callback);
+    // Flat and positioned effects alike: reuse the pool's idle copy or make one, within the cap.
+    platform::AudioSource* PlayCore(bool positioned, const AudioClipPtr& clip, const platform::Vector3& position,
+                                    float length, float volume, bool singleton, float pitch,
+                                    std::function<void()> callback);
     SoundEffect* NewEffect(bool positioned, const platform::Vector3& position, const AudioClipPtr& clip, bool loop,
                            float volume, float pitch);
     platform::Transform* EffectParent();

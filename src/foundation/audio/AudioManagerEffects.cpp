@@ -66,49 +66,31 @@ SoundEffect* AudioManager::NewEffect(bool positioned, const platform::Vector3& p
 platform::AudioSource* AudioManager::Play2DCore(const AudioClipPtr& clip, platform::Vector2 location, float length,
                                                 float volume, bool singleton, float pitch,
                                                 std::function<void()> callback) {
-    if (length <= 0 || !clip) return nullptr;
-    if (auto* shared = SharedEntry(sfxPool, clip->name)) {
-        shared->time = shared->duration = length;
-        return shared->Source();
-    }
-    if (PlayingCopies(sfxPool, clip->name) >= kMaxCopies2D) return nullptr;
-    const bool loop = length > clip->length;
-    for (const auto& e : sfxPool) {
-        auto* src = e ? e->Source() : nullptr;
-        if (!src || src->isPlaying() || e->gameObject()->name() != kTempAudio) continue;
-        src->SetClip(clip);
-        src->loop = loop;
-        src->SetVolume(_soundFxVolume * volume);
-        src->SetPitch(pitch);
-        e->duration = e->time = length;
-        e->callback = std::move(callback);
-        src->Play();
-        return src;
-    }
-    auto* fx = NewEffect(false, {location.x, location.y, 0}, clip, loop, _soundFxVolume * volume, pitch);
-    fx->singleton = singleton;
-    fx->time = fx->duration = length;
-    fx->originalVolume = volume;
-    fx->callback = std::move(callback);
-    sfxPool.emplace_back(fx);
-    fx->Source()->Play();
-    return fx->Source();
+    return PlayCore(false, clip, {location.x, location.y, 0}, length, volume, singleton, pitch, std::move(callback));
 }
 
 platform::AudioSource* AudioManager::Play3DCore(const AudioClipPtr& clip, const platform::Vector3& position,
                                                 float length, float volume, bool singleton, float pitch,
                                                 std::function<void()> callback) {
+    return PlayCore(true, clip, position, length, volume, singleton, pitch, std::move(callback));
+}
+
+platform::AudioSource* AudioManager::PlayCore(bool positioned, const AudioClipPtr& clip,
+                                              const platform::Vector3& position, float length, float volume,
+                                              bool singleton, float pitch, std::function<void()> callback) {
     if (length <= 0 || !clip) return nullptr;
-    if (auto* shared = SharedEntry(sfxPool_3D, clip->name)) {
+    auto& pool = positioned ? sfxPool_3D : sfxPool;
+    if (auto* shared = SharedEntry(pool, clip->name)) {
         shared->time = shared->duration = length;
         return shared->Source();
     }
-    if (PlayingCopies(sfxPool_3D, clip->name) >= kMaxCopies3D) return nullptr;
+    if (PlayingCopies(pool, clip->name) >= (positioned ? kMaxCopies3D : kMaxCopies2D)) return nullptr;
     const bool loop = length > clip->length;
-    for (const auto& e : sfxPool_3D) {
+    const std::string_view tempName = positioned ? kTempAudio3D : kTempAudio;
+    for (const auto& e : pool) {
         auto* src = e ? e->Source() : nullptr;
-        if (!src || src->isPlaying() || e->gameObject()->name() != kTempAudio3D) continue;
-        e->transform()->SetPosition(position);
+        if (!src || src->isPlaying() || e->gameObject()->name() != tempName) continue;
+        if (positioned) e->transform()->SetPosition(position);
         src->SetClip(clip);
         src->loop = loop;
         src->SetVolume(_soundFxVolume * volume);
@@ -118,12 +100,12 @@ platform::AudioSource* AudioManager::Play3DCore(const AudioClipPtr& clip, const 
         src->Play();
         return src;
     }
-    auto* fx = NewEffect(true, position, clip, loop, _soundFxVolume * volume, pitch);
+    auto* fx = NewEffect(positioned, position, clip, loop, _soundFxVolume * volume, pitch);
     fx->singleton = singleton;
     fx->time = fx->duration = length;
     fx->originalVolume = volume;
     fx->callback = std::move(callback);
-    sfxPool_3D.emplace_back(fx);
+    pool.emplace_back(fx);
     fx->Source()->Play();
     return fx->Source();
 }
