@@ -84,27 +84,15 @@ void PopupNormal::SetPopup_OkExit(const std::string& strTitle, const std::string
 
 void PopupNormal::DisablePopup() { gameObject()->SetActive(false); }
 
-// The callback is taken before hiding: it may open this popup again with new content.
-void PopupNormal::PopupYes() {
-    Action a = _actionYes;
+// The callback is copied before hiding: it may open this popup again with new content.
+void PopupNormal::CloseWith(Action action) {
     DisablePopup();
-    if (a) a();
+    if (action) action();
 }
-void PopupNormal::PopupNo() {
-    Action a = _actionNo;
-    DisablePopup();
-    if (a) a();
-}
-void PopupNormal::PopupOk() {
-    Action a = _actionOk;
-    DisablePopup();
-    if (a) a();
-}
-void PopupNormal::PopupExit() {
-    Action a = _actionExit;
-    DisablePopup();
-    if (a) a();
-}
+void PopupNormal::PopupYes() { CloseWith(_actionYes); }
+void PopupNormal::PopupNo() { CloseWith(_actionNo); }
+void PopupNormal::PopupOk() { CloseWith(_actionOk); }
+void PopupNormal::PopupExit() { CloseWith(_actionExit); }
 
 void PopupNormal::OnDisable() {
     if (BackBtnManager* back = BackBtnManager::_this.get()) {

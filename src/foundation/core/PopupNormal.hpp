@@ -50,6 +50,7 @@ public:
     void OnDisable() override;
 
 private:
+    void CloseWith(Action action);
     void SetTitle(const std::string& strTitle);
     static void SetLabel(const platform::Ref<platform::Text>& label, const std::string& text);
     void PushBack(void (PopupNormal::*handler)());

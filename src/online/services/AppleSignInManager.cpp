@@ -25,18 +25,12 @@ AppleSignInManager::~AppleSignInManager() = default;
 void AppleSignInManager::Awake() {
     _this = this;
     auto& services = world().Get<platform::Services>();
-    auth = &services.identity();
     _appleAuthManager = services.nativeAppleSignIn();
-    std::weak_ptr<SignInInbox> inbox = inbox_;
-    subscription_ = auth->SubscribeStateChanged([inbox] {
-        if (auto box = inbox.lock()) box->StateChanged();
-    });
-    AuthStateChanged();
+    Attach(services.identity(), inbox_);
 }
 
 void AppleSignInManager::OnDestroy() {
-    if (auth && subscription_) auth->UnsubscribeStateChanged(subscription_);
-    subscription_ = 0;
+    Detach();
     if (_this.get() == this) _this = nullptr;
 }
 

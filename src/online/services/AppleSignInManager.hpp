@@ -45,7 +45,6 @@ public:
 private:
     void SignIn_IOS_Ostrevik();
     std::shared_ptr<SignInInbox> inbox_;
-    int subscription_ = 0;
 };
 
 }  // namespace qm

@@ -17,18 +17,11 @@ GoogleSignInManager::~GoogleSignInManager() = default;
 void GoogleSignInManager::Awake() {
     _this = this;
     auto& services = world().Get<platform::Services>();
-    auth = &services.identity();
-    std::weak_ptr<SignInInbox> inbox = inbox_;
-    subscription_ = auth->SubscribeStateChanged([inbox] {
-        if (auto box = inbox.lock()) box->StateChanged();
-    });
-    // The service kept its user from the last run.
-    AuthStateChanged();
+    Attach(services.identity(), inbox_);
 }
 
 void GoogleSignInManager::OnDestroy() {
-    if (auth && subscription_) auth->UnsubscribeStateChanged(subscription_);
-    subscription_ = 0;
+    Detach();
     if (_this.get() == this) _this = nullptr;
 }
 

@@ -38,7 +38,6 @@ private:
     std::shared_ptr<SignInInbox> inbox_;
     std::map<int, SignInResultAction> actions_;  // sign-ins in progress
     int nextRequest_ = 1;
-    int subscription_ = 0;
 };
 
 }  // namespace qm

@@ -1,8 +1,23 @@
 #include "online/services/IdentityUserState.hpp"
 
 #include "foundation/core/FunctionManager.hpp"
+#include "online/services/SignInInbox.hpp"
 
 namespace qm {
+
+void IdentityUserState::Attach(platform::IdentityService& service, const std::shared_ptr<SignInInbox>& inbox) {
+    auth = &service;
+    std::weak_ptr<SignInInbox> weak = inbox;
+    subscription_ = auth->SubscribeStateChanged([weak] {
+        if (auto box = weak.lock()) box->StateChanged();
+    });
+    AuthStateChanged();
+}
+
+void IdentityUserState::Detach() {
+    if (auth && subscription_) auth->UnsubscribeStateChanged(subscription_);
+    subscription_ = 0;
+}
 
 bool IdentityUserState::IsSignIn() const {
     if (!auth) return false;
