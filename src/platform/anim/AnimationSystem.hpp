@@ -13,6 +13,7 @@ class AnimationSystem : public WorldSystem {
 public:
     explicit AnimationSystem(World& world) : world_(&world) {}
     void OnPhase(Phase phase) override;
+    SystemOrder order() const override { return SystemOrder::Animation; }
 
     void Add(Animator* a);
     void Remove(Animator* a);

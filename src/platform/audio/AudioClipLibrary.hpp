@@ -37,6 +37,8 @@ public:
 
     void OnPhase(Phase phase) override;
 
+    SystemOrder order() const override { return SystemOrder::AudioLoading; }
+
 private:
     void EnsureManifest();
 

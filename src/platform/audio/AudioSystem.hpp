@@ -14,6 +14,7 @@ class AudioSystem : public WorldSystem {
 public:
     explicit AudioSystem(World& world) : world_(&world) {}
     void OnPhase(Phase phase) override;
+    SystemOrder order() const override { return SystemOrder::Audio; }
     void Add(AudioSource* s);
 
     // Holds every source that does not ignore the pause.

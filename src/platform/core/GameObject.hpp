@@ -62,17 +62,19 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) out.push_back(t);
         return out;
     }
-    // Depth first, this object first, in hierarchy order.
+    // Depth first, this object first, in hierarchy order. Without includeInactive the
+    // objects below that are inactive are left out with their children; this object itself
+    // is always searched, even when it is inactive.
     template <typename T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren<T>(this, includeInactive, out, false);
+        CollectInChildren<T>(this, true, includeInactive, out, false);
         return out;
     }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
-        CollectInChildren<T>(this, includeInactive, out, true);
+        CollectInChildren<T>(this, true, includeInactive, out, true);
         return out.empty() ? nullptr : out.front();
     }
     template <typename T>
@@ -97,8 +99,9 @@ private:
     void ApplyActiveChanges(const std::vector<GameObject*>& changed);
     void SetSceneRecursive(Scene* scene);
     template <typename T>
-    static void CollectInChildren(const GameObject* go, bool includeInactive, std::vector<T*>& out, bool first) {
-        if (!includeInactive && !go->activeInHierarchy_) return;
+    static void CollectInChildren(const GameObject* go, bool isStart, bool includeInactive, std::vector<T*>& out,
+                                  bool first) {
+        if (!isStart && !includeInactive && !go->activeSelf_) return;
         for (const auto& c : go->components_) {
             if (auto* t = dynamic_cast<T*>(c.get()); t && !IsGone(c.get())) {
                 out.push_back(t);
@@ -106,7 +109,7 @@ private:
             }
         }
         for (Transform* child : go->transform_.children()) {
-            CollectInChildren<T>(child->gameObject(), includeInactive, out, first);
+            CollectInChildren<T>(child->gameObject(), false, includeInactive, out, first);
             if (first && !out.empty()) return;
         }
     }

@@ -8,6 +8,9 @@
 //   co_yield WaitForEndOfFrame{};  co_yield WaitForFixedUpdate{};
 //   co_yield OtherRoutine();                runs a nested routine to its end
 //   co_yield handle;                        waits for a started Coroutine to finish
+// A routine waiting on a handle (StartCoroutine by value or by name) resumes right after
+// that routine ends, in the same frame and pass; a handle that is done already, or whose
+// routine was stopped, is seen at the next frame.
 // The engine's runner interprets these; the game's scheduler steps MoveNext once per frame
 // and ignores them. A routine cannot be copied; destroying it destroys its frame, so the
 // locals' destructors run, even when it is destroyed from inside its own body.
@@ -24,6 +27,7 @@
 #include <memory>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
@@ -116,6 +120,9 @@ inline auto& Routine::current() { return h_.promise().current; }
 namespace detail {
 struct CoroutineState {
     bool done = false;
+    // The runner's bookkeeping: routines waiting for this one to end, woken when it does.
+    std::vector<std::weak_ptr<CoroutineState>> waiters;
+    void* task = nullptr;
 };
 }  // namespace detail
 

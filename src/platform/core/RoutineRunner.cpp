@@ -15,44 +15,82 @@ Coroutine RoutineRunner::Start(Component* owner, std::string name, Routine routi
     if (!routine.valid()) return {};
     auto task = std::make_unique<Task>();
     task->owner = owner;
+    task->key = owner;
     task->name = std::move(name);
     task->state = std::make_shared<detail::CoroutineState>();
+    task->state->task = task.get();
     task->stack.push_back(std::move(routine));
     Task& t = *task;
     Coroutine handle(t.state);
     tasks_.push_back(std::move(task));
+    byOwner_[owner].push_back(&t);
+    ++live_;
     ++depth_;
     Advance(t);
     --depth_;
-    if (depth_ == 0) Compact();
+    if (t.stopped) Release(t);
     return handle;
 }
 
 void RoutineRunner::Finish(Task& t) {
+    if (t.stopped) return;
     t.stopped = true;
     t.state->done = true;
+    --live_;
+    ++stoppedSinceCompact_;
+}
+
+void RoutineRunner::Release(Task& t) {
+    if (depth_ > 0 || t.stack.empty()) return;
+    // Destructors of routine locals may stop or start routines.
+    std::vector<Routine> frames = std::move(t.stack);
+    t.stack.clear();
+    ++depth_;
+    frames.clear();
+    --depth_;
 }
 
 void RoutineRunner::Stop(Component* owner, std::string_view name) {
-    for (auto& t : tasks_)
-        if (!t->stopped && t->owner.get() == owner && !t->name.empty() && t->name == name) Finish(*t);
-    if (depth_ == 0) Compact();
-}
-
-void RoutineRunner::Stop(const Coroutine& handle) {
-    for (auto& t : tasks_)
-        if (!t->stopped && t->state == handle.state()) Finish(*t);
-    if (depth_ == 0) Compact();
-}
-
-void RoutineRunner::StopAll(Component* owner) {
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
     bool any = false;
-    for (auto& t : tasks_)
-        if (!t->stopped && t->owner.get() == owner) {
+    for (Task* t : it->second)
+        if (!t->stopped && !t->name.empty() && t->name == name) {
             Finish(*t);
             any = true;
         }
-    if (any && depth_ == 0) Compact();
+    if (any) ReleaseStopped(owner);
+}
+
+void RoutineRunner::Stop(const Coroutine& handle) {
+    if (!handle.state()) return;
+    auto* t = static_cast<Task*>(handle.state()->task);
+    if (!t || t->stopped) return;
+    Finish(*t);
+    Release(*t);
+}
+
+void RoutineRunner::StopAll(Component* owner) {
+    auto it = byOwner_.find(owner);
+    if (it == byOwner_.end()) return;
+    std::vector<Task*>& list = it->second;
+    bool any = false;
+    for (Task* t : list)
+        if (!t->stopped) {
+            Finish(*t);
+            any = true;
+        }
+    if (any) ReleaseStopped(owner);
+}
+
+void RoutineRunner::ReleaseStopped(const Component* owner) {
+    if (depth_ > 0) return;
+    // A destructor may start routines on this owner and grow its list: walk it by index.
+    for (size_t i = 0;; ++i) {
+        auto it = byOwner_.find(owner);
+        if (it == byOwner_.end() || i >= it->second.size()) return;
+        if (Task* t = it->second[i]; t->stopped) Release(*t);
+    }
 }
 
 void RoutineRunner::Clear() {
@@ -60,18 +98,34 @@ void RoutineRunner::Clear() {
     if (depth_ == 0) Compact();
 }
 
-std::size_t RoutineRunner::count() const {
-    return static_cast<std::size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](auto& t) { return !t->stopped; }));
-}
-
 void RoutineRunner::Compact() {
+    if (stoppedSinceCompact_ == 0) return;
+    stoppedSinceCompact_ = 0;
     // Frames are destroyed here, never while one of them runs.
-    std::vector<std::unique_ptr<Task>> dead;
-    for (auto& t : tasks_)
-        if (t->stopped) dead.push_back(std::move(t));
-    std::erase_if(tasks_, [](const std::unique_ptr<Task>& t) { return !t; });
+    size_t out = 0;
+    for (size_t i = 0; i < tasks_.size(); ++i) {
+        if (tasks_[i]->stopped) {
+            Task* t = tasks_[i].get();
+            t->state->task = nullptr;
+            auto it = byOwner_.find(t->key);
+            if (it != byOwner_.end()) {
+                auto& list = it->second;
+                auto pos = std::find(list.begin(), list.end(), t);
+                if (pos != list.end()) {
+                    *pos = list.back();
+                    list.pop_back();
+                }
+                if (list.empty()) byOwner_.erase(it);
+            }
+            dead_.push_back(std::move(tasks_[i]));
+        } else {
+            if (out != i) tasks_[out] = std::move(tasks_[i]);
+            ++out;
+        }
+    }
+    tasks_.resize(out);
     ++depth_;
-    dead.clear();  // destructors of routine locals may stop or start routines
+    dead_.clear();  // destructors of routine locals may stop or start routines
     --depth_;
 }
 
@@ -85,6 +139,7 @@ void RoutineRunner::Advance(Task& t) {
             t.stack.pop_back();
             if (t.stack.empty()) {
                 Finish(t);
+                WakeWaiters(t);
                 return;
             }
             continue;  // the parent goes on at once
@@ -97,8 +152,31 @@ void RoutineRunner::Advance(Task& t) {
         }
         if (auto* w = std::get_if<WaitForSeconds>(&y)) t.until = time.time + w->seconds;
         if (auto* w = std::get_if<WaitForSecondsRealtime>(&y)) t.until = time.unscaledTime + w->seconds;
+        if (auto* c = std::get_if<Coroutine>(&y); c && !c->done()) c->state()->waiters.emplace_back(t.state);
         t.wait = std::move(y);
         return;
+    }
+}
+
+void RoutineRunner::WakeWaiters(Task& t) {
+    if (t.state->waiters.empty()) return;
+    auto waiters = std::move(t.state->waiters);
+    t.state->waiters.clear();
+    for (auto& weak : waiters) {
+        auto ws = weak.lock();
+        if (!ws) continue;
+        auto* w = static_cast<Task*>(ws->task);
+        if (!w || w->stopped) continue;
+        auto* c = std::get_if<Coroutine>(&w->wait);
+        if (!c || c->state() != t.state) continue;
+        if (!w->owner) {
+            Finish(*w);
+            continue;
+        }
+        w->wait = nullptr;
+        ++depth_;
+        Advance(*w);
+        --depth_;
     }
 }
 
@@ -145,49 +223,76 @@ void RoutineRunner::Run(Pass pass) {
 
 void InvokeQueue::Add(Component* target, std::string name, float delay, float repeat) {
     const TimeState& time = world_.time();
-    entries_.push_back({Ref<Component>(target), target, std::move(name), time.time + (delay > 0 ? delay : 0), repeat,
-                        time.frameCount});
+    Key& k = keys_[target];
+    ++k.live;
+    ++k.refs;
+    entries_.push_back({Ref<Component>(target), target, &k, k.epoch, std::move(name),
+                        time.time + (delay > 0 ? delay : 0), repeat, time.frameCount});
+}
+
+void InvokeQueue::Drop(Entry& e) {
+    if (!Live(e)) return;
+    e.cancelled = true;
+    --e.keyState->live;
 }
 
 void InvokeQueue::Cancel(const Component* target) {
-    for (auto& e : entries_)
-        if (e.key == target) e.cancelled = true;
+    auto it = keys_.find(target);
+    if (it == keys_.end()) return;
+    ++it->second.epoch;
+    it->second.live = 0;
 }
 
 void InvokeQueue::Cancel(const Component* target, std::string_view name) {
+    if (keys_.find(target) == keys_.end()) return;
     for (auto& e : entries_)
-        if (e.key == target && e.name == name) e.cancelled = true;
+        if (e.key == target && e.name == name) Drop(e);
 }
 
 bool InvokeQueue::IsInvoking(const Component* target) const {
-    return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return !e.cancelled && e.key == target && e.target; });
+    // Destroying a component cancels its calls, so a live count means live calls.
+    auto it = keys_.find(target);
+    return it != keys_.end() && it->second.live > 0;
 }
 
 bool InvokeQueue::IsInvoking(const Component* target, std::string_view name) const {
+    auto it = keys_.find(target);
+    if (it == keys_.end() || it->second.live == 0) return false;
     return std::any_of(entries_.begin(), entries_.end(),
-                       [&](const Entry& e) { return !e.cancelled && e.key == target && e.name == name && e.target; });
+                       [&](const Entry& e) { return e.key == target && e.name == name && Live(e) && e.target; });
 }
 
 void InvokeQueue::Run() {
     const TimeState& time = world_.time();
     size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
-        if (entries_[i].cancelled) continue;
+        if (!Live(entries_[i])) continue;
         Component* c = entries_[i].target.get();
         if (!c) {
-            entries_[i].cancelled = true;
+            Drop(entries_[i]);
             continue;
         }
         if (time.frameCount <= entries_[i].createdFrame || time.time < entries_[i].due) continue;
-        std::string name = entries_[i].name;
+        // The call may add entries and move the list: call by a copy of the name.
+        calling_.assign(entries_[i].name);
         if (entries_[i].repeat > 0)
             entries_[i].due += entries_[i].repeat;
         else
-            entries_[i].cancelled = true;
-        c->CallMethod(name);
+            Drop(entries_[i]);
+        c->CallMethod(calling_);
     }
-    std::erase_if(entries_, [](const Entry& e) { return e.cancelled; });
+    size_t out = 0;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!Live(e)) {
+            Key* k = e.keyState;
+            if (--k->refs == 0) keys_.erase(e.key);
+            continue;
+        }
+        if (out != i) entries_[out] = std::move(e);
+        ++out;
+    }
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(out), entries_.end());
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/RoutineRunner.hpp"
@@ -62,6 +63,7 @@ World::~World() {
     routines_->Clear();
     invokes_->Clear();
     systems_.clear();
+    joiningSystems_.clear();
     for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
     routines_.reset();
     if (g_current == this) g_current = previous_;
@@ -70,11 +72,27 @@ World::~World() {
 void World::AddModule(std::type_index type, std::shared_ptr<void> owner, void* ptr, WorldSystem* sys) {
     modules_.emplace(type, ModuleEntry{std::move(owner), ptr});
     moduleOrder_.push_back(type);
-    if (sys) systems_.push_back(sys);
+    if (!sys) return;
+    if (phaseDepth_ > 0)
+        joiningSystems_.push_back(sys);
+    else
+        InsertSystem(sys);
+}
+
+void World::InsertSystem(WorldSystem* sys) {
+    auto at = std::upper_bound(systems_.begin(), systems_.end(), sys->order(),
+                               [](SystemOrder o, const WorldSystem* s) { return o < s->order(); });
+    systems_.insert(at, sys);
 }
 
 void World::RunPhase(Phase p) {
+    ++phaseDepth_;
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(p);
+    --phaseDepth_;
+    if (phaseDepth_ == 0 && !joiningSystems_.empty()) {
+        for (WorldSystem* sys : joiningSystems_) InsertSystem(sys);
+        joiningSystems_.clear();
+    }
 }
 
 void World::ReportException(const Component* c, std::string_view what, std::string_view message) {
@@ -153,8 +171,10 @@ void World::DestroyImmediate(GameObject* go) {
     // walks its own objects.
     if (destroyDepth_ > 0)
         Destroy(go);
-    else
+    else {
         DestroyNow(go);
+        CompactObjects();
+    }
 }
 
 void World::FlushDestroys() {
@@ -168,6 +188,7 @@ void World::FlushDestroys() {
         for (auto& g : objs)
             if (GameObject* p = g.get()) DestroyNow(p);
     }
+    CompactObjects();
 }
 
 void World::DestroyNow(GameObject* go) {
@@ -213,6 +234,12 @@ void World::DestroyNow(GameObject* go) {
         }
         g->MarkDead();
     }
+    objectsDirty_ = true;  // swept once the destroys of this frame are done
+}
+
+void World::CompactObjects() {
+    if (!objectsDirty_ || destroyDepth_ > 0) return;
+    objectsDirty_ = false;
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o->alive(); });
 }
 
@@ -364,6 +391,12 @@ void World::SetApplicationPaused(bool paused) {
 }
 
 void World::Step(float dt) {
+    if (!std::isfinite(dt) || dt > kMaxStepSeconds) {
+        // Stepping it would throw the clocks and every timer far off; the host must fix it.
+        LogError("World::Step: refused a frame of {} s (a frame takes a finite time of at most {} s)", dt,
+                 kMaxStepSeconds);
+        return;
+    }
     if (dt < 0) dt = 0;
     TimeState& t = time_;
     ++t.frameCount;

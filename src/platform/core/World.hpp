@@ -50,10 +50,31 @@ struct TimeState {
 // Phases at which systems (physics, animation, audio, ...) take part in a frame.
 enum class Phase { FrameStart, FixedStep, AfterUpdate, Animate, AfterLateUpdate, FrameEnd };
 
+// The order of systems within every phase, whatever order they were created in. Each system
+// names its slot; systems of one slot run in creation order. Today's users of each phase:
+//   FrameStart       Input, Network, Services, AudioLoading, Audio
+//   FixedStep        Physics (after FixedUpdate; its callbacks run inside it)
+//   AfterUpdate      Navigation (after Update, before engine routines)
+//   Animate          Animation (after delayed calls, before LateUpdate)
+//   AfterLateUpdate  Particles
+enum class SystemOrder {
+    Input,         // touches and keys of this frame, before anything reads them
+    Network,       // replies to requests: their callbacks see this frame's input
+    Services,      // device services (web views, push messages, ads)
+    AudioLoading,  // clips downloaded from a URL
+    Audio,         // playing sources
+    Physics,       // simulation and trigger callbacks
+    Navigation,    // agents follow the targets Update set
+    Animation,     // animators and their events
+    Particles,     // particle systems
+    Game,          // systems of the game's own
+};
+
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void OnPhase(Phase) {}
+    virtual SystemOrder order() const { return SystemOrder::Game; }
 };
 
 struct ApplicationInfo {
@@ -157,6 +178,9 @@ public:
     const SceneManager& scenes() const { return *scenes_; }
 
     // ---- frames and time
+    // One frame of dt unscaled seconds. A non-finite dt or one above kMaxStepSeconds is
+    // refused: an error is logged and the frame is not stepped. A negative dt steps 0.
+    static constexpr float kMaxStepSeconds = 3600;
     void Step(float dt);
     const TimeState& time() const { return time_; }
     void SetTimeScale(float scale);
@@ -178,7 +202,8 @@ public:
     const WallClock& wall() const { return *wall_; }
 
     // ---- modules: one instance of T per World, created on first use with T(World&).
-    // Modules derived from WorldSystem take part in the frame phases, in creation order.
+    // Modules derived from WorldSystem take part in the frame phases in SystemOrder; one made
+    // during a phase joins from the next phase on.
     template <typename T>
     T& Get() {
         auto it = modules_.find(typeid(T));
@@ -230,6 +255,7 @@ private:
     void ReportException(const Component* c, std::string_view what, std::string_view message);
     void AddModule(std::type_index type, std::shared_ptr<void> owner, void* ptr, WorldSystem* sys);
     void RunPhase(Phase p);
+    void InsertSystem(WorldSystem* sys);
 
     void BeginBuild();
     void EndBuild();
@@ -241,6 +267,7 @@ private:
     void FlushDestroys();
     void DestroyNow(GameObject* go);
     void DestroyComponentNow(Component* c);
+    void CompactObjects();
     void RunStarts();
     template <typename F>
     void ForEachBehaviour(F&& f);
@@ -255,7 +282,8 @@ private:
     std::int64_t startTicks_ = 0;
     double fixedAccumulator_ = 0;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // dead ones until CompactObjects
+    bool objectsDirty_ = false;
     std::vector<Component*> behaviours_;  // creation order; null where one was removed
     bool behavioursDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
@@ -273,7 +301,9 @@ private:
     std::unique_ptr<InvokeQueue> invokes_;
     std::map<std::type_index, ModuleEntry> modules_;
     std::vector<std::type_index> moduleOrder_;
-    std::vector<WorldSystem*> systems_;
+    std::vector<WorldSystem*> systems_;  // in SystemOrder, then creation order
+    std::vector<WorldSystem*> joiningSystems_;  // made during a phase
+    int phaseDepth_ = 0;
 
     Trace trace_;
     LogSink logSink_;

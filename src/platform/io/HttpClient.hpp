@@ -97,6 +97,8 @@ public:
 
     void OnPhase(Phase phase) override;
 
+    SystemOrder order() const override { return SystemOrder::Network; }
+
 private:
     struct Shared;
     std::shared_ptr<Shared> shared_;

@@ -25,6 +25,8 @@ public:
 
     void OnPhase(Phase phase) override;
 
+    SystemOrder order() const override { return SystemOrder::Navigation; }
+
     bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
     bool hasMesh() const;
     const NavMeshBuildSettings& settings() const;

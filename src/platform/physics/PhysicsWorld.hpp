@@ -33,6 +33,8 @@ public:
 
     void OnPhase(Phase phase) override;
 
+    SystemOrder order() const override { return SystemOrder::Physics; }
+
     // One detection and delivery pass, as a fixed step runs it.
     void Simulate();
     // Re-reads every collider's pose from its transform now.

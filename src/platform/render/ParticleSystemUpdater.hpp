@@ -13,6 +13,7 @@ class ParticleSystemUpdater : public WorldSystem {
 public:
     explicit ParticleSystemUpdater(World& world) : world_(&world) {}
     void OnPhase(Phase phase) override;
+    SystemOrder order() const override { return SystemOrder::Particles; }
     void Add(ParticleSystem* p);
 
 private:

@@ -58,6 +58,8 @@ public:
 
     void OnPhase(Phase phase) override;
 
+    SystemOrder order() const override { return SystemOrder::Services; }
+
 private:
     World& world_;
     std::shared_ptr<ServiceWorker> worker_;

@@ -68,6 +68,8 @@ public:
 
     void OnPhase(Phase phase) override;
 
+    SystemOrder order() const override { return SystemOrder::Input; }
+
 private:
     static std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
     bool Due(const InputEvent& e) const;

@@ -123,7 +123,7 @@ TEST_F(Fixture, UntilConditionAndWaitingForAnotherRoutine) {
     EXPECT_TRUE(host->log.empty());
     host->flag = true;
     Steps(4);
-    EXPECT_EQ(host->log, (Lines{"flag@3", "arg0@3", "arg1@4", "inner-done@6"}));
+    EXPECT_EQ(host->log, (Lines{"flag@3", "arg0@3", "arg1@4", "inner-done@5"})) << "resumes in the frame the inner one ends";
 }
 
 TEST_F(Fixture, StopByNameAndStopAll) {

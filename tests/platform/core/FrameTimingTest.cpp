@@ -1,0 +1,193 @@
+// Frame-exact behaviour at the battle's own frame rate: waits on other routines, the search
+// of components below a hidden object, the order of systems, refused frames.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/RoutineRunner.hpp"
+#include "platform/core/World.hpp"
+#include "support/BattleFixture.hpp"
+
+using namespace platform;
+using qm::test::BattleFixture;
+
+namespace {
+
+struct StateLoop : Component {
+    int steps = 0;
+    std::vector<std::int64_t> resumed;  // frames the loop went on in
+    StateLoop() { RegisterRoutine("IEStep", &StateLoop::IEStep); }
+    Routine IEStep() {
+        ++steps;
+        co_yield nullptr;
+    }
+    Routine IEFixedStep() {
+        ++steps;
+        co_yield WaitForFixedUpdate{};
+    }
+    enum class How { ByValue, ByName, FixedStep };
+    Routine Loop(How how) {
+        for (;;) {
+            Coroutine child = how == How::ByName    ? StartCoroutine("IEStep")
+                              : how == How::ByValue ? StartCoroutine(IEStep())
+                                                    : StartCoroutine(IEFixedStep());
+            co_yield child;
+            resumed.push_back(world().time().frameCount);
+        }
+    }
+};
+
+using FrameTiming = BattleFixture;
+
+TEST_F(FrameTiming, AStateLoopWaitingOnEachStepRunsOneStepPerFrame) {
+    for (auto how : {StateLoop::How::ByValue, StateLoop::How::ByName}) {
+        auto* loop = w->CreateObject("enemy")->AddComponent<StateLoop>();
+        loop->StartCoroutine(loop->Loop(how));
+        const int before = loop->steps;
+        const std::int64_t first = frameCount() + 1;
+        Frames(60);
+        EXPECT_EQ(loop->steps - before, 60) << "case " << static_cast<int>(how);
+        ASSERT_FALSE(loop->resumed.empty());
+        EXPECT_EQ(loop->resumed.front(), first) << "the parent goes on in the frame its child ends";
+        w->Destroy(loop->gameObject());
+        Frame();
+    }
+}
+
+TEST_F(FrameTiming, AChildEndingInAFixedStepWakesItsParentInThatStep) {
+    // 1/60 s frames with 0.02 s steps: 50 fixed steps in 60 frames, some frames with none.
+    auto* loop = w->CreateObject("trap")->AddComponent<StateLoop>();
+    loop->StartCoroutine(loop->Loop(StateLoop::How::FixedStep));
+    const int before = loop->steps;
+    Frames(60);
+    EXPECT_EQ(loop->steps - before, 50);
+}
+
+TEST_F(FrameTiming, AWaiterLaterInTheListResumesOnceAndAStoppedChildIsSeenNextFrame) {
+    struct Host : Component {};
+    auto* host = w->CreateObject("host")->AddComponent<Host>();
+    auto child = [](int frames) -> Routine {
+        for (int i = 0; i < frames; ++i) co_yield nullptr;
+    };
+    std::vector<std::int64_t> resumed;
+    auto waiter = [](World* world, Coroutine c, std::vector<std::int64_t>* out) -> Routine {
+        co_yield c;
+        out->push_back(world->time().frameCount);
+    };
+    Coroutine ends = host->StartCoroutine(child(3));
+    Coroutine stopped = host->StartCoroutine(child(100));
+    host->StartCoroutine(waiter(w.get(), ends, &resumed));
+    host->StartCoroutine(waiter(w.get(), stopped, &resumed));
+    Frames(2);
+    host->StopCoroutine(stopped);
+    EXPECT_TRUE(resumed.empty());
+    Frame();
+    EXPECT_EQ(resumed, (std::vector<std::int64_t>{3, 3}));
+    Frames(3);
+    EXPECT_EQ(resumed.size(), 2u);
+}
+
+struct Mark : Component {};
+
+TEST_F(FrameTiming, SearchBelowSkipsHiddenObjectsButNeverTheStart) {
+    //  root [Mark]
+    //   +- shown [Mark]
+    //   |   +- deep [Mark]
+    //   +- hidden [Mark]
+    //       +- underHidden [Mark]
+    GameObject* root = w->CreateObject("root");
+    GameObject* shown = w->CreateObject("shown", root->transform());
+    GameObject* deep = w->CreateObject("deep", shown->transform());
+    GameObject* hidden = w->CreateObject("hidden", root->transform());
+    GameObject* underHidden = w->CreateObject("underHidden", hidden->transform());
+    for (GameObject* go : {root, shown, deep, hidden, underHidden}) go->AddComponent<Mark>();
+    hidden->SetActive(false);
+    auto names = [](const std::vector<Mark*>& marks) {
+        std::vector<std::string> out;
+        for (Mark* m : marks) out.push_back(m->name());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    struct Case {
+        bool rootHidden;
+        GameObject* start;
+        bool includeInactive;
+        Names expected;
+    };
+    const Case cases[] = {
+        {false, root, false, {"root", "shown", "deep"}},
+        {true, root, false, {"root", "shown", "deep"}},
+        {true, root, true, {"root", "shown", "deep", "hidden", "underHidden"}},
+        {false, hidden, false, {"hidden", "underHidden"}},
+        {true, shown, false, {"shown", "deep"}},
+    };
+    for (const Case& c : cases) {
+        root->SetActive(!c.rootHidden);
+        EXPECT_EQ(names(c.start->GetComponentsInChildren<Mark>(c.includeInactive)), c.expected)
+            << c.start->name() << (c.rootHidden ? " under a hidden root" : "");
+        Mark* first = c.start->GetComponentInChildren<Mark>(c.includeInactive);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->gameObject(), c.start);
+    }
+}
+
+struct Recorder : WorldSystem {
+    std::vector<std::string>* out;
+    std::string label;
+    SystemOrder slot;
+    Recorder(std::vector<std::string>* o, std::string l, SystemOrder s) : out(o), label(std::move(l)), slot(s) {}
+    void OnPhase(Phase p) override {
+        if (p == Phase::FrameStart) out->push_back(label);
+    }
+    SystemOrder order() const override { return slot; }
+};
+
+// Modules are made by World::Get<T>(World&); one type per slot.
+template <SystemOrder S>
+struct SlotSystem : Recorder {
+    static inline std::vector<std::string>* sink = nullptr;
+    explicit SlotSystem(World&) : Recorder(sink, std::to_string(static_cast<int>(S)), S) {}
+};
+
+TEST_F(FrameTiming, SystemsRunInTheirSlotOrderNotCreationOrder) {
+    std::vector<std::string> ran;
+    SlotSystem<SystemOrder::Game>::sink = &ran;
+    SlotSystem<SystemOrder::Animation>::sink = &ran;
+    SlotSystem<SystemOrder::Network>::sink = &ran;
+    SlotSystem<SystemOrder::Input>::sink = &ran;
+    w->Get<SlotSystem<SystemOrder::Game>>();
+    w->Get<SlotSystem<SystemOrder::Animation>>();
+    w->Get<SlotSystem<SystemOrder::Network>>();
+    w->Get<SlotSystem<SystemOrder::Input>>();
+    Frame();
+    auto slot = [](SystemOrder s) { return std::to_string(static_cast<int>(s)); };
+    EXPECT_EQ(ran, (std::vector<std::string>{slot(SystemOrder::Input), slot(SystemOrder::Network),
+                                             slot(SystemOrder::Animation), slot(SystemOrder::Game)}));
+}
+
+TEST_F(FrameTiming, ANonFiniteOrAbsurdFrameIsRefused) {
+    const float refused[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(), 1e30f, World::kMaxStepSeconds * 2};
+    Frame();
+    for (float dt : refused) {
+        errors.clear();
+        const auto frames = frameCount();
+        const double time = w->time().time, unscaled = w->time().unscaledTime;
+        w->Step(dt);
+        EXPECT_EQ(frameCount(), frames) << dt;
+        EXPECT_EQ(w->time().time, time) << dt;
+        EXPECT_EQ(w->time().unscaledTime, unscaled) << dt;
+        EXPECT_EQ(errors.size(), 1u) << dt;
+    }
+    errors.clear();
+    w->Step(World::kMaxStepSeconds);
+    Frame();
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(std::isfinite(w->time().time));
+}
+
+}  // namespace

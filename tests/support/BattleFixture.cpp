@@ -1,0 +1,35 @@
+#include "support/BattleFixture.hpp"
+
+#include <cmath>
+
+namespace qm::test {
+
+void BattleFixture::SetUp() {
+    platform::WorldOptions o;
+    o.seed = kSeed;
+    o.monotonic = mono;
+    o.wall = wall;
+    w = std::make_unique<platform::World>(std::move(o));
+    w->SetFixedDeltaTime(kFixedStep);
+    w->SetLogSink([this](platform::LogLevel level, std::string_view text) {
+        if (level == platform::LogLevel::Error) errors.emplace_back(text);
+        if (level == platform::LogLevel::Warning) warnings.emplace_back(text);
+    });
+}
+
+void BattleFixture::TearDown() { w.reset(); }
+
+void BattleFixture::Frame() {
+    mono->AdvanceSeconds(kFrame);
+    w->Step(kFrame);
+}
+
+void BattleFixture::Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+}
+
+int BattleFixture::FramesIn(float seconds) { return static_cast<int>(std::lround(seconds / kFrame)); }
+
+void BattleFixture::Seconds(float seconds) { Frames(FramesIn(seconds)); }
+
+}  // namespace qm::test
