@@ -53,4 +53,26 @@ void BM_SchedulerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SchedulerFrame)->Arg(10000);
 
+platform::Routine OneStep(int* counter) {
+    ++*counter;
+    co_yield nullptr;
+}
+
+// One pass of a runner in which all of its n routines end (a room clear).
+void BM_RunnerPassEndingAll(benchmark::State& state) {
+    platform::World w;
+    qm::MicroCoroutine runner;
+    int counter = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int64_t i = 0; i < state.range(0); ++i) runner.AddCoroutine(OneStep(&counter));
+        runner.Run();  // each runs to its yield
+        state.ResumeTiming();
+        runner.Run();
+    }
+    benchmark::DoNotOptimize(counter);
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RunnerPassEndingAll)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
 }  // namespace
