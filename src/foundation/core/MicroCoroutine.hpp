@@ -28,6 +28,8 @@ private:
     std::vector<platform::Routine> _coroutines;
     std::vector<platform::Ref<platform::GameObject>> _objs;  // parallel to _coroutines
     bool _bExit = false;
+    bool _running = false;
+    std::size_t _clears = 0;  // counts clears, so a pass sees one made inside a step
 };
 
 }  // namespace qm
