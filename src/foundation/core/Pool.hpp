@@ -6,6 +6,10 @@
 //
 // Misuse (no factory, a factory that yields nothing, returning an element twice or to the
 // wrong pool) is reported as an error and leaves the pool as it was.
+//
+// Pools of scene objects give an element a new life each time it comes back: a handle to it
+// kept from before reads empty (see platform/core/Ref.hpp), so whoever still holds a taken
+// element's handle after it was returned holds nothing.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -112,9 +116,17 @@ protected:
         if (!m_Factory) return T{};
         T e = m_Factory();
         if (pool_detail::IsNothing(e)) return T{};
+        e = Adopt(std::move(e));
         m_All.push_back(e);
         m_Available.push_back(e);
         return e;
+    }
+    // A newly made element as the pool keeps it.
+    virtual T Adopt(T e) { return e; }
+    // The element's handle in the list of all elements becomes `fresh`.
+    void Rekey(const T& old, T fresh) {
+        auto it = std::find(m_All.begin(), m_All.end(), old);
+        if (it != m_All.end()) *it = std::move(fresh);
     }
     bool IsFree(const T& item) const { return std::find(m_Available.begin(), m_Available.end(), item) != m_Available.end(); }
     std::string Describe() const { return "Pool(" + std::to_string(m_All.size()) + " elements)"; }
@@ -143,13 +155,29 @@ public:
 
 protected:
     void ReturnToPoolInternal(Handle element) override {
-        if (platform::GameObject* go = ObjectOf(element)) go->SetActive(false);
-        Base::ReturnToPoolInternal(std::move(element));
+        auto* p = element.get();
+        platform::GameObject* go = ObjectOf(element);
+        if (!go) {
+            Base::ReturnToPoolInternal(std::move(element));
+            return;
+        }
+        go->SetActive(false);
+        go->BeginNewLife();
+        Handle fresh(p);  // names the new life
+        this->Rekey(element, fresh);
+        Base::ReturnToPoolInternal(std::move(fresh));
     }
     Handle AddNewElement() override {
         Handle e = Base::AddNewElement();
         if (platform::GameObject* go = ObjectOf(e)) go->SetActive(false);
         return e;
+    }
+    // Refs made before this (the template's own wiring) follow the element for good; the
+    // pool's handle and those made after belong to the life they were made in.
+    Handle Adopt(Handle e) override {
+        auto* p = e.get();
+        if (platform::GameObject* go = ObjectOf(e)) go->AdoptIntoPool();
+        return Handle(p);
     }
     static platform::GameObject* ObjectOf(const Handle& e) {
         auto* p = e.get();

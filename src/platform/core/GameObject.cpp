@@ -12,6 +12,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    if (lifeline()->pooled) raw->MarkPooled();
     components_.push_back(std::move(c));
     world_->OnComponentAdded(raw);
 }
@@ -50,7 +51,9 @@ void GameObject::RefreshActive(bool parentActive, std::vector<GameObject*>& chan
 }
 
 void GameObject::ApplyActiveChanges(const std::vector<GameObject*>& changed) {
-    std::vector<Ref<GameObject>> refs(changed.begin(), changed.end());
+    std::vector<Ref<GameObject>> refs;
+    refs.reserve(changed.size());
+    for (GameObject* g : changed) refs.push_back(Ref<GameObject>::EveryLife(g));
     for (auto& r : refs) {
         GameObject* go = r.get();
         if (!go) continue;
@@ -65,6 +68,28 @@ void GameObject::ApplyActiveChanges(const std::vector<GameObject*>& changed) {
                 world_->Deactivate(c);
         }
     }
+}
+
+template <typename F>
+void GameObject::ForEachOfElement(F&& f) {
+    f(this);
+    for (Transform* c : transform_.children())
+        if (GameObject* child = c->gameObject(); !child->poolElement_) child->ForEachOfElement(f);
+}
+
+void GameObject::AdoptIntoPool() {
+    poolElement_ = true;
+    ForEachOfElement([](GameObject* g) {
+        g->MarkPooled();
+        for (auto& c : g->components_) c->MarkPooled();
+    });
+}
+
+void GameObject::BeginNewLife() {
+    ForEachOfElement([](GameObject* g) {
+        g->Renew();
+        for (auto& c : g->components_) c->Renew();
+    });
 }
 
 }  // namespace platform

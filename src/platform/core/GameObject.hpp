@@ -40,6 +40,14 @@ public:
     // Queued for destruction at the end of this frame.
     bool destroyQueued() const { return destroyQueued_; }
 
+    // For pools. AdoptIntoPool makes this hierarchy a pool's element: Refs to it made from
+    // now on belong to its current life. BeginNewLife starts the next life of the hierarchy
+    // (new instance ids; Refs of earlier lives read empty), leaving alone any other pool's
+    // element parented below it. See Ref.hpp.
+    void AdoptIntoPool();
+    void BeginNewLife();
+    bool poolElement() const { return poolElement_; }
+
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -98,6 +106,8 @@ private:
     void RefreshActive(bool parentActive, std::vector<GameObject*>& changed);
     void ApplyActiveChanges(const std::vector<GameObject*>& changed);
     void SetSceneRecursive(Scene* scene);
+    template <typename F>
+    void ForEachOfElement(F&& f);  // this hierarchy, without other pools' elements below
     template <typename T>
     static void CollectInChildren(const GameObject* go, bool isStart, bool includeInactive, std::vector<T*>& out,
                                   bool first) {
@@ -122,6 +132,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyQueued_ = false;
+    bool poolElement_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

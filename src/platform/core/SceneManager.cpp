@@ -123,9 +123,12 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
 void SceneManager::DestroyRoots(Scene* scene) {
     // Handles: an OnDestroy may destroy another root of the list.
     auto roots = scene->GetRootGameObjects();
-    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    std::vector<Ref<GameObject>> refs;
+    refs.reserve(roots.size());
+    for (GameObject* go : roots) refs.push_back(Ref<GameObject>::EveryLife(go));
     for (auto& r : refs)
         if (GameObject* go = r.get()) world_.DestroyNow(go);
+    world_.CompactObjects();
 }
 
 void SceneManager::Unload(Scene* scene) {

@@ -110,6 +110,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(&go->transform_);
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+        if (parent->gameObject()->lifeline()->pooled) go->MarkPooled();
     } else {
         go->scene_ = !buildTargets_.empty() ? buildTargets_.back() : scenes_->GetActiveScene();
         if (!go->scene_) go->scene_ = scenes_->LoadSceneImmediate("", LoadSceneMode::Additive);
@@ -156,13 +157,13 @@ void World::Destroy(GameObject* go) {
         for (Transform* c : g->transform()->children()) mark(c->gameObject());
     };
     mark(go);
-    destroyQueue_.emplace_back(go);
+    destroyQueue_.push_back(Ref<GameObject>::EveryLife(go));
 }
 
 void World::Destroy(Component* c) {
     if (!c || c->destroyQueued_) return;
     c->destroyQueued_ = true;
-    componentDestroyQueue_.emplace_back(c);
+    componentDestroyQueue_.push_back(Ref<Component>::EveryLife(c));
 }
 
 void World::DestroyImmediate(GameObject* go) {
@@ -203,7 +204,9 @@ void World::DestroyNow(GameObject* go) {
         for (Transform* c : g->transform()->children()) collect(c->gameObject());
     };
     collect(go);
-    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    std::vector<Ref<GameObject>> refs;
+    refs.reserve(subtree.size());
+    for (GameObject* g : subtree) refs.push_back(Ref<GameObject>::EveryLife(g));
     for (auto& r : refs)
         if (GameObject* g = r.get()) {
             g->destroyQueued_ = true;
@@ -278,7 +281,7 @@ void World::OnComponentAdded(Component* c) {
     c->updateSlot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(c);
     if (building())
-        pendingAwake_.emplace_back(c);
+        pendingAwake_.push_back(Ref<Component>::EveryLife(c));
     else if (c->gameObject()->activeInHierarchy())
         Activate(c);
 }
@@ -295,7 +298,7 @@ void World::Activate(Component* c) {
         SafeCall(c, "OnEnable", [c] { c->OnEnable(); });
         if (!c->started_ && !c->startQueued_) {
             c->startQueued_ = true;
-            pendingStart_.emplace_back(c);
+            pendingStart_.push_back(Ref<Component>::EveryLife(c));
         }
     }
 }

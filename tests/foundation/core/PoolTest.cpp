@@ -79,9 +79,13 @@ TEST_F(PoolFixture, TemplatePoolStartsWithInactiveCopies) {
     }
     platform::Ref<Poolable> taken = pool.Get();
     EXPECT_TRUE(taken->gameObject()->activeSelf());
+    Poolable* raw = taken.get();
     EXPECT_TRUE(pool.Return(taken));
-    EXPECT_FALSE(taken->gameObject()->activeSelf());
-    EXPECT_EQ(pool.Get(), taken);
+    EXPECT_FALSE(raw->gameObject()->activeSelf());
+    EXPECT_FALSE(taken) << "a returned element begins a new life";
+    platform::Ref<Poolable> again = pool.Get();
+    EXPECT_EQ(again.get(), raw);
+    EXPECT_NE(again, taken);
 }
 
 TEST_F(PoolFixture, ManagerPoolsByTemplateAndPoolablesFindTheirWayBack) {
