@@ -59,12 +59,20 @@ TEST_F(FrameTiming, AStateLoopWaitingOnEachStepRunsOneStepPerFrame) {
 }
 
 TEST_F(FrameTiming, AChildEndingInAFixedStepWakesItsParentInThatStep) {
-    // 1/60 s frames with 0.02 s steps: 50 fixed steps in 60 frames, some frames with none.
+    // At double speed a 1/60 s frame holds one or two 0.02 s steps: one state step each.
+    struct StepCounter : Component {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto* fixed = w->CreateObject("clock")->AddComponent<StepCounter>();
     auto* loop = w->CreateObject("trap")->AddComponent<StateLoop>();
+    w->SetTimeScale(2);
+    Frame();
     loop->StartCoroutine(loop->Loop(StateLoop::How::FixedStep));
-    const int before = loop->steps;
+    const int before = loop->steps, fixedBefore = fixed->steps;
     Frames(60);
-    EXPECT_EQ(loop->steps - before, 50);
+    EXPECT_GE(fixed->steps - fixedBefore, 99);
+    EXPECT_EQ(loop->steps - before, fixed->steps - fixedBefore);
 }
 
 TEST_F(FrameTiming, AWaiterLaterInTheListResumesOnceAndAStoppedChildIsSeenNextFrame) {
