@@ -3,10 +3,12 @@
 // generator and clocks, stepped one frame at a time by its host.
 //
 // Order of one Step(dt):
-//   scene loads and unloads due; fixed steps as the accumulated scaled time allows
-//   (FixedUpdate, systems' fixed step with physics callbacks, WaitForFixedUpdate routines);
-//   Start of new components; Update; engine routines; delayed calls due; systems' animate
-//   phase; LateUpdate; end-of-frame routines; deferred destroys.
+//   scene loads and unloads due; FrameStart systems; Start of new components; fixed steps
+//   as the accumulated scaled time allows (FixedUpdate, FixedStep systems with physics
+//   callbacks, WaitForFixedUpdate routines); Start of components made meanwhile; Update;
+//   AfterUpdate systems; engine routines; delayed calls due; Animate systems; LateUpdate;
+//   AfterLateUpdate systems; end-of-frame routines; FrameEnd systems; deferred destroys.
+// Within a phase, systems run in SystemOrder (below).
 #include <cstdint>
 #include <exception>
 #include <functional>
