@@ -12,7 +12,7 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
-    if (lifeline()->pooled) raw->MarkPooled();
+    if (lifeline()->pooled) raw->MarkPooled(lifeline()->element);
     components_.push_back(std::move(c));
     world_->OnComponentAdded(raw);
 }
@@ -79,9 +79,10 @@ void GameObject::ForEachOfElement(F&& f) {
 
 void GameObject::AdoptIntoPool() {
     poolElement_ = true;
-    ForEachOfElement([](GameObject* g) {
-        g->MarkPooled();
-        for (auto& c : g->components_) c->MarkPooled();
+    const void* element = this;
+    ForEachOfElement([element](GameObject* g) {
+        g->MarkPooled(element);
+        for (auto& c : g->components_) c->MarkPooled(element);
     });
 }
 

@@ -7,9 +7,10 @@
 // hierarchy (GameObject::BeginNewLife): it gets new instance ids, and a Ref made during an
 // earlier life reads empty, so a stale target or a stale "hit enemy" never looks valid.
 // The element's own wiring survives: Refs made before the pool adopted the element (in its
-// template's builder, Awake and OnEnable of its creation) follow it through all its lives.
-// A pooled object that wires its parts later (in Start, say) holds them as raw pointers
-// or finds them again in OnEnable.
+// template's builder, Awake and OnEnable of its creation), and Refs its own components make
+// to its parts during their Start, follow it through all its lives. A Ref a component makes
+// to itself or to its own object, even in Start, belongs to the life (that is how it signs
+// up with others). Wiring made later (in OnEnable or Update) is made again each life.
 //
 // Identity. Two Refs are equal when they name the same object in the same life, whether or
 // not it is still alive; a Ref equals nullptr when it reads empty.
@@ -34,9 +35,22 @@ struct Lifeline {
     bool alive = true;
     bool pooled = false;     // Refs made from now on belong to the current life
     std::uint32_t life = 0;  // lives begun since the object was made
+    const void* element = nullptr;  // the root of the pool element it belongs to
 };
 inline constexpr std::uint32_t kEveryLife = std::numeric_limits<std::uint32_t>::max();
 [[noreturn]] void ThrowEmptyRef(const char* typeName);
+
+// Set by the World only while a pooled component's Start runs: that component, its object
+// and its element, so the Refs it makes to its element's parts count as wiring.
+struct WiringScope {
+    const void* element = nullptr;
+    const void* maker = nullptr;
+    const void* makerObject = nullptr;
+};
+inline thread_local WiringScope t_wiring;
+inline bool IsWiring(const void* target, const Lifeline& l) {
+    return l.element && t_wiring.element == l.element && target != t_wiring.maker && target != t_wiring.makerObject;
+}
 }  // namespace detail
 
 // What using an empty Ref throws; see the rule above.
@@ -63,7 +77,10 @@ private:
     friend class World;
     friend class GameObject;
     void MarkDead() { life_->alive = false; }
-    void MarkPooled() { life_->pooled = true; }
+    void MarkPooled(const void* element) {
+        life_->pooled = true;
+        life_->element = element;
+    }
     void Renew();  // a new life and a new instance id
 
 private:
@@ -76,7 +93,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : life_(p ? p->lifeline() : nullptr), ptr_(p), stamp_(StampOf(life_.get())) {}
+    Ref(T* p) : life_(p ? p->lifeline() : nullptr), ptr_(p), stamp_(StampOf(p, life_.get())) {}
     template <typename U>
         requires std::is_convertible_v<U*, T*>
     Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_), stamp_(other.stamp_) {}
@@ -116,7 +133,10 @@ private:
     template <typename X, typename U>
     friend Ref<X> RefCast(const Ref<U>& r);
 
-    static std::uint32_t StampOf(const detail::Lifeline* l) { return l && l->pooled ? l->life : detail::kEveryLife; }
+    static std::uint32_t StampOf(const T* p, const detail::Lifeline* l) {
+        if (!l || !l->pooled || detail::IsWiring(static_cast<const Object*>(p), *l)) return detail::kEveryLife;
+        return l->life;
+    }
     std::uint32_t LifeNamed() const { return stamp_ == detail::kEveryLife ? life_->life : stamp_; }
 
     std::shared_ptr<detail::Lifeline> life_;

@@ -110,7 +110,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
         go->transform_.parent_ = parent;
         parent->children_.push_back(&go->transform_);
         go->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
-        if (parent->gameObject()->lifeline()->pooled) go->MarkPooled();
+        if (const auto& l = parent->gameObject()->lifeline(); l->pooled) go->MarkPooled(l->element);
     } else {
         go->scene_ = !buildTargets_.empty() ? buildTargets_.back() : scenes_->GetActiveScene();
         if (!go->scene_) go->scene_ = scenes_->LoadSceneImmediate("", LoadSceneMode::Additive);
@@ -321,7 +321,13 @@ void World::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            const detail::WiringScope outer = detail::t_wiring;
+            const void* element = c->lifeline()->element;
+            detail::t_wiring = element ? detail::WiringScope{element, static_cast<const Object*>(c),
+                                                             static_cast<const Object*>(c->gameObject())}
+                                       : detail::WiringScope{};
             SafeCall(c, "Start", [c] { c->Start(); });
+            detail::t_wiring = outer;
         }
     }
 }

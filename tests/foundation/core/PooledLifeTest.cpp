@@ -20,10 +20,16 @@ struct Hurtbox : platform::Component {};
 
 // A pooled enemy wired by its template: a hurt box on a child, found in Awake.
 struct Foe : Poolable {
-    Ref<Hurtbox> hurtbox;  // wiring made before the pool adopted it
+    Ref<Hurtbox> hurtbox;       // wiring made before the pool adopted it
+    Ref<Hurtbox> startWired;    // wiring made in its first life's Start
+    Ref<Foe> signedUp;          // what it handed to others in Start: of that life
     int starts = 0;
     void Awake() override { hurtbox = GetComponentInChildren<Hurtbox>(); }
-    void Start() override { ++starts; }
+    void Start() override {
+        ++starts;
+        startWired = GetComponentInChildren<Hurtbox>();
+        signedUp = this;
+    }
 };
 
 struct PooledLife : BattleFixture {
@@ -64,6 +70,8 @@ TEST_F(PooledLife, HandlesKeptByOthersReadEmptyOnceTheObjectWentBack) {
     EXPECT_NE(Ref<Foe>(again), target) << "identity, not the pointer";
     EXPECT_EQ(Ref<Foe>(again), Ref<Foe>(again));
     EXPECT_TRUE(again->hurtbox) << "its own wiring follows it";
+    EXPECT_TRUE(again->startWired) << "wiring made in Start too";
+    EXPECT_FALSE(again->signedUp) << "a handle to itself made in Start is of that life";
     EXPECT_EQ(again->starts, 1);
     EXPECT_TRUE(errors.empty());
 }
