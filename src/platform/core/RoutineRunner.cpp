@@ -152,7 +152,12 @@ void RoutineRunner::Advance(Task& t) {
         }
         if (auto* w = std::get_if<WaitForSeconds>(&y)) t.until = time.time + w->seconds;
         if (auto* w = std::get_if<WaitForSecondsRealtime>(&y)) t.until = time.unscaledTime + w->seconds;
-        if (auto* c = std::get_if<Coroutine>(&y); c && !c->done()) c->state()->waiters.emplace_back(t.state);
+        if (auto* c = std::get_if<Coroutine>(&y); c && !c->done()) {
+            auto& waiters = c->state()->waiters;
+            // Routines that waited on a long one and were stopped leave expired entries.
+            if (waiters.size() >= 8) std::erase_if(waiters, [](const auto& weak) { return weak.expired(); });
+            waiters.emplace_back(t.state);
+        }
         t.wait = std::move(y);
         return;
     }
