@@ -7,6 +7,8 @@
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/core/MicroCoroutine.hpp"
+#include "foundation/core/Pool.hpp"
+#include "foundation/core/Poolable.hpp"
 #include "platform/core/World.hpp"
 
 namespace {
@@ -74,5 +76,19 @@ void BM_RunnerPassEndingAll(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_RunnerPassEndingAll)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// A room clear: n pooled objects returned one by one, then taken again.
+void BM_PoolReturnEachThenTakeAll(benchmark::State& state) {
+    platform::World w;
+    qm::ComponentPool<qm::Poolable> pool([&w] { return platform::Ref<qm::Poolable>(w.CreateObject("p")->AddComponent<qm::Poolable>()); });
+    std::vector<platform::Ref<qm::Poolable>> taken;
+    for (int64_t i = 0; i < state.range(0); ++i) taken.push_back(pool.Get());
+    for (auto _ : state) {
+        for (auto& e : taken) pool.Return(e);
+        for (auto& e : taken) e = pool.Get();
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PoolReturnEachThenTakeAll)->Arg(1000)->Arg(4000)->Arg(16000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

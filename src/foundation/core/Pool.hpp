@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,20 @@ bool IsNothing(const T& e) {
     else
         return false;
 }
+// Handles and pointers are found by the object they name, so a pool of thousands takes
+// and returns in constant time; other elements are looked up in the lists.
+template <typename T>
+inline constexpr bool kIndexed = IsRef<T>::value || std::is_pointer_v<T>;
+template <typename T>
+const void* KeyOf(const T& e) {
+    if constexpr (IsRef<T>::value)
+        return e.get();  // null for an empty handle or one of an earlier life
+    else if constexpr (std::is_pointer_v<T>)
+        return e;
+    else
+        return nullptr;
+}
+
 template <typename T>
 std::string Describe(const T& e) {
     if constexpr (IsRef<T>::value) {
@@ -79,10 +94,11 @@ public:
         }
         T item = std::move(m_Available.back());
         m_Available.pop_back();
+        SetFree(item, false);
         if (resetOverride) resetOverride(item);
         return item;
     }
-    virtual bool Contains(const T& item) const { return std::find(m_All.begin(), m_All.end(), item) != m_All.end(); }
+    virtual bool Contains(const T& item) const { return IndexOf(item) != kNone; }
     // False (with an error) for an element that is free already or not of this pool.
     virtual bool Return(const T& item) {
         if (!Contains(item) || IsFree(item)) {
@@ -110,13 +126,20 @@ public:
     const std::vector<T>& All() const { return m_All; }
 
 protected:
-    virtual void ReturnToPoolInternal(T element) { m_Available.push_back(std::move(element)); }
+    virtual void ReturnToPoolInternal(T element) {
+        SetFree(element, true);
+        m_Available.push_back(std::move(element));
+    }
     // Makes an element with the factory; nothing when the factory yields nothing.
     virtual T AddNewElement() {
         if (!m_Factory) return T{};
         T e = m_Factory();
         if (pool_detail::IsNothing(e)) return T{};
         e = Adopt(std::move(e));
+        if constexpr (pool_detail::kIndexed<T>) {
+            m_Index[pool_detail::KeyOf(e)] = m_All.size();
+            m_FreeFlags.push_back(true);
+        }
         m_All.push_back(e);
         m_Available.push_back(e);
         return e;
@@ -125,16 +148,48 @@ protected:
     virtual T Adopt(T e) { return e; }
     // The element's handle in the list of all elements becomes `fresh`.
     void Rekey(const T& old, T fresh) {
+        if constexpr (pool_detail::kIndexed<T>) {
+            if (auto it = m_Index.find(pool_detail::KeyOf(fresh)); it != m_Index.end()) {
+                m_All[it->second] = std::move(fresh);
+                return;
+            }
+        }
         auto it = std::find(m_All.begin(), m_All.end(), old);
         if (it != m_All.end()) *it = std::move(fresh);
     }
-    bool IsFree(const T& item) const { return std::find(m_Available.begin(), m_Available.end(), item) != m_Available.end(); }
+    bool IsFree(const T& item) const {
+        if constexpr (pool_detail::kIndexed<T>) {
+            const std::size_t i = IndexOf(item);
+            return i != kNone && m_FreeFlags[i];
+        } else {
+            return std::find(m_Available.begin(), m_Available.end(), item) != m_Available.end();
+        }
+    }
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // Where the element is in the list of all elements; kNone when it is not of this pool.
+    std::size_t IndexOf(const T& item) const {
+        if constexpr (pool_detail::kIndexed<T>) {
+            if (const void* key = pool_detail::KeyOf(item)) {
+                auto it = m_Index.find(key);
+                return it != m_Index.end() && m_All[it->second] == item ? it->second : kNone;
+            }
+        }
+        auto it = std::find(m_All.begin(), m_All.end(), item);
+        return it == m_All.end() ? kNone : static_cast<std::size_t>(it - m_All.begin());
+    }
+    void SetFree(const T& item, bool free) {
+        if constexpr (pool_detail::kIndexed<T>) {
+            if (const std::size_t i = IndexOf(item); i != kNone) m_FreeFlags[i] = free;
+        }
+    }
     std::string Describe() const { return "Pool(" + std::to_string(m_All.size()) + " elements)"; }
 
     Factory m_Factory;
     Action m_Reset;
     std::vector<T> m_Available;
     std::vector<T> m_All;
+    std::unordered_map<const void*, std::size_t> m_Index;  // handles and pointers: object -> m_All
+    std::vector<bool> m_FreeFlags;                          // parallel to m_All, for the same
 };
 
 // Elements whose scene object is on while taken and off while free.

@@ -117,10 +117,16 @@ TEST_F(PooledLife, ReturningAStaleHandleIsRefused) {
     Ref<Foe> first = pool.Get();
     ASSERT_TRUE(first);
     Ref<Foe> copy = first;
+    Foe* raw = first.get();
     EXPECT_TRUE(pool.Return(first));
     EXPECT_FALSE(pool.Return(copy)) << "twice, through a handle of the earlier life";
-    EXPECT_EQ(pool.AvailableCount(), 1u);
-    EXPECT_EQ(errors.size(), 1u);
+    AutoComponentTemplatePool<Foe> other("Foe", 1);
+    Ref<Foe> stranger = other.Get();
+    EXPECT_FALSE(pool.Return(stranger)) << "of another pool";
+    EXPECT_TRUE(other.Return(stranger));
+    EXPECT_EQ(pool.Get().get(), raw);
+    EXPECT_EQ(pool.AvailableCount(), 0u);
+    EXPECT_EQ(errors.size(), 2u);
 }
 
 }  // namespace
