@@ -48,7 +48,8 @@ struct TimeState {
 };
 
 // Phases at which systems (physics, animation, audio, ...) take part in a frame.
-enum class Phase { FrameStart, FixedStep, AfterUpdate, Animate, AfterLateUpdate, FrameEnd };
+// NoFixedStep runs where the fixed steps would, in a frame that has none.
+enum class Phase { FrameStart, FixedStep, NoFixedStep, AfterUpdate, Animate, AfterLateUpdate, FrameEnd };
 
 class WorldSystem {
 public:
