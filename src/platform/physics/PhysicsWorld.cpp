@@ -150,6 +150,8 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(World& w) : world(&w) {
         filter.ignored = &ignored;
+        // Moved volumes are paired in one pass over the trees per step, not one query each.
+        broadphase.m_deferedcollide = true;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
 
