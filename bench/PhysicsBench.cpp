@@ -1,4 +1,4 @@
-// Cost of one fixed step with 500 moving trigger spheres among walls and 100 raycasts.
+// Cost of one fixed step with moving trigger spheres among walls and 100 raycasts.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -40,6 +40,9 @@ struct Caster : Component {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
+    // Range 0 movers in a room whose floor grows with them (500 in a 50 x 50 room), so the
+    // density, and the pairs per mover, stay the same.
+    const float half = 25.0f * std::sqrt(static_cast<float>(state.range(0)) / 500.0f);
     World world(WorldOptions{.seed = 7});
     world.SetFixedDeltaTime(0.02f);
     Layers& layers = world.Get<Layers>();
@@ -50,15 +53,15 @@ void BM_PhysicsStep(benchmark::State& state) {
         GameObject* wall = world.CreateObject("wall");
         wall->SetLayer(9);
         float s = i < 2 ? 1.0f : -1.0f;
-        wall->transform()->SetPosition(i % 2 == 0 ? Vector3(25 * s, 0, 0) : Vector3(0, 0, 25 * s));
-        wall->AddComponent<BoxCollider>()->SetSize(i % 2 == 0 ? Vector3(1, 4, 50) : Vector3(50, 4, 1));
+        wall->transform()->SetPosition(i % 2 == 0 ? Vector3(half * s, 0, 0) : Vector3(0, 0, half * s));
+        wall->AddComponent<BoxCollider>()->SetSize(i % 2 == 0 ? Vector3(1, 4, 2 * half) : Vector3(2 * half, 4, 1));
     }
     RandomGenerator& rng = world.random();
     for (int i = 0; i < movers; ++i) {
         GameObject* go = world.CreateObject("mover");
         go->SetLayer(10);
         auto* m = go->AddComponent<Mover>();
-        m->origin = {rng.Range(-20.0f, 20.0f), 0, rng.Range(-20.0f, 20.0f)};
+        m->origin = {rng.Range(-0.8f, 0.8f) * half, 0, rng.Range(-0.8f, 0.8f) * half};
         m->phase = rng.Range(0.0f, 6.28f);
         m->rate = rng.Range(0.5f, 3.0f);
         auto* s = go->AddComponent<SphereCollider>();
@@ -71,6 +74,6 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["pairs"] = world.Get<PhysicsWorld>().contactCount();
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PhysicsStep)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStep)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -439,6 +439,8 @@ void World::Step(float dt) {
         t.inFixedTimeStep = false;
         t.deltaTime = frameDelta;
     }
+    // A frame without a fixed step still gets one trigger delivery point here, before Update.
+    if (steps == 0) RunPhase(Phase::NoFixedStep);
 
     RunStarts();
     ForEachBehaviour([this](Component* c) { SafeCall(c, "Update", [c] { c->Update(); }); });

@@ -50,7 +50,8 @@ struct TimeState {
 };
 
 // Phases at which systems (physics, animation, audio, ...) take part in a frame.
-enum class Phase { FrameStart, FixedStep, AfterUpdate, Animate, AfterLateUpdate, FrameEnd };
+// NoFixedStep runs where the fixed steps would, in a frame that has none.
+enum class Phase { FrameStart, FixedStep, NoFixedStep, AfterUpdate, Animate, AfterLateUpdate, FrameEnd };
 
 // The order of systems within every phase, whatever order they were created in. Each system
 // names its slot; systems of one slot run in creation order. Today's users of each phase:

@@ -36,4 +36,12 @@ bool SamplePosition(const Vector3& position, NavMeshHit& hit, float maxDistance,
     return Current().SamplePosition(position, hit, maxDistance);
 }
 
+bool SampleClearPosition(const Vector3& position, float radius, NavMeshHit& hit, float maxDistance, int areaMask) {
+    if (areaMask == 0) {
+        hit = NavMeshHit{};
+        return false;
+    }
+    return Current().SampleClearPosition(position, radius, hit, maxDistance);
+}
+
 }  // namespace platform::NavMesh

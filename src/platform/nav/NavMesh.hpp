@@ -45,5 +45,11 @@ bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit, int 
 // The nearest point of the mesh within maxDistance of `position`.
 bool SamplePosition(const Vector3& position, NavMeshHit& hit, float maxDistance, int areaMask = AllAreas);
 
+// The nearest walkable point for an agent of `radius`: the nearest mesh point, moved off the
+// edges of the walkable area until `radius` of floor is clear around it (as clear as it gets
+// where the area is narrower), within maxDistance of `position`.
+bool SampleClearPosition(const Vector3& position, float radius, NavMeshHit& hit, float maxDistance = 1000.0f,
+                         int areaMask = AllAreas);
+
 }  // namespace NavMesh
 }  // namespace platform

@@ -21,7 +21,8 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!registeredIn_) {
         // Not active: the nearest mesh point still reads back, as a query would give it.
         NavMeshHit hit;
-        destination_ = world().Get<NavMeshWorld>().SamplePosition(target, hit, 1000.0f) ? hit.position : target;
+        destination_ =
+            world().Get<NavMeshWorld>().SampleClearPosition(target, radius_, hit, 1000.0f) ? hit.position : target;
         return false;
     }
     return registeredIn_->SetDestination(this, target);

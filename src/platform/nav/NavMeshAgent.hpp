@@ -14,9 +14,10 @@ class NavMeshAgent : public Component {
 public:
     ~NavMeshAgent() override;
 
-    // Plans a path to the nearest reachable point of `target`, which `destination()` then
-    // reads back at once. False when the agent is not on a mesh (the destination then reads
-    // as the nearest mesh point, or `target` when there is no mesh).
+    // Plans a path to the nearest reachable point of `target` where the agent fits (its
+    // radius clear of the walkable area's edges, NavMesh::SampleClearPosition), which
+    // `destination()` then reads back at once. False when the agent is not on a mesh (the
+    // destination then reads as that point, or `target` when there is no mesh).
     bool SetDestination(const Vector3& target);
     Vector3 destination() const { return destination_; }
     void ResetPath();

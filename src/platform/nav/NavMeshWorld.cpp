@@ -432,12 +432,99 @@ struct NavMeshWorld::Impl {
         return false;
     }
 
+    // How far the mesh point is from the nearest edge of the walkable area (up to `limit`),
+    // with the direction away from it when that edge is not right at the point.
+    float Clearance(dtPolyRef ref, const Vector3& at, float limit, Vector3* away = nullptr) const {
+        float c[3], d = 0, wall[3], normal[3];
+        Put(c, at);
+        if (dtStatusFailed(query->findDistanceToWall(ref, c, limit, &filter, &d, wall, normal))) return 0;
+        if (away) *away = d > 1e-3f ? V(normal) : Vector3(0);
+        return d;
+    }
+
+    // Walks from a mesh point towards `to` over the surface; false when it cannot.
+    bool Walk(dtPolyRef& ref, Vector3& at, const Vector3& to) const {
+        float c[3], t[3], result[3];
+        Put(c, at);
+        Put(t, to);
+        dtPolyRef visited[32];
+        int n = 0;
+        if (dtStatusFailed(query->moveAlongSurface(ref, c, t, &filter, result, visited, &n, 32)) || n == 0) return false;
+        ref = visited[n - 1];
+        float h = result[1];
+        if (dtStatusSucceed(query->getPolyHeight(ref, result, &h))) result[1] = h;
+        at = V(result);
+        return true;
+    }
+
+    // Moves a mesh point away from the edges of the walkable area until an agent of `radius`
+    // fits there (the mesh already keeps its build radius from walls). `from` is where the
+    // query started: off the mesh, the way back onto it leads away from the edge. Where the
+    // area is narrower, the point ends as clear as the search finds it.
+    void Clear(dtPolyRef& ref, Vector3& at, float radius, const Vector3& from) const {
+        const float need = radius - settings.agentRadius;
+        if (!(need > 1e-3f)) return;
+        const float tolerance = settings.cellSize * 0.5f, limit = need + 0.05f;
+        Vector3 inward = at - from;
+        inward.y = 0;
+        inward = math::Magnitude(inward) > 0.01f ? math::Normalized(inward) : Vector3(0);
+        for (int i = 0; i < 8; ++i) {
+            Vector3 away;
+            float d = Clearance(ref, at, limit, &away);
+            if (d >= need - tolerance) return;
+            if (math::Magnitude(away) < 0.5f) away = inward;
+            if (math::Magnitude(away) < 0.5f) break;
+            Vector3 before = at;
+            if (!Walk(ref, at, at + away * (need - d + 0.02f)) || math::Distance(before, at) < 1e-3f) break;
+            inward = Vector3(0);
+        }
+        // Rings round the point: the nearest spot that is clear enough, else the clearest.
+        const dtPolyRef startRef = ref;
+        const Vector3 start = at;
+        float best = Clearance(ref, at, limit);
+        for (int ring = 1; ring <= 8 && best < need - tolerance; ++ring) {
+            const float r = need * 0.25f * static_cast<float>(ring);
+            for (int k = 0; k < 16; ++k) {
+                float a = static_cast<float>(k) * (math::kPi / 8);
+                dtPolyRef cref = startRef;
+                Vector3 cand = start;
+                if (!Walk(cref, cand, start + Vector3(std::cos(a), 0, std::sin(a)) * r)) continue;
+                float d = Clearance(cref, cand, limit);
+                if (d > best + 1e-3f) {
+                    best = d;
+                    ref = cref;
+                    at = cand;
+                }
+            }
+        }
+    }
+
+    bool SampleClear(const Vector3& p, float radius, NavMeshHit& hit, float maxDistance) const {
+        hit = NavMeshHit{};
+        if (!query || !(maxDistance > 0)) return false;
+        float c[3], ext[3] = {maxDistance, maxDistance, maxDistance}, pt[3];
+        Put(c, p);
+        dtPolyRef ref = 0;
+        query->findNearestPoly(c, ext, &filter, &ref, pt);
+        if (!ref) return false;
+        Vector3 at = V(pt);
+        Clear(ref, at, radius, p);
+        float d = math::Distance(p, at);
+        if (d > maxDistance) return false;
+        hit.hit = true;
+        hit.position = at;
+        hit.distance = d;
+        return true;
+    }
+
     bool SetDestination(NavMeshAgent* a, const Vector3& target) {
         a->destination_ = target;
         if (!query) return false;
         dtPolyRef endRef = 0;
         Vector3 endPt;
         if (!Nearest(target, endRef, endPt)) return false;
+        // A wider agent than the mesh was built for stops where it fits.
+        Clear(endRef, endPt, a->radius_, target);
         a->destination_ = endPt;
         if (!OnMesh(a)) return false;
         dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
@@ -630,6 +717,10 @@ bool NavMeshWorld::Raycast(const Vector3& source, const Vector3& target, NavMesh
 }
 bool NavMeshWorld::SamplePosition(const Vector3& position, NavMeshHit& hit, float maxDistance) const {
     return impl_->SamplePosition(position, hit, maxDistance);
+}
+bool NavMeshWorld::SampleClearPosition(const Vector3& position, float radius, NavMeshHit& hit,
+                                       float maxDistance) const {
+    return impl_->SampleClear(position, radius, hit, maxDistance);
 }
 void NavMeshWorld::Update(float dt) { impl_->Update(dt); }
 int NavMeshWorld::agentCount() const { return static_cast<int>(impl_->agents.size()); }

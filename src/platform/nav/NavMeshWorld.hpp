@@ -33,6 +33,7 @@ public:
 
     bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit) const;
     bool SamplePosition(const Vector3& position, NavMeshHit& hit, float maxDistance) const;
+    bool SampleClearPosition(const Vector3& position, float radius, NavMeshHit& hit, float maxDistance) const;
 
     // One crowd step of dt seconds, as the frame runs it.
     void Update(float dt);

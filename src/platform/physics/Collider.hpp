@@ -2,13 +2,17 @@
 // Colliders: box, sphere and capsule volumes on a scene object, posed by its transform.
 //
 // Trigger rule: a pair of colliders reports OnTriggerEnter / Stay / Exit when at least one of
-// the two is a trigger, both are enabled on active objects, and they sit on different scene
-// objects. There are no rigidbodies: every pair qualifies whatever moves it. Non-trigger
-// pairs report nothing (they exist for raycasts and as the other side of triggers).
+// the two is a trigger, both are enabled on active objects, their layers collide (the layer
+// collision matrix) and they belong to different bodies: not one object, not an object and
+// one below it, not one Rigidbody (Rigidbody.hpp). Every pair qualifies whatever moves it.
+// Non-trigger pairs report nothing (they exist for raycasts and as the other side of
+// triggers).
 //
 // The calls go to every component of each of the two objects (a disabled component too, so
 // a behaviour can switch itself back on from a contact), with the other collider as the
-// argument, after the physics step has run; see PhysicsWorld for the timing.
+// argument, only at the physics world's delivery points, never from inside SetActive,
+// SetEnabled or Destroy; see PhysicsWorld for the timing. The argument is valid until the end
+// of the frame; keep `Ref<Collider>(other)` to hold on to it longer.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -8,11 +8,17 @@
 
 namespace platform {
 
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Ref<Collider> RaycastHit::handle() const { return fromQuery_ ? handle_ : Ref<Collider>(collider); }
+
+Transform* RaycastHit::transform() const {
+    Collider* c = fromQuery_ ? handle_.get() : collider;
+    return c ? c->transform() : nullptr;
+}
 
 const std::string& RaycastHit::tag() const {
     static const std::string kNone;
-    return collider ? collider->tag() : kNone;
+    Collider* c = fromQuery_ ? handle_.get() : collider;
+    return c ? c->tag() : kNone;
 }
 
 namespace Physics {
@@ -48,6 +54,9 @@ std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int la
                                      QueryTriggerInteraction triggers) {
     return Current().OverlapSphere(center, radius, layerMask, triggers);
 }
+
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore) { Current().IgnoreLayerCollision(layer1, layer2, ignore); }
+bool GetIgnoreLayerCollision(int layer1, int layer2) { return Current().GetIgnoreLayerCollision(layer1, layer2); }
 
 }  // namespace Physics
 }  // namespace platform

@@ -2,10 +2,15 @@
 // Physics queries on the current World's colliders: rays and sphere overlaps, filtered by a
 // layer mask. Queries see the colliders' poses as of the start of the current frame phase
 // (they are re-read from the transforms once per phase, on the first query).
+//
+// The raw collider pointers that queries and trigger calls give are valid until the end of
+// the frame (until a DestroyImmediate of their object); to keep one longer, keep a handle:
+// `RaycastHit::handle()` or `Ref<Collider>(collider)`, which reads empty once it is gone.
 #include <string>
 #include <vector>
 
 #include "platform/core/Math.hpp"
+#include "platform/core/Ref.hpp"
 #include "platform/physics/Layers.hpp"
 
 namespace platform {
@@ -17,13 +22,21 @@ class Transform;
 enum class QueryTriggerInteraction { Collide, Ignore };
 
 struct RaycastHit {
+    // Valid until the end of the frame of the query; see handle() to keep it longer.
     Collider* collider = nullptr;
     Vector3 point{0, 0, 0};
     Vector3 normal{0, 0, 0};
     float distance = 0;
+    // The hit collider as a handle, safe to keep across frames (empty once it is destroyed).
+    Ref<Collider> handle() const;
+    // The hit collider's transform and tag, or null and "" once it is gone; safe on a kept hit.
     Transform* transform() const;
-    // The tag of the hit collider's object ("" when nothing was hit).
     const std::string& tag() const;
+
+private:
+    friend class PhysicsWorld;
+    Ref<Collider> handle_;
+    bool fromQuery_ = false;
 };
 
 namespace Physics {
@@ -47,6 +60,10 @@ std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& directi
 // The colliders touching or inside the sphere, in registration order.
 std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = LayerMask::kEverything,
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide);
+
+// The current World's layer collision matrix (PhysicsWorld::IgnoreLayerCollision).
+void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+bool GetIgnoreLayerCollision(int layer1, int layer2);
 
 }  // namespace Physics
 }  // namespace platform

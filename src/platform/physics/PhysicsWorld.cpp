@@ -1,19 +1,22 @@
 #include "platform/physics/PhysicsWorld.hpp"
 
-// [SECTION] bodies: one Bullet collision object per enabled collider
-// [SECTION] detection: overlapping pairs after a fixed step, diffed into events
-// [SECTION] delivery: trigger calls, after detection, safe against callbacks
+// [SECTION] bodies: one Bullet collision object per enabled collider, in slots that are reused
+// [SECTION] filtering: which pairs the broadphase keeps
+// [SECTION] detection: overlapping pairs after a fixed step, merged into events
+// [SECTION] delivery: trigger calls at the delivery points, safe against callbacks
 // [SECTION] queries: rays and sphere overlaps
 
 #include <algorithm>
-#include <deque>
-#include <map>
+#include <array>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include <btBulletCollisionCommon.h>
 
 #include "platform/core/Component.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/Rigidbody.hpp"
 
 namespace platform {
 
@@ -21,24 +24,30 @@ namespace {
 
 constexpr float kMinExtent = 1e-4f;
 constexpr float kMaxRayLength = 1e5f;  // longer rays are cut here to keep Bullet's numbers sane
+constexpr int kMaxRounds = 8;          // exits caused by exit callbacks, delivered in the same point
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 
-using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-
-PairKey MakeKey(std::uint64_t a, std::uint64_t b) { return a < b ? PairKey{a, b} : PairKey{b, a}; }
-
 }  // namespace
 
+// A slot of the physics world. A removed collider's slot is retired until the next delivery
+// point has sent its exits, then reused; `serial` tells the lives of one slot apart, so a
+// pair or an event naming an older life is recognised as stale without a lookup.
 struct Body {
     Collider* col = nullptr;
     GameObject* go = nullptr;
-    std::uint64_t serial = 0;
+    const GameObject* owner = nullptr;  // nearest object with a Rigidbody, or null
+    Ref<Collider> self;                 // reads empty once the collider is destroyed
+    Ref<GameObject> object;
+    std::uint64_t serial = 0;  // enable order
+    bool live = false;         // registered now
+    size_t index = 0;          // in the live list
     btCollisionObject obj;
     std::unique_ptr<btCollisionShape> shape;
     ColliderDesc desc;
     Vector3 scale{0, 0, 0};
     bool trigger = false;
+    int layer = 0;
     bool inWorld = false;
     // World-space volume, for exact ray tests.
     Vector3 center{0, 0, 0};
@@ -52,33 +61,70 @@ namespace {
 
 Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
-// Broadphase pairs worth a narrow-phase test: at least one trigger, different objects.
+bool IsAncestorOrSelf(const GameObject* up, const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (t->gameObject() == up) return true;
+    return false;
+}
+
+// [SECTION] filtering
+
+// Broadphase pairs worth a narrow-phase test: at least one trigger, layers that collide, and
+// colliders of two bodies: not on one object, not on an object and one below it, not under
+// one Rigidbody.
 struct TriggerPairFilter : btOverlapFilterCallback {
+    const std::array<std::uint32_t, Layers::kCount>* ignored = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         Body* a = BodyOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
         Body* b = BodyOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
-        if (!a || !b) return false;
-        return (a->trigger || b->trigger) && a->go != b->go;
+        if (!a || !b || !(a->trigger || b->trigger)) return false;
+        if (a->layer >= 0 && a->layer < Layers::kCount && b->layer >= 0 && b->layer < Layers::kCount &&
+            ((*ignored)[static_cast<size_t>(a->layer)] >> b->layer) & 1u)
+            return false;
+        if (a->owner && a->owner == b->owner) return false;
+        return !IsAncestorOrSelf(a->go, b->go) && !IsAncestorOrSelf(b->go, a->go);
     }
 };
 
 bool Accepts(const Body* b, int layerMask, QueryTriggerInteraction triggers) {
-    if (!b) return false;
+    if (!b || !b->live) return false;
     if (triggers == QueryTriggerInteraction::Ignore && b->trigger) return false;
     return LayerMask(layerMask).Contains(b->go->layer());
+}
+
+const GameObject* OwnerOf(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Rigidbody>()) return t->gameObject();
+    return nullptr;
 }
 
 }  // namespace
 
 struct PhysicsWorld::Impl {
     enum class Kind { Enter, Stay, Exit };
+    // A pair reported as overlapping; a < b by serial.
+    struct Contact {
+        Body* a;
+        Body* b;
+        std::uint64_t sa, sb;
+        bool entered;
+        bool operator<(const Contact& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
+        bool SamePair(const Contact& o) const { return sa == o.sa && sb == o.sb; }
+    };
+    // A call found by detection; both bodies are live or retired (not reused) until it runs.
     struct Event {
         Kind kind;
-        PairKey key;
-        Ref<Collider> a, b;
+        Body* a;
+        Body* b;
+        std::uint64_t sa, sb;
+        size_t contact;  // enters: the contact to mark entered
     };
-    struct Contact {
-        bool entered = false;
+    // An exit of a pair that ended because a collider left; the slots may be reused by then,
+    // so it holds handles.
+    struct LeftExit {
+        Ref<GameObject> receiver;
+        Ref<Collider> other;
+        bool receiverLeft;  // the receiver's own collider is the one that left
     };
 
     World* world;
@@ -87,19 +133,30 @@ struct PhysicsWorld::Impl {
     btDbvtBroadphase broadphase;
     TriggerPairFilter filter;
     btCollisionWorld cw{&dispatcher, &broadphase, &config};
+    std::array<std::uint32_t, Layers::kCount> ignored{};  // bit j of row i: layers i and j never pair
+    bool refilter = false;
 
-    std::map<std::uint64_t, std::unique_ptr<Body>> bodies;  // by serial: enable order
-    std::map<PairKey, Contact> contacts;
-    std::deque<Event> queue;
+    std::vector<std::unique_ptr<Body>> slots;
+    std::vector<Body*> freeSlots;
+    std::vector<Body*> live;     // enabled colliders
+    std::vector<Body*> retired;  // removed since the last delivery point
+    std::vector<Contact> contacts, found, merged;
+    std::vector<Event> events;
+    std::vector<LeftExit> leftExits, leftDelivering;
     std::uint64_t nextSerial = 0;
     std::uint64_t stamp = 1;
     std::uint64_t syncedStamp = 0;
     bool dispatching = false;
 
-    explicit Impl(World& w) : world(&w) { broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter); }
+    explicit Impl(World& w) : world(&w) {
+        filter.ignored = &ignored;
+        // Moved volumes are paired in one pass over the trees per step, not one query each.
+        broadphase.m_deferedcollide = true;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    }
 
     ~Impl() {
-        for (auto& [serial, b] : bodies) {
+        for (Body* b : live) {
             if (b->inWorld) cw.removeCollisionObject(&b->obj);
             b->col->body_ = nullptr;
             b->col->registeredIn_ = nullptr;
@@ -142,15 +199,19 @@ struct PhysicsWorld::Impl {
         Vector3 scale = glm::abs(t->lossyScale());
         ColliderDesc d = b.col->desc();
         bool trigger = b.col->isTrigger();
-        if (!b.shape || !(d == b.desc) || scale != b.scale || trigger != b.trigger) {
-            // A new shape or trigger flag: the pair cache is rebuilt for this body.
+        int layer = b.go->layer();
+        if (!b.shape || !(d == b.desc) || scale != b.scale || trigger != b.trigger || layer != b.layer || refilter) {
+            // A new shape, trigger flag or layer: the pair cache is rebuilt for this body.
             if (b.inWorld) cw.removeCollisionObject(&b.obj);
             b.inWorld = false;
-            b.desc = d;
-            b.scale = scale;
+            if (!b.shape || !(d == b.desc) || scale != b.scale) {
+                b.desc = d;
+                b.scale = scale;
+                b.shape = MakeShape(b, d, scale);
+                b.obj.setCollisionShape(b.shape.get());
+            }
             b.trigger = trigger;
-            b.shape = MakeShape(b, d, scale);
-            b.obj.setCollisionShape(b.shape.get());
+            b.layer = layer;
         }
         Vector3 origin = t->TransformPoint(d.center);
         Quaternion q = t->rotation();
@@ -168,7 +229,8 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncAll() {
-        for (auto& [serial, b] : bodies) Pose(*b);
+        for (Body* b : live) Pose(*b);
+        refilter = false;
         cw.updateAabbs();
         syncedStamp = stamp;
     }
@@ -178,130 +240,222 @@ struct PhysicsWorld::Impl {
     }
 
     void Add(Collider* c) {
-        auto b = std::make_unique<Body>();
+        Body* b;
+        if (!freeSlots.empty()) {
+            b = freeSlots.back();
+            freeSlots.pop_back();
+        } else {
+            slots.push_back(std::make_unique<Body>());
+            b = slots.back().get();
+            b->obj.setUserPointer(b);
+        }
         b->col = c;
         b->go = c->gameObject();
+        b->owner = OwnerOf(b->go);
+        b->self = c;
+        b->object = b->go;
         b->serial = ++nextSerial;
-        b->obj.setUserPointer(b.get());
-        Body* raw = b.get();
-        bodies.emplace(raw->serial, std::move(b));
-        c->body_ = raw;
-        Pose(*raw);
-        cw.updateSingleAabb(&raw->obj);
+        b->live = true;
+        b->index = live.size();
+        b->shape.reset();
+        live.push_back(b);
+        c->body_ = b;
+        Pose(*b);
+        cw.updateSingleAabb(&b->obj);
     }
 
+    // No call here: the pairs of the collider end at the next delivery point.
     void Remove(Collider* c) {
         auto* b = static_cast<Body*>(c->body_);
         c->body_ = nullptr;
         if (!b) return;
-        std::uint64_t s = b->serial;
-        for (auto it = contacts.begin(); it != contacts.end();) {
-            if (it->first.first != s && it->first.second != s) {
-                ++it;
+        if (b->inWorld) cw.removeCollisionObject(&b->obj);
+        b->inWorld = false;
+        b->live = false;
+        b->col = nullptr;
+        live[b->index] = live.back();
+        live[b->index]->index = b->index;
+        live.pop_back();
+        if (world->tearingDown())
+            Free(b);
+        else
+            retired.push_back(b);
+    }
+
+    void Free(Body* b) {
+        b->self.reset();
+        b->object.reset();
+        b->go = nullptr;
+        b->owner = nullptr;
+        freeSlots.push_back(b);
+    }
+
+    static bool Current(const Body* b, std::uint64_t serial) { return b->live && b->serial == serial; }
+
+    // Ends the pairs of the colliders removed since the last point: each pair that had its
+    // enter owes an exit to both objects. The retired slots are free again afterwards.
+    void Purge() {
+        if (retired.empty()) return;
+        size_t out = 0;
+        for (size_t i = 0; i < contacts.size(); ++i) {
+            Contact& k = contacts[i];
+            bool okA = Current(k.a, k.sa), okB = Current(k.b, k.sb);
+            if (okA && okB) {
+                contacts[out++] = k;
                 continue;
             }
-            if (it->second.entered && !world->tearingDown()) {
-                Body* a = bodies.at(it->first.first).get();
-                Body* o = bodies.at(it->first.second).get();
-                queue.push_back({Kind::Exit, it->first, Ref<Collider>(a->col), Ref<Collider>(o->col)});
-            }
-            it = contacts.erase(it);
+            // A slot freed at an earlier point may have been reused: only this point's
+            // retired slots still hold the collider that left.
+            bool leftA = !okA && k.a->serial == k.sa, leftB = !okB && k.b->serial == k.sb;
+            if (!k.entered || (!okA && !leftA) || (!okB && !leftB)) continue;
+            leftExits.push_back({k.a->object, k.b->self, leftA});
+            leftExits.push_back({k.b->object, k.a->self, leftB});
         }
-        if (b->inWorld) cw.removeCollisionObject(&b->obj);
-        bodies.erase(s);
-        Flush();
+        contacts.resize(out);
+        for (Body* b : retired) Free(b);
+        retired.clear();
+    }
+
+    // The pairs of objects that are queued for destruction end now, while both colliders
+    // still exist, so the other object hears its exit before the destroy takes effect.
+    void EndPairsOfDestroyed() {
+        for (Contact& k : contacts) {
+            if (!k.entered || !Current(k.a, k.sa) || !Current(k.b, k.sb)) continue;
+            bool da = k.a->go->destroyQueued(), db = k.b->go->destroyQueued();
+            if (!da && !db) continue;
+            k.entered = false;
+            leftExits.push_back({k.a->object, k.b->self, da});
+            leftExits.push_back({k.b->object, k.a->self, db});
+        }
     }
 
     // [SECTION] detection
 
-    void Simulate() {
+    // Finds the touching pairs and merges them with the pairs reported so far: new pairs get
+    // an enter, kept ones a stay (when `stays`), gone ones an exit. Linear in the pairs once
+    // sorted; the lists are kept between steps, so a steady step allocates nothing.
+    void Detect(bool stays) {
         ++stamp;
         SyncAll();
         cw.performDiscreteCollisionDetection();
 
-        std::vector<PairKey> now;
+        found.clear();
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             Body* a = BodyOf(m->getBody0());
             Body* b = BodyOf(m->getBody1());
-            if (!a || !b) continue;
+            if (!a || !b || !a->live || !b->live) continue;
             bool touching = false;
             for (int k = 0; k < m->getNumContacts() && !touching; ++k)
                 touching = m->getContactPoint(k).getDistance() <= 0;
-            if (touching) now.push_back(MakeKey(a->serial, b->serial));
+            if (!touching) continue;
+            if (a->serial > b->serial) std::swap(a, b);
+            found.push_back({a, b, a->serial, b->serial, false});
         }
-        std::sort(now.begin(), now.end());
-        now.erase(std::unique(now.begin(), now.end()), now.end());
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end(), [](const Contact& x, const Contact& y) { return x.SamePair(y); }),
+                    found.end());
 
-        std::vector<Event> enters, stays, exits;
-        auto ev = [&](Kind k, const PairKey& key) {
-            return Event{k, key, Ref<Collider>(bodies.at(key.first)->col), Ref<Collider>(bodies.at(key.second)->col)};
+        merged.clear();
+        events.clear();
+        // Enters and stays first, in pair order; exits after them.
+        auto keep = [&](const Contact& k, bool entered) {
+            merged.push_back(k);
+            merged.back().entered = entered;
+            if (!entered)
+                events.push_back({Kind::Enter, k.a, k.b, k.sa, k.sb, merged.size() - 1});
+            else if (stays)
+                events.push_back({Kind::Stay, k.a, k.b, k.sa, k.sb, merged.size() - 1});
         };
         size_t j = 0;
-        for (auto it = contacts.begin(); it != contacts.end();) {
-            while (j < now.size() && now[j] < it->first) {
-                contacts.emplace(now[j], Contact{});
-                enters.push_back(ev(Kind::Enter, now[j]));
-                ++j;
+        // Gone pairs are moved to the front of the old list, which is read only ahead of them.
+        size_t goneCount = 0;
+        for (size_t i = 0; i < contacts.size(); ++i) {
+            Contact k = contacts[i];
+            while (j < found.size() && found[j] < k) keep(found[j++], false);
+            if (j < found.size() && found[j].SamePair(k)) {
+                keep(found[j++], k.entered);
+                continue;
             }
-            if (j < now.size() && now[j] == it->first) {
-                (it->second.entered ? stays : enters).push_back(ev(it->second.entered ? Kind::Stay : Kind::Enter, now[j]));
-                ++j;
-                ++it;
-            } else {
-                if (it->second.entered) exits.push_back(ev(Kind::Exit, it->first));
-                it = contacts.erase(it);
-            }
+            if (k.entered && Current(k.a, k.sa) && Current(k.b, k.sb)) contacts[goneCount++] = k;
         }
-        for (; j < now.size(); ++j) {
-            contacts.emplace(now[j], Contact{});
-            enters.push_back(ev(Kind::Enter, now[j]));
+        for (; j < found.size(); ++j) keep(found[j], false);
+        for (size_t i = 0; i < goneCount; ++i) {
+            const Contact& k = contacts[i];
+            events.push_back({Kind::Exit, k.a, k.b, k.sa, k.sb, 0});
         }
-        for (auto* list : {&enters, &stays, &exits})
-            for (Event& e : *list) queue.push_back(std::move(e));
-        Flush();
-        ++stamp;  // callbacks may have moved things
+        std::swap(contacts, merged);
     }
 
     // [SECTION] delivery
 
-    void Flush() {
+    // One delivery point: exits of colliders that left, then what detection found (when
+    // `detect`), then the exits that those calls caused, round after round.
+    void DeliveryPoint(bool detect, bool stays) {
         if (dispatching) return;
         dispatching = true;
-        while (!queue.empty()) {
-            Event e = std::move(queue.front());
-            queue.pop_front();
-            Deliver(e);
+        Purge();
+        if (detect) Detect(stays);
+        DeliverLeft();
+        for (size_t i = 0; i < events.size(); ++i) DeliverFound(events[i]);
+        events.clear();
+        for (int round = 0; round < kMaxRounds && (!retired.empty() || !leftExits.empty()); ++round) {
+            Purge();
+            DeliverLeft();
+        }
+        dispatching = false;
+        ++stamp;  // callbacks may have moved things
+    }
+
+    // The end of the frame: pairs of objects about to be destroyed end, and exits owed since
+    // the last point are sent.
+    void FrameEnd() {
+        if (dispatching) return;
+        dispatching = true;
+        for (int round = 0; round < kMaxRounds; ++round) {
+            Purge();
+            EndPairsOfDestroyed();
+            if (leftExits.empty()) break;
+            DeliverLeft();
         }
         dispatching = false;
     }
 
-    void Deliver(const Event& e) {
-        if (e.kind != Kind::Exit) {
-            auto it = contacts.find(e.key);
-            if (it == contacts.end()) return;  // ended by a callback before its turn
-            if (e.kind == Kind::Enter) it->second.entered = true;
-        }
-        Send(e.kind, e.a, e.b);
-        Send(e.kind, e.b, e.a);
+    void DeliverLeft() {
+        leftDelivering.swap(leftExits);
+        for (const LeftExit& e : leftDelivering) SendTo(Kind::Exit, e.receiver, e.other, e.receiverLeft);
+        leftDelivering.clear();
     }
 
-    void Send(Kind kind, const Ref<Collider>& receiver, const Ref<Collider>& other) {
-        Collider* self = receiver.get();
-        Collider* peer = other.get();
-        if (!self || !peer) return;
-        GameObject* go = self->gameObject();
-        if (!go->activeInHierarchy()) return;
+    void DeliverFound(const Event& e) {
+        // A collider switched off before its turn: its pair gets no further call (the exits
+        // of its entered pairs come from Purge).
+        if (e.kind != Kind::Exit) {
+            if (!Current(e.a, e.sa) || !Current(e.b, e.sb)) return;
+            if (e.kind == Kind::Enter) contacts[e.contact].entered = true;
+        } else if (e.a->serial != e.sa || e.b->serial != e.sb) {
+            return;
+        }
+        SendTo(e.kind, e.a->object, e.b->self, !e.a->live);
+        SendTo(e.kind, e.b->object, e.a->self, !e.b->live);
+    }
+
+    // Calls every component of the object (a disabled one too), with `other` as the argument,
+    // while both still exist and the object stays active. The handles live in the slots or
+    // the exit list, so a call copies none.
+    void SendTo(Kind kind, const Ref<GameObject>& receiver, const Ref<Collider>& other, bool receiverLeft) {
+        GameObject* go = receiver.get();
+        if (!go || !other || !go->activeInHierarchy()) return;
         // An object being destroyed hears nothing of the pairs its own colliders leave.
-        if (kind == Kind::Exit && !self->body_ && go->destroyQueued()) return;
-        std::vector<Ref<Component>> targets;
-        targets.reserve(go->components().size());
-        for (const auto& c : go->components()) targets.emplace_back(c.get());
-        for (const Ref<Component>& r : targets) {
-            Component* c = r.get();
-            peer = other.get();
-            if (!c || !peer || !go->activeInHierarchy()) continue;
+        if (kind == Kind::Exit && receiverLeft && go->destroyQueued()) return;
+        const size_t n = go->components().size();
+        for (size_t i = 0; i < n; ++i) {
+            if (!receiver || i >= go->components().size() || !go->activeInHierarchy()) return;
+            Component* c = go->components()[i].get();
+            Collider* peer = other.get();
+            if (!peer) return;
+            if (!c->alive()) continue;
             switch (kind) {
                 case Kind::Enter:
                     world->SafeCall(c, "OnTriggerEnter", [c, peer] { c->OnTriggerEnter(peer); });
@@ -349,6 +503,8 @@ struct PhysicsWorld::Impl {
             RaycastHit h;
             if (!RayVolume(*b, origin, dir, h) || h.distance > length) continue;
             h.collider = b->col;
+            h.handle_ = b->self;
+            h.fromQuery_ = true;
             out.push_back(h);
         }
         std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
@@ -454,7 +610,7 @@ struct PhysicsWorld::Impl {
         int mask;
         QueryTriggerInteraction triggers;
         const btCollisionObject* probe;
-        std::vector<std::uint64_t> found;
+        std::vector<Body*> found;
         SphereHits(int m, QueryTriggerInteraction t, const btCollisionObject* p) : mask(m), triggers(t), probe(p) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -465,7 +621,7 @@ struct PhysicsWorld::Impl {
             if (cp.getDistance() > 0) return 0;
             Body* b = BodyOf(w0->getCollisionObject());
             if (!b) b = BodyOf(w1->getCollisionObject());
-            if (b) found.push_back(b->serial);
+            if (b) found.push_back(b);
             return 0;
         }
     };
@@ -479,10 +635,12 @@ struct PhysicsWorld::Impl {
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
         SphereHits cb(layerMask, triggers, &probe);
         cw.contactTest(&probe, cb);
-        std::sort(cb.found.begin(), cb.found.end());
+        auto bySerial = [](const Body* x, const Body* y) { return x->serial < y->serial; };
+        std::sort(cb.found.begin(), cb.found.end(), bySerial);
         cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
         std::vector<Collider*> out;
-        for (std::uint64_t s : cb.found) out.push_back(bodies.at(s)->col);
+        out.reserve(cb.found.size());
+        for (Body* b : cb.found) out.push_back(b->col);
         return out;
     }
 };
@@ -492,11 +650,49 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::OnPhase(Phase phase) {
     ++impl_->stamp;
-    if (phase == Phase::FixedStep) impl_->Simulate();
+    switch (phase) {
+        case Phase::FixedStep:
+            impl_->DeliveryPoint(true, true);
+            break;
+        case Phase::NoFixedStep:
+            impl_->DeliveryPoint(true, false);
+            break;
+        case Phase::FrameEnd:
+            impl_->FrameEnd();
+            break;
+        default:
+            break;
+    }
 }
 
-void PhysicsWorld::Simulate() { impl_->Simulate(); }
+void PhysicsWorld::Simulate() { impl_->DeliveryPoint(true, true); }
 void PhysicsWorld::SyncTransforms() { impl_->SyncAll(); }
+
+void PhysicsWorld::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    if (layer1 < 0 || layer1 >= Layers::kCount || layer2 < 0 || layer2 >= Layers::kCount) {
+        impl_->world->Log(LogLevel::Error,
+                          fmt::format("layer collision {} x {}: layers are 0..{}", layer1, layer2, Layers::kCount - 1));
+        return;
+    }
+    if (GetIgnoreLayerCollision(layer1, layer2) == ignore) return;
+    auto& m = impl_->ignored;
+    const auto a = static_cast<size_t>(layer1), b = static_cast<size_t>(layer2);
+    if (ignore) {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    } else {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    }
+    // Pairs form or drop at the next step, when every body is filtered again.
+    impl_->refilter = true;
+    ++impl_->stamp;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
+    if (layer1 < 0 || layer1 >= Layers::kCount || layer2 < 0 || layer2 >= Layers::kCount) return false;
+    return (impl_->ignored[static_cast<size_t>(layer1)] >> layer2) & 1u;
+}
 
 void PhysicsWorld::Add(Collider* c) {
     c->registeredIn_ = this;
@@ -526,7 +722,11 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     return impl_->Overlap(center, radius, layerMask, triggers);
 }
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->bodies.size()); }
-int PhysicsWorld::contactCount() const { return static_cast<int>(impl_->contacts.size()); }
+int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->live.size()); }
+int PhysicsWorld::contactCount() const {
+    return static_cast<int>(std::count_if(impl_->contacts.begin(), impl_->contacts.end(), [](const Impl::Contact& k) {
+        return Impl::Current(k.a, k.sa) && Impl::Current(k.b, k.sb);
+    }));
+}
 
 }  // namespace platform

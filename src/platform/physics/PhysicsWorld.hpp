@@ -1,18 +1,31 @@
 #pragma once
 // The World's collision world (a module: world.Get<PhysicsWorld>()).
 //
-// Every fixed step (Phase::FixedStep, after FixedUpdate) it reads each enabled collider's
-// pose from its transform, finds the overlapping pairs, then delivers the trigger calls
-// (Collider.hpp gives the rule): OnTriggerEnter for a pair that began to overlap, Stay for
-// one that still does, Exit for one that stopped, in that order and in the order the
-// colliders were enabled. Calls are made only after the detection has finished, so a
-// callback may move, disable, destroy or create colliders; a pair whose collider was
-// switched off before its turn gets no further call.
+// Trigger calls (Collider.hpp gives the pairing rule) are made only at delivery points:
+// - every fixed step (Phase::FixedStep, after FixedUpdate): each enabled collider's pose is
+//   read from its transform, the overlapping pairs are found, then OnTriggerEnter goes to a
+//   pair that began to overlap, Stay to one that still does, Exit to one that stopped;
+// - in a frame without a fixed step (Phase::NoFixedStep, where the fixed steps would have
+//   run, before Update), the same detection with enters and exits but no stays, so a collider
+//   live from one frame's Update to the next is met at any frame rate and time scale, and
+//   stays still come once per fixed step;
+// - at the end of the frame (Phase::FrameEnd, before deferred destroys), exits only.
+// Within a point, calls go in the order the pairs' colliders were enabled, after the
+// detection has finished, so a callback may move, disable, destroy or create colliders; a
+// pair whose collider was switched off before its turn gets no further call.
 //
-// A collider that is disabled, destroyed or whose object is deactivated ends its pairs at
-// once: each pair that had its enter gets an exit, on the objects still active (the other
-// object, and its own when only the collider was switched off). Inside a delivery the exit
-// waits until the current call has reached both objects.
+// No call is ever made from inside SetActive, SetEnabled, Destroy or DestroyImmediate. A
+// collider that is disabled or whose object is deactivated ends its pairs silently; each
+// pair that had its enter gets its exit at the next delivery point (at the latest the end of
+// the frame), on the objects still active then: the other object, and its own when only the
+// collider was switched off. An object queued for destruction ends its pairs at the end of
+// its frame, while its colliders still exist: the other objects hear the exit, it does not.
+// An exit whose other collider no longer exists is not sent (a collider destroyed on its own,
+// or with DestroyImmediate, leaves the other object no exit). Exits caused by a delivery's
+// calls come in the same point, after the calls already due.
+//
+// Colliders pair only across bodies: never two on one object, on an object and one below it,
+// or under one Rigidbody; and never on two layers set to ignore each other.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -39,6 +52,11 @@ public:
     void Simulate();
     // Re-reads every collider's pose from its transform now.
     void SyncTransforms();
+
+    // The layer collision matrix: colliders on layers set to ignore each other never pair
+    // (queries still meet them; they filter by mask). Every pair of layers collides at first.
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
 
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask,
                  QueryTriggerInteraction triggers);

@@ -91,5 +91,14 @@ Canvas* FindCanvas(const GameObject* go) {
     return nearest;
 }
 
+bool RaycasterAllows(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        const GameObject* up = t->gameObject();
+        if (!up->GetComponent<Canvas>()) continue;
+        if (auto* r = up->GetComponent<GraphicRaycaster>()) return r->enabled();
+    }
+    return true;
+}
+
 }  // namespace ui
 }  // namespace platform

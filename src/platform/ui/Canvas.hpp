@@ -38,6 +38,12 @@ private:
     bool followsScreen_ = true;
 };
 
+// A canvas's switch for touches: while it is enabled the graphics of its canvas take
+// pointers (so a full-screen image on it stops touches there); while it is disabled they take
+// none and touches reach the canvases below. It governs the graphics up to the next canvas
+// below it that has one of its own. A canvas without one takes pointers.
+class GraphicRaycaster : public Component {};
+
 // Fades and locks a UI subtree.
 class CanvasGroup : public Component {
 public:
@@ -57,6 +63,9 @@ float GroupAlpha(const GameObject* go);
 // The nearest enabled canvas above (or on) the object; null when there is none or one on
 // the way up is disabled.
 Canvas* FindCanvas(const GameObject* go);
+// Whether the nearest canvas above (or on) the object that has a GraphicRaycaster has it
+// switched on (true when none has one).
+bool RaycasterAllows(const GameObject* go);
 }  // namespace ui
 
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "platform/ui/EventSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/World.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/LayoutRebuilder.hpp"
@@ -46,6 +48,63 @@ GameObject* EventSystem::Raycast(Vector2 p) const {
     return all.empty() ? nullptr : all.front();
 }
 
+// Files every graphic that takes pointers now under the screen cells its rectangle covers,
+// in the order RaycastAll ranks them; a rectangle past the screen's edge counts in the edge
+// cells, as does a point past it.
+void EventSystem::FileGraphics() {
+    struct Hit {
+        GameObject* go;
+        Graphic* g;
+        int order;
+        int index;
+    };
+    std::vector<Hit> all;
+    int index = 0;
+    world_->ForEachObject([&](GameObject* go) {
+        ++index;
+        if (!go->activeInHierarchy()) return;
+        for (Graphic* g : go->GetComponents<Graphic>())
+            if (g->ReceivesPointers() && g->rectTransform())
+                all.push_back({go, g, ui::FindCanvas(go)->sortingCanvas()->sortingOrder, index});
+    });
+    std::stable_sort(all.begin(), all.end(), [](const Hit& a, const Hit& b) {
+        return a.order != b.order ? a.order > b.order : a.index > b.index;
+    });
+    const Screen& screen = world_->Get<Screen>();
+    cellSize_ = {std::max(1.0f, static_cast<float>(screen.width()) / kCells),
+                 std::max(1.0f, static_cast<float>(screen.height()) / kCells)};
+    cells_.resize(kCells * kCells);
+    for (auto& cell : cells_) cell.clear();
+    candidates_.clear();
+    auto clampCell = [](float v) { return std::clamp(static_cast<int>(std::floor(v)), 0, kCells - 1); };
+    for (const Hit& h : all) {
+        Rect r = h.g->rectTransform()->screenRect();
+        const int at = static_cast<int>(candidates_.size());
+        candidates_.push_back({h.go, h.g});
+        const int x0 = clampCell(r.xMin() / cellSize_.x), x1 = clampCell(r.xMax() / cellSize_.x);
+        const int y0 = clampCell(r.yMin() / cellSize_.y), y1 = clampCell(r.yMax() / cellSize_.y);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) cells_[static_cast<size_t>(y * kCells + x)].push_back(at);
+    }
+}
+
+int EventSystem::CellOf(Vector2 p) const {
+    auto clampCell = [](float v) { return std::clamp(static_cast<int>(std::floor(v)), 0, kCells - 1); };
+    return clampCell(p.y / cellSize_.y) * kCells + clampCell(p.x / cellSize_.x);
+}
+
+GameObject* EventSystem::RaycastFiled(Vector2 p) const {
+    if (cells_.empty()) return Raycast(p);
+    for (int at : cells_[static_cast<size_t>(CellOf(p))]) {
+        const Candidate& c = candidates_[static_cast<size_t>(at)];
+        GameObject* go = c.object.get();
+        auto* g = static_cast<Graphic*>(c.graphic.get());
+        if (!go || !g || !go->activeInHierarchy() || !g->ReceivesPointers()) continue;
+        if (RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(p)) return go;
+    }
+    return nullptr;
+}
+
 // [SECTION] routing
 
 template <typename T, typename F>
@@ -67,6 +126,7 @@ bool EventSystem::Execute(GameObject* target, const char* what, F&& call) {
 
 void EventSystem::PointerDown(int id, Vector2 position) {
     LayoutRebuilder::RebuildAll(*world_);
+    FileGraphics();
     PointerState& s = pointers_[id];
     if (s.down) PointerUp(id, s.data.position);  // a lost release: finish the old press first
     s = PointerState{};
@@ -77,7 +137,7 @@ void EventSystem::PointerDown(int id, Vector2 position) {
     PointerEventData& e = s.data;
     e.pointerId = id;
     e.position = e.pressPosition = position;
-    GameObject* hit = Raycast(position);
+    GameObject* hit = RaycastFiled(position);
     s.hit = hit;
     e.pointerCurrentRaycast = hit;
     e.eligibleForClick = true;
@@ -96,13 +156,13 @@ void EventSystem::PointerDown(int id, Vector2 position) {
     e.pointerDrag = s.drag.get();
 }
 
-EventSystem::PointerState* EventSystem::MovePressed(int id, Vector2 position, const char* action) {
+EventSystem::PointerState* EventSystem::MovePressed(int id, Vector2 position, const char* action, bool rebuild) {
     auto it = pointers_.find(id);
     if (it == pointers_.end() || !it->second.down) {
         world_->Log(LogLevel::Debug, fmt::format("pointer {} {} without a press; ignored", id, action));
         return nullptr;
     }
-    LayoutRebuilder::RebuildAll(*world_);
+    if (rebuild) LayoutRebuilder::RebuildAll(*world_);
     PointerEventData& e = it->second.data;
     e.delta = position - e.position;
     e.position = position;
@@ -111,11 +171,11 @@ EventSystem::PointerState* EventSystem::MovePressed(int id, Vector2 position, co
 }
 
 void EventSystem::PointerDrag(int id, Vector2 position) {
-    PointerState* moved = MovePressed(id, position, "dragged");
+    PointerState* moved = MovePressed(id, position, "dragged", false);
     if (!moved) return;
     PointerState& s = *moved;
     PointerEventData& e = s.data;
-    e.pointerCurrentRaycast = Raycast(position);
+    e.pointerCurrentRaycast = RaycastFiled(position);
     GameObject* drag = s.drag.get();
     if (!drag) return;
     if (!e.dragging) {
@@ -134,7 +194,7 @@ void EventSystem::PointerDrag(int id, Vector2 position) {
 }
 
 void EventSystem::PointerUp(int id, Vector2 position) {
-    PointerState* moved = MovePressed(id, position, "released");
+    PointerState* moved = MovePressed(id, position, "released", true);
     if (!moved) return;
     PointerState& s = *moved;
     PointerEventData& e = s.data;

@@ -5,6 +5,11 @@
 // one with an active, enabled handler. Drag goes to the drag handler found at the press,
 // release to what took the press, and a click follows when the release is over the same
 // handler and no other object took the drag. Pointers arrive through the InputQueue.
+//
+// A press and a release rebuild the layouts and test every graphic. A drag does neither: it
+// keeps the layout of the press, and finds what is under the pointer (pointerCurrentRaycast)
+// among the graphics that the press found over that part of the screen, checked where they
+// are now, so its cost follows what lies under the pointer's path, not the whole UI.
 #include <map>
 #include <vector>
 
@@ -74,11 +79,24 @@ private:
     };
     template <typename T, typename F>
     bool Execute(GameObject* target, const char* what, F&& call);
-    // The pressed pointer moved to `position` (layout rebuilt, delta and position updated);
-    // null, with a debug line, when the pointer is not pressed.
-    PointerState* MovePressed(int id, Vector2 position, const char* action);
+    // The pressed pointer moved to `position` (delta and position updated, the layout rebuilt
+    // when asked); null, with a debug line, when the pointer is not pressed.
+    PointerState* MovePressed(int id, Vector2 position, const char* action, bool rebuild);
+
+    // The graphics that take pointers, topmost first, filed by the screen cells they cover.
+    struct Candidate {
+        Ref<GameObject> object;
+        Ref<Component> graphic;
+    };
+    static constexpr int kCells = 16;
+    void FileGraphics();
+    int CellOf(Vector2 p) const;
+    GameObject* RaycastFiled(Vector2 p) const;
 
     World* world_;
+    std::vector<Candidate> candidates_;
+    std::vector<std::vector<int>> cells_;
+    Vector2 cellSize_{1, 1};
     std::map<int, PointerState> pointers_;
     Ref<GameObject> selected_;
     Vector2 lastPosition_{0, 0};

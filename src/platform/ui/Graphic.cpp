@@ -12,7 +12,7 @@ bool Graphic::ReceivesPointers() const {
     if (!raycastTarget || !isActiveAndEnabled()) return false;
     Canvas* canvas = ui::FindCanvas(gameObject());
     if (!canvas || canvas->renderMode == RenderMode::WorldSpace) return false;
-    return ui::GroupsAllowRaycasts(gameObject());
+    return ui::RaycasterAllows(gameObject()) && ui::GroupsAllowRaycasts(gameObject());
 }
 
 }  // namespace platform

@@ -19,7 +19,8 @@ public:
     bool raycastTarget = true;
 
     RectTransform* rectTransform() const;
-    // Active, enabled, under an enabled canvas and not behind a group that blocks pointers.
+    // Active, enabled, under an enabled canvas whose raycaster (if any) is on, and not behind
+    // a group that blocks pointers.
     bool ReceivesPointers() const;
 };
 

@@ -225,3 +225,38 @@ TEST(NavCrowdTest, RunsAreRepeatableAndStopWithTime) {
 }
 
 }  // namespace
+
+// Where a wider agent fits: the room's walls (x, z = +-10) and the middle wall (x -0.5..0.5,
+// z -6..6) keep the mesh 0.5 away; a radius asks for more floor around the point.
+TEST_F(NavMeshTest, NearestWalkablePointForARadius) {
+    struct Case {
+        Vector3 at;
+        float radius;
+        Vector3 expected;  // within a cell or two
+    };
+    const std::vector<Case> cases = {
+        {{9.9f, 0, 0}, 0.5f, {9.5f, 0, 0}},      // the build radius: the nearest mesh point
+        {{9.9f, 0, 0}, 2.0f, {8.0f, 0, 0}},      // pushed off the room's wall
+        {{9.9f, 0, 9.9f}, 3.0f, {7.0f, 0, 7.0f}},  // off both walls of a corner
+        {{1.2f, 0, 0}, 1.5f, {2.0f, 0, 0}},      // off the middle wall
+        {{-3, 0, 4}, 2.0f, {-3, 0, 4}},          // clear already
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.z << " r " << c.radius);
+        NavMeshHit hit;
+        ASSERT_TRUE(NavMesh::SampleClearPosition(c.at, c.radius, hit));
+        EXPECT_NEAR(hit.position.x, c.expected.x, 0.2f);
+        EXPECT_NEAR(hit.position.z, c.expected.z, 0.2f);
+        // The battle's way of asking: an agent of that radius, enabled, sent there, read back.
+        NavMeshAgent* probe = Agent({-5, 0, -8});
+        probe->SetRadius(c.radius);
+        probe->SetDestination(c.at);
+        EXPECT_NEAR(probe->destination().x, c.expected.x, 0.2f);
+        EXPECT_NEAR(probe->destination().z, c.expected.z, 0.2f);
+        probe->SetEnabled(false);
+        probe->SetDestination(c.at);
+        EXPECT_NEAR(probe->destination().x, c.expected.x, 0.2f) << "disabled, it reads the same point";
+        w.Destroy(probe->gameObject());
+        w.Step(1.0f / 60);
+    }
+}

@@ -6,7 +6,9 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
+#include "platform/physics/Physics.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
+#include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 
 using namespace platform;
@@ -68,29 +70,84 @@ TEST_F(TriggerTest, OneStepOfOverlapGivesOneEnterAndOneExitToBothObjects) {
     EXPECT_TRUE(Take().empty());
 }
 
-TEST_F(TriggerTest, StayEachStepWhileOverlappingAndNothingBetweenSteps) {
+TEST_F(TriggerTest, StaysComeOncePerFixedStepAndEntersInFramesWithoutOne) {
     Make("a", {0, 0, 0});
     Make<BoxCollider>("b", {0.8f, 0, 0}, false);
-    w.Step(0.01f);  // no fixed step yet
-    EXPECT_TRUE(Take().empty());
-    w.Step(0.01f);
+    w.Step(0.01f);  // no fixed step: the frame's own point finds the pair
     EXPECT_EQ(Take(), (Lines{"a.Enter(b)", "b.Enter(a)"}));
-    Fixed(2);
+    w.Step(0.005f);  // nor here: nothing new, and no stay
+    EXPECT_TRUE(Take().empty());
+    w.Step(0.005f);
+    Fixed(1);
     EXPECT_EQ(Take(), (Lines{"a.Stay(b)", "b.Stay(a)", "a.Stay(b)", "b.Stay(a)"}));
 }
 
-TEST_F(TriggerTest, PairsNeedATriggerAndTwoObjects) {
+TEST_F(TriggerTest, PairsNeedATriggerAndTwoBodies) {
     Make<BoxCollider>("solidA", {0, 0, 0}, false);
     Make<BoxCollider>("solidB", {0.5f, 0, 0}, false);
     GameObject* both = w.CreateObject("both");
     both->AddComponent<SphereCollider>()->SetIsTrigger(true);
     both->AddComponent<BoxCollider>();
     both->transform()->SetPosition({20, 0, 0});
+    // An enemy: a collider on its object, and three relays below it, two of them siblings.
+    GameObject* enemy = w.CreateObject("enemy");
+    enemy->AddComponent<Rigidbody>();
+    enemy->transform()->SetPosition({-20, 0, 0});
+    enemy->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    enemy->AddComponent<Recorder>(&log);
+    for (const char* name : {"hit", "body", "melee"}) {
+        GameObject* relay = w.CreateObject(name, enemy->transform());
+        relay->transform()->SetLocalPosition({0, 0, 0});
+        relay->AddComponent<CapsuleCollider>()->SetIsTrigger(true);
+        relay->AddComponent<Recorder>(&log);
+    }
+    // A child of a plain object is that object's own too.
+    GameObject* shield = w.CreateObject("shield", both->transform());
+    shield->transform()->SetLocalPosition({0, 0, 0});
+    shield->AddComponent<SphereCollider>()->SetIsTrigger(true);
     Fixed(2);
     EXPECT_TRUE(Take().empty());
+    EXPECT_EQ(w.Get<PhysicsWorld>().contactCount(), 0);
+    // Another body still meets the enemy's relays.
+    Make("bullet", {-20, 0, 0});
+    Fixed();
+    EXPECT_EQ(Take(), (Lines{"enemy.Enter(bullet)", "bullet.Enter(enemy)", "hit.Enter(bullet)", "bullet.Enter(hit)",
+                             "body.Enter(bullet)", "bullet.Enter(body)", "melee.Enter(bullet)",
+                             "bullet.Enter(melee)"}));
 }
 
-// The ways a collider leaves: each ends the pair with one exit to the objects still active.
+TEST_F(TriggerTest, LayersSetToIgnoreEachOtherNeverPair) {
+    constexpr int kEnemy = 10, kEnemyBullet = 11, kPlayer = 12;
+    Physics::IgnoreLayerCollision(kEnemy, kEnemyBullet);
+    Physics::IgnoreLayerCollision(kEnemyBullet, kEnemyBullet);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(kEnemyBullet, kEnemy)) << "the matrix is symmetric";
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(kEnemy, kPlayer));
+    auto at = [&](const char* name, int layer) {
+        SphereCollider* c = Make(name, {0, 0, 0});
+        c->gameObject()->SetLayer(layer);
+        return c;
+    };
+    at("enemy", kEnemy);
+    at("bulletA", kEnemyBullet);
+    at("bulletB", kEnemyBullet);
+    SphereCollider* player = at("player", kPlayer);
+    Fixed();
+    EXPECT_EQ(Take(), (Lines{"enemy.Enter(player)", "player.Enter(enemy)", "bulletA.Enter(player)",
+                             "player.Enter(bulletA)", "bulletB.Enter(player)", "player.Enter(bulletB)"}));
+    // A layer change or a matrix change takes effect at the next step.
+    player->gameObject()->SetLayer(kEnemyBullet);
+    Physics::IgnoreLayerCollision(kEnemy, kEnemyBullet, false);
+    Fixed();
+    EXPECT_EQ(Take(), (Lines{"enemy.Enter(bulletA)", "bulletA.Enter(enemy)", "enemy.Enter(bulletB)",
+                             "bulletB.Enter(enemy)", "enemy.Stay(player)", "player.Stay(enemy)", "bulletA.Exit(player)",
+                             "player.Exit(bulletA)", "bulletB.Exit(player)", "player.Exit(bulletB)"}));
+    w.Get<Layers>();  // out-of-range layers are refused with an error
+    Physics::IgnoreLayerCollision(32, 0);
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(32, 0));
+}
+
+// The ways a collider leaves: each ends the pair with one exit to the objects still active,
+// at the next delivery point, never inside the call.
 TEST_F(TriggerTest, LeavingSendsExitToTheObjectsStillActive) {
     struct Case {
         const char* how;
@@ -101,7 +158,8 @@ TEST_F(TriggerTest, LeavingSendsExitToTheObjectsStillActive) {
         {"deactivate", {"b.Exit(a)"}},
         // Destroying waits for the end of the frame: the step still sees the pair.
         {"destroy object", {"a.Stay(b)", "b.Stay(a)", "b.Exit(a)"}},
-        {"destroy collider", {"a.Stay(b)", "b.Stay(a)", "a.Exit(b)", "b.Exit(a)"}},
+        // The collider is gone by the next point: only its object hears of it.
+        {"destroy collider", {"a.Stay(b)", "b.Stay(a)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -125,11 +183,12 @@ TEST_F(TriggerTest, LeavingSendsExitToTheObjectsStillActive) {
         if (how == "deactivate") a->gameObject()->SetActive(false);
         if (how == "destroy object") local.Destroy(a->gameObject());
         if (how == "destroy collider") local.Destroy(a);
+        EXPECT_TRUE(lines.empty()) << "no call inside the call";
         local.Step(0.02f);
         EXPECT_EQ(lines, c.expected);
         lines.clear();
         local.Step(0.02f);
-        EXPECT_TRUE(lines.empty());
+        EXPECT_EQ(lines, how == "destroy collider" ? Lines{"a.Exit(b)"} : Lines{});
         EXPECT_EQ(local.Get<PhysicsWorld>().contactCount(), 0);
     }
 }
@@ -144,7 +203,146 @@ TEST_F(TriggerTest, ColliderEnabledForOneStepStillGetsEnterThenExit) {
     Fixed();
     blast->SetEnabled(false);
     // Pairs go in the order their colliders were enabled: the enemy's is older now.
-    EXPECT_EQ(Take(), (Lines{"enemy.Enter(blast)", "blast.Enter(enemy)", "enemy.Exit(blast)", "blast.Exit(enemy)"}));
+    EXPECT_EQ(Take(), (Lines{"enemy.Enter(blast)", "blast.Enter(enemy)"}));
+    Fixed();
+    EXPECT_EQ(Take(), (Lines{"enemy.Exit(blast)", "blast.Exit(enemy)"}));
+}
+
+// A blast switched on in one frame's Update and off in the next one's, at the battle's frame
+// rate and physics step, every frame of a second and at several time scales: each blast is
+// met once, and stays still come once per fixed step.
+TEST(TriggerFrames, ABlastLiveForOneFrameIsAlwaysMet) {
+    struct Blaster : Component {
+        Collider* blast = nullptr;
+        int frame = 0;
+        void Update() override {
+            ++frame;
+            blast->SetEnabled(frame % 2 == 1);
+        }
+    };
+    struct Counter : Component {
+        int enters = 0, exits = 0, stays = 0;
+        void OnTriggerEnter(Collider*) override { ++enters; }
+        void OnTriggerStay(Collider*) override { ++stays; }
+        void OnTriggerExit(Collider*) override { ++exits; }
+    };
+    for (float scale : {1.0f, 0.5f, 0.1f, 0.0f}) {
+        SCOPED_TRACE(scale);
+        World w;
+        w.SetFixedDeltaTime(0.02f);
+        w.SetTimeScale(scale);
+        GameObject* enemy = w.CreateObject("enemy");
+        enemy->AddComponent<CapsuleCollider>()->SetIsTrigger(true);
+        auto* counter = enemy->AddComponent<Counter>();
+        GameObject* blast = w.CreateObject("blast");
+        auto* sphere = blast->AddComponent<SphereCollider>();
+        sphere->SetIsTrigger(true);
+        sphere->SetRadius(2);
+        sphere->SetEnabled(false);
+        w.CreateObject("blaster")->AddComponent<Blaster>()->blast = sphere;
+        for (int i = 0; i < 60; ++i) w.Step(1.0f / 60);
+        EXPECT_EQ(counter->enters, 30);
+        EXPECT_EQ(counter->exits, 30);
+        EXPECT_EQ(counter->stays, 0);
+    }
+    // A long contact: the first frame has no fixed step and finds it; the 50 fixed steps of
+    // the 60 frames each give a stay.
+    World w;
+    w.SetFixedDeltaTime(0.02f);
+    GameObject* a = w.CreateObject("a");
+    a->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    auto* counter = a->AddComponent<Counter>();
+    w.CreateObject("b")->AddComponent<SphereCollider>();
+    for (int i = 0; i < 60; ++i) w.Step(1.0f / 60);
+    EXPECT_EQ(counter->enters, 1);
+    EXPECT_EQ(counter->stays, 50);
+}
+
+// A damage loop over a contact list, at the battle's frame rate: killing a target in any of
+// the ways the game does must not change the list under the loop; the exits come at the end
+// of the frame to the objects still active.
+TEST(TriggerFrames, NoCallInsideSetActiveSetEnabledOrDestroy) {
+    struct Trap : Component {
+        std::vector<Ref<Collider>> inside;
+        bool looping = false, armed = false;
+        int callsInsideLoop = 0, exits = 0;
+        std::string how;
+        void OnTriggerEnter(Collider* other) override {
+            if (looping) ++callsInsideLoop;
+            inside.emplace_back(other);
+        }
+        void OnTriggerExit(Collider* other) override {
+            if (looping) ++callsInsideLoop;
+            ++exits;
+            std::erase(inside, Ref<Collider>(other));
+        }
+        void Update() override {
+            if (!armed) return;
+            armed = false;
+            looping = true;
+            for (const Ref<Collider>& r : inside) {
+                Collider* c = r.get();
+                if (!c) continue;
+                if (how == "deactivate") c->gameObject()->SetActive(false);
+                if (how == "disable") c->SetEnabled(false);
+                if (how == "destroy") world().Destroy(c->gameObject());
+                if (how == "destroy immediate") world().DestroyImmediate(c->gameObject());
+            }
+            looping = false;
+        }
+    };
+    struct Case {
+        const char* how;
+        int exits;  // the trap's, by the end of the frame of the kills
+    };
+    for (const Case& c : std::vector<Case>{{"deactivate", 3}, {"disable", 3}, {"destroy", 3}, {"destroy immediate", 0}}) {
+        SCOPED_TRACE(c.how);
+        World w;
+        w.SetFixedDeltaTime(0.02f);
+        GameObject* trapObject = w.CreateObject("trap");
+        trapObject->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        auto* trap = trapObject->AddComponent<Trap>();
+        trap->how = c.how;
+        for (int i = 0; i < 3; ++i) w.CreateObject("enemy")->AddComponent<SphereCollider>();
+        w.Step(1.0f / 60);  // the enters
+        ASSERT_EQ(trap->inside.size(), 3u);
+        trap->armed = true;
+        w.Step(1.0f / 60);  // the kills, in Update
+        EXPECT_EQ(trap->callsInsideLoop, 0);
+        EXPECT_EQ(trap->exits, c.exits);
+        w.Step(1.0f / 60);
+        EXPECT_EQ(w.Get<PhysicsWorld>().contactCount(), 0);
+    }
+}
+
+// Handles from trigger calls and queries stay safe after their objects are destroyed.
+TEST(TriggerFrames, KeptHitsAndContactsReadEmptyOnceDestroyed) {
+    struct Keeper : Component {
+        Ref<Collider> other;
+        void OnTriggerEnter(Collider* c) override { other = Ref<Collider>(c); }
+    };
+    World w;
+    w.SetFixedDeltaTime(0.02f);
+    GameObject* target = w.CreateObject("target");
+    target->transform()->SetPosition({0, 0, 5});
+    target->SetTag("Enemy");
+    target->AddComponent<BoxCollider>();
+    GameObject* probe = w.CreateObject("probe");
+    probe->transform()->SetPosition({0, 0, 5});
+    probe->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    auto* keeper = probe->AddComponent<Keeper>();
+    w.Step(1.0f / 60);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kEverything, QueryTriggerInteraction::Ignore));
+    ASSERT_EQ(hit.handle().get(), target->GetComponent<BoxCollider>());
+    ASSERT_TRUE(keeper->other);
+    EXPECT_EQ(hit.tag(), "Enemy");
+    w.Destroy(target);
+    w.Step(1.0f / 60);
+    EXPECT_FALSE(hit.handle());
+    EXPECT_EQ(hit.transform(), nullptr);
+    EXPECT_EQ(hit.tag(), "");
+    EXPECT_FALSE(keeper->other);
 }
 
 TEST_F(TriggerTest, CallbacksMayDisableAndDestroyDuringDelivery) {

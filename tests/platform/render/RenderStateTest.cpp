@@ -9,6 +9,7 @@
 #include "platform/render/MaterialLibrary.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "platform/render/Renderer.hpp"
+#include "platform/render/TextMesh.hpp"
 
 using namespace platform;
 
@@ -135,3 +136,19 @@ TEST_F(RenderStateTest, CameraShakeStartsWhenItsEffectIsShownOnlyWhileEnabled) {
 }
 
 }  // namespace
+
+TEST_F(RenderStateTest, WorldTextShowsOnItsObject) {
+    GameObject* gate = w.CreateObject("Gate");
+    GameObject* number = w.CreateObject("Stage", gate->transform());
+    auto* text = number->AddComponent<TextMesh>();
+    EXPECT_FALSE(text->visible()) << "nothing to show yet";
+    text->SetText("12");
+    EXPECT_TRUE(text->visible());
+    EXPECT_EQ(gate->GetComponentInChildren<TextMesh>()->text(), "12");
+    text->SetText("");  // a room number of -1 shows nothing
+    EXPECT_FALSE(text->visible());
+    text->SetText("13");
+    gate->SetActive(false);
+    EXPECT_FALSE(text->visible());
+    EXPECT_EQ(text->text(), "13");
+}

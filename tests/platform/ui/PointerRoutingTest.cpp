@@ -168,3 +168,71 @@ TEST(PointerRouting, DraggingAListScrollsItAndCancelsTheCellsClick) {
     s.ui.Drag({540, 900}, {540, 2000}, 2);  // held at the bottom end
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.0f, 1e-4f);
 }
+
+// The touch switch of a canvas: on, the canvas's full-screen blocker stops touches; off,
+// they reach the canvas below. A nested canvas with a switch of its own follows its own.
+TEST(PointerRouting, ACanvasRaycasterSwitchesItsTouchesOnAndOff) {
+    struct Case {
+        const char* what;
+        bool tutorialOn;
+        bool nestedOn;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        {"on: the blocker takes the tap", true, true, {}},
+        {"off: the tap reaches the game", false, false, {"Game"}},
+        {"off, nested switch on: the nested button still takes it", false, true, {"Skip"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UiScene s;
+        s.AddButton("Game", s.root(), {0, 0});
+        Canvas* tutorial = UiFactory::CreateCanvas(s.world, "Tutorial", 1080, 1920);
+        tutorial->sortingOrder = 10;
+        auto* raycaster = tutorial->gameObject()->AddComponent<GraphicRaycaster>();
+        UiFactory::CreateImage(s.world, "Dim", tutorial->transform(), UiFactory::Stretch());
+        GameObject* box = UiFactory::CreateObject(s.world, "Box", tutorial->transform(), {{0, 0}, {300, 300}});
+        box->AddComponent<Canvas>();
+        auto* nested = box->AddComponent<GraphicRaycaster>();
+        s.AddButton("Skip", box->transform(), {0, 0}, {300, 300})->gameObject()->SetActive(!c.tutorialOn);
+        raycaster->SetEnabled(c.tutorialOn);
+        nested->SetEnabled(c.nestedOn);
+        s.ui.Tap({540, 960});
+        EXPECT_EQ(s.clicks, c.expected);
+    }
+}
+
+// At the battle's frame rate, a drag reports what lies under the pointer now: the image it
+// crosses into, not one that was hidden or moved away since the press.
+TEST(PointerRouting, ADragSeesWhatIsUnderThePointerNow) {
+    struct Tracker : Component, IPointerDownHandler, IDragHandler {
+        std::vector<std::string> seen;
+        void OnPointerDown(PointerEventData&) override {}
+        void OnDrag(PointerEventData& e) override {
+            seen.push_back(e.pointerCurrentRaycast ? e.pointerCurrentRaycast->name() : "-");
+        }
+    };
+    UiScene s;
+    GameObject* pad = UiFactory::CreateObject(s.world, "Pad", s.root(), UiFactory::Stretch());
+    pad->AddComponent<Image>();
+    auto* tracker = pad->AddComponent<Tracker>();
+    for (int i = 0; i < 40; ++i)  // a field of icons over the pad, 100 px apart
+        UiFactory::CreateImage(s.world, fmt::format("Icon{}", i), s.root(),
+                               {{-450.0f + 100.0f * static_cast<float>(i % 10), -150.0f + 100.0f * static_cast<float>(i / 10)},
+                                {80, 80}});
+    // Row 1 of the icons spans y 870..950; icon 1c spans x 50 + 100c .. 130 + 100c.
+    auto& q = s.world.Get<InputQueue>();
+    q.PointerDown({40, 910});  // left of the icons: the pad takes the press
+    s.world.Step(1.0f / 60);
+    for (float x : {90.0f, 140.0f, 390.0f, 490.0f, 1000.0f}) {
+        if (x == 390.0f) s.world.Find("Canvas/Icon13")->SetActive(false);
+        if (x == 490.0f) s.world.Find("Canvas/Icon14")->transform()->SetPosition({1000, 910, 0});
+        q.PointerDrag({x, 910});
+        s.world.Step(1.0f / 60);
+    }
+    q.PointerDrag({1000, 960});
+    s.world.Step(1.0f / 60);
+    q.PointerUp({1000, 960});
+    s.world.Step(1.0f / 60);
+    EXPECT_EQ(tracker->seen, (std::vector<std::string>{"Icon10", "Pad", "Pad", "Pad", "Icon19", "Pad"}));
+}
