@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/tables/StageRows.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/AccountServices.hpp"
 #include "progress/InGameData.hpp"
@@ -70,7 +71,7 @@ public:
     std::shared_ptr<SaveLocalData_Battle> _saveLocalData_Battle;
     std::shared_ptr<SaveLocalData_Etc> _saveLocalData_Etc;
     std::span<const CoeData> _listCoeData;
-    std::span<const ChapterData> _listChapterData;  // closed chapters removed from the table set
+    std::vector<ChapterData> _listChapterData;  // the open chapters of the table set
     std::span<const UserLvData> _listUserLvData;
 
     // Reward bookkeeping: the latest grant, its completion and what its random picks created;
@@ -106,7 +107,7 @@ public:
     ~GameDataManager() override;
 
     // ---- creation and start-up
-    // Stores _this, takes the table lists (removing closed chapters from the table set), builds
+    // Stores _this, takes the table lists (its own copy of the open chapters), builds
     // _dicLimit from the settings as they are now, and answers the lookups' account questions.
     void Awake() override;
     void OnDestroy() override;

@@ -169,6 +169,21 @@ TEST_F(AccountTest, LobbyFileModeAndChaptersAreClampedToWhatIsOpen) {
     EXPECT_EQ(account->GetSelectedChapterNo(), 3);
 }
 
+TEST_F(AccountTest, ClosedChaptersAreLeftOutOfTheAccountNotOutOfTheSharedTables) {
+    auto tables = SmallTables();
+    const std::size_t rows = tables->listChapterData.size();
+    account->Init(tables);
+    EXPECT_EQ(tables->listChapterData.size(), rows) << "the shared table set is read-only";
+    EXPECT_EQ(account->GetChapterDataList(1).size(), 9u);
+    EXPECT_EQ(account->GetChapterData(10, 1), nullptr);
+    EXPECT_EQ(account->GetOpenedFinalChapterIndex(1), 9);
+    // A second reader of the same set sees it whole and gets the same answers.
+    auto* other = world->CreateObject("Other")->AddComponent<GameDataManager>();
+    other->Init(tables);
+    EXPECT_EQ(other->GetChapterDataList(1).size(), 9u);
+    EXPECT_EQ(tables->listChapterData.size(), rows);
+}
+
 TEST_F(AccountTest, UnusableDownloadStopsSignInWithoutUploadingDefaults) {
     SaveGameData_Normal rich;
     rich._iGold = 777'777;

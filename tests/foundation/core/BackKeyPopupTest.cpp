@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/scenes/Scenes.hpp"
+#include "content/foundation/Register.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/CoreFixture.hpp"
 #include "foundation/core/PopupNormal.hpp"
@@ -103,7 +103,7 @@ struct PopupFixture : BackKeyFixture {
     std::unique_ptr<platform::UiDriver> ui;
     void SetUp() override {
         BackKeyFixture::SetUp();
-        content::scenes::RegisterPopupTemplates(*w);
+        content::foundation::Register(*w);
         platform::Canvas* canvas = platform::UiFactory::CreateCanvas(*w, "Canvas");
         popup = w->Instantiate("PopupNormal", canvas->transform())->GetComponent<PopupNormal>();
         auto* loc = w->CreateObject("LocalizingManager")->AddComponent<LocalizingManager>();
