@@ -3,11 +3,15 @@
 #include "content/foundation/Register.hpp"
 #include "content/scenes/Register.hpp"
 #include "content/title/Register.hpp"
+#include "foundation/core/GameState.hpp"
 #include "platform/core/World.hpp"
 
 namespace content {
 
 void RegisterAll(platform::World& world) {
+    // The game's statics belong to this World from now on.
+    qm::GameState::Attach(world);
+
     // One line per subsystem folder.
     foundation::Register(world);
     scenes::Register(world);

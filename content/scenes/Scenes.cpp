@@ -6,12 +6,15 @@
 
 #include "content/scenes/SceneWalk.hpp"
 #include "foundation/GameDataDefine.hpp"
+#include "foundation/core/GameState.hpp"
 
 namespace content::scenes {
 
 namespace {
 
 SceneWalk g_walk;
+// The developer walk goes with the World it was set for.
+const bool kResetWithWorld = qm::GameState::AddReset(&ClearSceneWalk);
 
 constexpr std::array<std::string_view, 8> kModeNames = {"GAME_SCENE", "MAIN_SCENE_INGAME", "MAIN_SCENE_TITLE",
                                                         "TEST_MODE",  "TEST_SCENE",        "TUTORIAL_BATTLE",

@@ -25,7 +25,7 @@ GameDataManager::~GameDataManager() = default;
 // ---------------------------------------------------------------------------------------------
 
 void GameDataManager::Awake() {
-    _this = this;
+    SetThis();
     world().SetTargetFrameRate(60);
     Init(JsonDataManager::CurrentTables());
     LookupContext::_getUserLv = [] {
@@ -47,7 +47,7 @@ void GameDataManager::OnDestroy() {
         LookupContext::_getUserLv = nullptr;
         LookupContext::_getCharacterInUse = nullptr;
     }
-    if (_this.get() == this) _this.reset();
+    ClearThis();
 }
 
 void GameDataManager::OnApplicationQuit() {

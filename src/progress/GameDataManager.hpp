@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "foundation/tables/StageRows.hpp"
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/AccountServices.hpp"
 #include "progress/InGameData.hpp"
@@ -34,9 +35,8 @@ struct CoeData;
 struct JsonData_Total;
 struct UserLvData;
 
-class GameDataManager : public platform::Component {
+class GameDataManager : public Manager<GameDataManager> {
 public:
-    static inline platform::Ref<GameDataManager> _this;
 
     // ---- settings (the scene may change them before InitData)
     int32_t _iReviveAd = 5;

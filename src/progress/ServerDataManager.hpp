@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "foundation/tables/RewardRows.hpp"
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/MailData.hpp"
 #include "progress/SaveDataType.hpp"
@@ -28,9 +29,8 @@ namespace qm {
 class GameDataManager;
 
 
-class ServerDataManager : public platform::Component {
+class ServerDataManager : public Manager<ServerDataManager> {
 public:
-    static inline platform::Ref<ServerDataManager> _this;
 
     std::shared_ptr<SaveLocalData_AppData> _saveLocalData_AppData;
     std::shared_ptr<SaveLocalData_Settings> _saveLocalData_Settings;

@@ -72,11 +72,11 @@ TEST_F(AccountTest, NewAccountGetsTheDefaultsAndOneUploadOfTheTenParts) {
 
 TEST_F(AccountTest, SecondSignInCutsTheTutorialListAndKeepsTheFirstResolution) {
     ASSERT_TRUE(SignIn());
-    // The server now holds what was uploaded; sign in again in a new run with those parts.
+    // The server now holds what was uploaded; the title signs in again in this run of the app
+    // (a restart of the title), with those parts, on a screen that changed size meanwhile.
     std::vector<std::pair<int32_t, std::string>> parts;
     for (const auto& item : server.requests[0].items) parts.push_back({std::stoi(item.type), item.data});
     services.width = 1000;
-    NewWorld();
     ASSERT_TRUE(SignIn(parts));
     EXPECT_EQ(account->_saveGameDataProgress->_listTutorial.size(), 25u);
     EXPECT_EQ(GameDataDefine::_gScreenResolution, platform::Vector3(1200, 540, 0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/core/GameState.hpp"
 #include "foundation/localization/LocalizingManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/InputQueue.hpp"
@@ -9,6 +10,12 @@
 namespace qm {
 
 namespace {
+// The later layers' hooks go with the World they were installed in.
+const bool kResetWithWorld = GameState::AddReset(+[] {
+    BackBtnManager::_openLobbyYesNo = nullptr;
+    BackBtnManager::_openPause = nullptr;
+});
+
 std::string Localized(const std::string& key) {
     if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
     return key;
@@ -17,10 +24,10 @@ std::string Localized(const std::string& key) {
 
 BackBtnManager::BackBtnManager() { RegisterMethod("Init2", &BackBtnManager::Init2); }
 
-void BackBtnManager::Awake() { _this = this; }
+void BackBtnManager::Awake() { SetThis(); }
 
 void BackBtnManager::OnDestroy() {
-    if (_this == this) _this.reset();
+    ClearThis();
 }
 
 void BackBtnManager::Reset(std::optional<BackAction> base) {

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "foundation/core/GameState.hpp"
 #include "foundation/localization/LocalizingText.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/TableText.hpp"
@@ -11,6 +12,11 @@
 #include "platform/ui/Text.hpp"
 
 namespace qm {
+
+namespace {
+// The language's source goes with the World whose save store installed it.
+const bool kResetWithWorld = GameState::AddReset(+[] { LocalizingManager::_getLanguage = nullptr; });
+}  // namespace
 
 std::string_view LanguageCode(Language_Type lang) {
     switch (lang) {
@@ -24,7 +30,7 @@ std::string_view LanguageCode(Language_Type lang) {
 }
 
 void LocalizingManager::Awake() {
-    _this = this;
+    SetThis();
     // The headless layer's default font is the engine's built-in one.
     _fontNormal = std::string(platform::Text::kDefaultFont);
     auto tables = JsonDataManager::CurrentTables();

@@ -18,15 +18,15 @@
 #include "foundation/localization/Language_Type.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/RewardRows.hpp"
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
 
 class LocalizingText;
 
-class LocalizingManager : public platform::Component {
+class LocalizingManager : public Manager<LocalizingManager> {
 public:
-    static inline platform::Ref<LocalizingManager> _this;  // the instance created last
     // ServerDataManager::Language: the settings' language code.
     static inline std::function<std::string()> _getLanguage;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "foundation/core/GameState.hpp"
 #include "foundation/lookups/LookupContext.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
@@ -10,6 +11,11 @@
 namespace qm {
 
 namespace {
+
+const bool kResetWithWorld = GameState::AddReset(+[] {
+    PlayerDataManager::_gPlayerAttack = 0;
+    PlayerDataManager::_gPlayerHp = 0;
+});
 
 std::vector<const CharacterData*> SortedByOrder(std::vector<const CharacterData*> list) {
     std::sort(list.begin(), list.end(),
@@ -27,7 +33,7 @@ int PlayerDataManager::ExecutionOrder() const {
 }
 
 void PlayerDataManager::Awake() {
-    _this = this;
+    SetThis();
     Init(JsonDataManager::CurrentTables());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -19,9 +20,8 @@ struct CharacterTalentData;
 struct CharacterUpgradeData;
 struct JsonData_Total;
 
-class PlayerDataManager : public platform::Component {
+class PlayerDataManager : public Manager<PlayerDataManager> {
 public:
-    static inline platform::Ref<PlayerDataManager> _this;  // the instance created last
     // Overrides of the player's attack and maximum HP when positive; 0 unless set,
     // and set to 0 whenever the manager is disabled.
     static inline int32_t _gPlayerAttack = 0;

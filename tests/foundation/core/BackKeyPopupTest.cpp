@@ -24,11 +24,6 @@ struct BackKeyFixture : CoreFixture {
         CoreFixture::SetUp();
         back = w->CreateObject("BackBtnManager")->AddComponent<BackBtnManager>();
     }
-    void TearDown() override {
-        BackBtnManager::_openLobbyYesNo = nullptr;
-        BackBtnManager::_openPause = nullptr;
-        CoreFixture::TearDown();
-    }
     void PressBack() {
         w->Get<platform::InputQueue>().PressKey(platform::KeyCode::Escape);
         Step(kFrame);

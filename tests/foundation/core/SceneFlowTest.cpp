@@ -22,10 +22,6 @@ struct SceneFixture : CoreFixture {
         CoreFixture::SetUp();
         content::RegisterAll(*w);
     }
-    void TearDown() override {
-        content::scenes::ClearSceneWalk();
-        CoreFixture::TearDown();
-    }
     Lines Loaded() const {
         Lines out;
         for (int i = 0; i < w->scenes().sceneCount(); ++i) out.push_back(w->scenes().GetSceneAt(i)->name());
