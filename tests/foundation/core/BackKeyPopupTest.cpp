@@ -110,7 +110,6 @@ struct PopupFixture : BackKeyFixture {
         Arm();
     }
     void TearDown() override {
-        LocalizingManager::_getLanguage = nullptr;
         ui.reset();
         BackKeyFixture::TearDown();
     }
