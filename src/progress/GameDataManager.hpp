@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "foundation/tables/StageRows.hpp"
 #include "foundation/core/Manager.hpp"
+#include "foundation/tables/StageRows.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/AccountServices.hpp"
 #include "progress/InGameData.hpp"

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/tables/RewardRows.hpp"
 #include "foundation/core/Manager.hpp"
+#include "foundation/tables/RewardRows.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/MailData.hpp"
 #include "progress/SaveDataType.hpp"

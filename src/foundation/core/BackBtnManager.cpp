@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/core/GameState.hpp"
 #include "foundation/localization/LocalizingManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/InputQueue.hpp"
@@ -10,12 +9,6 @@
 namespace qm {
 
 namespace {
-// The later layers' hooks go with the World they were installed in.
-const bool kResetWithWorld = GameState::AddReset(+[] {
-    BackBtnManager::_openLobbyYesNo = nullptr;
-    BackBtnManager::_openPause = nullptr;
-});
-
 std::string Localized(const std::string& key) {
     if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
     return key;

@@ -52,6 +52,10 @@ public:
                                          const std::string& strYes, const std::string& strNo)>;
     static inline OpenYesNo _openLobbyYesNo;        // MainScene_PopupManager::PopupOpen_Normal_YesOk
     static inline std::function<void()> _openPause;  // PopupManager::PopupPause
+    static inline const bool _resetWithWorld = GameState::AddReset(+[] {
+        _openLobbyYesNo = nullptr;
+        _openPause = nullptr;
+    });
 
     std::optional<std::vector<BackAction>> _listBackAction;
     bool _bInit = false;

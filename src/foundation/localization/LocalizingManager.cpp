@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "foundation/core/GameState.hpp"
 #include "foundation/localization/LocalizingText.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/TableText.hpp"
@@ -12,11 +11,6 @@
 #include "platform/ui/Text.hpp"
 
 namespace qm {
-
-namespace {
-// The language's source goes with the World whose save store installed it.
-const bool kResetWithWorld = GameState::AddReset(+[] { LocalizingManager::_getLanguage = nullptr; });
-}  // namespace
 
 std::string_view LanguageCode(Language_Type lang) {
     switch (lang) {

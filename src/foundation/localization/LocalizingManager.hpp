@@ -15,10 +15,10 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "foundation/localization/Language_Type.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/RewardRows.hpp"
-#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -29,6 +29,7 @@ class LocalizingManager : public Manager<LocalizingManager> {
 public:
     // ServerDataManager::Language: the settings' language code.
     static inline std::function<std::string()> _getLanguage;
+    static inline const bool _resetWithWorld = GameState::AddReset(+[] { _getLanguage = nullptr; });
 
     // The engine's built-in font, used for Japanese.
     std::string _fontNormal;

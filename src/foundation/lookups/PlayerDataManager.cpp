@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/core/GameState.hpp"
 #include "foundation/lookups/LookupContext.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
@@ -11,11 +10,6 @@
 namespace qm {
 
 namespace {
-
-const bool kResetWithWorld = GameState::AddReset(+[] {
-    PlayerDataManager::_gPlayerAttack = 0;
-    PlayerDataManager::_gPlayerHp = 0;
-});
 
 std::vector<const CharacterData*> SortedByOrder(std::vector<const CharacterData*> list) {
     std::sort(list.begin(), list.end(),

@@ -26,6 +26,7 @@ public:
     // and set to 0 whenever the manager is disabled.
     static inline int32_t _gPlayerAttack = 0;
     static inline int32_t _gPlayerHp = 0;
+    static inline const bool _resetWithWorld = GameState::AddReset(+[] { _gPlayerAttack = _gPlayerHp = 0; });
 
     // The characters on offer: rows with Is_Open 1, sorted by Order ascending (rows of the table
     // set). A caller may re-sort this list.

@@ -1,13 +1,6 @@
 #include "foundation/tables/TableText.hpp"
 
-#include "foundation/core/GameState.hpp"
-
 namespace qm {
-
-namespace {
-// The texts' source goes with the World whose text manager installed it.
-const bool kResetWithWorld = GameState::AddReset(+[] { TableText::_lookup = nullptr; });
-}  // namespace
 
 std::string TableText::Lookup(const std::string& key) {
     return _lookup ? _lookup(key) : std::string();
