@@ -1,5 +1,7 @@
 # Warnings and sanitizers for every target of the project.
 add_library(qm_options INTERFACE)
+# The core's headers need C++20 in every target that includes them, a host's included.
+target_compile_features(qm_options INTERFACE cxx_std_20)
 target_compile_options(qm_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
 target_compile_definitions(qm_options INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL)
 if(QM_SANITIZE)
@@ -13,7 +15,7 @@ endif()
 function(qm_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC qm_options ${ARG_DEPS})
 endfunction()
 
@@ -21,10 +23,10 @@ endfunction()
 function(qm_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE qm_options ${ARG_DEPS} qm_test_support GTest::gtest GTest::gmock)
-  target_compile_definitions(${name} PRIVATE QM_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${name} PRIVATE QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "QM_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content")
+                       WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
+                       PROPERTIES ENVIRONMENT "QM_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()

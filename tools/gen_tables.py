@@ -6,7 +6,12 @@ their spawn sets, items and the drops, shops and rewards that name them, relic o
 table, text keys and their texts) stay coherent. Regular tables are built by rules; irregular ones
 are written out as literal rows below. Texts live in table_texts.py.
 
-Run:  python3 tools/gen_tables.py        (writes the assets, then runs check_tables.py on them)
+Run:  python3 tools/gen_tables.py        (writes the assets, then runs the game's table check on them)
+
+The table schema (each table's columns, in order, with their kinds) and the relic kind of each relic
+number come from the game itself, through its table tool `qm_table_check` (tools/CMakeLists.txt): it
+is found through QM_TABLE_CHECK, else in build/release/tools or build/sanitize/tools. The same tool
+checks the written assets with the game's loader and table check, so the rules live in one place.
 
 Index
   [Sounds] [Texts] [Enemies] [Chapters and rooms] [Challenges] [Equipment] [Characters]
@@ -44,15 +49,38 @@ of the ATK0n entries; a range of -1 means "never started by range"; the speed is
 """
 import json
 import os
+import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
 sys.path.insert(0, HERE)
 
 import table_texts as TX  # noqa: E402
-from check_tables import SCHEMA, relic_kind  # noqa: E402
 
-OUT_DIR = os.path.join(HERE, "..", "content", "NewJson", "common")
+OUT_DIR = os.path.join(ROOT, "content", "NewJson", "common")
+
+
+def table_check():
+    """The path of the game's table tool."""
+    given = os.environ.get("QM_TABLE_CHECK")
+    found = [given] if given else [os.path.join(ROOT, "build", b, "tools", "qm_table_check") for b in ("release", "sanitize")]
+    for path in found:
+        if os.path.isfile(path) and os.access(path, os.X_OK):
+            return path
+    sys.exit("qm_table_check not found (looked at: " + ", ".join(found) + "); build it with "
+             "`cmake --build build/release --target qm_table_check` or set QM_TABLE_CHECK")
+
+
+_GAME = json.loads(subprocess.run([table_check(), "--schema"], check=True, capture_output=True, text=True).stdout)
+# Column lists of the tables: key -> [(column, kind)], in column order; kinds: int, float, text, textlist.
+SCHEMA = {key: [tuple(c) for c in cols] for key, cols in _GAME["tables"].items()}
+
+
+def relic_kind(number):
+    """GameDataDefine::_dicRelic: the kind of a relic number, -1 for NO_RELIC, None without a key."""
+    return _GAME["relics"].get(number)
+
 T = {key: [] for key in SCHEMA}  # the table set being built
 
 
@@ -65,11 +93,11 @@ def add(table, **values):
     row = {}
     for col, kind in cols:
         v = values[col]
-        if kind in ("int", "long"):
+        if kind == "int":
             if isinstance(v, float):
                 assert v == int(v), (table, col, v)
                 v = int(v)
-        elif kind in ("float", "double"):
+        elif kind == "float":
             v = round(float(v), 6)
         row[col] = v
     T[table].append(row)
@@ -1081,13 +1109,8 @@ def main():
     build_quests()
     build_texts()
     write_assets()
-    import check_tables
-    tables, errors = check_tables.check_shape(OUT_DIR)
-    errors = errors or check_tables.check_refs(tables)
-    for e in errors:
-        print(e)
-    print(f"wrote {len(ASSETS)} assets, {sum(len(v) for v in T.values())} rows; {len(errors)} check errors")
-    return 1 if errors else 0
+    print(f"wrote {len(ASSETS)} assets, {sum(len(v) for v in T.values())} rows")
+    return subprocess.run([table_check(), OUT_DIR]).returncode
 
 
 if __name__ == "__main__":

@@ -17,6 +17,8 @@ namespace content::foundation {
 void AddFoundationManagers(platform::World& world);
 // The title music and the title's localised label.
 void AddTitleFoundation(platform::World& world);
+// Object templates of the foundations' UI ("PopupNormal").
+void RegisterPopupTemplates(platform::World& world);
 
 // Stands for the title's login popup until it is built: plays the title music, looping.
 class TitleMusicStandIn : public platform::Component {

@@ -1,21 +1,12 @@
 #pragma once
-// The game's scenes: "TitleScene", "LoadingScene", the lobby "MainScene", the battle
-// "GameScene", the developer "EnemyTestScene", the chapter levels and the challenge levels.
-// Scenes whose content is not built yet are empty builders, so the walk between them runs.
+// The walk between the game's scenes: "TitleScene", "LoadingScene", the lobby "MainScene", the
+// battle "GameScene", the developer "EnemyTestScene", the chapter levels and the challenge levels.
 #include <string>
-
-namespace platform {
-class World;
-}
 
 namespace content::scenes {
 
 // Chapters with a level scene "LevelBuild_{n}chapter_re": 0 (the battle tutorial) to 5.
 inline constexpr int kChapterLevels = 6;
-
-void RegisterScenes(platform::World& world);
-// Object templates of the foundations' UI ("PopupNormal").
-void RegisterPopupTemplates(platform::World& world);
 
 // A developer walk: the run parameters the title writes before it loads "LoadingScene"
 // (by default the lobby from the title). `mode` and `challenge` are member names or numbers.

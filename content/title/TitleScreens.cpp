@@ -2,6 +2,7 @@
 
 #include "content/title/ServerPopupDrawer.hpp"
 #include "foundation/core/BackBtnManager.hpp"
+#include "foundation/core/GameState.hpp"
 #include "foundation/core/PopupNormal.hpp"
 #include "foundation/lookups/PlayerDataManager.hpp"
 #include "foundation/ui/AnimationFunction.hpp"
@@ -33,6 +34,8 @@ namespace content::title {
 namespace {
 
 bool g_signInTitle = false;
+// The title's choice goes with the World it was made for.
+const bool kResetWithWorld = qm::GameState::AddReset(+[] { g_signInTitle = false; });
 
 using platform::UiFactory;
 using platform::UiRect;

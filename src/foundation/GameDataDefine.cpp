@@ -1,6 +1,7 @@
 #include "foundation/GameDataDefine.hpp"
 
 #include "foundation/core/FunctionManager.hpp"
+#include "foundation/core/GameState.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Screen.hpp"
 
@@ -115,6 +116,9 @@ void GameDataDefine::InitScreen() {
     const platform::Screen& screen = w->Get<platform::Screen>();
     InitScreen(static_cast<float>(screen.width()), static_cast<float>(screen.height()));
 }
+
+// The run parameters and tuning go with the World that set them.
+const bool kResetWithWorld = GameState::AddReset(&GameDataDefine::Reset);
 
 void GameDataDefine::Reset() {
     _eMode = Mode::GAME_SCENE;

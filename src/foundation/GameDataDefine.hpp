@@ -104,7 +104,7 @@ public:
     static void InitScreen();
     static bool IsScreenInit() { return _bScreenInit; }
 
-    // Back to the values of a fresh app start (a new run of the app; tests).
+    // Back to the values of a fresh app start; the World's teardown does it (GameState).
     static void Reset();
 
 private:

@@ -7,6 +7,7 @@
 #include "foundation/ServerTextEncoding.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
+#include "foundation/core/GameState.hpp"
 #include "foundation/lookups/PlayerDataManager.hpp"
 #include "online/ServerManager.hpp"
 #include "online/ServerReply.hpp"
@@ -22,6 +23,9 @@ namespace qm {
 QM_JSON_RECORD(SetGameDataInfo, user_id, user_code, device_id, game_data)
 
 namespace {
+
+// The settings' server address goes with the World that read it.
+const bool kResetWithWorld = GameState::AddReset(+[] { AppPlayManager::_strServer.clear(); });
 
 std::string Language() {
     auto* store = ServerDataManager::_this.get();

@@ -1,5 +1,6 @@
 #include "online/ServerDefine.hpp"
 
+#include "foundation/core/GameState.hpp"
 #include "platform/core/World.hpp"
 #include "platform/io/Device.hpp"
 
@@ -51,6 +52,9 @@ std::string ServerDefine::GetAppVersion() {
     platform::World* world = platform::World::current();
     return world ? world->app().version : std::string();
 }
+
+// The sign-in's addresses and user go with the World that signed in.
+const bool kResetWithWorld = GameState::AddReset(&ServerDefine::Reset);
 
 void ServerDefine::Reset() {
     _gGameSvr.clear();

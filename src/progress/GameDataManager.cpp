@@ -25,7 +25,7 @@ GameDataManager::~GameDataManager() = default;
 // ---------------------------------------------------------------------------------------------
 
 void GameDataManager::Awake() {
-    _this = this;
+    SetThis();
     world().SetTargetFrameRate(60);
     Init(JsonDataManager::CurrentTables());
     LookupContext::_getUserLv = [] {
@@ -47,7 +47,7 @@ void GameDataManager::OnDestroy() {
         LookupContext::_getUserLv = nullptr;
         LookupContext::_getCharacterInUse = nullptr;
     }
-    if (_this.get() == this) _this.reset();
+    ClearThis();
 }
 
 void GameDataManager::OnApplicationQuit() {
@@ -56,12 +56,11 @@ void GameDataManager::OnApplicationQuit() {
 
 void GameDataManager::Init(std::shared_ptr<JsonData_Total> tables) {
     tables_ = tables ? std::move(tables) : std::make_shared<JsonData_Total>();
-    // The table set's own list: the removal holds for every reader of the chapter table.
-    auto& chapters = tables_->listChapterData;
-    chapters.erase(std::remove_if(chapters.begin(), chapters.end(), [](const ChapterData& c) { return c.IsOpen != 1; }),
-                   chapters.end());
     _listCoeData = tables_->listCoeData;
-    _listChapterData = tables_->listChapterData;
+    // The open chapters, copied: the table set is shared and stays as loaded.
+    _listChapterData.clear();
+    for (const ChapterData& c : tables_->listChapterData)
+        if (c.IsOpen == 1) _listChapterData.push_back(c);
     _listUserLvData = tables_->listUserLvData;
     _dicLimit = {{"42001", _iLimitMat_Upgrade},        {"42002", _iLimitMat_Upgrade},
                  {"42003", _iLimitMat_Upgrade},        {"42004", _iLimitMat_Upgrade},

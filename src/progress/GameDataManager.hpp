@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
+#include "foundation/tables/StageRows.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/AccountServices.hpp"
 #include "progress/InGameData.hpp"
@@ -33,9 +35,8 @@ struct CoeData;
 struct JsonData_Total;
 struct UserLvData;
 
-class GameDataManager : public platform::Component {
+class GameDataManager : public Manager<GameDataManager> {
 public:
-    static inline platform::Ref<GameDataManager> _this;
 
     // ---- settings (the scene may change them before InitData)
     int32_t _iReviveAd = 5;
@@ -70,7 +71,7 @@ public:
     std::shared_ptr<SaveLocalData_Battle> _saveLocalData_Battle;
     std::shared_ptr<SaveLocalData_Etc> _saveLocalData_Etc;
     std::span<const CoeData> _listCoeData;
-    std::span<const ChapterData> _listChapterData;  // closed chapters removed from the table set
+    std::vector<ChapterData> _listChapterData;  // the open chapters of the table set
     std::span<const UserLvData> _listUserLvData;
 
     // Reward bookkeeping: the latest grant, its completion and what its random picks created;
@@ -106,7 +107,7 @@ public:
     ~GameDataManager() override;
 
     // ---- creation and start-up
-    // Stores _this, takes the table lists (removing closed chapters from the table set), builds
+    // Stores _this, takes the table lists (its own copy of the open chapters), builds
     // _dicLimit from the settings as they are now, and answers the lookups' account questions.
     void Awake() override;
     void OnDestroy() override;

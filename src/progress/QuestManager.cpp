@@ -26,10 +26,10 @@ const T* ChapterEntry(const std::vector<T>& list, int32_t chapter) {
 
 }  // namespace
 
-void QuestManager::Awake() { _this = this; }
+void QuestManager::Awake() { SetThis(); }
 
 void QuestManager::OnDestroy() {
-    if (_this.get() == this) _this.reset();
+    ClearThis();
 }
 
 bool QuestManager::IsClear_Achievement(const AchievementData& row) const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 
@@ -14,9 +15,8 @@ namespace qm {
 struct AchievementData;
 struct SeasonRewardData;
 
-class QuestManager : public platform::Component {
+class QuestManager : public Manager<QuestManager> {
 public:
-    static inline platform::Ref<QuestManager> _this;
 
     void Awake() override;
     void OnDestroy() override;

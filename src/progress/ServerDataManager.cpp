@@ -61,7 +61,7 @@ std::vector<SaveGameDataInfo> NewGameDataInfoList() {
 ServerDataManager::~ServerDataManager() = default;
 
 void ServerDataManager::Awake() {
-    _this = this;
+    SetThis();
     platform::Ref<ServerDataManager> self(this);
     LocalizingManager::_getLanguage = [self]() -> std::string { return self ? self->Language() : std::string(); };
 }

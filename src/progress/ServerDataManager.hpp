@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "foundation/tables/RewardRows.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/MailData.hpp"
@@ -28,9 +29,8 @@ namespace qm {
 class GameDataManager;
 
 
-class ServerDataManager : public platform::Component {
+class ServerDataManager : public Manager<ServerDataManager> {
 public:
-    static inline platform::Ref<ServerDataManager> _this;
 
     std::shared_ptr<SaveLocalData_AppData> _saveLocalData_AppData;
     std::shared_ptr<SaveLocalData_Settings> _saveLocalData_Settings;

@@ -41,7 +41,6 @@ protected:
         manager->_listLocalizingData_Scene = {Row("local0002", "시작", "スタート", "Start"),
                                               Row("scene_ok", "확인", "OK(jp)", "OK")};
     }
-    void TearDown() override { LocalizingManager::_getLanguage = nullptr; }
 
     // A label with its own font and designed text, started by the next frame.
     LocalizingText* Label(const std::string& key, const std::string& designed = "designed") {
@@ -180,8 +179,8 @@ TEST(LocalizationContent, PackagedTextsReachTheRows) {
     ASSERT_NE(content, nullptr);
     platform::WorldOptions options;
     options.app.dataPath = content;
+    std::string lang = "en";  // outlives the World, whose language hook reads it
     platform::World world(options);
-    std::string lang = "en";
     LocalizingManager::_getLanguage = [&] { return lang; };
     {
         platform::World::BuildScope scope(world);
@@ -199,7 +198,6 @@ TEST(LocalizationContent, PackagedTextsReachTheRows) {
     lang = "ko";
     EXPECT_NE(character.GetLocalText_Name(), english);
     EXPECT_NE(character.GetLocalText_Name(), character.Name);
-    LocalizingManager::_getLanguage = nullptr;
 }
 
 }  // namespace

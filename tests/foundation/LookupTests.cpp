@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/GameState.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
 #include "foundation/lookups/LookupContext.hpp"
 #include "foundation/lookups/ModeDataManager.hpp"
@@ -17,6 +18,7 @@
 #include "foundation/lookups/ShopDataManager.hpp"
 #include "foundation/lookups/StageDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
+#include "platform/core/World.hpp"
 
 using namespace qm;
 
@@ -26,10 +28,11 @@ std::shared_ptr<JsonData_Total> NewSet() {
     return std::make_shared<JsonData_Total>();
 }
 
-// Removes every lookup hook after each test that installs one.
+// Tests that install lookup hooks: the hooks go with the test's World.
 class HookTest : public ::testing::Test {
 protected:
-    void TearDown() override { LookupContext::Clear(); }
+    HookTest() { GameState::Attach(world); }
+    platform::World world;
 };
 
 template <typename Row>

@@ -196,3 +196,36 @@ TEST(TableLoader, UnknownKeysAndColumnsAreIgnoredWithAWarning) {
 }
 
 }  // namespace
+
+// The table tools load strictly: each row gives every column with a value the row keeps as given.
+TEST(TableLoader, StrictColumnsNameEachRowAndColumnThatIsNotKeptAsGiven) {
+    struct Case {
+        const char* row;
+        const char* fault;  // empty: no fault
+    } cases[] = {
+        {R"({"No":1,"Var":"crit","Value":1.5})", ""},
+        {R"({"No":1,"Var":"crit","Value":2})", ""},  // an integer serves a number column
+        {R"({"No":1,"Var":"crit"})", "row 0, column 'Value': missing"},
+        {R"({"No":3000000000,"Var":"crit","Value":1})", "row 0, column 'No': 3000000000 is kept as"},
+        {R"({"No":1.5,"Var":"crit","Value":1})", "row 0, column 'No': 1.5 is kept as 1"},
+        {R"({"No":1,"Var":"crit","Value":1e300})", "row 0, column 'Value'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<TextAsset> assets = {{"a", std::string(R"({"listCoeData":[)") + c.row + "]}"}};
+        TableLoadOptions strict = Lenient();
+        strict.strictColumns = true;
+        auto r = LoadTableSet(assets, strict);
+        ASSERT_TRUE(r.ok()) << c.row << ": " << r.error;
+        std::vector<std::string> faults;
+        for (const auto& w : r.warnings)
+            if (w.find("listCoeData") != std::string::npos) faults.push_back(w);
+        if (*c.fault == '\0') {
+            EXPECT_TRUE(faults.empty()) << c.row << ": " << (faults.empty() ? "" : faults[0]);
+        } else {
+            ASSERT_EQ(faults.size(), 1u) << c.row;
+            EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+        }
+        // The game's own load keeps defaults and says nothing of these.
+        EXPECT_FALSE(HasWarningContaining(LoadTableSet(assets, Lenient()), "listCoeData")) << c.row;
+    }
+}

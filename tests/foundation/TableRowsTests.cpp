@@ -5,23 +5,27 @@
 #include <string>
 
 #include "foundation/GameDataDefine.hpp"
+#include "foundation/core/GameState.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
+#include "platform/core/World.hpp"
 
 using namespace qm;
 
 namespace {
 
 // Installs a table-text lookup for one test (as LocalizingManager does) and removes it after.
+// The texts' source goes with the test's World.
 class TableTextTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        GameState::Attach(world);
         TableText::_lookup = [this](const std::string& key) {
             auto it = texts.find(key);
             return it == texts.end() ? std::string() : it->second;
         };
     }
-    void TearDown() override { TableText::_lookup = nullptr; }
     std::map<std::string, std::string> texts;
+    platform::World world;
 };
 
 EnemyData EnemyWithAttacks() {

@@ -27,8 +27,8 @@ TEST(TitleFoundation, TitlePlaysItsMusicAndRelabelsOnALanguageChange) {
     ASSERT_NE(content, nullptr);
     platform::WorldOptions options;
     options.app.dataPath = content;
+    std::string lang = "en";  // outlives the World, whose language hook reads it
     platform::World world(options);
-    std::string lang = "en";
     qm::LocalizingManager::_getLanguage = [&] { return lang; };
     content::RegisterAll(world);
     world.scenes().LoadSceneImmediate("TitleScene");
@@ -58,7 +58,6 @@ TEST(TitleFoundation, TitlePlaysItsMusicAndRelabelsOnALanguageChange) {
     EXPECT_TRUE(qm::LocalizingManager::_this->_listLocalizingText.empty());
     EXPECT_EQ(qm::AudioManager::_this.get(), audio);
     EXPECT_TRUE(audio->IsMusicPlaying());
-    qm::LocalizingManager::_getLanguage = nullptr;
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ protected:
         dev = std::make_unique<devserver::Server>(std::move(o));
         std::string error;
         ASSERT_TRUE(dev->Start(0, &error)) << error;
-        AppPlayManager::_strServer = dev->baseUrl();
+        serverUrl = dev->baseUrl();
+        AppPlayManager::_strServer = serverUrl;
         UseWire();
     }
     void TearDown() override {
@@ -35,7 +36,6 @@ protected:
         server->_fWatchdogMargin = 600;
     }
     void RestartApp() {
-        ServerDefine::Reset();
         NewWorld();
         MakeServer();
         UseWire();

@@ -208,11 +208,8 @@ protected:
                  ("qm_online_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        ServerDefine::Reset();
         settings = SharedSettings();
         ASSERT_TRUE(Base64Manager::SetCodeTable(settings.base64CodeTable));
-        AppPlayManager::_strServer = "http://api.test/";
-        ServerDefine::_gCdnSvr = "http://cdn.test/closed.html";
         NewWorld();
         MakeServer();
     }
@@ -223,16 +220,12 @@ protected:
         account = nullptr;
         store = nullptr;
         world.reset();
-        FunctionManager::ResetClock();
-        ServerDefine::Reset();
-        AppPlayManager::_strServer.clear();
         Base64Manager::ClearCodeTable();
-        GameDataDefine::_gCoinBoostValue = 1;
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
 
-    // A new run of the app on the same folder (the statics of the app are kept).
+    // A new run of the app on the same folder: a new World, so the app's statics start fresh.
     void NewWorld() {
         app = nullptr;
         server = nullptr;
@@ -244,7 +237,9 @@ protected:
         world = std::make_unique<platform::World>(std::move(o));
         // Kept, not printed: these worlds run without a table manager on purpose.
         world->SetLogSink([this](platform::LogLevel, std::string_view text) { logs.emplace_back(text); });
-        FunctionManager::ResetClock();
+        // What the settings give a run of the app.
+        AppPlayManager::_strServer = serverUrl;
+        ServerDefine::_gCdnSvr = "http://cdn.test/closed.html";
         FunctionManager::SetLoginTime("2024-03-10 09:00:00");
         FunctionManager::TimerStart("2024-03-10 09:00:00");
         auto* go = world->CreateObject("Account");
@@ -300,6 +295,7 @@ protected:
     }
 
     fs::path folder;
+    std::string serverUrl = "http://api.test/";  // the settings' server of every run
     std::unique_ptr<platform::World> world;
     ServerDataManager* store = nullptr;
     GameDataManager* account = nullptr;

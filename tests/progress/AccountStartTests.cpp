@@ -72,11 +72,11 @@ TEST_F(AccountTest, NewAccountGetsTheDefaultsAndOneUploadOfTheTenParts) {
 
 TEST_F(AccountTest, SecondSignInCutsTheTutorialListAndKeepsTheFirstResolution) {
     ASSERT_TRUE(SignIn());
-    // The server now holds what was uploaded; sign in again in a new run with those parts.
+    // The server now holds what was uploaded; the title signs in again in this run of the app
+    // (a restart of the title), with those parts, on a screen that changed size meanwhile.
     std::vector<std::pair<int32_t, std::string>> parts;
     for (const auto& item : server.requests[0].items) parts.push_back({std::stoi(item.type), item.data});
     services.width = 1000;
-    NewWorld();
     ASSERT_TRUE(SignIn(parts));
     EXPECT_EQ(account->_saveGameDataProgress->_listTutorial.size(), 25u);
     EXPECT_EQ(GameDataDefine::_gScreenResolution, platform::Vector3(1200, 540, 0));
@@ -167,6 +167,21 @@ TEST_F(AccountTest, LobbyFileModeAndChaptersAreClampedToWhatIsOpen) {
     EXPECT_EQ(account->GetSelectedChapterNo(), 0);
     GameDataDefine::_eGameMode = GameMode::NORMAL;
     EXPECT_EQ(account->GetSelectedChapterNo(), 3);
+}
+
+TEST_F(AccountTest, ClosedChaptersAreLeftOutOfTheAccountNotOutOfTheSharedTables) {
+    auto tables = SmallTables();
+    const std::size_t rows = tables->listChapterData.size();
+    account->Init(tables);
+    EXPECT_EQ(tables->listChapterData.size(), rows) << "the shared table set is read-only";
+    EXPECT_EQ(account->GetChapterDataList(1).size(), 9u);
+    EXPECT_EQ(account->GetChapterData(10, 1), nullptr);
+    EXPECT_EQ(account->GetOpenedFinalChapterIndex(1), 9);
+    // A second reader of the same set sees it whole and gets the same answers.
+    auto* other = world->CreateObject("Other")->AddComponent<GameDataManager>();
+    other->Init(tables);
+    EXPECT_EQ(other->GetChapterDataList(1).size(), 9u);
+    EXPECT_EQ(tables->listChapterData.size(), rows);
 }
 
 TEST_F(AccountTest, UnusableDownloadStopsSignInWithoutUploadingDefaults) {

@@ -145,31 +145,16 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         clock = std::make_shared<platform::ManualClock>(1'000 * platform::kTicksPerSecond);
-        ResetDefines();
         NewWorld();
-        // The sign-in's server time starts the game clock, which then runs on the monotonic clock.
-        FunctionManager::ResetClock();
-        FunctionManager::SetLoginTime("2024-03-10 09:00:00");
-        FunctionManager::TimerStart("2024-03-10 09:00:00");
     }
     void TearDown() override {
         account = nullptr;
         store = nullptr;
         world.reset();
-        FunctionManager::ResetClock();
-        LookupContext::Clear();
-        ResetDefines();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
-    static void ResetDefines() {
-        GameDataDefine::_eGameMode = GameMode::NONE;
-        GameDataDefine::_gScreenResolution = platform::Vector3(0, 0, 0);
-        GameDataDefine::_gScreenOriResolution = platform::Vector3(0, 0, 0);
-        GameDataDefine::_gCoinBoostValue = 1;
-    }
-
-    // A new run of the app on the same folder (the statics of the app are kept).
+    // A new run of the app on the same folder: a new World, so the app's statics start fresh.
     void NewWorld(std::string systemLanguage = "Korean") {
         account = nullptr;
         store = nullptr;
@@ -189,6 +174,9 @@ protected:
         account->Init(SmallTables());
         account->SetServices(&services);
         store->SetServerLink(&server);
+        // The sign-in's server time starts the game clock, which then runs on the monotonic clock.
+        FunctionManager::SetLoginTime("2024-03-10 09:00:00");
+        FunctionManager::TimerStart("2024-03-10 09:00:00");
         warnings.clear();
     }
 

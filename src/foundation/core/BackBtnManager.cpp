@@ -17,10 +17,10 @@ std::string Localized(const std::string& key) {
 
 BackBtnManager::BackBtnManager() { RegisterMethod("Init2", &BackBtnManager::Init2); }
 
-void BackBtnManager::Awake() { _this = this; }
+void BackBtnManager::Awake() { SetThis(); }
 
 void BackBtnManager::OnDestroy() {
-    if (_this == this) _this.reset();
+    ClearThis();
 }
 
 void BackBtnManager::Reset(std::optional<BackAction> base) {

@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -41,9 +42,8 @@ struct BackAction {
     bool operator==(const BackAction& o) const { return target == o.target && method == o.method; }
 };
 
-class BackBtnManager : public platform::Component {
+class BackBtnManager : public Manager<BackBtnManager> {
 public:
-    static inline platform::Ref<BackBtnManager> _this;
 
     // Where the base actions lead. The lobby's and the battle's popup registries belong to later
     // layers: each installs its call when it is created and removes it when destroyed.
@@ -52,6 +52,10 @@ public:
                                          const std::string& strYes, const std::string& strNo)>;
     static inline OpenYesNo _openLobbyYesNo;        // MainScene_PopupManager::PopupOpen_Normal_YesOk
     static inline std::function<void()> _openPause;  // PopupManager::PopupPause
+    static inline const bool _resetWithWorld = GameState::AddReset(+[] {
+        _openLobbyYesNo = nullptr;
+        _openPause = nullptr;
+    });
 
     std::optional<std::vector<BackAction>> _listBackAction;
     bool _bInit = false;

@@ -170,7 +170,8 @@ public:
     }
     static std::string FormatIndexed(std::string_view format, std::initializer_list<std::string> args);
 
-    // Back to a fresh app start (tests).
+    // Back to a fresh app start: the clock, the rolling texts and the developer log switch. The
+    // World's teardown does it (GameState).
     static void ResetClock();
 
 private:

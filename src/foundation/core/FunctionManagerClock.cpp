@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "foundation/core/FunctionManager.hpp"
+#include "foundation/core/GameState.hpp"
 #include "foundation/core/MyUtil.hpp"
 #include "foundation/core/NumberText.hpp"
 #include "platform/core/Log.hpp"
@@ -51,11 +52,15 @@ DateTime FunctionManager::GetCurruntDateTime() {
     return _dateTimeServer + TimeSpan(GetCurruntProgressedNanoTime() / 100);
 }
 
+// The game clock and the developer log go with the World that set them.
+const bool kResetWithWorld = GameState::AddReset(&FunctionManager::ResetClock);
+
 void FunctionManager::ResetClock() {
     _dateTimeLogin = DateTime();
     _dateTimeServer = DateTime();
     _lStartNanoTime = 0;
     _listRollingText.clear();
+    _bDeveloperLog = false;
 }
 
 // ---- dates

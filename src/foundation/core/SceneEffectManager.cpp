@@ -6,10 +6,10 @@
 
 namespace qm {
 
-void SceneEffectManager::Awake() { _this = this; }
+void SceneEffectManager::Awake() { SetThis(); }
 
 void SceneEffectManager::OnDestroy() {
-    if (_this == this) _this.reset();
+    ClearThis();
 }
 
 void SceneEffectManager::Start() { Overlay(true); }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace platform {
@@ -12,9 +13,8 @@ class Image;
 
 namespace qm {
 
-class SceneEffectManager : public platform::Component {
+class SceneEffectManager : public Manager<SceneEffectManager> {
 public:
-    static inline platform::Ref<SceneEffectManager> _this;
 
     platform::Ref<platform::Image> _imgWhite;
     float _fStart = 0;  // transparent

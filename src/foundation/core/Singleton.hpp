@@ -1,27 +1,25 @@
 #pragma once
-// Singleton<T>: a component of which one instance counts; a second one destroys its own
-// scene object when created.
-#include "platform/core/Component.hpp"
+// Singleton<T>: a manager of which one instance counts; a second one destroys its own scene
+// object when created.
+#include "foundation/core/Manager.hpp"
 #include "platform/core/World.hpp"
 
 namespace qm {
 
 template <typename T>
-class Singleton : public platform::Component {
+class Singleton : public Manager<T> {
 public:
-    static inline platform::Ref<T> _this;
+    using Manager<T>::_this;
     static bool instanceExists() { return static_cast<bool>(_this); }
 
     void Awake() override {
         if (instanceExists() && _this.get() != static_cast<T*>(this)) {
-            world().Destroy(gameObject());
+            this->world().Destroy(this->gameObject());
             return;
         }
-        _this = static_cast<T*>(this);
+        this->SetThis();
     }
-    void OnDestroy() override {
-        if (_this.get() == static_cast<T*>(this)) _this.reset();
-    }
+    void OnDestroy() override { this->ClearThis(); }
 };
 
 }  // namespace qm

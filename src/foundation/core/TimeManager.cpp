@@ -15,14 +15,14 @@ float TimeManager::TimeScale() const { return world().time().timeScale; }
 void TimeManager::SetTimeScale(float scale) { world().SetTimeScale(scale); }
 
 void TimeManager::Awake() {
-    _this = this;
+    SetThis();
     SetTimeScale(_fStartScale);
     _fStartTime = static_cast<float>(world().time().realtimeSinceStartup);
 }
 
 void TimeManager::OnDestroy() {
     SetTimeScale(1);
-    if (_this == this) _this.reset();
+    ClearThis();
 }
 
 void TimeManager::Update() {

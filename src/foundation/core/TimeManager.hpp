@@ -4,6 +4,7 @@
 // measures the real duration of every frame and shows the time scale on the HUD's label.
 #include <functional>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace platform {
@@ -12,9 +13,8 @@ class Text;
 
 namespace qm {
 
-class TimeManager : public platform::Component {
+class TimeManager : public Manager<TimeManager> {
 public:
-    static inline platform::Ref<TimeManager> _this;
 
     float _fStartScale = 1;
     float _fSeconds = 0;

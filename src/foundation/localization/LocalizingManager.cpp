@@ -24,7 +24,7 @@ std::string_view LanguageCode(Language_Type lang) {
 }
 
 void LocalizingManager::Awake() {
-    _this = this;
+    SetThis();
     // The headless layer's default font is the engine's built-in one.
     _fontNormal = std::string(platform::Text::kDefaultFont);
     auto tables = JsonDataManager::CurrentTables();

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "foundation/localization/Language_Type.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/RewardRows.hpp"
@@ -24,11 +25,11 @@ namespace qm {
 
 class LocalizingText;
 
-class LocalizingManager : public platform::Component {
+class LocalizingManager : public Manager<LocalizingManager> {
 public:
-    static inline platform::Ref<LocalizingManager> _this;  // the instance created last
     // ServerDataManager::Language: the settings' language code.
     static inline std::function<std::string()> _getLanguage;
+    static inline const bool _resetWithWorld = GameState::AddReset(+[] { _getLanguage = nullptr; });
 
     // The engine's built-in font, used for Japanese.
     std::string _fontNormal;

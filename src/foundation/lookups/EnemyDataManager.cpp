@@ -16,7 +16,7 @@ int EnemyDataManager::ExecutionOrder() const {
 }
 
 void EnemyDataManager::Awake() {
-    _this = this;
+    SetThis();
     Init(JsonDataManager::CurrentTables());
 }
 

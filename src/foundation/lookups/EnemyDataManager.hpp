@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -21,9 +22,8 @@ struct EnemyPref {
     std::string _strTemplate;
 };
 
-class EnemyDataManager : public platform::Component {
+class EnemyDataManager : public Manager<EnemyDataManager> {
 public:
-    static inline platform::Ref<EnemyDataManager> _this;  // the instance created last
 
     std::vector<EnemyPref> _listEnemyPref;                 // set on the scene object
     std::span<const EnemyData> _listEnemyData;             // the enemy table

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "foundation/RelicTemper.hpp"
+#include "foundation/core/GameState.hpp"
 
 namespace qm {
 
@@ -38,13 +39,14 @@ struct LookupContext {
         return _getCharacterInUse ? _getCharacterInUse() : std::nullopt;
     }
 
-    // Removes every hook (a test's tear-down; owners remove their own).
+    // Removes every hook (owners remove their own; the World's teardown removes what is left).
     static void Clear() {
         _getCurrenDrone = nullptr;
         _isUsedRelic = nullptr;
         _getUserLv = nullptr;
         _getCharacterInUse = nullptr;
     }
+    static inline const bool _resetWithWorld = GameState::AddReset(&Clear);
 };
 
 // The run facts by which the relic offer lookups filter.

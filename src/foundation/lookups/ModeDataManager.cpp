@@ -14,7 +14,7 @@ int ModeDataManager::ExecutionOrder() const {
 }
 
 void ModeDataManager::Awake() {
-    _this = this;
+    SetThis();
     Init(JsonDataManager::CurrentTables());
 }
 

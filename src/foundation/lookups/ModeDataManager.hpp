@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -18,9 +19,8 @@ struct TimeAttackAndDailyRelicData;
 struct TimeAttackGradeData;
 struct TimeAttackRewardData;
 
-class ModeDataManager : public platform::Component {
+class ModeDataManager : public Manager<ModeDataManager> {
 public:
-    static inline platform::Ref<ModeDataManager> _this;  // the instance created last
 
     std::span<const TimeAttackGradeData> _listTimeAttackGradeData;
     std::span<const TimeAttackAndDailyRelicData> _listTimeAttackRelicData;

@@ -19,7 +19,7 @@ int NpcDataManager::ExecutionOrder() const {
 }
 
 void NpcDataManager::Awake() {
-    _this = this;
+    SetThis();
     Init(JsonDataManager::CurrentTables());
 }
 

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -20,9 +21,8 @@ struct RunFacts;
 struct StoreRewardData;
 struct TombRewardData;
 
-class NpcDataManager : public platform::Component {
+class NpcDataManager : public Manager<NpcDataManager> {
 public:
-    static inline platform::Ref<NpcDataManager> _this;  // the instance created last
 
     // The table lists, unchanged.
     std::span<const StoreRewardData> _listNpcData_Store;

@@ -27,7 +27,7 @@ int PlayerDataManager::ExecutionOrder() const {
 }
 
 void PlayerDataManager::Awake() {
-    _this = this;
+    SetThis();
     Init(JsonDataManager::CurrentTables());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -19,13 +20,13 @@ struct CharacterTalentData;
 struct CharacterUpgradeData;
 struct JsonData_Total;
 
-class PlayerDataManager : public platform::Component {
+class PlayerDataManager : public Manager<PlayerDataManager> {
 public:
-    static inline platform::Ref<PlayerDataManager> _this;  // the instance created last
     // Overrides of the player's attack and maximum HP when positive; 0 unless set,
     // and set to 0 whenever the manager is disabled.
     static inline int32_t _gPlayerAttack = 0;
     static inline int32_t _gPlayerHp = 0;
+    static inline const bool _resetWithWorld = GameState::AddReset(+[] { _gPlayerAttack = _gPlayerHp = 0; });
 
     // The characters on offer: rows with Is_Open 1, sorted by Order ascending (rows of the table
     // set). A caller may re-sort this list.

@@ -11,7 +11,7 @@ int QuestDataManager::ExecutionOrder() const {
 }
 
 void QuestDataManager::Awake() {
-    _this = this;
+    SetThis();
     Init(JsonDataManager::CurrentTables());
 }
 

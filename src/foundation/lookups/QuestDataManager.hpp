@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -15,9 +16,8 @@ struct SeasonData;
 struct SeasonRewardData;
 struct TimeRewardData;
 
-class QuestDataManager : public platform::Component {
+class QuestDataManager : public Manager<QuestDataManager> {
 public:
-    static inline platform::Ref<QuestDataManager> _this;  // the instance created last
 
     std::span<const TimeRewardData> _listTimeRewardData;
     // A new list of the achievement rows whose Is_Open is 1, in table order.

@@ -23,7 +23,7 @@ int RelicDataManager::ExecutionOrder() const {
 }
 
 void RelicDataManager::Awake() {
-    _this = this;
+    SetThis();
     Init(JsonDataManager::CurrentTables());
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/RelicTemper.hpp"
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -20,9 +21,8 @@ struct RelicValueAsset;
 struct RunFacts;
 struct StartRewardData;
 
-class RelicDataManager : public platform::Component {
+class RelicDataManager : public Manager<RelicDataManager> {
 public:
-    static inline platform::Ref<RelicDataManager> _this;  // the instance created last
 
     // Set on the scene object (before creation).
     std::vector<RelicValueAsset> _listRelicValueAsset;  // the tuning assets

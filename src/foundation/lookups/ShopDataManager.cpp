@@ -14,7 +14,7 @@ int ShopDataManager::ExecutionOrder() const {
 }
 
 void ShopDataManager::Awake() {
-    _this = this;
+    SetThis();
     Init(JsonDataManager::CurrentTables());
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -19,9 +20,8 @@ struct ShopProductData;
 struct ShopProductRewardData;
 struct ShopRandomRewardData;
 
-class ShopDataManager : public platform::Component {
+class ShopDataManager : public Manager<ShopDataManager> {
 public:
-    static inline platform::Ref<ShopDataManager> _this;  // the instance created last
 
     // The table set's own lists.
     std::span<const ShopProductData> _listShopProductData;

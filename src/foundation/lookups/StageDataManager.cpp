@@ -11,7 +11,7 @@ int StageDataManager::ExecutionOrder() const {
 }
 
 void StageDataManager::Awake() {
-    _this = this;
+    SetThis();
     Init(JsonDataManager::CurrentTables());
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -18,9 +19,8 @@ struct StageEnemyNormal;
 struct StageInstantData;
 struct StageWaveData;
 
-class StageDataManager : public platform::Component {
+class StageDataManager : public Manager<StageDataManager> {
 public:
-    static inline platform::Ref<StageDataManager> _this;  // the instance created last
 
     // The table set's lists of the same names.
     std::span<const StageData> _listStageData;

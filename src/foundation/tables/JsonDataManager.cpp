@@ -12,7 +12,7 @@ JsonDataManager::JsonDataManager() : jsonDataTotal(std::make_shared<JsonData_Tot
 JsonDataManager::~JsonDataManager() = default;
 
 void JsonDataManager::Awake() {
-    _this = this;
+    SetThis();
     LoadJson("Korean");
 }
 

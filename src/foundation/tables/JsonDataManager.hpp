@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/io/Resources.hpp"
 
@@ -23,9 +24,8 @@ struct JsonData_Total;
 inline constexpr int kTableManagerExecutionOrder = -1000;
 inline constexpr int kTableLookupExecutionOrder = -900;
 
-class JsonDataManager : public platform::Component {
+class JsonDataManager : public Manager<JsonDataManager> {
 public:
-    static inline platform::Ref<JsonDataManager> _this;  // the instance created last
 
     static constexpr std::string_view kCommonFolder = "NewJson/common";
 

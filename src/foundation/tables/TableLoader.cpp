@@ -1,5 +1,6 @@
 #include "foundation/tables/TableLoader.hpp"
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string_view>
@@ -75,10 +76,37 @@ const std::set<std::string>& ColumnsOf() {
     return columns;
 }
 
+// What a strict load finds wrong with a row as read: a column it does not give, or a value the
+// row type keeps differently (a wrapped or truncated integer, a number beyond a float's range, a
+// boolean, null or a number where another kind is due).
+template <typename Row>
+void CheckColumns(const Json& given, const Row& row, std::size_t index, std::vector<std::string>& faults) {
+    const platform::OrderedJson kept = row;
+    for (const auto& item : kept.items()) {
+        const std::string where = "row " + std::to_string(index) + ", column " + Quote(item.key());
+        auto it = given.find(item.key());
+        if (it == given.end()) {
+            faults.push_back(where + ": missing");
+            continue;
+        }
+        const auto& want = item.value();
+        const Json& have = *it;
+        bool same = true;
+        if (want.is_number_integer())
+            same = (have.is_number_integer() || have.is_number_unsigned()) && have.dump() == want.dump();
+        else if (want.is_number_float())
+            // A float column keeps the nearest float; out of its range the value is lost.
+            same = have.is_number() && std::isfinite(static_cast<float>(have.get<double>()));
+        else
+            same = have == Json(want);
+        if (!same) faults.push_back(where + ": " + have.dump() + " is kept as " + want.dump());
+    }
+}
+
 // Reads the rows of one table; on failure says which row and column, and why.
 template <typename Row>
 bool ReadRows(const Json& value, std::vector<Row>& out, std::string& error,
-              std::set<std::string>& unknownColumns) {
+              std::set<std::string>& unknownColumns, std::vector<std::string>* columnFaults) {
     if (!value.is_array()) {
         error = std::string("expected a list of rows, found ") + value.type_name();
         return false;
@@ -113,6 +141,7 @@ bool ReadRows(const Json& value, std::vector<Row>& out, std::string& error,
         }
         for (const auto& item : element.items())
             if (!columns.count(item.key())) unknownColumns.insert(item.key());
+        if (columnFaults) CheckColumns(element, row, i, *columnFaults);
         out.push_back(std::move(row));
     }
     return true;
@@ -161,7 +190,8 @@ TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets,
         }
         std::string error;
         std::set<std::string> unknownColumns;
-        if (!ReadRows(*it, list, error, unknownColumns)) {
+        std::vector<std::string> columnFaults;
+        if (!ReadRows(*it, list, error, unknownColumns, options.strictColumns ? &columnFaults : nullptr)) {
             result.error = "table asset " + Quote(assetOfKey[key]) + ", table " + Quote(key) + ": " + error;
             failed = true;
             return;
@@ -169,6 +199,8 @@ TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets,
         for (const auto& column : unknownColumns)
             result.warnings.push_back("table " + Quote(key) + " (asset " + Quote(assetOfKey[key]) +
                                       "): column " + Quote(column) + " is not a column of its rows; ignored");
+        for (const auto& fault : columnFaults)
+            result.warnings.push_back("table " + Quote(key) + " (asset " + Quote(assetOfKey[key]) + "): " + fault);
     });
     if (failed) return result;
 

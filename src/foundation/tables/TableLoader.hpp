@@ -22,13 +22,18 @@ struct TableLoadOptions {
     // Every one of the 62 tables must be present (the readers assume every list exists). Off: a
     // missing table is left empty and named in the warnings.
     bool requireEveryTable = true;
+    // Every row must give every column of its table, each with a value its column keeps as given
+    // (an integer in range for an integer column, a number for a number column); each departure is
+    // a warning. Off for the game, which keeps a column's default; on for the table tools.
+    bool strictColumns = false;
 };
 
 struct TableLoadResult {
     std::shared_ptr<JsonData_Total> tables;  // the table set; null when loading failed
     std::string error;                       // why it failed; empty on success
     // Keys that name no table, keys given by two assets (the later one wins), columns that no row
-    // type has (ignored), tables left empty because they were missing.
+    // type has (ignored), tables left empty because they were missing; with strictColumns, missing
+    // columns and values their column does not keep.
     std::vector<std::string> warnings;
 
     bool ok() const { return tables != nullptr; }

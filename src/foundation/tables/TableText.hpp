@@ -11,10 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "foundation/core/GameState.hpp"
+
 namespace qm {
 
 struct TableText {
     static inline std::function<std::string(const std::string& key)> _lookup;
+    static inline const bool _resetWithWorld = GameState::AddReset(+[] { _lookup = nullptr; });
 
     // The table-field text of the key in the current language; empty without a lookup.
     static std::string Lookup(const std::string& key);

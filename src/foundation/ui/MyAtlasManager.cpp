@@ -10,11 +10,11 @@
 namespace qm {
 
 void MyAtlasManager::Awake() {
-    _this = this;
+    SetThis();
 }
 
 void MyAtlasManager::OnDestroy() {
-    if (_this.get() == this) _this.reset();
+    ClearThis();
 }
 
 int MyAtlasManager::LoadPackagedAtlases(platform::World& world) {

@@ -11,14 +11,14 @@
 #include <string_view>
 
 #include "foundation/GameDataDefine.hpp"
+#include "foundation/core/Manager.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/ui/Sprite.hpp"
 
 namespace qm {
 
-class MyAtlasManager : public platform::Component {
+class MyAtlasManager : public Manager<MyAtlasManager> {
 public:
-    static inline platform::Ref<MyAtlasManager> _this;
 
     static constexpr std::string_view kFolder = "Sprites";
     // Names of the packaged atlases, in the order of the fields below.

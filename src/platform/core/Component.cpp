@@ -37,7 +37,7 @@ Coroutine Component::StartCoroutine(Routine routine) {
 Coroutine Component::StartCoroutine(std::string_view methodName, MethodArgs args) {
     const MethodTable::Start* start = methods_.FindRoutine(methodName);
     if (!start) {
-        LogDebug("no routine \"{}\" on \"{}\"", methodName, name());
+        LogWarning("no routine \"{}\" on \"{}\"", methodName, name());
         return {};
     }
     if (!gameObject_->activeInHierarchy()) {
@@ -79,7 +79,7 @@ bool Component::CallMethod(std::string_view methodName, const MethodArgs& args) 
         return ok;
     }
     if (methods_.FindRoutine(methodName)) return StartCoroutine(methodName, args).valid();
-    LogDebug("no method \"{}\" on \"{}\"", methodName, name());
+    LogWarning("no method \"{}\" on \"{}\"", methodName, name());
     return false;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Named methods of a component: what delayed calls, animation events and routines started by
 // name reach. A component registers them once (usually in its constructor); a call by an
-// unknown name is a no-op with a debug log.
+// unknown name is a no-op with a warning.
 #include <functional>
 #include <optional>
 #include <string>

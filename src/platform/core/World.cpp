@@ -360,6 +360,12 @@ void World::RegisterTemplate(std::string name, TemplateBuilder builder) { templa
 
 bool World::HasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
 
+std::vector<std::string> World::TemplateNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : templates_) names.push_back(name);
+    return names;
+}
+
 GameObject* World::Instantiate(std::string_view templateName, Transform* parent) {
     auto it = templates_.find(templateName);
     if (it == templates_.end()) {

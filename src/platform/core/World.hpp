@@ -171,6 +171,7 @@ public:
     // ---- object templates
     void RegisterTemplate(std::string name, TemplateBuilder builder);
     bool HasTemplate(std::string_view name) const;
+    std::vector<std::string> TemplateNames() const;  // in name order
     // A fresh hierarchy from the named template; null (with an error) when there is none.
     GameObject* Instantiate(std::string_view templateName, Transform* parent = nullptr);
     GameObject* Instantiate(std::string_view templateName, const Vector3& position, const Quaternion& rotation,

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "content/scenes/Scenes.hpp"
+#include "content/foundation/Register.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/CoreFixture.hpp"
 #include "foundation/core/PopupNormal.hpp"
@@ -23,11 +23,6 @@ struct BackKeyFixture : CoreFixture {
     void SetUp() override {
         CoreFixture::SetUp();
         back = w->CreateObject("BackBtnManager")->AddComponent<BackBtnManager>();
-    }
-    void TearDown() override {
-        BackBtnManager::_openLobbyYesNo = nullptr;
-        BackBtnManager::_openPause = nullptr;
-        CoreFixture::TearDown();
     }
     void PressBack() {
         w->Get<platform::InputQueue>().PressKey(platform::KeyCode::Escape);
@@ -103,7 +98,7 @@ struct PopupFixture : BackKeyFixture {
     std::unique_ptr<platform::UiDriver> ui;
     void SetUp() override {
         BackKeyFixture::SetUp();
-        content::scenes::RegisterPopupTemplates(*w);
+        content::foundation::Register(*w);
         platform::Canvas* canvas = platform::UiFactory::CreateCanvas(*w, "Canvas");
         popup = w->Instantiate("PopupNormal", canvas->transform())->GetComponent<PopupNormal>();
         auto* loc = w->CreateObject("LocalizingManager")->AddComponent<LocalizingManager>();
@@ -115,7 +110,6 @@ struct PopupFixture : BackKeyFixture {
         Arm();
     }
     void TearDown() override {
-        LocalizingManager::_getLanguage = nullptr;
         ui.reset();
         BackKeyFixture::TearDown();
     }

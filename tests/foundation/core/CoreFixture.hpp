@@ -1,6 +1,6 @@
 #pragma once
-// A fresh World per test with hand-driven clocks and a fixed seed, and the app-wide statics
-// back at their start values.
+// A fresh World per test with hand-driven clocks and a fixed seed. The World holds the game's
+// state, so the app-wide statics are back at their start values when it goes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +9,7 @@
 
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/FunctionManager.hpp"
+#include "foundation/core/GameState.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/World.hpp"
 
@@ -21,22 +22,17 @@ struct CoreFixture : ::testing::Test {
     std::vector<std::string> errors;
 
     void SetUp() override {
-        GameDataDefine::Reset();
-        FunctionManager::ResetClock();
         platform::WorldOptions o;
         o.seed = 12345;
         o.monotonic = mono;
         o.wall = wall;
         w = std::make_unique<platform::World>(std::move(o));
+        GameState::Attach(*w);
         w->SetLogSink([this](platform::LogLevel level, std::string_view text) {
             if (level == platform::LogLevel::Error) errors.emplace_back(text);
         });
     }
-    void TearDown() override {
-        w.reset();
-        GameDataDefine::Reset();
-        FunctionManager::ResetClock();
-    }
+    void TearDown() override { w.reset(); }
     // One frame of dt seconds; the monotonic clock moves with it.
     void Step(float dt = 0.1f) {
         mono->AdvanceSeconds(dt);

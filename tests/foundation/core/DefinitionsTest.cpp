@@ -6,7 +6,14 @@
 namespace qm::test {
 namespace {
 
+// The run parameters a test sets go with its World.
+struct GameWorld {
+    GameWorld() { GameState::Attach(world); }
+    platform::World world;
+};
+
 TEST(GameDataDefineTest, ModeNumberTable) {
+    GameWorld game;
     struct Case {
         Mode mode;
         GameMode game;
@@ -31,7 +38,6 @@ TEST(GameDataDefineTest, ModeNumberTable) {
         GameDataDefine::_eChallengeMode = c.challenge;
         EXPECT_EQ(GameDataDefine::GetModeNo(), c.expect) << static_cast<int>(c.mode) << "/" << static_cast<int>(c.game);
     }
-    GameDataDefine::Reset();
 }
 
 TEST(GameDataDefineTest, RelicDictionaryAndClasses) {
@@ -58,7 +64,7 @@ TEST(GameDataDefineTest, RelicDictionaryAndClasses) {
 }
 
 TEST(GameDataDefineTest, CornerAnglesComeFromTheFirstScreenSize) {
-    GameDataDefine::Reset();
+    GameWorld game;
     GameDataDefine::InitScreen(1000, 1000);
     EXPECT_NEAR(GameDataDefine::_gAngleLU, 45, 1e-3);
     EXPECT_NEAR(GameDataDefine::_gAngleLD, 135, 1e-3);
@@ -73,19 +79,17 @@ TEST(GameDataDefineTest, CornerAnglesComeFromTheFirstScreenSize) {
     GameDataDefine::Reset();
     GameDataDefine::InitScreen(1080, 1920);
     EXPECT_NEAR(GameDataDefine::_gAngleLU, std::atan2(540.0f, 960.0f) * platform::math::kRad2Deg, 1e-3);
-    GameDataDefine::Reset();
 }
 
 TEST(GameDataDefineTest, CornersFromTheWorldsScreen) {
-    GameDataDefine::Reset();
-    platform::World w;
+    GameWorld game;
+    platform::World& w = game.world;
     w.Get<platform::Screen>().SetSize(1080, 1920);
     GameDataDefine::InitScreen();
     EXPECT_EQ(GameDataDefine::_gVec3RU, platform::Vector3(1080, 1920, 0));
     w.Get<platform::Screen>().SetSize(1920, 1080);
     GameDataDefine::InitScreen();
     EXPECT_EQ(GameDataDefine::_gVec3RU, platform::Vector3(1080, 1920, 0));
-    GameDataDefine::Reset();
 }
 
 }  // namespace

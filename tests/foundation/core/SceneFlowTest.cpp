@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/ContentRegistry.hpp"
 #include "content/scenes/Scenes.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/CoreFixture.hpp"
@@ -19,11 +20,7 @@ using Lines = std::vector<std::string>;
 struct SceneFixture : CoreFixture {
     void SetUp() override {
         CoreFixture::SetUp();
-        content::scenes::RegisterScenes(*w);
-    }
-    void TearDown() override {
-        content::scenes::ClearSceneWalk();
-        CoreFixture::TearDown();
+        content::RegisterAll(*w);
     }
     Lines Loaded() const {
         Lines out;

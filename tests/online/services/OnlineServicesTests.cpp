@@ -381,7 +381,6 @@ TEST_F(OnlineServicesTest, StartClearsNotificationsAndRegistersTheChannelOnce) {
     ASSERT_EQ(n.notifications().size(), 1u);
     EXPECT_EQ(n.notifications()[0].notification.smallIcon, "ic_qm_01");
     EXPECT_EQ(n.notifications()[0].notification.fireTime.ToString(), "2026-03-01 11:00:00");
-    FunctionManager::ResetClock();
 }
 
 }  // namespace

@@ -30,8 +30,6 @@ std::string RunPlayerOn(const fs::path& folder, const std::string& signIn = "gue
     o.signInOutcome = outcome;
     std::ostringstream out;
     EXPECT_EQ(app::RunPlayer(o, out).exitCode, 0) << out.str();
-    qm::ServerDefine::Reset();
-    qm::AppPlayManager::_strServer.clear();
     return out.str();
 }
 

@@ -45,7 +45,6 @@ protected:
         folder = fs::temp_directory_path() / ("qm_title_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        ServerDefine::Reset();
         std::string error;
         auto settings = ServerSettings::Load(ServerSettings::DefaultPath(fs::path(QM_SOURCE_DIR) / "content"), &error);
         ASSERT_TRUE(settings) << error;
@@ -55,16 +54,10 @@ protected:
         o.seed = 7;
         dev = std::make_unique<devserver::Server>(std::move(o));
         ASSERT_TRUE(dev->Start(0, &error)) << error;
-        AppPlayManager::_strServer = dev->baseUrl();
-        content::title::SetSignInTitle(true);
     }
     void TearDown() override {
         world.reset();
         if (dev) dev->Stop();
-        content::title::SetSignInTitle(false);
-        ServerDefine::Reset();
-        AppPlayManager::_strServer.clear();
-        FunctionManager::ResetClock();
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
@@ -83,21 +76,23 @@ protected:
         o.seed = 7;
         dev = std::make_unique<devserver::Server>(std::move(o));
         ASSERT_TRUE(dev->Start(0, &error)) << error;
-        AppPlayManager::_strServer = dev->baseUrl();
+        if (world) AppPlayManager::_strServer = dev->baseUrl();
     }
 
     // One start of the app on the test's folder; `before` runs before the first frame (to
     // script the phone's services).
     void StartApp(const std::function<void(platform::Services&)>& before = nullptr) {
         world.reset();
-        ServerDefine::Reset();
-        ServerDefine::_gCdnSvr = "https://cdn.test/closed.html";
         platform::WorldOptions o;
         o.app.dataPath = (fs::path(QM_SOURCE_DIR) / "content").string();
         o.app.persistentDataPath = folder.string();
         world = std::make_unique<platform::World>(std::move(o));
         world->SetLogSink([](platform::LogLevel, std::string_view) {});
         content::RegisterAll(*world);
+        // What the player sets for a run of the app: the server, the sign-in title, the closed page.
+        AppPlayManager::_strServer = dev->baseUrl();
+        content::title::SetSignInTitle(true);
+        ServerDefine::_gCdnSvr = "https://cdn.test/closed.html";
         if (before) before(world->Get<platform::Services>());
         world->scenes().LoadSceneImmediate("TitleScene");
         ui = std::make_unique<platform::UiDriver>(*world);

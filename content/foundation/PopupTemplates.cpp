@@ -1,13 +1,13 @@
 // The message popup's object: title, message, a Yes/No group and an OK group, each button
 // bound to the popup's handler. Instantiated hidden under a popup canvas.
-#include "content/scenes/Scenes.hpp"
+#include "content/foundation/FoundationManagers.hpp"
 #include "foundation/core/PopupNormal.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiFactory.hpp"
 
-namespace content::scenes {
+namespace content::foundation {
 
 namespace {
 
@@ -43,4 +43,4 @@ platform::GameObject* BuildPopupNormal(platform::World& w, platform::Transform* 
 
 void RegisterPopupTemplates(platform::World& world) { world.RegisterTemplate("PopupNormal", BuildPopupNormal); }
 
-}  // namespace content::scenes
+}  // namespace content::foundation

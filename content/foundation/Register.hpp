@@ -1,0 +1,11 @@
+#pragma once
+namespace platform {
+class World;
+}
+
+namespace content::foundation {
+
+// Registers this folder's object templates and scenes.
+void Register(platform::World& world);
+
+}  // namespace content::foundation
