@@ -434,7 +434,8 @@ void AppPlayManager::Recieve_GetGameData(const std::string& strReply) {
     if (r.Text("result") != "1") return SignInFailed(err);
     int32_t type = 0;
     double version = 0;
-    if (!ServerReply::ToInt(r.Text("data_type"), type) || !ServerReply::ToNumber(r.Text("data_version"), version))
+    if (!ServerReply::ToInt(r.Text("data_type"), type) || !ServerReply::ToNumber(r.Text("data_version"), version) ||
+        type < 0 || type >= kServerPartCount)
         return OfferSignInRetry("unreadable part download");
     auto* store = ServerDataManager::_this.get();
     bool taken = store && store->OnGameDataDownloaded(type, version, r.Text("game_data"));

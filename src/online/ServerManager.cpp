@@ -271,7 +271,8 @@ void ServerManager::ClearRequestState() {
 }
 
 void ServerManager::NextWaitPost() {
-    if (_listWaitState.empty() || IsInFlight()) return;
+    // An inactive object keeps the queue as it is until OnEnable.
+    if (_listWaitState.empty() || IsInFlight() || !gameObject()->activeInHierarchy()) return;
     ServerStateData next = std::move(_listWaitState.front());
     _listWaitState.pop_front();
     POST(next._ServerState, std::move(next._JsonData), std::move(next._Host), std::move(next._Action),
