@@ -146,7 +146,6 @@ private:
     bool shutdown_ = false;
     bool backStopped_ = false;
     bool replyRejected_ = false;
-    bool backActionSet_ = false;
 };
 
 }  // namespace qm
