@@ -11,6 +11,7 @@
 #include "online/AppPlayManager.hpp"
 #include "online/ServerDefine.hpp"
 #include "online/ServerManager.hpp"
+#include "platform/core/DateTime.hpp"
 #include "platform/core/World.hpp"
 #include "platform/io/HttpClient.hpp"
 #include "platform/services/Services.hpp"
@@ -53,6 +54,10 @@ bool PlayerTitle::Start(const PlayerOptions& options, platform::World& world, st
         o.database = std::filesystem::path(options.persistentFolder) / "devserver.db";
         o.settings = *settings;
         o.seed = options.seed;
+        // The server keeps the World's time, not the machine's date, so every run of the
+        // player is the same; it reads the frame's snapshot (it answers on its own thread).
+        wallTicks_->store(world.wall().UnixTicks());
+        o.now = [ticks = wallTicks_] { return platform::DateTime::FromUnixTicks(ticks->load()).ToString(); };
         dev_ = std::make_unique<devserver::Server>(std::move(o));
         if (!dev_->Start(0, &error)) {
             out << "error: development server: " << error << '\n';
@@ -93,6 +98,8 @@ void PlayerTitle::BeforeFrame(platform::World& world) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     world.Get<platform::Services>().WaitForWorker();
+    // Past the wait, so every request of the last frame was answered at that frame's time.
+    wallTicks_->store(world.wall().UnixTicks());
 
     if (!autoTaps_) return;
     const double now = world.time().unscaledTime;

@@ -3,7 +3,10 @@
 // server is named), the scripted outcome of a Google or Apple sign-in, the default taps
 // through the intro, the login popup and the server's message popup when no input script is
 // given, and the pacing that lets each request finish on the wire before the next frame, so
-// the trace of a run is the same from run to run.
+// the trace of a run is the same from run to run. The development server's clock is the
+// World's wall clock.
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -37,6 +40,8 @@ private:
     bool Shown(const std::string& path) const;
 
     std::unique_ptr<devserver::Server> dev_;
+    // The World's wall clock as of the frame about to run; the server's clock.
+    std::shared_ptr<std::atomic<std::int64_t>> wallTicks_ = std::make_shared<std::atomic<std::int64_t>>(0);
     std::unique_ptr<platform::UiDriver> ui_;
     bool autoTaps_ = false;
     std::string loginButton_;

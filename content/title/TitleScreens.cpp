@@ -57,11 +57,12 @@ platform::Button* Bind(platform::World& w, const char* name, platform::Transform
     return button;
 }
 
-// Holds the account's calls into the phone services (first ad load, quit reminders) for as
-// long as the account object lives.
+// Holds the account's calls into the phone services (first ad load, quit reminders) and the
+// screen for as long as the account object lives.
 struct AccountServicesHolder : platform::Component {
     qm::OnlineAccountServices services;
     void Awake() override {
+        services = qm::OnlineAccountServices(&world());
         if (auto* account = GetComponent<qm::GameDataManager>()) account->SetServices(&services);
     }
     void OnDestroy() override {

@@ -11,7 +11,9 @@
 #include "foundation/lookups/PlayerDataManager.hpp"
 #include "online/ServerManager.hpp"
 #include "online/ServerReply.hpp"
+#include "platform/core/DateTime.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
@@ -103,17 +105,22 @@ void AppPlayManager::PostSignIn(SERVER_STATE state, std::string json, std::strin
     });
 }
 
-void AppPlayManager::OfferSignInRetry(const std::string& strReason) {
+std::function<void()> AppPlayManager::ResendSignIn(const SignInRequest& request) {
+    platform::Ref<AppPlayManager> self = this;
+    return [self, request] {
+        if (AppPlayManager* client = self.get())
+            if (request.handler) client->PostSignIn(request.state, request.json, request.host, request.handler);
+    };
+}
+
+void AppPlayManager::OfferSignInRetry(const std::string& strReason) { OfferSignInRetry(strReason, signInCurrent_); }
+
+void AppPlayManager::OfferSignInRetry(const std::string& strReason, const SignInRequest& request) {
     ServerManager* transport = Transport();
     if (!transport) return;
     FunctionManager::Log("sign-in stopped: " + strReason);
     const ErrorCodeData* row = transport->GetErrorCodeData("x");
-    SignInRequest request = signInCurrent_;
-    platform::Ref<AppPlayManager> self = this;
-    auto retry = [self, request] {
-        if (AppPlayManager* client = self.get())
-            if (request.handler) client->PostSignIn(request.state, request.json, request.host, request.handler);
-    };
+    auto retry = ResendSignIn(request);
     platform::Ref<ServerManager> server = transport;
     auto quit = [server] {
         if (server) server->QuitApp();
@@ -123,8 +130,17 @@ void AppPlayManager::OfferSignInRetry(const std::string& strReason) {
 }
 
 void AppPlayManager::SignInFailed(const std::string& strErrorNo) {
-    if (ErrorMessage(strErrorNo) == ServerErrorAction::Nothing)
-        OfferSignInRetry("error " + strErrorNo + " has no action");
+    // The chain waits on this reply, so every way out of the code's popup leads on: a restart
+    // or quit as the code asks, its retry sending the same request again, and a popup that
+    // only closes leading to the retry-or-quit question.
+    const SignInRequest request = signInCurrent_;
+    const std::string reason = "error " + strErrorNo;
+    platform::Ref<AppPlayManager> self = this;
+    auto askAgain = [self, request, reason] {
+        if (AppPlayManager* client = self.get()) client->OfferSignInRetry(reason, request);
+    };
+    if (ErrorPopup(strErrorNo, ResendSignIn(request), askAgain) == ServerErrorAction::Nothing)
+        OfferSignInRetry(reason + " has no action", request);
 }
 
 // [SECTION] fixed API address: ISSUE and UPDATE
@@ -306,6 +322,9 @@ void AppPlayManager::Request_Login(const std::string& strReply) {
         FunctionManager::Log("Login Fail");
         return SignInFailed(err);
     }
+    // The server time starts the game clock and stamps the account: without it nothing goes on.
+    const std::string datetime = r.Text("datetime");
+    if (!platform::DateTime::Parse(datetime)) return OfferSignInRetry("unreadable server time");
     ServerDefine::_gUserCode = r.Text("user_code");
     ServerDefine::_gPushGame = r.Text("push_game");
     ServerDefine::_gPushMarketing = r.Text("push_marketing");
@@ -342,7 +361,6 @@ void AppPlayManager::Request_Login(const std::string& strReply) {
         }
     }
 
-    std::string datetime = r.Text("datetime");
     FunctionManager::SetLoginTime(datetime);
     FunctionManager::TimerStart(datetime);
     FunctionManager::Log("Login Success");
@@ -374,6 +392,11 @@ void AppPlayManager::Recieve_CheckGameData(const std::string& strReply) {
             if (!ServerReply::ToInt(ServerReply::TextOf(part, "data_type"), type) ||
                 !ServerReply::ToNumber(ServerReply::TextOf(part, "data_version"), version))
                 return OfferSignInRetry("unreadable part list entry");
+            // The device files are never on the server; the walk must not stop at one.
+            if (type < 0 || type >= kServerPartCount) {
+                platform::LogWarning("AppPlayManager: part list entry of type {} is not a save part; skipped", type);
+                continue;
+            }
             versions.emplace_back(type, version);
         }
     }
@@ -415,7 +438,8 @@ void AppPlayManager::Recieve_GetGameData(const std::string& strReply) {
     if (r.Text("result") != "1") return SignInFailed(err);
     int32_t type = 0;
     double version = 0;
-    if (!ServerReply::ToInt(r.Text("data_type"), type) || !ServerReply::ToNumber(r.Text("data_version"), version))
+    if (!ServerReply::ToInt(r.Text("data_type"), type) || !ServerReply::ToNumber(r.Text("data_version"), version) ||
+        type < 0 || type >= kServerPartCount)
         return OfferSignInRetry("unreadable part download");
     auto* store = ServerDataManager::_this.get();
     bool taken = store && store->OnGameDataDownloaded(type, version, r.Text("game_data"));
@@ -489,8 +513,10 @@ void AppPlayManager::Recieve_SetGameData(const std::string& strReply) {
     };
     ServerReply r = ServerReply::Parse(strReply);
     if (!r.ok()) {
+        // Whether the server kept the parts is unknown: the upload stays the oldest pending
+        // one and the transport treats the reply as a failed attempt (repeats, then asks).
         FunctionManager::LogError("upload reply not readable: " + r.error());
-        dropOldest();
+        if (ServerManager* transport = Transport()) transport->RejectReply();
         return;
     }
     std::string err = r.Text("err_no");
@@ -523,6 +549,11 @@ void AppPlayManager::Recieve_SetGameData(const std::string& strReply) {
 // [SECTION] error codes and restart
 
 ServerErrorAction AppPlayManager::ErrorMessage(const std::string& strErrorNo, std::function<void()> actionRetry) {
+    return ErrorPopup(strErrorNo, std::move(actionRetry), nullptr);
+}
+
+ServerErrorAction AppPlayManager::ErrorPopup(const std::string& strErrorNo, std::function<void()> actionRetry,
+                                             std::function<void()> actionClose) {
     ServerManager* transport = ServerManager::_this.get();
     if (!transport) return ServerErrorAction::Nothing;
     const ErrorCodeData* row = transport->GetErrorCodeData(strErrorNo);
@@ -549,7 +580,7 @@ ServerErrorAction AppPlayManager::ErrorMessage(const std::string& strErrorNo, st
             transport->PopupYesNo(row->Comment, text, std::move(actionRetry), quit, row->Button_1, row->Button_2);
             break;
         case ServerErrorAction::OkClose:
-            transport->PopupOk(row->Comment, text, nullptr, row->Button_1);
+            transport->PopupOk(row->Comment, text, std::move(actionClose), row->Button_1);
             break;
     }
     return action;

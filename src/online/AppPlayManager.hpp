@@ -8,8 +8,10 @@
 // Save uploads are matched to their replies by order (one request is in flight at a time, so a
 // reply always belongs to the oldest pending upload): a success completes it with true, a
 // failure whose error offers the retry keeps it for that retry, any other failure drops it
-// uncalled. In the sign-in chain a failure that would leave the title waiting (an error number
-// without an action or a table row, or a reply that cannot be read) offers retry or quit.
+// uncalled, and a reply that cannot be read is a failed attempt of the transport (the upload
+// stays pending). In the sign-in chain every failed reply leads on: the error's restart or
+// quit, or the same request again (its retry, or the retry-or-quit question after a popup
+// that only closes, an error number without an action or row, or an unreadable reply).
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -161,6 +163,11 @@ private:
     void PostSignIn(SERVER_STATE state, std::string json, std::string host, Handler handler);
     // The sign-in chain cannot go on by itself: retry the request being handled, or quit.
     void OfferSignInRetry(const std::string& strReason);
+    void OfferSignInRetry(const std::string& strReason, const SignInRequest& request);
+    std::function<void()> ResendSignIn(const SignInRequest& request);
+    // ErrorMessage with the action of a popup that would only close.
+    ServerErrorAction ErrorPopup(const std::string& strErrorNo, std::function<void()> actionRetry,
+                                 std::function<void()> actionClose);
     // The error handler of a sign-in reply that failed: its own action, or the retry popup.
     void SignInFailed(const std::string& strErrorNo);
     platform::Routine IEWaitPushInfo(std::string strPushId, int32_t iPushType);

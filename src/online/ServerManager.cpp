@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "foundation/ServerTextEncoding.hpp"
+#include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
@@ -49,8 +50,19 @@ void ServerManager::Awake() {
     _listWaitState.clear();
 }
 
+void ServerManager::OnEnable() {
+    // What waited while the object was inactive goes out now.
+    if (!shutdown_ && !IsInFlight() && !_popupNormal.shown) NextWaitPost();
+}
+
+void ServerManager::OnDisable() {
+    // Deactivation stops the attempt's routines: the request is not on the wire any more.
+    if (!shutdown_ && IsInFlight()) RequeueInFlight();
+}
+
 void ServerManager::OnDestroy() {
     Shutdown();
+    ClosePopup();
     if (_this.get() == this) _this = nullptr;
 }
 
@@ -93,8 +105,9 @@ void ServerManager::POST(SERVER_STATE eServerState, std::string strJsonData, std
         FunctionManager::LogError("a request without a page is not sent");
         return;
     }
-    // While the popup is shown the queue is held, so the popup's answer is never hidden.
-    if (IsInFlight() || _popupNormal.shown) {
+    // While the popup is shown the queue is held, so the popup's answer is never hidden; while
+    // the object is inactive nothing can be sent.
+    if (IsInFlight() || _popupNormal.shown || !gameObject()->activeInHierarchy()) {
         _listWaitState.push_back(std::move(data));
         return;
     }
@@ -115,9 +128,26 @@ void ServerManager::Retry_Request() {
 void ServerManager::Send(int iTimeOutSeconds) {
     if (!gameObject()->activeInHierarchy()) {
         FunctionManager::LogError("the server object is inactive; the request waits");
+        RequeueInFlight();
         return;
     }
     waitRoutine_ = StartCoroutine(WaitForRequest(iTimeOutSeconds < 1 ? 1 : iTimeOutSeconds));
+}
+
+void ServerManager::RequeueInFlight() {
+    if (!IsInFlight()) return;
+    if (retryRoutine_.valid()) StopCoroutine(retryRoutine_);
+    if (waitRoutine_.valid()) StopCoroutine(waitRoutine_);
+    ServerStateData data = _retryStateData;
+    data._DataDic.clear();  // made again when it is sent
+    _listWaitState.push_front(std::move(data));
+    ClearRequestState();
+    DisableServerConnecting();
+    _goServerConnecting = false;
+}
+
+void ServerManager::RejectReply() {
+    if (IsInFlight()) replyRejected_ = true;
 }
 
 platform::Routine ServerManager::WaitForRequest(int iTimeOutSeconds) {
@@ -189,6 +219,7 @@ void ServerManager::OnExchangeEnded(const platform::HttpResponse& response) {
     // reaches it empty, and the handler treats it as a reply it cannot read.
     std::string decoded = Base64Manager::Base64Decoding(frame.data);
     auto action = _retryStateData._Action;
+    replyRejected_ = false;
     if (action) {
         try {
             action(decoded);
@@ -199,6 +230,11 @@ void ServerManager::OnExchangeEnded(const platform::HttpResponse& response) {
         }
     }
     if (shutdown_) return;
+    if (std::exchange(replyRejected_, false)) {
+        FunctionManager::Log("server reply not usable by its handler");
+        Retry();
+        return;
+    }
     DisableServerConnecting();
     _goServerConnecting = false;
     ClearRequestState();
@@ -235,7 +271,8 @@ void ServerManager::ClearRequestState() {
 }
 
 void ServerManager::NextWaitPost() {
-    if (_listWaitState.empty() || IsInFlight()) return;
+    // An inactive object keeps the queue as it is until OnEnable.
+    if (_listWaitState.empty() || IsInFlight() || !gameObject()->activeInHierarchy()) return;
     ServerStateData next = std::move(_listWaitState.front());
     _listWaitState.pop_front();
     POST(next._ServerState, std::move(next._JsonData), std::move(next._Host), std::move(next._Action),
@@ -277,6 +314,7 @@ void ServerManager::ShowPopup(bool yesNo, const std::string& strTitle, const std
     _transCanvas = true;
     _goServerConnecting = false;
     _popupNormal.shown = true;
+    if (BackBtnManager* back = BackBtnManager::_this.get()) back->SetAction(BackAction::Of(this, &ServerManager::PopupBack));
     _popupNormal.yesNo = yesNo;
     if (strTitle.empty())
         _popupNormal.titleVisible = false;
@@ -308,7 +346,11 @@ void ServerManager::PopupYesNo(const std::string& strTitle, const std::string& s
     ShowPopup(true, strTitle, strText, strButton1, strButton2);
 }
 
-void ServerManager::ClosePopup() { _popupNormal.shown = false; }
+void ServerManager::ClosePopup() {
+    _popupNormal.shown = false;
+    if (BackBtnManager* back = BackBtnManager::_this.get())
+        back->DeleteAction(BackAction::Of(this, &ServerManager::PopupBack));
+}
 
 void ServerManager::AfterPopupAction() {
     if (!shutdown_ && !_popupNormal.shown) NextWaitPost();

@@ -8,7 +8,11 @@
 // While a request is pending the overlay is up and the back key is suspended. The transport
 // also owns the error-code rows and its own message popup (PopupOk / PopupYesNo); while that
 // popup is shown no queued request goes out, so its answer always runs (the queue continues
-// after it).
+// after it). The popup puts its back action (No, or OK) on the back-key stack while shown.
+//
+// A request is in flight only while it is on the wire or between its attempts: while the
+// server object is inactive nothing is sent, and an attempt cut off by a deactivation goes
+// back to the head of the queue, to be sent when the object is active again.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -73,6 +77,8 @@ public:
     ServerManager();
     ~ServerManager() override;
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     // Hides the popup, the overlay and the indicator, takes the error-code rows from the loaded
@@ -98,6 +104,9 @@ public:
 
     // Sends the request in flight again with the fields of its first attempt.
     void Retry_Request();
+    // Called by a reply handler that cannot use the reply it was given: once the handler
+    // returns, the reply counts as a failed attempt (retried, then the retry-or-quit popup).
+    void RejectReply();
     void EnableServerConnecting();
     void DisableServerConnecting();
 
@@ -126,6 +135,8 @@ private:
                    const std::string& b2);
     void ClosePopup();
     void AfterPopupAction();
+    // The request in flight goes back to the head of the queue, unsent.
+    void RequeueInFlight();
 
     std::shared_ptr<ServerTransport> transport_;
     ServerHost defaultHost_;
@@ -134,6 +145,7 @@ private:
     platform::Coroutine waitRoutine_;
     bool shutdown_ = false;
     bool backStopped_ = false;
+    bool replyRejected_ = false;
 };
 
 }  // namespace qm

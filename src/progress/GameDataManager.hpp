@@ -74,10 +74,9 @@ public:
     std::vector<ChapterData> _listChapterData;  // the open chapters of the table set
     std::span<const UserLvData> _listUserLvData;
 
-    // Reward bookkeeping: the latest grant, its completion and what its random picks created;
-    // each upload's confirmation works on its own copy of these (RewardGrant below).
-    std::vector<RewardListData> _listSaveReward;
-    std::function<void(bool)> _actionSaveFinish;
+    // Reward bookkeeping: what the latest grant's random picks created. A grant's list and
+    // completion live only with its own upload (RewardGrant below), so a confirmation can never
+    // show or complete another grant.
     std::vector<MatPtr> _listBeforeRewardList_Mat;
     std::vector<EquipPtr> _listBeforeRewardList_Equip;
     std::vector<std::string> _listBeforeRewardList_Character;
@@ -221,8 +220,6 @@ public:
     void AquireReward_SaveFinish(const std::vector<RewardListData>& list, std::function<void(bool)> actionSaveFinish);
     // The parts a list's codes touch, in the order NORMAL, ENERGY, INVEN, CHARACTER.
     static std::vector<SaveDataType> GetRewardSaveTypes(const std::vector<RewardListData>& list);
-    // The latest grant's confirmation: true shows it and completes; false does nothing.
-    void SaveFinishAciton(bool bResult);
     // Shows a granted list (random rewards as the items they created), then completes with true.
     void AquireReward(const std::vector<RewardListData>& list, std::function<void(bool)> actionSaveFinish);
     // The grant alone, into the mirrors; random rewards are resolved here.
@@ -274,6 +271,8 @@ private:
         std::vector<std::string> characters;
         bool shown = false;
     };
+    // A grant's upload confirmation: true shows it and completes it, once; false does nothing.
+    void SaveFinishAciton(bool bResult, RewardGrant& grant);
     void ShowRewardList(const std::vector<RewardListData>& list, std::vector<MatPtr>& mats,
                         std::vector<EquipPtr>& equips, std::vector<std::string>& characters,
                         const std::function<void(bool)>& completion);

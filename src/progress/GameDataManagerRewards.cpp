@@ -196,8 +196,6 @@ void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>&
 void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>& list,
                                               std::function<void(bool)> actionSaveFinish,
                                               const std::vector<SaveDataType>& listSaveTypes) {
-    _listSaveReward = list;
-    _actionSaveFinish = actionSaveFinish;
     AcquireRewardBeforeSave(list);
 
     // The confirmation of this upload shows this grant, whatever was granted since.
@@ -210,19 +208,19 @@ void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>&
     platform::Ref<GameDataManager> self(this);
     SaveData(
         [self, grant](bool bResult) {
-            // A refused upload leaves the grant in memory and shows nothing; a repeated
-            // confirmation of the same request shows and completes nothing more.
-            if (!bResult || grant->shown) return;
-            grant->shown = true;
-            if (GameDataManager* account = self.get())
-                account->ShowRewardList(grant->list, grant->mats, grant->equips, grant->characters, grant->completion);
+            if (GameDataManager* account = self.get()) account->SaveFinishAciton(bResult, *grant);
         },
         listSaveTypes);
 }
 
-void GameDataManager::SaveFinishAciton(bool bResult) {
-    if (!bResult) return;
-    AquireReward(_listSaveReward, _actionSaveFinish);
+void GameDataManager::SaveFinishAciton(bool bResult, RewardGrant& grant) {
+    // A refused upload leaves the grant in memory and shows nothing; a repeated confirmation of
+    // the same request shows and completes nothing more.
+    if (!bResult || grant.shown) return;
+    grant.shown = true;
+    // The caller's completion is let go once it has run: nothing keeps it or can run it again.
+    const std::function<void(bool)> completion = std::exchange(grant.completion, nullptr);
+    ShowRewardList(grant.list, grant.mats, grant.equips, grant.characters, completion);
 }
 
 void GameDataManager::AquireReward(const std::vector<RewardListData>& list, std::function<void(bool)> actionSaveFinish) {
@@ -332,8 +330,9 @@ void GameDataManager::PlayReservationAquireReward() {
 bool GameDataManager::TimeOverCheck_Day(bool bSave, std::function<void(bool)> actionSaveFinish) {
     if (!_saveGameDataProgress) return false;
     auto& progress = *_saveGameDataProgress;
-    // The game clock's day, never the device's calendar.
-    if (!FunctionManager::TimeOverCheck_Day(progress._strLastLoginTime)) return false;
+    // The game clock's day, never the device's calendar; an unreadable last reset reads as the
+    // earliest time, a day change, as it does at sign-in.
+    if (!AccountClock::IsLaterDay(AccountClock::Now(), AccountClock::Read(progress._strLastLoginTime))) return false;
 
     // Refilled, not added to: what was left yesterday does not carry over.
     progress._iChallenge_TimeAttackCount = _iTimeAttack;

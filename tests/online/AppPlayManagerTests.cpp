@@ -121,6 +121,30 @@ TEST_F(OnlineTest, UploadRetryCodeKeepsTheUploadAndYesSendsItAgain) {
     EXPECT_TRUE(app->_listActionSaveData.empty());
 }
 
+// An upload reply that cannot be read leaves the upload pending as a failed attempt: it is
+// sent again, then the player is asked, and a confirmed retry completes it once.
+TEST_F(OnlineTest, UnreadableUploadReplyIsAFailedAttempt) {
+    int reply = 0;
+    transport->responder = [&](const FakeTransport::Sent& s) -> std::optional<platform::HttpResponse> {
+        if (s.page != "5_set_gamedata.php") return std::nullopt;
+        return Ok(Framed(++reply <= 4 ? std::string(R"({"result":"1","game_data":[)") : Saved({4}, 2)));
+    };
+    std::vector<bool> done;
+    app->Send_SetGameData({Part(4)}, [&](bool ok) { done.push_back(ok); }, false);
+    for (int i = 0; i < 60 && !server->_popupNormal.shown; ++i) Step();
+    ASSERT_TRUE(server->_popupNormal.shown);
+    EXPECT_EQ(server->_popupNormal.title, "title x");
+    EXPECT_EQ(transport->Count("5_set_gamedata.php"), 4u);
+    EXPECT_TRUE(done.empty());
+    EXPECT_EQ(app->_listRetryData_SetGameData.size(), 1u) << "still pending";
+    server->PopupBtnYes();
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(transport->Count("5_set_gamedata.php"), 5u);
+    EXPECT_EQ(transport->sent[4].json, transport->sent[0].json);
+    EXPECT_EQ(done, std::vector<bool>{true});
+    EXPECT_TRUE(app->_listActionSaveData.empty());
+}
+
 TEST_F(OnlineTest, UploadRequestCarriesTheAccountAndTheParts) {
     ServerDefine::_gUserId = "42";
     ServerDefine::_gUserCode = "CODE";
@@ -166,6 +190,124 @@ TEST_F(OnlineTest, SignInFailureWithoutActionOffersRetryOfTheSameRequest) {
         EXPECT_EQ(transport->sent[1].json, transport->sent[0].json);
         EXPECT_EQ(transport->Count("2_signup.php"), 1u) << "the chain goes on";
     }
+}
+
+// A failed reply of the chain whose code only closes its popup, or offers a retry without
+// one of its own, still leads on: the same request again.
+TEST_F(OnlineTest, SignInErrorsThatOnlyCloseLeadToTheSameRequestAgain) {
+    ServerDefine::_gGameSvr = "http://game.test/";
+    struct Case {
+        std::string code;
+        bool yesNo;  // the code's own popup
+    } cases[] = {{"23", true}, {"25", true}, {"401", false}, {"601", false}};
+    for (const auto& c : cases) {
+        NewWorld();
+        MakeServer();
+        SCOPED_TRACE(c.code);
+        int replies = 0;
+        transport->responder = [&](const FakeTransport::Sent& s) -> std::optional<platform::HttpResponse> {
+            if (s.page != "2_search.php") return std::nullopt;
+            return Ok(Framed(replies++ == 0 ? Reply("0", c.code) : Reply("10")));
+        };
+        app->Send_Search("device-1", "1");
+        Step(3);
+        ASSERT_TRUE(server->_popupNormal.shown);
+        EXPECT_EQ(server->_popupNormal.title, "title " + c.code);
+        EXPECT_EQ(server->_popupNormal.yesNo, c.yesNo);
+        if (c.yesNo) {
+            server->PopupBtnYes();
+        } else {
+            server->PopupBtnOk();
+            ASSERT_TRUE(server->_popupNormal.shown) << "then the retry-or-quit question";
+            EXPECT_EQ(server->_popupNormal.title, "title x");
+            server->PopupBtnYes();
+        }
+        Step(3);
+        ASSERT_EQ(transport->Count("2_search.php"), 2u);
+        EXPECT_EQ(transport->sent[1].json, transport->sent[0].json);
+        EXPECT_EQ(transport->Count("2_signup.php"), 1u) << "the chain goes on";
+        EXPECT_FALSE(world->quitRequested());
+    }
+}
+
+TEST_F(OnlineTest, LoginWithAnUnreadableServerTimeIsAFailedReply) {
+    ServerDefine::_gGameSvr = "http://game.test/";
+    ServerDefine::_gUserId = "7";
+    ServerDefine::_gUserCode = "OLD";
+    const std::string good = Reply("1", "0", {{"user_code", "NEW"}, {"datetime", "2024-05-01 08:00:00"}});
+    for (const char* bad : {"", "soon", "2024-13-40 25:00:00"}) {
+        NewWorld();
+        MakeServer();
+        SCOPED_TRACE(bad);
+        int replies = 0;
+        transport->responder = [&](const FakeTransport::Sent& s) -> std::optional<platform::HttpResponse> {
+            if (s.page != "3_app_login.php") return std::nullopt;
+            return Ok(Framed(replies++ == 0 ? Reply("1", "0", {{"user_code", "NEW"}, {"datetime", bad}}) : good));
+        };
+        app->Send_Login();
+        Step(3);
+        ASSERT_TRUE(server->_popupNormal.shown);
+        EXPECT_EQ(server->_popupNormal.title, "title x");
+        EXPECT_EQ(ServerDefine::_gUserCode, "OLD") << "nothing of the reply is taken";
+        EXPECT_EQ(FunctionManager::_dateTimeLogin.ToString(), "2024-03-10 09:00:00");
+        EXPECT_EQ(transport->Count("5_chk_gamedata.php"), 0u);
+        server->PopupBtnYes();
+        Step(3);
+        EXPECT_EQ(transport->Count("3_app_login.php"), 2u);
+        EXPECT_EQ(ServerDefine::_gUserCode, "NEW");
+        EXPECT_EQ(FunctionManager::_dateTimeLogin.ToString(), "2024-05-01 08:00:00");
+        EXPECT_EQ(transport->Count("5_chk_gamedata.php"), 1u);
+        ServerDefine::_gUserCode = "OLD";
+    }
+}
+
+TEST_F(OnlineTest, DevicePartsInThePartListAreSkippedAndTheWalkGoesOn) {
+    ServerDefine::_gGameSvr = "http://game.test/";
+    platform::OrderedJson parts = platform::OrderedJson::array();
+    for (int type : {0, 11, 13, 2}) parts.push_back({{"data_type", std::to_string(type)}, {"data_version", "4"}});
+    AnswerPage("5_chk_gamedata.php", Reply("1", "0", {{"game_data", parts}}));
+    std::vector<std::string> asked;
+    transport->responder = [&](const FakeTransport::Sent& s) -> std::optional<platform::HttpResponse> {
+        if (s.page == "5_chk_gamedata.php") return Ok(Framed(pageReplies[s.page]));
+        if (s.page != "5_get_gamedata.php") return std::nullopt;
+        const std::string type = platform::Json::parse(s.json).value("data_type", "");
+        asked.push_back(type);
+        return Ok(Framed(Reply("1", "0", {{"data_type", type}, {"data_version", "4"}, {"game_data", "{}"}})));
+    };
+    app->Send_CheckGameData();
+    Step(10);
+    EXPECT_EQ(asked, (std::vector<std::string>{"0", "2"}));
+    EXPECT_EQ(host.Count("loading scene"), 1u) << "the walk ended and the account was built";
+    EXPECT_TRUE(std::any_of(logs.begin(), logs.end(), [](const std::string& l) { return l.find("type 11") != std::string::npos; }));
+}
+
+// A part the save store cannot use stops the walk at a question; Yes downloads that part again.
+TEST_F(OnlineTest, UnusableDownloadIsAskedAgainAndYesDownloadsThatPart) {
+    ServerDefine::_gGameSvr = "http://game.test/";
+    platform::OrderedJson parts = platform::OrderedJson::array();
+    for (int type : {0, 4}) parts.push_back({{"data_type", std::to_string(type)}, {"data_version", "2"}});
+    AnswerPage("5_chk_gamedata.php", Reply("1", "0", {{"game_data", parts}}));
+    std::vector<std::string> asked;
+    transport->responder = [&](const FakeTransport::Sent& s) -> std::optional<platform::HttpResponse> {
+        if (s.page == "5_chk_gamedata.php") return Ok(Framed(pageReplies[s.page]));
+        if (s.page != "5_get_gamedata.php") return std::nullopt;
+        const std::string type = platform::Json::parse(s.json).value("data_type", "");
+        asked.push_back(type);
+        const bool broken = type == "4" && asked.size() == 2;
+        const std::string data = broken ? "{\"_iFinalClearChapter\": [" : R"({"_iFinalClearChapter":3})";
+        return Ok(Framed(Reply("1", "0", {{"data_type", type}, {"data_version", "2"}, {"game_data", data}})));
+    };
+    app->Send_CheckGameData();
+    Step(10);
+    ASSERT_TRUE(server->_popupNormal.shown);
+    EXPECT_TRUE(server->_popupNormal.yesNo);
+    EXPECT_EQ(host.Count("loading scene"), 0u);
+    server->PopupBtnYes();
+    Step(10);
+    EXPECT_EQ(asked, (std::vector<std::string>{"0", "4", "4"}));
+    EXPECT_EQ(host.Count("loading scene"), 1u);
+    ASSERT_TRUE(store->GetSaveGameData_Progress());
+    EXPECT_EQ(store->GetSaveGameData_Progress()->_iFinalClearChapter, 3);
 }
 
 TEST_F(OnlineTest, UpdateRequiredStopsAtTheUpdatePopup) {

@@ -110,8 +110,13 @@ TEST_F(OnlineTest, FuzzedReplyTextsNeverStickTheClient) {
             };
             Step(1);
             transport->responder = nullptr;
-            EXPECT_FALSE(server->_retryStateData._ServerState == SERVER_STATE::TIME && server->IsInFlight())
+            // Stuck means in flight with nothing more to come; a failed attempt is retried.
+            const bool retrying = server->IsInFlight() && server->_iErrorRetryCount > 0;
+            EXPECT_FALSE(server->_retryStateData._ServerState == SERVER_STATE::TIME && server->IsInFlight() && !retrying)
                 << t.name << ": " << text;
+            if (!parsed.ok() && t.handler == &AppPlayManager::Recieve_SetGameData) {
+                EXPECT_TRUE(retrying) << "an unreadable upload reply is a failed attempt: " << text;
+            }
             if (!parsed.ok() && t.signIn) {
                 EXPECT_TRUE(server->_popupNormal.shown) << t.name << " offers the retry for: " << text;
             }

@@ -180,6 +180,46 @@ TEST_F(OnlineTest, APopupOpenedByAHandlerHoldsTheQueueUntilItsAnswerRuns) {
     EXPECT_EQ(transport->Pages(), (std::vector<std::string>{"7_get_time.php", "4_notify.php", "9_new_mail.php"}));
 }
 
+// A request is in flight only while it is on the wire: nothing goes out while the server
+// object is inactive, an attempt cut off by a deactivation is sent again, and the queue moves
+// on once the object is active.
+TEST_F(OnlineTest, InactiveServerObjectHoldsRequestsUntilItIsActiveAgain) {
+    std::vector<std::string> order;
+    transport->responder = [](const FakeTransport::Sent& s) { return Ok(Framed(R"({"page":")" + s.page + "\"}")); };
+    platform::GameObject* object = server->gameObject();
+    object->SetActive(false);
+    server->POST(SERVER_STATE::TIME, "{}", "h/", [&](const std::string&) { order.push_back("time"); });
+    EXPECT_TRUE(transport->sent.empty());
+    EXPECT_FALSE(server->IsInFlight()) << "nothing is on the wire";
+    EXPECT_FALSE(server->_transCanvas);
+    object->SetActive(true);
+    ASSERT_EQ(transport->Pages(), std::vector<std::string>{"7_get_time.php"});
+
+    // Cut off on the wire: its reply is not taken; it goes out again with the same fields.
+    object->SetActive(false);
+    EXPECT_FALSE(server->IsInFlight());
+    server->POST(SERVER_STATE::NOTIFY, "{}", "h/", [&](const std::string&) { order.push_back("notify"); });
+    Step(3);
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(host.calls.back(), "start back") << "the back key is not left suspended";
+    object->SetActive(true);
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_EQ(order, (std::vector<std::string>{"time", "notify"}));
+    EXPECT_EQ(transport->Pages(), (std::vector<std::string>{"7_get_time.php", "7_get_time.php", "4_notify.php"}));
+    EXPECT_EQ(transport->sent[1].fields, transport->sent[0].fields);
+}
+
+TEST_F(OnlineTest, AThrowingReplyHandlerReturnsTheTransportToIdle) {
+    transport->responder = [](const FakeTransport::Sent&) { return Ok(Framed("{}")); };
+    bool next = false;
+    server->POST(SERVER_STATE::TIME, "{}", "h/", [](const std::string&) { throw std::runtime_error("broken handler"); });
+    server->POST(SERVER_STATE::NOTIFY, "{}", "h/", [&](const std::string&) { next = true; });
+    ASSERT_TRUE(StepUntilIdle());
+    EXPECT_TRUE(next) << "the queue went on";
+    EXPECT_FALSE(server->_transCanvas);
+    EXPECT_EQ(host.calls.back(), "start back");
+}
+
 TEST_F(OnlineTest, PopupLabelsTitleAndBackKey) {
     server->PopupYesNo("", "text", nullptr, nullptr, "", "");
     EXPECT_FALSE(server->_popupNormal.titleVisible);

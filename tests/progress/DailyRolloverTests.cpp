@@ -50,6 +50,9 @@ TEST_F(DailyTest, RefillsOnALaterCalendarDayOfTheGameClockOnly) {
         {"2024-03-11 08:00:00", "2024-03-10 09:00:00", false},  // the server clock went back
         {"2024-03-11 08:00:00", "2024-03-11 23:59:59", false},
         {"2024-03-11 08:00:00", "2024-03-12 00:00:00", true},
+        // An unreadable last reset is a day change, as at sign-in.
+        {"", "2024-03-10 09:00:00", true},
+        {"yesterday", "2024-03-10 09:00:00", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.lastReset) + " -> " + c.now);

@@ -215,7 +215,6 @@ TEST_F(RewardTest, ShownListDoesNotChangeTheCallersEntries) {
     account->AquireReward_SaveFinish(list, nullptr);
     Confirm(0);
     EXPECT_EQ(list, before);
-    EXPECT_EQ(account->_listSaveReward, before);
     EXPECT_EQ(Lines(services.rewardLists.at(0)), "10::1200 42:43001:4");
 }
 
@@ -254,6 +253,16 @@ TEST_F(RewardTest, TwoGrantsInFlightEachShowTheirOwnListAndCompletion) {
     ASSERT_EQ(services.rewardLists.size(), 2u);
     EXPECT_EQ(Lines(services.rewardLists[0]), "10::100 42:42004:2");
     EXPECT_EQ(Lines(services.rewardLists[1]), "20::7 41:41010102:1");
+}
+
+TEST_F(RewardTest, AShownGrantKeepsNothingOfItsCaller) {
+    auto token = std::make_shared<int>(0);
+    int calls = 0;
+    account->AquireReward_SaveFinish({R::Create(20, "", 5)}, [token, &calls](bool) { ++calls; });
+    EXPECT_GT(token.use_count(), 1);
+    Confirm(0);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(token.use_count(), 1) << "the completion is let go once it ran; no later call can reach it";
 }
 
 TEST_F(RewardTest, LobbyShowRefreshesTheTopBarAndBadges) {

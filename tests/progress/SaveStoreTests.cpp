@@ -73,7 +73,7 @@ TEST_F(StoreTest, RepairsDuplicateLogBookShortListsAndZeroLevels) {
 
 TEST_F(StoreTest, DailyResetAtSignInRefillsOnALaterDayOnly) {
     for (auto [last, refill] : {std::pair{"2024-03-09 23:59:00", true}, {"2024-03-10 00:01:00", false},
-                                {"2024-03-11 08:00:00", false}, {"", true}}) {
+                                {"2024-03-11 08:00:00", false}, {"", true}, {"yesterday", true}}) {
         NewWorld();
         SaveGameData_Progress p;
         p._strLastLoginTime = last;

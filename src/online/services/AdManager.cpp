@@ -2,6 +2,7 @@
 
 #include "online/services/AnalyticsManager.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
 
@@ -46,16 +47,32 @@ void AdManager::ShowAd(std::function<void()> actionReward, std::function<void()>
     _actionReward = std::move(actionReward);
     _actionFail = std::move(actionFail);
     _currentAdType = eType;
-    if (auto* adx = AdXManager::_this()) adx->ShowRewardedAd_ADX();
+    AdXManager* adx = AdXManager::_this();
+    if (!adx) return;
+    const std::uint64_t before = adx->LastShow();
+    adx->ShowRewardedAd_ADX();
+    const std::uint64_t shown = adx->LastShow();
+    if (shown == before) return;  // nothing was shown: the failure path has run
+    shown_[shown] = ShownRequest{_actionReward, eType};
+    while (shown_.size() > kShownKept) shown_.erase(shown_.begin());
 }
 
 void AdManager::OnShowVideoReward() {
-    if (_actionReward) _actionReward();
+    // The request whose show played the rewarded ad; none, and nobody is paid.
+    AdXManager* adx = AdXManager::_this();
+    auto it = adx ? shown_.find(adx->RewardedShow()) : shown_.end();
+    if (it == shown_.end()) {
+        platform::LogWarning("AdManager: a reward of no shown request is not paid");
+        return;
+    }
+    const ShownRequest request = std::move(it->second);
+    shown_.erase(it);
+    if (request.actionReward) request.actionReward();
     if (auto* gdm = GameDataManager::_this.get(); gdm && gdm->_saveGameDataAcheivement) {
         gdm->_saveGameDataAcheivement->_iShowAdCount += 1;
         gdm->SaveData({SaveDataType::ACHIEVEMENT});
     }
-    std::string adType = AdTypeName(_currentAdType);
+    std::string adType = AdTypeName(request.eType);
     if (!adType.empty() && AnalyticsManager::_this)
         AnalyticsManager::_this->LogEvent("ad_reward_claime", "adType", adType);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // AdManager: the one way game code shows a rewarded ad. It keeps the latest request's reward
 // and failure actions and reason; on a reward it runs the action, counts the ad for the
-// achievements, uploads that count and logs the analytics event.
+// achievements, uploads that count and logs the analytics event. A reward is paid to the
+// request whose show played that ad, once, even when it arrives after a later request.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "online/services/AdXManager.hpp"
@@ -49,6 +51,15 @@ public:
 
     // The text the failure shows; empty for none.
     static std::string FailMessage(VideoShowFail eFail, const std::string& strFailMsg);
+
+private:
+    struct ShownRequest {
+        std::function<void()> actionReward;
+        AdRewardType eType = AdRewardType::NONE;
+    };
+    static constexpr std::size_t kShownKept = 8;
+    // By the ad object their show played; a reward trailing its close finds its request here.
+    std::map<std::uint64_t, ShownRequest> shown_;
 };
 
 }  // namespace qm

@@ -1,6 +1,9 @@
 #include "online/services/AdXManager.hpp"
 
+#include <algorithm>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
@@ -16,9 +19,11 @@ struct AdXState {
     std::string loadFailMsg;
     std::uint64_t currentSerial = 0;  // the ad object held now
     std::uint64_t showingSerial = 0;  // the ad object of the latest show
+    std::uint64_t closeHandled = 0;   // the latest show whose close the per-frame step handled
     bool closed = false;
-    bool earned = false;
+    std::vector<std::uint64_t> earned;  // shown ads whose reward arrived and is not paid yet
     bool showFailed = false;
+    std::optional<std::string> consent;  // the consent step's outcome, not yet reported
 };
 
 AdXManager::AdXManager() : state_(std::make_shared<AdXState>()) {}
@@ -57,9 +62,12 @@ void AdXManager::OnDestroy() {
 
 void AdXManager::Init() {
     std::weak_ptr<AdXState> weak = state_;
-    world().Get<platform::Services>().ads().Initialize(adxAppId, 1, [weak](const std::string&) {
-        // Only a diagnostic line on a real phone; nothing to hand over.
-        (void)weak;
+    world().Get<platform::Services>().ads().Initialize(adxAppId, 1, [weak](const std::string& text) {
+        // Handed to the main thread, which reports it in the per-frame step.
+        if (auto s = weak.lock()) {
+            std::lock_guard lock(s->mutex);
+            s->consent = text;
+        }
     });
 }
 
@@ -98,9 +106,12 @@ void AdXManager::LoadRewardedAd_ADX() {
         }
     };
     ev.onEarnedReward = [weak, serial] {
+        // Kept for the show of this ad object, also when it trails its close or a later show.
         if (auto s = weak.lock()) {
             std::lock_guard lock(s->mutex);
-            if (s->showingSerial == serial) s->earned = true;
+            const bool shown = serial != 0 && serial <= s->showingSerial;
+            if (shown && std::find(s->earned.begin(), s->earned.end(), serial) == s->earned.end())
+                s->earned.push_back(serial);
         }
     };
     ev.onClosed = [weak, serial] {
@@ -139,11 +150,11 @@ void AdXManager::ShowRewardedAd_ADX() {
         return;
     }
     {
-        // This show starts clean: nothing left by an earlier one can pay or close it.
+        // This show starts clean: nothing left by an earlier one can close it, and an earlier
+        // show's reward still goes to that show.
         std::lock_guard lock(state_->mutex);
         state_->showingSerial = serial_;
         state_->closed = false;
-        state_->earned = false;
         state_->showFailed = false;
     }
     PauseMusic();
@@ -151,17 +162,37 @@ void AdXManager::ShowRewardedAd_ADX() {
 }
 
 void AdXManager::Update() {
-    bool closed = false, earned = false, showFailed = false;
+    bool closed = false, showFailed = false;
+    std::vector<std::uint64_t> due;
+    std::optional<std::string> consent;
     {
         std::lock_guard lock(state_->mutex);
+        consent = std::exchange(state_->consent, std::nullopt);
         if (state_->showFailed) {
             showFailed = true;
             state_->showFailed = false;
         } else if (state_->closed) {
             closed = true;
             state_->closed = false;
-            earned = std::exchange(state_->earned, false);
+            state_->closeHandled = state_->showingSerial;
         }
+        // A reward is paid once its ad's close has been handled: at that close, or at once when
+        // it trails the close.
+        auto& earned = state_->earned;
+        for (auto it = earned.begin(); it != earned.end();) {
+            if (*it != state_->showingSerial || state_->closeHandled == *it) {
+                due.push_back(*it);
+                it = earned.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    if (consent) onADXConsentCompleted(*consent);
+    for (std::uint64_t serial : due) {
+        rewardShow_ = serial;
+        if (OnVideoAdRewarded) OnVideoAdRewarded();
+        rewardShow_ = 0;
     }
     if (showFailed) {
         // A show that never started is a failure: the caller hears of it and the music goes on.
@@ -171,7 +202,6 @@ void AdXManager::Update() {
         return;
     }
     if (!closed) return;
-    if (earned && OnVideoAdRewarded) OnVideoAdRewarded();
     ResumeMusic();
     LoadRewardedAd_ADX();
 }
@@ -199,16 +229,19 @@ bool AdXManager::IsRewardedAdClosed() const {
 }
 bool AdXManager::IsRewardedAdEarned() const {
     std::lock_guard lock(state_->mutex);
-    return state_->earned;
+    return !state_->earned.empty();
+}
+
+std::uint64_t AdXManager::LastShow() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->showingSerial;
 }
 
 void AdXManager::PauseMusic() {
-    musicPaused_ = true;
     if (AudioManager::_this) AudioManager::_this->PauseBGM();
 }
 
 void AdXManager::ResumeMusic() {
-    musicPaused_ = false;
     if (AudioManager::_this) AudioManager::_this->ResumeBGM();
 }
 

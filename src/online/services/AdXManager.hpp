@@ -3,9 +3,10 @@
 // shows it, and turns the network's events (which arrive on another thread) into the reward
 // and show-failure callbacks, run on the main thread by the per-frame step.
 //
-// Each ad object carries a serial and a show remembers the serial it showed, so an event of an
-// older object (a reward that trails its close, say) never pays a later show; a new show clears
-// what the last one left; the next load is requested from the main thread.
+// Each ad object carries a serial and a show remembers the serial it showed, so a reward is
+// paid for the show of its own ad object: at its close, or at once when it trails the close
+// (even behind a later show), and never to a later show. The next load is requested from the
+// main thread, and so is the report of the consent step.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,12 +61,15 @@ public:
     std::string _strLoadFailMsg() const;
     bool IsRewardedAdClosed() const;
     bool IsRewardedAdEarned() const;
-    bool musicPaused() const { return musicPaused_; }
+    // The ad object of the latest show, and, while OnVideoAdRewarded runs, the one whose reward
+    // it pays (0 otherwise): so the front pays the request that showed that ad.
+    std::uint64_t LastShow() const;
+    std::uint64_t RewardedShow() const { return rewardShow_; }
 
 private:
     std::shared_ptr<AdXState> state_;
     std::uint64_t serial_ = 0;  // of rewardedAd_Adx
-    bool musicPaused_ = false;
+    std::uint64_t rewardShow_ = 0;
     void PauseMusic();
     void ResumeMusic();
 };

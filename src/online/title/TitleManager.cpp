@@ -188,18 +188,23 @@ void TitleManager::OpenURL(const std::string& url) { world().Get<platform::Servi
 
 bool TitleManager::IsSignIn(const std::string& strPlatformType) {
     signInMismatch_ = false;
+    if (!CurrentProviderUser(strPlatformType).signedIn) return false;
+    if (SignedInAsSavedAccount(strPlatformType)) return true;
+    signInMismatch_ = true;
+    return false;
+}
+
+bool TitleManager::SignedInAsSavedAccount(const std::string& strPlatformType) {
     const ProviderUser current = CurrentProviderUser(strPlatformType);
-    if (!current.signedIn) return false;
     const AppPlayManager* client = AppPlayManager::_this.get();
     const std::string saved = client ? client->_strPlatformID : std::string();
-    if (current.userId == saved) return true;
-    // Someone else is signed in to the identity service: that is not the saved account.
+    if (current.signedIn && current.userId == saved) return true;
+    // Someone else (or nobody) is signed in to the identity service: not the saved account.
     if (strPlatformType == "2") {
         if (auto* google = GoogleSignInManager::_this.get()) google->SignOut();
     } else if (auto* apple = AppleSignInManager::_this.get()) {
         apple->SignOut();
     }
-    signInMismatch_ = true;
     Screen("signed-in user is not the saved account; signed out");
     return false;
 }
@@ -211,12 +216,23 @@ void TitleManager::SignIn(const std::string& strPlatformType, std::function<void
         return;
     }
     Screen(strPlatformType == "2" ? "Google sign-in" : "Apple sign-in");
+    // The account found at SEARCH is only entered for its own user: whoever signs in now is
+    // checked against it, as a user already signed in is.
+    platform::Ref<TitleManager> self = this;
+    auto checked = [self, strPlatformType, done = std::move(done)](bool bSuccess, std::string strMessage) {
+        TitleManager* title = self.get();
+        if (bSuccess && title && !title->SignedInAsSavedAccount(strPlatformType)) {
+            title->PopupOpen_Login();
+            return;
+        }
+        if (done) done(bSuccess, std::move(strMessage));
+    };
     if (strPlatformType == "2") {
-        if (auto* google = GoogleSignInManager::_this.get()) return google->SignIn(std::move(done));
+        if (auto* google = GoogleSignInManager::_this.get()) return google->SignIn(std::move(checked));
     } else if (strPlatformType == "3") {
-        if (auto* apple = AppleSignInManager::_this.get()) return apple->SignIn(std::move(done));
+        if (auto* apple = AppleSignInManager::_this.get()) return apple->SignIn(std::move(checked));
     }
-    ServerHost::SignIn(strPlatformType, std::move(done));
+    ServerHost::SignIn(strPlatformType, std::move(checked));
 }
 
 }  // namespace qm

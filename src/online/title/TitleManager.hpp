@@ -5,9 +5,9 @@
 // When the save model is built it loads "LoadingScene" with the lobby, or with the tutorial
 // battle while the battle tutorial's portal step is not done.
 //
-// A saved Google or Apple account is only signed in again without a sign-in screen when the
-// identity service's signed-in user is that account; another signed-in user is signed out and
-// the login popup is shown.
+// A saved Google or Apple account is only entered for its own user: when the identity
+// service's signed-in user (already signed in at SEARCH, or signing in then) is someone else,
+// that user is signed out and the login popup is shown.
 #include <functional>
 #include <string>
 
@@ -59,6 +59,8 @@ public:
 
 private:
     void Screen(const std::string& name);
+    // The provider's signed-in user is the account found at SEARCH; otherwise signs it out.
+    bool SignedInAsSavedAccount(const std::string& strPlatformType);
     bool signInMismatch_ = false;
 };
 

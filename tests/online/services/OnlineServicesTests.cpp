@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/audio/AudioManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "online/services/AdManager.hpp"
 #include "online/services/AdXManager.hpp"
@@ -176,16 +177,28 @@ class AdsTest : public OnlineServicesTest {
 protected:
     AdXManager* adx = nullptr;
     AdManager* ads = nullptr;
+    AudioManager* audio = nullptr;
     std::vector<std::string> events;
     std::vector<std::string> popups;
 
     void SetUp() override {
         OnlineServicesTest::SetUp();
         Make<AnalyticsManager>("Analytics");
+        audio = Make<AudioManager>("Audio");
         adx = AdXManager::_this();
         ads = Make<AdManager>("Ads");
         ads->_funcPopupOk_Lobby = [this](const std::string& m) { popups.push_back(m); };
         world.Step(0.02f);  // Start: callbacks set, network initialised
+        audio->PlayBGM("bgm_title", MusicTransition::Swift, 0);
+        world.Step(0.02f);
+        ASSERT_TRUE(audio->IsMusicPlaying());
+    }
+    std::vector<std::string> LoggedAdTypes() {
+        std::vector<std::string> out;
+        for (const auto& e : services.headlessAnalytics().events())
+            for (const auto& p : e.parameters)
+                if (p.name == "adType") out.push_back(std::get<std::string>(p.value));
+        return out;
     }
     void Show(const char* name, AdRewardType type = AdRewardType::ENERGY) {
         std::string n = name;
@@ -222,12 +235,12 @@ TEST_F(AdsTest, RewardRunsOnTheMainThreadAndIsLoggedWithItsReason) {
     Frame();
     services.headlessAds().ScriptShow(AdShowScript::CloseWithReward);
     Show("energy", AdRewardType::ENERGY);
-    EXPECT_TRUE(adx->musicPaused());
+    EXPECT_FALSE(audio->IsMusicPlaying()) << "the music is paused while the ad plays";
     services.WaitForWorker();
     EXPECT_TRUE(events.empty());
     world.Step(0.02f);
     EXPECT_EQ(events, (std::vector<std::string>{"energy reward"}));
-    EXPECT_FALSE(adx->musicPaused());
+    EXPECT_TRUE(audio->IsMusicPlaying());
     auto logged = services.headlessAnalytics().events();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_EQ(logged[0], (platform::AnalyticsEvent{"ad_reward_claime", {{"adType", std::string("energy")}}}));
@@ -237,23 +250,38 @@ TEST_F(AdsTest, RewardRunsOnTheMainThreadAndIsLoggedWithItsReason) {
     Show("early");
     Frame();
     EXPECT_EQ(events.size(), 1u) << "an ad closed early calls neither action";
-    EXPECT_FALSE(adx->musicPaused());
+    EXPECT_TRUE(audio->IsMusicPlaying());
 }
 
-TEST_F(AdsTest, ALateRewardNeverPaysTheNextRequest) {
-    auto& net = services.headlessAds();
-    adx->LoadRewardedAd_ADX();
-    Frame();
-    net.ScriptShow(AdShowScript::CloseThenLateReward);
-    Show("first");
-    Frame();  // closed without its reward
-    Frame();  // the next ad loads
-    net.DeliverLateRewards();  // the first ad's reward trails in
-    services.WaitForWorker();
-    net.ScriptShow(AdShowScript::CloseWithoutReward);
-    Show("second");
-    Frame();
-    EXPECT_TRUE(events.empty()) << "the second request closed early and is owed nothing";
+// A reward that trails its ad's close is paid to the request that showed that ad, whether it
+// arrives before the next request or after it, and never to the later request.
+TEST_F(AdsTest, ALateRewardPaysTheRequestThatShowedItsAd) {
+    for (bool afterTheNextShow : {false, true}) {
+        SCOPED_TRACE(afterTheNextShow);
+        events.clear();
+        auto& net = services.headlessAds();
+        adx->LoadRewardedAd_ADX();
+        Frame();
+        net.ScriptShow(AdShowScript::CloseThenLateReward);
+        Show("first", AdRewardType::BOX_NORMAL);
+        Frame();  // closed without its reward
+        EXPECT_TRUE(events.empty());
+        Frame();  // the next ad loads
+        if (!afterTheNextShow) {
+            net.DeliverLateRewards();
+            Frame();
+            EXPECT_EQ(events, (std::vector<std::string>{"first reward"}));
+        }
+        net.ScriptShow(AdShowScript::CloseWithoutReward);
+        Show("second", AdRewardType::ENERGY);
+        if (afterTheNextShow) net.DeliverLateRewards();
+        Frame();
+        Frame();
+        EXPECT_EQ(events, (std::vector<std::string>{"first reward"})) << "the second request closed early";
+        EXPECT_EQ(LoggedAdTypes().back(), "boxNormal");
+        EXPECT_TRUE(audio->IsMusicPlaying());
+    }
+    EXPECT_EQ(LoggedAdTypes().size(), 2u) << "each late reward is paid once";
 }
 
 TEST_F(AdsTest, NextLoadStartsOnTheMainThread) {
@@ -275,15 +303,24 @@ TEST_F(AdsTest, AFailedShowIsAFailure) {
     Frame();
     net.ScriptShow(AdShowScript::FailToShow);
     Show("one");
-    EXPECT_TRUE(adx->musicPaused());
+    EXPECT_FALSE(audio->IsMusicPlaying());
     Frame();
     EXPECT_EQ(events, (std::vector<std::string>{"one fail"}));
-    EXPECT_FALSE(adx->musicPaused()) << "the music goes on";
+    EXPECT_TRUE(audio->IsMusicPlaying()) << "the music goes on";
     EXPECT_EQ(popups.back(), "local0010");
     Frame();
     Show("two");  // a fresh ad was loaded for the next request
     Frame();
     EXPECT_EQ(events.back(), "two reward");
+}
+
+TEST_F(AdsTest, ConsentStepIsReportedOnTheMainThread) {
+    FunctionManager::_bDeveloperLog = true;
+    adx->Init();
+    Frame();  // the network's consent step completes on its thread
+    FunctionManager::_bDeveloperLog = false;
+    EXPECT_TRUE(std::any_of(logLines.begin(), logLines.end(),
+                            [](const std::string& l) { return l.find("ADX consent not required") != std::string::npos; }));
 }
 
 // ---------------------------------------------------------------- web view

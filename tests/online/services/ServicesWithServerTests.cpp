@@ -8,7 +8,9 @@
 #include "online/services/OnlineAccountServices.hpp"
 #include "online/services/PushManager.hpp"
 #include "online/services/ReviewManager.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/services/Services.hpp"
+#include "progress/QuestManager.hpp"
 
 namespace qm::test {
 namespace {
@@ -36,6 +38,41 @@ protected:
     }
     static std::string Page(SERVER_STATE s) { return ServerDefine::GetPage(s); }
 };
+
+// The account's start-up in the running game: the render resolution comes from the device's
+// screen and is set on it, and the invitation count of the sign-in reaches the achievements.
+TEST_F(OnlineTest, SignInEndSetsTheScreenResolutionAndTheInvitationCountReachesAchievements) {
+    GameDataDefine::_gScreenResolution = GameDataDefine::_gScreenOriResolution = platform::Vector3(0, 0, 0);
+    auto& screen = world->Get<platform::Screen>();
+    ASSERT_TRUE(screen.SetSize(1000, 2000));
+    OnlineAccountServices hooks(world.get());
+    account->SetServices(&hooks);
+    store->GetSettingData()._iOption_Resolution = 0;  // half resolution
+    ServerDefine::_gGameSvr = "http://game.test/";
+    AnswerPage(ServerDefine::GetPage(SERVER_STATE::CHECK_GAMEDATA), Reply("1", "0", {{"game_data", platform::OrderedJson::array()}}));
+    AnswerPage(ServerDefine::GetPage(SERVER_STATE::RECOMMEND_POPUP),
+               Reply("1", "0", {{"recommendee_list", {{{"user_code", "A"}}, {{"user_code", "B"}}}}}));
+    AnswerPage(ServerDefine::GetPage(SERVER_STATE::SET_GAMEDATA), R"({"result":"1","game_data":[],"err_no":"0"})");
+    app->Send_CheckGameData();
+    ASSERT_TRUE(StepUntilIdle());
+    ASSERT_EQ(host.Count("loading scene"), 1u);
+
+    EXPECT_EQ(screen.width(), 500);
+    EXPECT_EQ(screen.height(), 1000);
+    EXPECT_TRUE(screen.fullScreen());
+    EXPECT_EQ(GameDataDefine::_gScreenResolution, platform::Vector3(500, 1000, 0));
+    EXPECT_EQ(GameDataDefine::_gScreenOriResolution, platform::Vector3(500, 1000, 0)) << "as the screen reports it after";
+
+    auto* quests = world->CreateObject("Quests")->AddComponent<QuestManager>();
+    AchievementData invited;
+    invited.Type = 16;
+    for (auto [goal, clear] : {std::pair{2, true}, {3, false}}) {
+        invited.Goal = goal;
+        EXPECT_EQ(quests->IsClear_Achievement(invited), clear) << goal;
+    }
+    account->SetServices(nullptr);
+    GameDataDefine::_gScreenResolution = GameDataDefine::_gScreenOriResolution = platform::Vector3(0, 0, 0);
+}
 
 TEST_F(ServicesWithServerTest, AccountBuildLoadsTheFirstAd) {
     EXPECT_EQ(services->headlessAds().adsCreated(), 1);

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include "app/Player.hpp"
+#include "devserver/DevStore.hpp"
 #include "online/AppPlayManager.hpp"
 #include "online/ServerDefine.hpp"
+#include "platform/io/Json.hpp"
 
 namespace {
 
@@ -55,6 +57,23 @@ TEST(PlayerDefaultRun, NewGuestThenReturningGuestAndAFailedAppleSignIn) {
     EXPECT_EQ(Count(apple, "request 2_search.php"), 0u);
     EXPECT_EQ(apple.find("scene loaded: LoadingScene"), std::string::npos);
 
+    fs::remove_all(folder);
+}
+
+// The in-process server keeps the World's time: the account is stamped with the player's own
+// clock, not the machine's date, so runs on different days sign in on the same day.
+TEST(PlayerDefaultRun, TheDevelopmentServerKeepsTheWorldsTime) {
+    const fs::path folder = fs::temp_directory_path() / ("qm_player_clock_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    RunPlayerOn(folder);
+    std::string error;
+    auto store = devserver::Store::Open(folder / "devserver.db", &error);
+    ASSERT_TRUE(store) << error;
+    const devserver::SavePart progress = store->GetPart(100001, 4);  // the first account
+    ASSERT_FALSE(progress.data.empty());
+    const std::string stamp = platform::Json::parse(progress.data).value("_strLastLoginTime", "");
+    EXPECT_EQ(stamp.substr(0, 10), "1970-01-01") << "the World's wall clock starts at its epoch: " << stamp;
+    store.reset();
     fs::remove_all(folder);
 }
 

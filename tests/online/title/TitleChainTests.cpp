@@ -263,6 +263,16 @@ TEST_F(TitleChain, SavedProviderAccountChecksWhoIsSignedIn) {
         ASSERT_TRUE(Settle());
         EXPECT_TRUE(Traced("title: " + p.name + " sign-in"));
         EXPECT_EQ(dev->RequestCount("3_app_login.php"), 1);
+
+        // Nobody is signed in and the player signs in as someone else: signed out, and the
+        // player chooses again.
+        StartApp([&p](platform::Services& s) { p.script(s.headlessIdentity(), SignInScript::Succeed("user-2")); });
+        ASSERT_TRUE(StepUntil([&] { return Traced("title: " + p.name + " sign-in"); }));
+        ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Login"); }));
+        Step(30);
+        EXPECT_EQ(dev->RequestCount("3_app_login.php"), 0) << "the saved account is not entered for another user";
+        EXPECT_FALSE(world->Get<platform::Services>().identity().CurrentUser().has_value());
+        EXPECT_FALSE(InLoadingScene());
     }
 }
 
@@ -392,6 +402,38 @@ TEST_F(TitleChain, AnErrorThatRestartsTheAppRunsTheTitleAgain) {
     int canvases = 0;
     world->ForEachObject([&](platform::GameObject* go) { canvases += go->name() == "ServerCanvas"; });
     EXPECT_EQ(canvases, 1);
+}
+
+// The back key answers the transport's popups in the title: No on the retry-or-quit question,
+// OK on a message; the title's own quit question behind them stays closed.
+TEST_F(TitleChain, BackKeyAnswersTheServerPopupsFirst) {
+    // A message: the Apple sign-in fails at the returning player's start.
+    StartApp([](platform::Services& s) { s.headlessIdentity().ScriptApple(SignInScript::Succeed("a-1")); });
+    ASSERT_TRUE(ToLoginPopup());
+    ui->Click("Canvas/Popup_Login/BtnAppleLogin");
+    ASSERT_TRUE(ToLoadingScene());
+    ASSERT_TRUE(Settle());
+    StartApp([](platform::Services& s) { s.headlessIdentity().ScriptApple(SignInScript::Fail("apple is down")); });
+    ASSERT_TRUE(StepUntil([&] { return Shown("ServerCanvas/ServerPopup/BtnOkGroup"); }));
+    Step(30);
+    ui->PressKey(platform::KeyCode::Escape);
+    Step(2);
+    EXPECT_FALSE(Shown("ServerCanvas/ServerPopup"));
+    EXPECT_FALSE(Shown("Canvas/PopupNormal")) << "the title's quit question stays closed";
+    ASSERT_TRUE(StepUntil([&] { return Shown("Canvas/Popup_Login"); })) << "OK leads to the login popup";
+    EXPECT_FALSE(world->quitRequested());
+
+    // The retry-or-quit question: the sign-in request keeps failing.
+    dev->InjectFault("2_search.php", devserver::Fault::Framing());
+    Step(30);
+    const int searches = dev->RequestCount("2_search.php");
+    ui->Click("Canvas/Popup_Login/BtnGuestLogin");
+    ASSERT_TRUE(StepUntil([&] { return Shown("ServerCanvas/ServerPopup/BtnYesNo"); }));
+    EXPECT_EQ(dev->RequestCount("2_search.php"), searches + 4);
+    ui->PressKey(platform::KeyCode::Escape);
+    Step(2);
+    EXPECT_TRUE(world->quitRequested()) << "the back key means No: quit";
+    EXPECT_FALSE(Shown("Canvas/PopupNormal"));
 }
 
 TEST_F(TitleChain, BackKeyOnTheLoginPopupAsksToQuit) {
