@@ -4,9 +4,15 @@
 // (use platform::OrderedJson for output). Floats are written in their shortest form, so a
 // float written and read back is the same float.
 #include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -64,10 +70,63 @@ std::string ToJsonText(const T& value) {
 
 }  // namespace platform
 
+namespace platform::json_detail {
+
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename U, typename A>
+struct IsVector<std::vector<U, A>> : std::true_type {};
+
+template <typename BasicJsonType>
+[[noreturn]] void DoesNotFit(const BasicJsonType& j, const char* field) {
+    throw nlohmann::detail::out_of_range::create(
+        406, "the number " + j.dump() + " does not fit the field " + std::string(field), &j);
+}
+
+// A field's value; a number its type cannot hold makes the text unreadable, as a wrong type
+// does, rather than wrapping.
+template <typename BasicJsonType, typename T>
+void ReadField(const BasicJsonType& j, T& out, const char* field) {
+    if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        if (j.is_number_unsigned()) {
+            if (!std::in_range<T>(j.template get<std::uint64_t>())) DoesNotFit(j, field);
+        } else if (j.is_number_integer()) {
+            if (!std::in_range<T>(j.template get<std::int64_t>())) DoesNotFit(j, field);
+        } else if (j.is_number_float()) {
+            const double d = j.template get<double>();
+            // Truncated toward zero, as before: the bounds are one past each end.
+            if (!(d > static_cast<double>(std::numeric_limits<T>::min()) - 1.0 &&
+                  d < static_cast<double>(std::numeric_limits<T>::max()) + 1.0))
+                DoesNotFit(j, field);
+        }
+        j.get_to(out);
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (j.is_number_float() && std::abs(j.template get<double>()) > std::numeric_limits<float>::max())
+            DoesNotFit(j, field);
+        j.get_to(out);
+    } else if constexpr (IsVector<T>::value) {
+        if (!j.is_array())
+            throw nlohmann::detail::type_error::create(302, "type must be array, but is " + std::string(j.type_name()),
+                                                       &j);
+        T values;
+        values.reserve(j.size());
+        for (const auto& e : j) {
+            typename T::value_type v{};
+            ReadField(e, v, field);
+            values.push_back(std::move(v));
+        }
+        out = std::move(values);
+    } else {
+        j.get_to(out);
+    }
+}
+
+}  // namespace platform::json_detail
+
 #define QM_JSON_TO_FIELD(field) nlohmann_json_j[#field] = nlohmann_json_t.field;
 #define QM_JSON_FROM_FIELD(field)                                                  \
     if (auto it = nlohmann_json_j.find(#field); it != nlohmann_json_j.end() && !it->is_null()) \
-        it->get_to(nlohmann_json_t.field);
+        ::platform::json_detail::ReadField(*it, nlohmann_json_t.field, #field);
 
 // Declares to_json / from_json for a plain record, in the record's namespace. Missing or null
 // keys keep the value the record's default constructor gives.
