@@ -20,17 +20,25 @@ bool IsUnreserved(unsigned char c) {
            c == '_' || c == '.' || c == '~';
 }
 
-void AppendEncoded(std::string& out, std::string_view text) {
+std::size_t EncodedSize(std::string_view text) {
+    std::size_t n = text.size();
+    for (unsigned char c : text) n += IsUnreserved(c) ? 0 : 2;
+    return n;
+}
+
+// Writes the percent-encoded text at `o`, which has room for EncodedSize(text) characters.
+char* WriteEncoded(char* o, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (unsigned char c : text) {
         if (IsUnreserved(c)) {
-            out += static_cast<char>(c);
+            *o++ = static_cast<char>(c);
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            *o++ = '%';
+            *o++ = kHex[c >> 4];
+            *o++ = kHex[c & 15];
         }
     }
+    return o;
 }
 
 std::string Lower(std::string_view s) {
@@ -50,12 +58,15 @@ HttpResponse Failure(std::string error) {
 }  // namespace
 
 std::string HttpForm::Encode() const {
-    std::string out;
-    for (const auto& [name, value] : fields_) {
-        if (!out.empty()) out += '&';
-        AppendEncoded(out, name);
-        out += '=';
-        AppendEncoded(out, value);
+    std::size_t size = 0;
+    for (const auto& [name, value] : fields_) size += EncodedSize(name) + 1 + EncodedSize(value) + 1;
+    std::string out(size ? size - 1 : 0, '\0');
+    char* o = out.data();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (i) *o++ = '&';
+        o = WriteEncoded(o, fields_[i].first);
+        *o++ = '=';
+        o = WriteEncoded(o, fields_[i].second);
     }
     return out;
 }
