@@ -208,11 +208,11 @@ HttpResponse Exchange(const HttpRequest& request, ActiveClient* active) {
             std::uint64_t length = 0;
             const std::string text = head.get_header_value("Content-Length");
             auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
-            if (ec != std::errc() || length > maxReply) {
-                tooBig = ec == std::errc();
-                return !tooBig;
+            if (ec == std::errc() && length > maxReply) {
+                tooBig = true;
+                return false;
             }
-            body.reserve(static_cast<std::size_t>(length));
+            if (ec == std::errc()) body.reserve(static_cast<std::size_t>(length));
         }
         return true;
     };
