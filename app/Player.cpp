@@ -1,5 +1,6 @@
 #include "app/Player.hpp"
 
+#include <cmath>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -16,8 +17,19 @@
 
 namespace app {
 
+std::string StepError(double step) {
+    if (!std::isfinite(step) || step <= 0 || step > 1)
+        return fmt::format("--step {} is not a number of seconds above 0 and at most 1", step);
+    return {};
+}
+
 PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     PlayerResult result;
+    if (std::string error = StepError(options.step); !error.empty()) {
+        out << "error: " << error << std::endl;
+        result.exitCode = 2;
+        return result;
+    }
     std::error_code ec;
     std::filesystem::create_directories(options.persistentFolder, ec);
 
@@ -27,10 +39,18 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     wo.app.persistentDataPath = options.persistentFolder;
     platform::World world(std::move(wo));
     world.SetVerboseLog(options.verbose);
-    world.SetLogSink([&out](platform::LogLevel level, std::string_view text) {
-        if (level >= platform::LogLevel::Warning) out << (level == platform::LogLevel::Error ? "error: " : "warning: ") << text << '\n';
+    // Warnings and errors always; debug lines with -v (the World drops them otherwise); the
+    // game's diagnostic log (info lines, written only with --dev-log) with --dev-log or -v.
+    world.SetLogSink([&out, &options](platform::LogLevel level, std::string_view text) {
+        using L = platform::LogLevel;
+        if (level == L::Info && !options.devLog && !options.verbose) return;
+        static constexpr const char* kPrefix[] = {"debug: ", "log: ", "warning: ", "error: "};
+        out << kPrefix[static_cast<int>(level)] << text << '\n';
     });
     world.trace().SetEcho([&out](const std::string& line) { out << line << '\n'; });
+    world.Log(platform::LogLevel::Debug, fmt::format("player: seed {}, step {} s, {} frames, data {}, persistent {}",
+                                                     options.seed, options.step, options.frames, options.dataFolder,
+                                                     options.persistentFolder));
     qm::FunctionManager::_bDeveloperLog = options.devLog;
     struct DevLogOff {
         ~DevLogOff() { qm::FunctionManager::_bDeveloperLog = false; }
@@ -41,7 +61,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         std::string error;
         auto script = platform::InputScript::Load(options.inputScript, &error);
         if (!script) {
-            out << "error: input script " << error << '\n';
+            out << "error: input script " << error << std::endl;
             result.exitCode = 2;
             return result;
         }
@@ -52,7 +72,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     content::scenes::ClearSceneWalk();
     if (std::string error; !options.mode.empty() &&
                            !content::scenes::SetSceneWalk(options.mode, options.chapter, options.challenge, &error)) {
-        out << "error: " << error << '\n';
+        out << "error: " << error << std::endl;
         result.exitCode = 2;
         return result;
     }
@@ -78,7 +98,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     scenes.LoadSceneImmediate(options.firstScene);
     // The game never runs on a partial table set.
     if (auto* tables = qm::JsonDataManager::_this.get(); tables && !tables->IsLoaded()) {
-        out << "error: the game data could not be loaded: " << tables->GetLoadError() << '\n';
+        out << "error: the game data could not be loaded: " << tables->GetLoadError() << std::endl;
         result.exitCode = 4;
         return result;
     }
@@ -86,10 +106,19 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         if (signInTitle) title.BeforeFrame(world);
         world.Step(options.step);
         ++result.frames;
+        title.AfterFrame(world);
     }
     result.traceHash = world.trace().Hash();
     // Script events that could not be carried out were reported as errors; the run fails.
     if (scripted && !world.Get<platform::InputQueue>().errors().empty()) result.exitCode = 3;
+    if (scripted)
+        for (const auto& e : world.Get<platform::InputQueue>().queued())
+            out << fmt::format("warning: input script {}: line {}: the run ended before this event\n",
+                               options.inputScript, e.line);
+    if (std::string popup = title.PopupUp(); !popup.empty()) {
+        out << "error: the run ended on the server's popup: " << popup << '\n';
+        if (result.exitCode == 0) result.exitCode = 5;
+    }
     std::size_t objects = 0;
     world.ForEachObject([&](platform::GameObject*) { ++objects; });
     std::string loaded;

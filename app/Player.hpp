@@ -2,6 +2,7 @@
 // The headless player: boots a World with the shipped content, loads the first scene and
 // steps frames at a fixed step, printing a trace of what happened.
 #include <cstdint>
+#include <string_view>
 #include <ostream>
 #include <string>
 
@@ -37,6 +38,12 @@ struct PlayerResult {
     std::uint64_t traceHash = 0;
 };
 
+// Exit codes beyond 0: 2 a bad option or input script, 3 a script event that could not be
+// carried out, 4 game data that cannot be loaded, 5 the run ended on the server's error or
+// retry popup.
 PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out);
+
+// Why a frame step is refused (empty when it is a finite number of seconds in (0, 1]).
+std::string StepError(double step);
 
 }  // namespace app

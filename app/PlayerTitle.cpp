@@ -44,7 +44,7 @@ bool PlayerTitle::Start(const PlayerOptions& options, platform::World& world, st
     std::string error;
     auto settings = qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(options.dataFolder), &error);
     if (!settings) {
-        out << "error: server settings: " << error << '\n';
+        out << "error: server settings: " << error << std::endl;
         return false;
     }
     // The shutdown page comes from the settings whichever server answers.
@@ -60,7 +60,7 @@ bool PlayerTitle::Start(const PlayerOptions& options, platform::World& world, st
         o.now = [ticks = wallTicks_] { return platform::DateTime::FromUnixTicks(ticks->load()).ToString(); };
         dev_ = std::make_unique<devserver::Server>(std::move(o));
         if (!dev_->Start(0, &error)) {
-            out << "error: development server: " << error << '\n';
+            out << "error: development server: " << error << std::endl;
             return false;
         }
         qm::AppPlayManager::_strServer = dev_->baseUrl();
@@ -138,6 +138,27 @@ void PlayerTitle::BeforeFrame(platform::World& world) {
     } else {
         loginSince_ = -1;
     }
+}
+
+void PlayerTitle::AfterFrame(platform::World& world) {
+    std::string up = PopupUp();
+    if (up.empty()) {
+        popupTraced_.clear();
+        return;
+    }
+    if (up == popupTraced_) return;
+    popupTraced_ = up;
+    const auto& popup = qm::ServerManager::_this->_popupNormal;
+    world.trace().Add(world.time().frameCount,
+                      fmt::format("title: server popup {}", popup.yesNo ? fmt::format("[{} / {}] {}", popup.labelYes, popup.labelNo, up)
+                                                                        : fmt::format("[{}] {}", popup.labelOk, up)));
+}
+
+std::string PlayerTitle::PopupUp() const {
+    qm::ServerManager* server = qm::ServerManager::_this.get();
+    if (!server || !server->_popupNormal.shown) return {};
+    const auto& popup = server->_popupNormal;
+    return (popup.titleVisible && !popup.title.empty() ? popup.title + ": " : std::string()) + popup.text;
 }
 
 }  // namespace app

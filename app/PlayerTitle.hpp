@@ -34,6 +34,10 @@ public:
     bool Start(const PlayerOptions& options, platform::World& world, std::ostream& out);
     // Before each frame.
     void BeforeFrame(platform::World& world);
+    // After each frame of any run: a trace line for every server popup shown.
+    void AfterFrame(platform::World& world);
+    // The server popup still up, as "title: text" (empty: none is up).
+    std::string PopupUp() const;
 
 private:
     void Tap(platform::World& world, const std::string& path);
@@ -51,6 +55,7 @@ private:
     bool loginTapped_ = false;
     double popupSince_ = -1;
     int popupTaps_ = 0;
+    std::string popupTraced_;  // the popup last traced while it is up
 };
 
 }  // namespace app

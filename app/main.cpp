@@ -1,4 +1,5 @@
 #include <iostream>
+#include <string>
 
 #include <CLI/CLI.hpp>
 
@@ -10,7 +11,18 @@ int main(int argc, char** argv) {
     o.persistentFolder = "quenmark-data";
     CLI::App cli{"quenmark: the headless player"};
     cli.add_option("-n,--frames", o.frames, "frames to run (the run also ends when the app quits)");
-    cli.add_option("--step", o.step, "seconds per frame")->check(CLI::PositiveNumber);
+    cli.add_option("--step", o.step, "seconds per frame (above 0, at most 1)")
+        ->check(CLI::Validator(
+            [](std::string& text) {
+                double step = 0;
+                try {
+                    step = std::stod(text);
+                } catch (const std::exception&) {
+                    return "--step " + text + " is not a number";
+                }
+                return app::StepError(step);
+            },
+            "SECONDS"));
     cli.add_option("--seed", o.seed, "seed of the random generator");
     cli.add_option("--data", o.dataFolder, "packaged content folder");
     cli.add_option("--persistent", o.persistentFolder, "persistent data folder (saves, preferences)");
@@ -27,5 +39,7 @@ int main(int argc, char** argv) {
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     cli.add_flag("--dev-log", o.devLog, "developer switch: the game's diagnostic log is written (ids included)");
     CLI11_PARSE(cli, argc, argv);
-    return app::RunPlayer(o, std::cout).exitCode;
+    int code = app::RunPlayer(o, std::cout).exitCode;
+    std::cout.flush();
+    return code;
 }

@@ -3,9 +3,13 @@
 // every sign-in does.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "foundation/ServerTextEncoding.hpp"
+#include "online/AppPlayManager.hpp"
+#include "platform/io/HttpClient.hpp"
 #include "progress/InGameData.hpp"
 #include "progress/SaveMirror.hpp"
 #include "progress/SaveRecordJson.hpp"
@@ -116,5 +120,33 @@ void BM_ParseTenParts(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_ParseTenParts)->Unit(benchmark::kMicrosecond);
+
+// The whole upload of a large account: the ten parts refreshed from their mirrors and written,
+// the request record around them, its base64 over the shared code table and the form body.
+void BM_UploadPath(benchmark::State& state) {
+    LargeAccount account;
+    auto settings = ServerSettings::Load(ServerSettings::DefaultPath(std::filesystem::path(QM_SOURCE_DIR) / "content"));
+    if (!settings) return state.SkipWithError("no server settings");
+    auto codec = Base64Codec::Create(settings->base64CodeTable);
+    if (!codec) return state.SkipWithError("no code table");
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        ChangeSaveData(account.inven, account.invenMirror);
+        auto texts = account.Write();
+        SetGameDataInfo info{"1048576", "K7PX2M9Q", "6c1f0e0a-3f1b-4d55-9a56-0b7c2e1d9f42", {}};
+        info.game_data.reserve(texts.size());
+        for (std::size_t t = 0; t < texts.size(); ++t) info.game_data.push_back({std::to_string(t), std::move(texts[t])});
+        std::string encoded = codec->Encode(SetGameDataRequestText(info));
+        platform::HttpForm form;
+        form.Add("data", std::move(encoded));
+        form.Add("size", std::to_string(form.fields()[0].second.size()));
+        std::string body = form.Encode();
+        bytes = body.size();
+        benchmark::DoNotOptimize(body);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_UploadPath)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,6 +4,9 @@
 #include <cctype>
 #include <chrono>
 #include <ctime>
+#include <string_view>
+
+#include <sys/socket.h>
 
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -52,18 +55,76 @@ bool ValidPlatform(const std::string& type, const std::string& id) {
     return (type == "1" || type == "2" || type == "3") && !id.empty() && id.size() <= 256;
 }
 
-// Compares dotted version texts part by part as numbers.
+// Compares dotted version texts part by part as numbers of any length (a character that is
+// not a digit counts as 0).
 int CompareVersions(const std::string& a, const std::string& b) {
+    auto part = [](const std::string& s, std::size_t& i) {
+        std::size_t end = std::min(s.find('.', i), s.size());
+        std::string digits;
+        for (std::size_t k = i; k < end; ++k)
+            digits += std::isdigit(static_cast<unsigned char>(s[k])) ? s[k] : '0';
+        i = end + 1;
+        digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+        return digits;
+    };
     std::size_t i = 0, k = 0;
     while (i < a.size() || k < b.size()) {
-        long x = 0, y = 0;
-        while (i < a.size() && a[i] != '.') x = x * 10 + (std::isdigit(static_cast<unsigned char>(a[i])) ? a[i] - '0' : 0), ++i;
-        while (k < b.size() && b[k] != '.') y = y * 10 + (std::isdigit(static_cast<unsigned char>(b[k])) ? b[k] - '0' : 0), ++k;
-        if (x != y) return x < y ? -1 : 1;
-        ++i;
-        ++k;
+        std::string x = part(a, i), y = part(b, k);
+        if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+        if (int c = x.compare(y); c != 0) return c < 0 ? -1 : 1;
     }
     return 0;
+}
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+std::string FormDecode(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// An application/x-www-form-urlencoded body as its fields in arrival order.
+std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view body) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::size_t pos = 0;
+    while (pos < body.size()) {
+        std::size_t amp = std::min(body.find('&', pos), body.size());
+        std::string_view pair = body.substr(pos, amp - pos);
+        pos = amp + 1;
+        if (pair.empty()) continue;
+        std::size_t eq = std::min(pair.find('='), pair.size());
+        fields.emplace_back(FormDecode(pair.substr(0, eq)), eq < pair.size() ? FormDecode(pair.substr(eq + 1)) : "");
+    }
+    return fields;
+}
+
+std::string FieldOf(const std::vector<std::pair<std::string, std::string>>& form, std::string_view name) {
+    for (const auto& [k, v] : form)
+        if (k == name) return v;
+    return {};
+}
+
+// Only SO_REUSEADDR (a restart while old connections linger binds), not SO_REUSEPORT, which
+// would let a second server share a port already in use.
+void ExclusivePortOptions(int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 std::vector<Gift> GiftsFrom(const J& list) {
@@ -198,28 +259,46 @@ bool Server::Start(int port, std::string* error) {
         stopping_ = false;
     }
     http_ = std::make_unique<httplib::Server>();
-    auto post = [this](const httplib::Request& req, httplib::Response& res) {
+    const std::size_t maxBody = static_cast<std::size_t>(std::max(1, options_.maxRequestMegabytes)) << 20;
+    // The body is read here rather than by the HTTP library, whose own form reading stops at
+    // a few kilobytes.
+    auto post = [this, maxBody](const httplib::Request& req, httplib::Response& res,
+                                const httplib::ContentReader& reader) {
         std::string page = req.path.substr(req.path.rfind('/') + 1);
-        {
-            std::lock_guard lock(mutex_);
-            ReceivedRequest r;
-            r.page = page;
-            for (const auto& [k, v] : req.params) r.form.emplace_back(k, v);
-            // httplib keeps the fields sorted; put them back in the order of the body.
-            std::sort(r.form.begin(), r.form.end(), [&](const auto& a, const auto& b) {
-                return req.body.find(a.first + "=") < req.body.find(b.first + "=");
-            });
-            auto decoded = codec_->Decode(req.get_param_value("data"));
-            r.json = decoded.ok() ? decoded.text : "";
-            log_.push_back(std::move(r));
-        }
-        int status = 200;
         std::string body;
-        Handle(page, req.get_param_value("data"), req.get_param_value("size"), status, body);
+        bool tooBig = false;
+        bool whole = reader([&](const char* data, std::size_t length) {
+            if (body.size() + length > maxBody) {
+                tooBig = true;
+                return false;
+            }
+            body.append(data, length);
+            return true;
+        });
+        if (!whole || tooBig) {
+            // The library refuses a declared length over the bound before reading.
+            res.status = tooBig || res.status == 413 ? 413 : 400;
+            res.set_content("request body over " + std::to_string(maxBody) + " bytes", "text/plain");
+            return;
+        }
+        auto form = ParseForm(body);
+        std::string data = FieldOf(form, "data");
+        std::string size = FieldOf(form, "size");
+        ReceivedRequest r;
+        r.page = page;
+        r.form = std::move(form);
+        auto decoded = codec_->Decode(data);
+        r.json = decoded.ok() ? decoded.text : "";
+        Keep(std::move(r));
+        int status = 200;
+        std::string answer;
+        Handle(page, data, size, status, answer);
         res.status = status;
-        res.set_content(body, status == 200 ? "text/plain; charset=utf-8" : "text/plain");
+        res.set_content(answer, status == 200 ? "text/plain; charset=utf-8" : "text/plain");
     };
-    http_->Post(R"(/(.*))", post);
+    http_->Post(R"(/(.*))", httplib::Server::HandlerWithContentReader(post));
+    http_->set_payload_max_length(maxBody);
+    http_->set_socket_options(ExclusivePortOptions);
     http_->Get(R"(/(.*)8_set_review\.php)", [this](const httplib::Request& req, httplib::Response& res) {
         auto id = ParseId(req.get_param_value("user_id"));
         std::lock_guard lock(mutex_);
@@ -233,10 +312,22 @@ bool Server::Start(int port, std::string* error) {
         port_ = http_->bind_to_any_port(options_.bindHost);
         if (port_ <= 0) return fail("cannot bind " + options_.bindHost);
     } else {
-        if (!http_->bind_to_port(options_.bindHost, port)) return fail("cannot bind " + options_.bindHost + ":" + std::to_string(port));
+        if (!http_->bind_to_port(options_.bindHost, port))
+            return fail("cannot bind " + options_.bindHost + ":" + std::to_string(port) + " (is the port in use?)");
         port_ = port;
     }
-    thread_ = std::thread([this] { http_->listen_after_bind(); });
+    listenEnded_ = false;
+    thread_ = std::thread([this] {
+        http_->listen_after_bind();
+        listenEnded_ = true;
+    });
+    // A stop before the thread listens would be lost; wait until it does.
+    while (!http_->is_running() && !listenEnded_) std::this_thread::yield();
+    if (listenEnded_) {
+        thread_.join();
+        http_.reset();
+        return fail("cannot listen on " + baseUrl());
+    }
     return true;
 }
 
@@ -246,8 +337,14 @@ void Server::Stop() {
         stopping_ = true;
     }
     stopWake_.notify_all();
-    if (http_) http_->stop();
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) {
+        // Until the listening loop has seen the stop.
+        while (!listenEnded_) {
+            http_->stop();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        thread_.join();
+    }
     http_.reset();
 }
 
@@ -281,21 +378,42 @@ void Server::ClearFaults() {
     faults_.clear();
 }
 
+void Server::Keep(ReceivedRequest request) {
+    auto bytesOf = [](const ReceivedRequest& r) {
+        std::size_t n = r.page.size() + r.json.size();
+        for (const auto& [k, v] : r.form) n += k.size() + v.size();
+        return n;
+    };
+    std::lock_guard lock(mutex_);
+    // Counted by page name for the pages seen so far, and a bounded number of new names.
+    if (auto it = counts_.find(request.page); it != counts_.end())
+        ++it->second;
+    else if (counts_.size() < 256)
+        counts_.emplace(request.page, 1);
+    logBytes_ += bytesOf(request);
+    log_.push_back(std::move(request));
+    while (!log_.empty() && (log_.size() > options_.keptRequests || logBytes_ > options_.keptRequestBytes)) {
+        logBytes_ -= bytesOf(log_.front());
+        log_.pop_front();
+    }
+}
+
 std::vector<ReceivedRequest> Server::requests() const {
     std::lock_guard lock(mutex_);
-    return log_;
+    return {log_.begin(), log_.end()};
 }
 
 int Server::RequestCount(const std::string& page) const {
     std::lock_guard lock(mutex_);
-    int n = 0;
-    for (const auto& r : log_) n += r.page == page;
-    return n;
+    auto it = counts_.find(page);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 void Server::ClearRequests() {
     std::lock_guard lock(mutex_);
     log_.clear();
+    logBytes_ = 0;
+    counts_.clear();
 }
 
 void Server::SetIssue(Issue issue) {

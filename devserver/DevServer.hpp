@@ -3,7 +3,9 @@
 // every page of the game-server client over HTTP on a loopback address, keeps its data in
 // SQLite, and can be told to misbehave on a page (delays, HTTP errors, broken framing,
 // chosen results) so the client's failure paths can be exercised.
+#include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -73,6 +75,13 @@ struct Options {
     // The server's clock as "yyyy-MM-dd HH:mm:ss" (UTC from the system clock when empty).
     std::function<std::string()> now;
     std::uint32_t seed = 0;  // of the user codes; 0 takes one from the system
+    // The largest request body taken; a bigger one is answered 413 unread. An upload of a
+    // large account is some hundreds of kilobytes.
+    int maxRequestMegabytes = 16;
+    // What requests() keeps: the latest requests, at most this many and this many bytes of
+    // form and decoded JSON together. RequestCount counts every request all the same.
+    std::size_t keptRequests = 1000;
+    std::size_t keptRequestBytes = 32u << 20;
 };
 
 // Status of an issue (service notice) that ISSUE reports.
@@ -91,7 +100,8 @@ public:
     Server& operator=(const Server&) = delete;
 
     // Opens the database (seeding a new one), binds the loopback address (port 0: any free
-    // port) and serves on a thread of its own.
+    // port; a port in use is an error) and serves on a thread of its own, listening when it
+    // returns.
     bool Start(int port = 0, std::string* error = nullptr);
     void Stop();
     bool running() const { return thread_.joinable(); }
@@ -129,6 +139,7 @@ private:
     void Handle(const std::string& page, const std::string& data, const std::string& size, int& status,
                 std::string& body);
     std::optional<Fault> TakeFault(const std::string& page);
+    void Keep(ReceivedRequest request);
     bool WaitOrStop(int ms);
     std::string Now() const;
     std::string NewUserCode();
@@ -139,11 +150,14 @@ private:
     std::unique_ptr<Store> store_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;
+    std::atomic<bool> listenEnded_{false};
     int port_ = 0;
 
     mutable std::mutex mutex_;  // the store, the faults, the log, the issue
     std::map<std::string, Fault> faults_;
-    std::vector<ReceivedRequest> log_;
+    std::deque<ReceivedRequest> log_;
+    std::size_t logBytes_ = 0;
+    std::map<std::string, int, std::less<>> counts_;
     Issue issue_;
     std::mt19937 random_;
 

@@ -6,4 +6,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DQM_BUILD_TESTS=OFF >/dev/null
 cmake --build "$root/build/release" --target quenmark
-exec "$root/build/release/app/quenmark" --data "$root/content" "$@"
+# The packaged content of this checkout, unless the user names a folder.
+defaults=(--data "$root/content")
+for arg in "$@"; do
+  case "$arg" in --data|--data=*) defaults=() ;; esac
+done
+exec "$root/build/release/app/quenmark" "${defaults[@]}" "$@"

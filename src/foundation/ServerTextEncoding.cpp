@@ -93,19 +93,27 @@ const Base64Codec& Base64Codec::Standard() {
 }
 
 std::string Base64Codec::Encode(std::string_view bytes) const {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t b0 = static_cast<unsigned char>(bytes[i]);
-        std::uint32_t b1 = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[i + 1]) : 0;
-        std::uint32_t b2 = i + 2 < bytes.size() ? static_cast<unsigned char>(bytes[i + 2]) : 0;
-        out += table_[b0 >> 2];
-        out += table_[((b0 << 4) & 63) | (b1 >> 4)];
-        out += table_[((b1 << 2) & 63) | (b2 >> 6)];
-        out += table_[b2 & 63];
+    // Written in place: an upload is a few hundred kilobytes.
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t n = bytes.size();
+    std::string out((n + 2) / 3 * 4, pad());
+    char* o = out.data();
+    const char* table = table_.data();
+    std::size_t i = 0;
+    for (; i + 3 <= n; i += 3, o += 4) {
+        const std::uint32_t v = (std::uint32_t{in[i]} << 16) | (std::uint32_t{in[i + 1]} << 8) | in[i + 2];
+        o[0] = table[v >> 18];
+        o[1] = table[(v >> 12) & 63];
+        o[2] = table[(v >> 6) & 63];
+        o[3] = table[v & 63];
     }
-    int pads = Base64Manager::iModTable[bytes.size() % 3];
-    for (int k = 0; k < pads; ++k) out[out.size() - 1 - k] = pad();
+    if (i < n) {  // one or two bytes left: the rest of the group stays padding
+        const std::uint32_t b0 = in[i];
+        const std::uint32_t b1 = i + 1 < n ? in[i + 1] : 0;
+        o[0] = table[b0 >> 2];
+        o[1] = table[((b0 << 4) & 63) | (b1 >> 4)];
+        if (i + 1 < n) o[2] = table[(b1 << 2) & 63];
+    }
     return out;
 }
 

@@ -24,6 +24,8 @@ namespace qm {
 
 QM_JSON_RECORD(SetGameDataInfo, user_id, user_code, device_id, game_data)
 
+std::string SetGameDataRequestText(const SetGameDataInfo& info) { return platform::ToJsonText(info); }
+
 namespace {
 
 // The settings' server address goes with the World that read it.
@@ -496,7 +498,7 @@ void AppPlayManager::Send_SetGameData(std::vector<SetGameDataInfo2> listData,
         _listActionSaveData.push_back(std::move(actionSaveDataFinish));
         _listRetryData_SetGameData.push_back(std::move(listData));
     }
-    Post(SERVER_STATE::SET_GAMEDATA, platform::ToJsonText(_info), ServerDefine::_gGameSvr,
+    Post(SERVER_STATE::SET_GAMEDATA, SetGameDataRequestText(_info), ServerDefine::_gGameSvr,
          &AppPlayManager::Recieve_SetGameData);
 }
 

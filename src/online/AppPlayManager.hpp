@@ -49,6 +49,8 @@ struct SetGameDataInfo {
     std::string device_id;
     std::vector<SetGameDataInfo2> game_data;
 };
+// The request's JSON text as it goes on the wire (before the transport's encoding).
+std::string SetGameDataRequestText(const SetGameDataInfo& info);
 
 class AppPlayManager : public platform::Component, public SaveServerLink {
 public:

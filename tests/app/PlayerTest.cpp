@@ -7,7 +7,13 @@
 #include <sstream>
 #include <unistd.h>
 
+#include <limits>
+
+#include <fmt/format.h>
+
 #include "app/Player.hpp"
+#include "devserver/DevServer.hpp"
+#include "foundation/ServerTextEncoding.hpp"
 
 namespace {
 
@@ -57,6 +63,100 @@ TEST(Player, BrokenTablesStopTheStart) {
     EXPECT_EQ(r.exitCode, 4) << out.str();
     EXPECT_NE(out.str().find("the game data could not be loaded"), std::string::npos) << out.str();
     EXPECT_EQ(r.frames, 0);
+}
+
+// The sign-in title with an in-process development server unless `server` names one.
+app::PlayerOptions SignInOptions(const fs::path& persistent, const fs::path& data, std::int64_t frames) {
+    app::PlayerOptions o;
+    o.dataFolder = data.string();
+    o.persistentFolder = persistent.string();
+    o.frames = frames;
+    return o;
+}
+
+TEST(Player, BrokenTablesStopTheSignInStartWithItsServer) {
+    Folder data("qm_player_sdata"), persistent("qm_player_sp");
+    fs::copy(fs::path(QM_SOURCE_DIR) / "content", data.path, fs::copy_options::recursive);
+    fs::path victim = fs::directory_iterator(data.path / "NewJson/common")->path();
+    std::ofstream(victim, std::ios::trunc) << "{";
+    std::ostringstream out;
+    auto r = app::RunPlayer(SignInOptions(persistent.path, data.path, 60), out);
+    EXPECT_EQ(r.exitCode, 4) << out.str();
+    EXPECT_NE(out.str().find("the game data could not be loaded"), std::string::npos) << out.str();
+}
+
+TEST(Player, StepsAreFiniteAndBounded) {
+    Folder persistent("qm_player_step");
+    const fs::path content = fs::path(QM_SOURCE_DIR) / "content";
+    for (float step : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(), 1e30f, 0.0f,
+                       -0.5f, 1.5f}) {
+        auto o = WalkOptions(persistent.path, content);
+        o.step = step;
+        std::ostringstream out;
+        auto r = app::RunPlayer(o, out);
+        EXPECT_EQ(r.exitCode, 2) << step;
+        EXPECT_EQ(r.frames, 0) << step;
+        EXPECT_NE(out.str().find("error: --step"), std::string::npos) << out.str();
+    }
+    auto o = WalkOptions(persistent.path, content);
+    o.step = 1.0f;
+    o.frames = 3;
+    std::ostringstream out;
+    EXPECT_EQ(app::RunPlayer(o, out).exitCode, 0) << out.str();
+}
+
+TEST(Player, VerboseShowsDebugLinesAndDevLogTheDiagnosticLog) {
+    const fs::path content = fs::path(QM_SOURCE_DIR) / "content";
+    struct Case {
+        bool verbose, devLog;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const auto& c : cases) {
+        Folder persistent("qm_player_log");
+        auto o = SignInOptions(persistent.path, content, 200);
+        o.verbose = c.verbose;
+        o.devLog = c.devLog;
+        std::ostringstream out;
+        ASSERT_EQ(app::RunPlayer(o, out).exitCode, 0) << out.str();
+        EXPECT_EQ(out.str().find("debug: player: seed 1") != std::string::npos, c.verbose) << out.str();
+        EXPECT_EQ(out.str().find("\nlog: ") != std::string::npos, c.devLog) << out.str();
+    }
+}
+
+TEST(Player, ScriptEventsPastTheRunAreWarned) {
+    Folder persistent("qm_player_late");
+    const fs::path script = persistent.path / "late.txt";
+    std::ofstream(script) << "frame 2 key Escape\nframe 100000 key Space\nat 9999 key A\n";
+    auto o = WalkOptions(persistent.path, fs::path(QM_SOURCE_DIR) / "content");
+    o.frames = 10;
+    o.inputScript = script.string();
+    std::ostringstream out;
+    EXPECT_EQ(app::RunPlayer(o, out).exitCode, 0) << out.str();
+    for (const char* line : {"line 2", "line 3"})
+        EXPECT_NE(out.str().find(fmt::format("warning: input script {}: {}: the run ended before this event", script.string(),
+                                             line)),
+                  std::string::npos)
+            << out.str();
+    EXPECT_EQ(out.str().find("line 1: the run ended"), std::string::npos) << out.str();
+}
+
+TEST(Player, ServerPopupsAreTracedAndARunEndingOnOneFails) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(
+        qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(fs::path(QM_SOURCE_DIR) / "content"))->base64CodeTable));
+    devserver::Options so;
+    so.settings = *qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(fs::path(QM_SOURCE_DIR) / "content"));
+    so.seed = 3;
+    devserver::Server server(so);
+    std::string error;
+    ASSERT_TRUE(server.Start(0, &error)) << error;
+    server.InjectFault("2_signup.php", devserver::Fault::Status(500));
+    Folder persistent("qm_player_popup");
+    auto o = SignInOptions(persistent.path, fs::path(QM_SOURCE_DIR) / "content", 400);
+    o.server = server.baseUrl();
+    std::ostringstream out;
+    auto r = app::RunPlayer(o, out);
+    EXPECT_EQ(r.exitCode, 5) << out.str();
+    EXPECT_NE(out.str().find("] title: server popup ["), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("error: the run ended on the server's popup: "), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -348,6 +348,121 @@ TEST_F(DevServerTest, AccountSettingsPages) {
     EXPECT_EQ(Call("7_assign.php", With(link, {{"platform_type", "7"}}))["err_no"], "17");
 }
 
+// A large account's inventory part: 1,000 equipment items, some hundred kilobytes.
+std::string LargeInventory() {
+    Json equip = Json::array();
+    for (int i = 0; i < 1000; ++i)
+        equip.push_back({{"_strNo", std::to_string(41010101 + i % 500)}, {"_iGroup", 100 + i % 50}, {"_iClass", i % 6 + 1},
+                         {"_iLv", i % 60 + 1}, {"_iEquipPart", i % 5 + 1}, {"_bUse", i < 6}, {"_iLeftRight", 0}});
+    return Json{{"_listSaveData_Equip", equip}, {"_listSaveData_Mat", Json::array()}}.dump();
+}
+
+TEST_F(DevServerTest, LargeAccountUploadsAndDownloadsWhole) {
+    Identity me = SignUp("device-L");
+    Json upload = Ids(me);
+    const std::string inven = LargeInventory();
+    ASSERT_GT(inven.size(), 100'000u);
+    upload["game_data"] = Json::array({{{"type", "2"}, {"data", inven}}});
+    Json set = Call("5_set_gamedata.php", upload);
+    EXPECT_EQ(set["result"], "1");
+    EXPECT_EQ(set["game_data"][0]["version"], "1");
+    Json get = Ids(me);
+    get["data_type"] = "2";
+    EXPECT_EQ(Call("5_get_gamedata.php", get)["game_data"], inven);
+}
+
+TEST(DevServer, RefusesABodyOverItsBoundAndStoresNothing) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    auto o = TestOptions();
+    o.maxRequestMegabytes = 1;
+    devserver::Server s(o);
+    std::string error;
+    ASSERT_TRUE(s.Start(0, &error)) << error;
+    platform::HttpClient client;
+    Json big = {{"platform_id", std::string(1 << 20, 'x')}, {"platform_type", "1"}};
+    auto r = Post(client, s.baseUrl() + "2_signup.php", big.dump());
+    EXPECT_EQ(r.status, 413);
+    EXPECT_EQ(s.RequestCount("2_signup.php"), 0);
+    std::size_t accounts = 1;
+    s.WithStore([&](devserver::Store& store) { accounts = store.FindAccount(1) ? 1 : 0; });
+    EXPECT_EQ(accounts, 0u);
+}
+
+TEST(DevServer, StartAndAtOnceStopAlwaysReturns) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    for (int i = 0; i < 50; ++i) {
+        devserver::Server s(TestOptions());
+        std::string error;
+        ASSERT_TRUE(s.Start(0, &error)) << error;
+        s.Stop();
+        EXPECT_FALSE(s.running());
+    }
+}
+
+TEST(DevServer, APortInUseIsAnErrorAtStart) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    devserver::Server first(TestOptions());
+    std::string error;
+    ASSERT_TRUE(first.Start(0, &error)) << error;
+    devserver::Server second(TestOptions());
+    EXPECT_FALSE(second.Start(first.port(), &error));
+    EXPECT_NE(error.find(std::to_string(first.port())), std::string::npos) << error;
+    EXPECT_FALSE(second.running());
+    // The first one still answers alone.
+    platform::HttpClient client;
+    auto r = Post(client, first.baseUrl() + "1_issue.php", Json{{"store_type", "1"}}.dump());
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(first.RequestCount("1_issue.php"), 1);
+}
+
+TEST(DevServer, VersionPartsOfAnyLengthCompareAsNumbers) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    const std::string huge(40, '9');
+    struct Case {
+        std::string app, required;
+        bool tooOld;
+    } cases[] = {
+        {"1.9", "1.10", true},
+        {"1.10", "1.9", false},
+        {"0001.2", "1.2", false},
+        {"1.2", "1.2.1", true},
+        {huge, "2.0", false},
+        {"2.0", huge, true},
+        {"1." + huge + "8", "1." + huge + "9", true},
+        {"1." + huge + "9", "1." + huge + "8", false},
+    };
+    for (const auto& c : cases) {
+        auto o = TestOptions();
+        auto dev = Json::parse(o.settings.devserverJson);
+        dev["required_version"] = c.required;
+        o.settings.devserverJson = dev.dump();
+        devserver::Server s(o);
+        std::string data = qm::Base64Manager::Base64Encoding(Json{{"store_type", "1"}, {"app_version", c.app}}.dump());
+        std::string reply = s.Answer("1_update.php", data, std::to_string(data.size()));
+        auto frame = qm::ServerReplyFrame::Unframe(reply);
+        ASSERT_TRUE(frame.good) << frame.error;
+        Json j = Json::parse(qm::Base64Manager::Base64Decoding(frame.data));
+        EXPECT_EQ(j["result"], c.tooOld ? "102" : "1") << c.app << " against " << c.required;
+    }
+}
+
+TEST(DevServer, KeepsABoundedLogAndCountsEveryRequest) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    auto o = TestOptions();
+    o.keptRequests = 5;
+    devserver::Server s(o);
+    std::string error;
+    ASSERT_TRUE(s.Start(0, &error)) << error;
+    platform::HttpClient client;
+    for (int i = 0; i < 12; ++i)
+        Post(client, s.baseUrl() + "1_issue.php", Json{{"store_type", "1"}, {"n", i}}.dump());
+    auto kept = s.requests();
+    ASSERT_EQ(kept.size(), 5u);
+    EXPECT_EQ(Json::parse(kept.back().json)["n"], 11) << "the latest are kept";
+    EXPECT_EQ(Json::parse(kept.front().json)["n"], 7);
+    EXPECT_EQ(s.RequestCount("1_issue.php"), 12);
+}
+
 TEST(DevServer, BindsLoopbackOnlyAndKeepsItsDatabase) {
     ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
     for (const char* host : {"0.0.0.0", "192.168.1.10", "localhost"}) {

@@ -60,6 +60,39 @@ TEST(SaveRecordsTest, EveryFieldIsWrittenInOrderAndWideValuesSurvive) {
               R"("_listAcquireRewardTier_Free_Season":[],"_listAcquireRewardTier_Battle_Season":[]})");
 }
 
+TEST(SaveRecordsTest, ANumberThatDoesNotFitItsFieldMakesThePartUnreadable) {
+    struct Case {
+        const char* text;
+        bool (*read)(const char*, std::string*);
+        const char* field;  // named in the reason; nullptr: the text reads
+    };
+    auto energy = [](const char* t, std::string* e) { SaveGameData_Energy r; return platform::FromJsonText(t, r, e); };
+    auto level = [](const char* t, std::string* e) { SaveGameData_UserLevel r; return platform::FromJsonText(t, r, e); };
+    auto progress = [](const char* t, std::string* e) { SaveGameData_Progress r; return platform::FromJsonText(t, r, e); };
+    auto battle = [](const char* t, std::string* e) { SaveLocalData_Battle r; return platform::FromJsonText(t, r, e); };
+    const Case cases[] = {
+        {R"({"_iEnergy":3000000000})", energy, "_iEnergy"},
+        {R"({"_iEnergy":-2147483649})", energy, "_iEnergy"},
+        {R"({"_iEnergy":1e10})", energy, "_iEnergy"},
+        {R"({"_iEnergy":2147483647})", energy, nullptr},
+        {R"({"_iUserLv":4294967298})", level, "_iUserLv"},
+        {R"({"_iUserExp":9223372036854775808})", level, "_iUserExp"},
+        {R"({"_iUserExp":5000000000})", level, nullptr},
+        {R"({"_listCommonStatLv":[1,4294967296]})", level, "_listCommonStatLv"},
+        {R"({"_listSlimeLogBook":[{"_iNo":1,"_iState":99999999999}]})", progress, "_iState"},
+        {R"({"_fRelicExp":1e39})", battle, "_fRelicExp"},
+        {R"({"_fRelicExp":3.5e38})", battle, "_fRelicExp"},
+        {R"({"_fRelicExp":3.4e38})", battle, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(c.read(c.text, &error), c.field == nullptr) << c.text;
+        if (c.field) {
+            EXPECT_NE(error.find(std::string("does not fit the field ") + c.field), std::string::npos) << error;
+        }
+    }
+}
+
 TEST(SaveRecordsTest, MissingKeysKeepInitialValuesUnknownKeysAreIgnoredAndBadTextIsRefused) {
     SaveGameData_Progress progress;
     ASSERT_TRUE(platform::FromJsonText(R"({"_iFinalClearChapter":4,"_future":{"x":1},"_listTutorial":[1,-1]})", progress));

@@ -214,7 +214,8 @@ TEST_F(StoreTest, DeviceFilesRoundTripAndSurviveACrashMidWrite) {
     files.InjectWriteFault(std::nullopt);
     EXPECT_EQ(FileText("save_local_appdata.sav"), appData);
     EXPECT_EQ(FileText("save_local_settings.sav"), settings);
-    EXPECT_FALSE(FileExists("save_local_appdata.sav.tmp"));
+    for (const auto& entry : fs::directory_iterator(folder))
+        EXPECT_NE(entry.path().extension(), ".tmp") << "no temporary file is left: " << entry.path();
 
     NewWorld();
     store->Init();

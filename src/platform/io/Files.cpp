@@ -1,6 +1,10 @@
 #include "platform/io/Files.hpp"
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <random>
 #include <fstream>
 
 #include "platform/core/World.hpp"
@@ -15,14 +19,30 @@ bool FileExists(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
+namespace {
+
+// A temporary name of this write's own beside the file, so writers of one file never share
+// (and clobber) a temporary.
+fs::path TemporaryBeside(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::random_device random;
+    std::uint64_t bits = (static_cast<std::uint64_t>(random()) << 32) ^ random();
+    std::string suffix = ".";
+    for (int i = 0; i < 16; ++i, bits >>= 4) suffix += kHex[bits & 15];
+    fs::path temp = path;
+    temp += suffix + ".tmp";
+    return temp;
+}
+
+}  // namespace
+
 FileStatus WriteFileAtomic(const fs::path& path, std::string_view text, const WriteFault* fault) {
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    fs::path temp = path;
-    temp += ".tmp";
+    const fs::path temp = TemporaryBeside(path);
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return {false, "cannot create " + temp.string()};
+        if (!out) return {false, "cannot create " + temp.string() + ": " + std::strerror(errno)};
         std::size_t n = fault ? std::min(fault->failAfterBytes, text.size()) : text.size();
         out.write(text.data(), static_cast<std::streamsize>(n));
         out.flush();
@@ -34,8 +54,9 @@ FileStatus WriteFileAtomic(const fs::path& path, std::string_view text, const Wr
     }
     fs::rename(temp, path, ec);
     if (ec) {
+        std::string why = ec.message();  // before the clean-up reuses `ec`
         fs::remove(temp, ec);
-        return {false, "cannot replace " + path.string() + ": " + ec.message()};
+        return {false, "cannot replace " + path.string() + ": " + why};
     }
     return {};
 }

@@ -20,17 +20,25 @@ bool IsUnreserved(unsigned char c) {
            c == '_' || c == '.' || c == '~';
 }
 
-void AppendEncoded(std::string& out, std::string_view text) {
+std::size_t EncodedSize(std::string_view text) {
+    std::size_t n = text.size();
+    for (unsigned char c : text) n += IsUnreserved(c) ? 0 : 2;
+    return n;
+}
+
+// Writes the percent-encoded text at `o`, which has room for EncodedSize(text) characters.
+char* WriteEncoded(char* o, std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     for (unsigned char c : text) {
         if (IsUnreserved(c)) {
-            out += static_cast<char>(c);
+            *o++ = static_cast<char>(c);
         } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 15];
+            *o++ = '%';
+            *o++ = kHex[c >> 4];
+            *o++ = kHex[c & 15];
         }
     }
+    return o;
 }
 
 std::string Lower(std::string_view s) {
@@ -50,12 +58,15 @@ HttpResponse Failure(std::string error) {
 }  // namespace
 
 std::string HttpForm::Encode() const {
-    std::string out;
-    for (const auto& [name, value] : fields_) {
-        if (!out.empty()) out += '&';
-        AppendEncoded(out, name);
-        out += '=';
-        AppendEncoded(out, value);
+    std::size_t size = 0;
+    for (const auto& [name, value] : fields_) size += EncodedSize(name) + 1 + EncodedSize(value) + 1;
+    std::string out(size ? size - 1 : 0, '\0');
+    char* o = out.data();
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+        if (i) *o++ = '&';
+        o = WriteEncoded(o, fields_[i].first);
+        *o++ = '=';
+        o = WriteEncoded(o, fields_[i].second);
     }
     return out;
 }
@@ -167,25 +178,84 @@ HttpResponse Exchange(const HttpRequest& request, ActiveClient* active) {
         std::lock_guard lock(active->mutex);
         active->client = &client;
     }
+    // The library's time-outs are per read and write; a peer that drips bytes would keep the
+    // exchange open for ever. A watchdog cuts it at the deadline.
+    struct Watchdog {
+        std::mutex mutex;
+        std::condition_variable wake;
+        bool done = false;
+        bool fired = false;
+    } watchdog;
+    std::thread timer([&] {
+        std::unique_lock lock(watchdog.mutex);
+        if (!watchdog.wake.wait_for(lock, std::chrono::seconds(timeout), [&] { return watchdog.done; })) {
+            watchdog.fired = true;
+            client.stop();
+        }
+    });
+
+    httplib::Request post;
+    post.method = "POST";
+    post.path = parsed->path;
+    post.body = request.form.Encode();
+    post.set_header("Content-Type", "application/x-www-form-urlencoded");
+    std::string body;
+    bool tooBig = false;
+    const std::size_t maxReply = request.maxReplyBytes;
+    post.response_handler = [&](const httplib::Response& head) {
+        // A declared length over the bound is refused before any of the body is read.
+        if (head.has_header("Content-Length")) {
+            std::uint64_t length = 0;
+            const std::string text = head.get_header_value("Content-Length");
+            auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), length);
+            if (ec == std::errc() && length > maxReply) {
+                tooBig = true;
+                return false;
+            }
+            if (ec == std::errc()) body.reserve(static_cast<std::size_t>(length));
+        }
+        return true;
+    };
+    post.content_receiver = [&](const char* data, std::size_t length, std::uint64_t, std::uint64_t) {
+        if (body.size() + length > maxReply) {
+            tooBig = true;
+            return false;
+        }
+        body.append(data, length);
+        return true;
+    };
     // httplib sends no "Expect: 100-continue"; the body goes with the headers.
-    auto result = client.Post(parsed->path, request.form.Encode(), "application/x-www-form-urlencoded");
+    httplib::Response reply;
+    httplib::Error err = httplib::Error::Success;
+    bool sent = client.send(post, reply, err);
+    {
+        std::lock_guard lock(watchdog.mutex);
+        watchdog.done = true;
+    }
+    watchdog.wake.notify_all();
+    timer.join();
     if (active) {
         std::lock_guard lock(active->mutex);
         active->client = nullptr;
     }
 
     HttpResponse response;
-    if (!result) {
-        auto err = result.error();
+    if (tooBig) {
         response.result = HttpResult::ConnectionError;
-        response.timedOut = err == httplib::Error::Read || err == httplib::Error::ConnectionTimeout;
-        response.error = httplib::to_string(err);
+        response.error = "the reply is larger than " + std::to_string(maxReply) + " bytes";
         return response;
     }
-    response.status = result->status;
-    response.body = result->body;
-    response.result = result->status >= 200 && result->status < 300 ? HttpResult::Success : HttpResult::ProtocolError;
-    if (response.result == HttpResult::ProtocolError) response.error = "HTTP status " + std::to_string(result->status);
+    if (!sent || watchdog.fired) {
+        response.result = HttpResult::ConnectionError;
+        response.timedOut = watchdog.fired || err == httplib::Error::Read || err == httplib::Error::ConnectionTimeout;
+        response.error = watchdog.fired ? "no whole reply within " + std::to_string(timeout) + " s"
+                                        : httplib::to_string(err);
+        return response;
+    }
+    response.status = reply.status;
+    response.body = std::move(body);
+    response.result = reply.status >= 200 && reply.status < 300 ? HttpResult::Success : HttpResult::ProtocolError;
+    if (response.result == HttpResult::ProtocolError) response.error = "HTTP status " + std::to_string(reply.status);
     return response;
 }
 

@@ -34,7 +34,10 @@ private:
 struct HttpRequest {
     std::string url;  // absolute; a missing scheme gets the default one (WithDefaultScheme)
     HttpForm form;
-    int timeoutSeconds = 10;  // whole seconds, at least 1
+    int timeoutSeconds = 10;  // for the whole exchange, in whole seconds, at least 1
+    // The largest reply body taken; a bigger reply fails (ConnectionError) without being
+    // read to its end.
+    std::size_t maxReplyBytes = 16u << 20;
 };
 
 enum class HttpResult {

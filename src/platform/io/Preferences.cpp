@@ -1,5 +1,10 @@
 #include "platform/io/Preferences.hpp"
 
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <limits>
+
 #include "platform/core/World.hpp"
 #include "platform/io/Files.hpp"
 #include "platform/io/Json.hpp"
@@ -11,21 +16,36 @@ constexpr std::string_view kFile = "prefs.json";
 }
 
 Preferences::Preferences(World& world) : world_(world) {
-    auto text = world_.Get<PersistentFiles>().ReadAllText(kFile);
-    if (!text) return;
+    auto& files = world_.Get<PersistentFiles>();
+    std::error_code ec;
+    if (!std::filesystem::exists(files.PathOf(kFile), ec)) return;
+    auto text = files.ReadAllText(kFile);
+    if (!text) {
+        LogWarning("preferences unreadable, starting empty: {} cannot be read", kFile);
+        return;
+    }
     std::string error;
     auto j = ParseJson(*text, &error);
     if (!j || !j->is_object()) {
-        LogWarning("preferences unreadable, starting empty: {}", error);
+        LogWarning("preferences unreadable, starting empty: {}", j ? "the file is not a JSON object" : error);
         return;
     }
     for (auto& [k, v] : j->items()) {
-        if (v.is_number_integer())
+        constexpr auto kMin = std::numeric_limits<int>::min();
+        constexpr auto kMax = std::numeric_limits<int>::max();
+        const bool isInt = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(kMax)
+                           : v.is_number_integer() ? v.get<std::int64_t>() >= kMin && v.get<std::int64_t>() <= kMax
+                                                   : false;
+        if (isInt)
             values_[k] = v.get<int>();
-        else if (v.is_number())
+        else if (v.is_number_float() && std::abs(v.get<double>()) <= std::numeric_limits<float>::max())
             values_[k] = v.get<float>();
         else if (v.is_string())
             values_[k] = v.get<std::string>();
+        else
+            LogWarning("preference \"{}\" dropped: {}", k,
+                       v.is_number() ? "the number " + v.dump() + " does not fit an int or a float"
+                                     : std::string("a value of type ") + v.type_name() + " is not an int, a float or a text");
     }
 }
 

@@ -68,6 +68,9 @@ std::vector<TextAsset> Resources::LoadAllText(std::string_view folder) const {
 }
 
 std::optional<std::string> ReadFileText(const fs::path& path) {
+    // A folder opens as an empty stream; it is no text.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream ss;

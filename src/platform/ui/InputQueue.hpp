@@ -56,6 +56,8 @@ public:
     void Tap(std::string path, int id = 0);
 
     std::size_t pending() const { return queue_.size(); }
+    // The events not yet due, in order.
+    const std::vector<InputEvent>& queued() const { return queue_; }
     std::size_t dispatched() const { return dispatched_; }
     // Events that could not be carried out (a tap on an object that is not there).
     const std::vector<std::string>& errors() const { return errors_; }

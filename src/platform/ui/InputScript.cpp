@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 #include "platform/io/Resources.hpp"
 
@@ -51,6 +52,14 @@ double Number(const std::string& s, std::string_view what) {
     if (ec != std::errc{} || end != s.data() + s.size() || !std::isfinite(v))
         throw LineError{fmt::format("{} \"{}\" is not a number", what, s)};
     return v;
+}
+
+// A screen coordinate: a number a float holds.
+float Coordinate(const std::string& s, std::string_view what) {
+    double v = Number(s, what);
+    if (std::abs(v) > std::numeric_limits<float>::max())
+        throw LineError{fmt::format("{} \"{}\" is out of range", what, s)};
+    return static_cast<float>(v);
 }
 
 int Integer(const std::string& s, std::string_view what) {
@@ -108,7 +117,7 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
             auto pointer = [&](K kind) {
                 Expect(args, 2, 3, cmd + " X Y [ID]");
                 e.kind = kind;
-                e.position = {static_cast<float>(Number(args[0], "x")), static_cast<float>(Number(args[1], "y"))};
+                e.position = {Coordinate(args[0], "x"), Coordinate(args[1], "y")};
                 if (args.size() == 3) e.pointerId = Integer(args[2], "pointer id");
                 if (e.pointerId < 0) throw LineError{"the pointer id is negative"};
             };
@@ -166,6 +175,11 @@ std::optional<InputScript> InputScript::Parse(std::string_view text, std::string
 }
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        if (error) *error = fmt::format("{}: is a folder, not a script", file.string());
+        return std::nullopt;
+    }
     auto text = ReadFileText(file);
     if (!text) {
         if (error) *error = fmt::format("{}: cannot be read", file.string());

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,6 +66,22 @@ protected:
         services.WaitForWorker();
         world.Step(0.02f);
     }
+    // Frames until `done` holds, within a bound far beyond any machine's load.
+    bool FramesUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Frame();
+        }
+        return true;
+    }
+    // Keeps the worker busy until the returned latch is opened, so calls made meanwhile all
+    // come before any of their outcomes.
+    std::shared_ptr<std::promise<void>> HoldWorker() {
+        auto latch = std::make_shared<std::promise<void>>();
+        services.worker().Post([gate = latch->get_future().share()] { gate.wait(); });
+        return latch;
+    }
 };
 
 // ---------------------------------------------------------------- sign-in
@@ -114,9 +134,11 @@ TEST_F(OnlineServicesTest, AppleProviderSignInGoesToTheLatestCallerWithKoreanLan
     services.headlessIdentity().ScriptApple(SignInScript::Fail("popup closed"));
     services.headlessIdentity().ScriptApple(SignInScript::Succeed("a-user-1", "Bo"));
     Results first, second;
+    auto latch = HoldWorker();
     apple->SignIn(first.Action());
     apple->SignIn(second.Action());
-    Frame();
+    latch->set_value();
+    ASSERT_TRUE(FramesUntil([&] { return second.got.size() >= 2; })) << second.got.size();
     EXPECT_TRUE(first.got.empty());
     ASSERT_EQ(second.got.size(), 2u);
     EXPECT_EQ(second.got[0].second, "SignInWithProviderAsync encountered an error: popup closed");

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "platform/core/World.hpp"
 #include "platform/io/Device.hpp"
@@ -43,12 +47,39 @@ TEST(PersistentFilesTest, FailedWriteKeepsThePreviousFileWhole) {
     EXPECT_FALSE(status);
     EXPECT_FALSE(status.error.empty());
     EXPECT_EQ(files.ReadAllText("save_local_etc.sav"), R"({"v":1})");
-    EXPECT_FALSE(fs::exists(tmp.path / "save_local_etc.sav.tmp")) << "no partial file is left";
+    for (const auto& entry : fs::directory_iterator(tmp.path))
+        EXPECT_EQ(entry.path().filename(), "save_local_etc.sav") << "no partial file is left";
     files.InjectWriteFault(std::nullopt);
     ASSERT_TRUE(files.WriteAllText("save_local_etc.sav", "é"));
     EXPECT_EQ(files.ReadAllText("save_local_etc.sav"), "é");
     EXPECT_TRUE(files.Delete("save_local_etc.sav"));
     EXPECT_FALSE(files.Exists("save_local_etc.sav"));
+}
+
+TEST(PersistentFilesTest, FailuresSayWhyAndWritersNeverShareATemporary) {
+    TempFolder tmp;
+    // A folder in the way: the rename fails, and the message gives the system's reason.
+    fs::create_directories(tmp.path / "blocked" / "inside");
+    auto status = WriteFileAtomic(tmp.path / "blocked", "x");
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("cannot replace"), std::string::npos) << status.error;
+    EXPECT_EQ(status.error.find("Success"), std::string::npos) << status.error;
+
+    // Writers of one file at once: every write lands whole.
+    std::vector<std::string> texts;
+    for (char c : {'a', 'b', 'c', 'd'}) texts.emplace_back(64 * 1024, c);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    for (const auto& text : texts)
+        writers.emplace_back([&, text] {
+            for (int i = 0; i < 40; ++i)
+                if (!WriteFileAtomic(tmp.path / "shared.sav", text)) ++failures;
+        });
+    for (auto& w : writers) w.join();
+    EXPECT_EQ(failures, 0);
+    auto last = ReadFileText(tmp.path / "shared.sav");
+    ASSERT_TRUE(last);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), *last), texts.end()) << "the file is one writer's text whole";
 }
 
 TEST(PreferencesTest, ValuesSurviveAWorldAndWrongTypesReadAsFallback) {
@@ -69,6 +100,43 @@ TEST(PreferencesTest, ValuesSurviveAWorldAndWrongTypesReadAsFallback) {
     EXPECT_EQ(p.GetString("missing", "d"), "d");
     p.DeleteKey("name");
     EXPECT_FALSE(p.HasKey("name"));
+}
+
+TEST(PreferencesTest, AnUnreadableFileOrAWrongValueIsWarnedWithItsReason) {
+    struct Case {
+        const char* file;
+        std::vector<std::string> warnings;  // a piece of each warning, in key order
+        int kept;                          // "ok" read back as 1, or the fallback -1
+    } cases[] = {
+        {"{\"ok\":1,", {"preferences unreadable, starting empty: [json.exception.parse_error"}, -1},
+        {"[1,2]", {"preferences unreadable, starting empty: the file is not a JSON object"}, -1},
+        {R"({"ok":1,"flag":true,"list":[1],"big":5000000000,"huge":1e300})",
+         {"\"big\" dropped: the number 5000000000 does not fit", "\"flag\" dropped: a value of type boolean",
+          "\"huge\" dropped: the number", "\"list\" dropped: a value of type array"},
+         1},
+    };
+    for (const auto& c : cases) {
+        TempFolder tmp;
+        ASSERT_TRUE(WriteFileAtomic(tmp.path / "prefs.json", c.file));
+        World w(Options(tmp));
+        std::vector<std::string> warnings;
+        w.SetLogSink([&](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Warning) warnings.emplace_back(text);
+        });
+        EXPECT_EQ(w.Get<Preferences>().GetInt("ok", -1), c.kept) << c.file;
+        ASSERT_EQ(warnings.size(), c.warnings.size()) << c.file;
+        for (std::size_t i = 0; i < warnings.size(); ++i)
+            EXPECT_NE(warnings[i].find(c.warnings[i]), std::string::npos) << warnings[i];
+    }
+    // A folder in the file's place cannot be read: said so, not passed over.
+    TempFolder tmp;
+    fs::create_directories(tmp.path / "prefs.json");
+    World w(Options(tmp));
+    std::vector<std::string> warnings;
+    w.SetLogSink([&](LogLevel, std::string_view text) { warnings.emplace_back(text); });
+    w.Get<Preferences>();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("prefs.json cannot be read"), std::string::npos) << warnings[0];
 }
 
 TEST(DeviceTest, IdIsStablePerPersistentFolder) {

@@ -95,6 +95,16 @@ protected:
             for (int i = 0; i < 400 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");
         });
+        server.Post("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(4096, 'b'), "text/plain");
+        });
+        server.Post("/bigchunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](std::size_t, httplib::DataSink& sink) {
+                for (int i = 0; i < 8; ++i) sink.write(std::string(512, 'c').data(), 512);
+                sink.done();
+                return true;
+            });
+        });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -192,6 +202,68 @@ TEST_F(HttpClientTest, WorldModuleDeliversAtFrameStartInPostOrder) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(order, (std::vector<std::string>{"404", "réponse 한글"}));
+}
+
+TEST_F(HttpClientTest, AReplyOverItsBoundFailsClearly) {
+    HttpClient client;
+    for (const char* path : {"/big", "/bigchunked"}) {
+        HttpRequest request{Url(path)};
+        request.maxReplyBytes = 1024;
+        HttpResponse r = Exchange(client, request);
+        EXPECT_TRUE(r.networkError()) << path;
+        EXPECT_TRUE(r.body.empty()) << path;
+        EXPECT_NE(r.error.find("larger than 1024 bytes"), std::string::npos) << path << ": " << r.error;
+        request.maxReplyBytes = 4096;
+        EXPECT_EQ(Exchange(client, request).body.size(), 4096u) << path;
+    }
+}
+
+// A peer that answers one byte at a time, each well within the read time-out.
+struct DrippingPeer {
+    int listener = -1;
+    int port = 0;
+    std::atomic<bool> finished{false};
+    std::atomic<bool> stop{false};
+    std::thread thread;
+
+    DrippingPeer() {
+        listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        socklen_t len = sizeof addr;
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &len);
+        port = ntohs(addr.sin_port);
+        ::listen(listener, 1);
+        thread = std::thread([this] {
+            int peer = ::accept(listener, nullptr, nullptr);
+            if (peer < 0) return;
+            const std::string reply = "HTTP/1.1 200 OK\r\nX-Slow: " + std::string(80, 'z') + "\r\n";
+            for (char c : reply) {
+                if (stop || ::send(peer, &c, 1, MSG_NOSIGNAL) != 1) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            finished = true;
+            ::close(peer);
+        });
+    }
+    ~DrippingPeer() {
+        stop = true;
+        ::shutdown(listener, SHUT_RDWR);
+        thread.join();
+        ::close(listener);
+    }
+};
+
+TEST_F(HttpClientTest, TheTimeOutBoundsTheWholeExchange) {
+    DrippingPeer peer;
+    HttpClient client;
+    HttpResponse r = Exchange(client, HttpRequest{"http://127.0.0.1:" + std::to_string(peer.port) + "/", {}, 1});
+    EXPECT_FALSE(peer.finished) << "the exchange lasted as long as the peer dripped";
+    EXPECT_TRUE(r.networkError());
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_NE(r.error.find("within 1 s"), std::string::npos) << r.error;
 }
 
 }  // namespace

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/io/Json.hpp"
 
 namespace demo {
@@ -19,9 +25,60 @@ struct Record {
 };
 QM_JSON_RECORD(Record, _strNo, _iLv, _lGold, _fRate, _bUse, _listInner)
 
+// Shared entries as the save records write them: the record, or null.
+template <typename BasicJsonType, typename T>
+void to_json(BasicJsonType& j, const std::shared_ptr<T>& p) {
+    if (p)
+        to_json(j, *p);
+    else
+        j = nullptr;
+}
+
+struct Wide {
+    std::string _strText;
+    float _f = 0;
+    double _d = 0;
+    std::int64_t _l = 0;
+    std::uint64_t _u = 0;
+    std::vector<std::string> _listText;
+    std::vector<std::shared_ptr<Inner>> _listShared;
+    std::vector<std::vector<int>> _listNested;
+};
+QM_JSON_RECORD(Wide, _strText, _f, _d, _l, _u, _listText, _listShared, _listNested)
+
 }  // namespace demo
 
 namespace {
+
+TEST(JsonRecords, TheDirectWriterWritesTheBytesOfTheTreesDump) {
+    auto tree = [](const demo::Wide& w) {
+        platform::OrderedJson j;
+        to_json(j, w);
+        return j.dump(-1, ' ', false, platform::Json::error_handler_t::replace);
+    };
+    const std::string texts[] = {
+        "", "plain", "quote \" and \\ backslash", std::string("\x00\x01\x08\x09\x0a\x0c\x0d\x1f\x7f", 9),
+        "용사 é ☃ 😀", "\xff", "ok \xc3", "\xe0\x80\x80", "\xed\xa0\x80", "\xf4\x90\x80\x80", "a\xc3\x28" "b",
+        "\xf0\x9f\x98", "mixed \"용\" \x01 \xfe end",
+    };
+    const float floats[] = {0.0f, -0.0f, 0.15f, 3.0f, 1e20f, 1e-20f, 16777216.0f, -2.5f,
+                            std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (const auto& text : texts) {
+        for (float f : floats) {
+            demo::Wide w;
+            w._strText = text;
+            w._f = f;
+            w._d = static_cast<double>(f) / 3;
+            w._l = std::numeric_limits<std::int64_t>::min();
+            w._u = std::numeric_limits<std::uint64_t>::max();
+            w._listText = {text, "", text + text};
+            w._listShared = {std::make_shared<demo::Inner>(), nullptr};
+            w._listNested = {{}, {1, -2}};
+            EXPECT_EQ(platform::ToJsonText(w), tree(w)) << testing::PrintToString(text) << " " << f;
+        }
+    }
+    EXPECT_EQ(platform::ToJsonText(demo::Inner{}), R"({"_iCount":1})");
+}
 
 TEST(JsonRecords, MissingKeysKeepDefaultsAndUnknownKeysAreIgnored) {
     demo::Record r;

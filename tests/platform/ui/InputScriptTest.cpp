@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
@@ -27,6 +30,10 @@ TEST(InputScript, AMalformedLineIsNamed) {
         {"frame 1.5 tap A", "line 1: frame \"1.5\" is not a whole number"},
         {"at 1 tap \"Canvas/Popup Normal", "line 1: a quoted token is not closed"},
         {"at 1 tap A B", "line 1: expected \"tap PATH\""},
+        {"at 1 down nan 20", "line 1: x \"nan\" is not a number"},
+        {"at 1 drag 10 -inf", "line 1: y \"-inf\" is not a number"},
+        {"at 1 up 1e39 20", "line 1: x \"1e39\" is out of range"},
+        {"at 1 down 10 -1e39", "line 1: y \"-1e39\" is out of range"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -34,6 +41,15 @@ TEST(InputScript, AMalformedLineIsNamed) {
         EXPECT_FALSE(InputScript::Parse(c.script, &error));
         EXPECT_EQ(error, c.error);
     }
+}
+
+TEST(InputScript, AFolderIsNoScript) {
+    const auto folder = std::filesystem::temp_directory_path() / ("qm_script_folder_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string error;
+    EXPECT_FALSE(InputScript::Load(folder, &error));
+    EXPECT_EQ(error, folder.string() + ": is a folder, not a script");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(InputScript, ReadsEveryCommand) {
