@@ -206,9 +206,7 @@ TEST(TableLoader, StrictColumnsNameEachRowAndColumnThatIsNotKeptAsGiven) {
         {R"({"No":1,"Var":"crit","Value":1.5})", ""},
         {R"({"No":1,"Var":"crit","Value":2})", ""},  // an integer serves a number column
         {R"({"No":1,"Var":"crit"})", "row 0, column 'Value': missing"},
-        {R"({"No":3000000000,"Var":"crit","Value":1})", "row 0, column 'No': 3000000000 is kept as"},
         {R"({"No":1.5,"Var":"crit","Value":1})", "row 0, column 'No': 1.5 is kept as 1"},
-        {R"({"No":1,"Var":"crit","Value":1e300})", "row 0, column 'Value'"},
     };
     for (const auto& c : cases) {
         std::vector<TextAsset> assets = {{"a", std::string(R"({"listCoeData":[)") + c.row + "]}"}};
@@ -227,5 +225,16 @@ TEST(TableLoader, StrictColumnsNameEachRowAndColumnThatIsNotKeptAsGiven) {
         }
         // The game's own load keeps defaults and says nothing of these.
         EXPECT_FALSE(HasWarningContaining(LoadTableSet(assets, Lenient()), "listCoeData")) << c.row;
+    }
+    // A number its field cannot hold is no value at all: both loads refuse it, naming the place.
+    TableLoadOptions strict = Lenient();
+    strict.strictColumns = true;
+    for (const char* row : {R"({"No":3000000000,"Var":"crit","Value":1})", R"({"No":1,"Var":"crit","Value":1e300})"}) {
+        std::vector<TextAsset> wide = {{"a", std::string(R"({"listCoeData":[)") + row + "]}"}};
+        for (const auto& options : {strict, Lenient()}) {
+            auto r = LoadTableSet(wide, options);
+            EXPECT_FALSE(r.ok()) << row;
+            EXPECT_NE(r.error.find("row 0, column '"), std::string::npos) << r.error;
+        }
     }
 }

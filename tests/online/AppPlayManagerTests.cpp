@@ -231,13 +231,14 @@ TEST_F(OnlineTest, SignInErrorsThatOnlyCloseLeadToTheSameRequestAgain) {
 }
 
 TEST_F(OnlineTest, LoginWithAnUnreadableServerTimeIsAFailedReply) {
-    ServerDefine::_gGameSvr = "http://game.test/";
-    ServerDefine::_gUserId = "7";
-    ServerDefine::_gUserCode = "OLD";
     const std::string good = Reply("1", "0", {{"user_code", "NEW"}, {"datetime", "2024-05-01 08:00:00"}});
     for (const char* bad : {"", "soon", "2024-13-40 25:00:00"}) {
         NewWorld();
         MakeServer();
+        // A new World starts the server globals afresh.
+        ServerDefine::_gGameSvr = "http://game.test/";
+        ServerDefine::_gUserId = "7";
+        ServerDefine::_gUserCode = "OLD";
         SCOPED_TRACE(bad);
         int replies = 0;
         transport->responder = [&](const FakeTransport::Sent& s) -> std::optional<platform::HttpResponse> {
