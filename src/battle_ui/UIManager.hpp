@@ -16,7 +16,7 @@ public:
 
     int _iMonsterCount = -1;  // seam bookkeeping: the count last shown
     int _iBossHpBarRefresh = 0;
-    bool _bBossHpBar = false;
+    bool _bBossHpBar = false;  // shown by the room spawner
     std::vector<platform::Ref<CharacterUI>> _listHpBar;
 
     void Awake() override { _this = this; }
@@ -33,10 +33,7 @@ public:
         _listHpBar.emplace_back(ui);
         return ui;
     }
-    void SetBossHpBar() {
-        ++_iBossHpBarRefresh;
-        _bBossHpBar = true;
-    }
+    void SetBossHpBar() { ++_iBossHpBarRefresh; }
     void DisableBossHpBar() { _bBossHpBar = false; }
     void SetMonsterCount(int count) { _iMonsterCount = count; }
 };
