@@ -115,6 +115,7 @@ protected:
         qm::GameDataDefine::_eGameMode = qm::GameMode::NORMAL;
         platform::WorldOptions o;
         o.seed = 7;
+        o.app.dataPath = QM_SOURCE_DIR "/content";
         world = std::make_unique<platform::World>(std::move(o));
         world->SetLogSink([this](platform::LogLevel level, std::string_view text) {
             if (level >= platform::LogLevel::Error) errors.emplace_back(text);
@@ -171,9 +172,12 @@ protected:
         manager = world->CreateObject("EnemyManager")->AddComponent<qm::EnemyManager>();
         manager->Init(1, player);
         world->Step(kFrame);
+        // The lookups are given the fixture tables by hand, after they looked for a table manager.
+        std::erase_if(errors, [](const std::string& e) { return e.find("no table manager") != std::string::npos; });
     }
 
     void TearDown() override {
+        for (const auto& e : errors) ADD_FAILURE() << "error logged: " << e;
         world.reset();
         qm::LookupContext::Clear();
         qm::GameDataDefine::Reset();
