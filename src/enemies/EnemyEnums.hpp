@@ -2,8 +2,6 @@
 // The enemies' shared enumerations: special states, on-death actions, the stored state of an
 // enemy and the animation number written to its controller's "iState".
 #include <cstdint>
-#include <utility>
-#include <vector>
 
 namespace qm {
 
@@ -101,16 +99,6 @@ enum class ENEMY_ANIM : int32_t {
     PRE_ATK06 = 27,
     ATK06 = 28,
     ATK06_END = 29,
-};
-
-// A special state a skill carries to the enemies it hits (set on skill data).
-struct EnemySpecialStateData {
-    EnemySpecialState _eState = EnemySpecialState::NONE;
-    std::vector<float> _listValue;  // the state's parameters: a distance, a duration ...
-
-    EnemySpecialStateData() = default;
-    EnemySpecialStateData(EnemySpecialState state, std::vector<float> values)
-        : _eState(state), _listValue(std::move(values)) {}
 };
 
 }  // namespace qm

@@ -195,7 +195,7 @@ std::shared_ptr<EnemyData> EnemyManager::UpdateEnemyData(int iEnemyNo, Enemy* en
     }
     const float s = chapter->AtStageCoe * static_cast<float>(_iStageNo - 1);
     record->At = static_cast<int32_t>((chapter->AtChaptCoe * static_cast<float>(origin->At)) * (s + 1));
-    // The HP term uses the attack stage term s, as the balance was tuned with it.
+    // The HP term takes the attack stage term s, not HPStageCoe x (room - 1): the balance reads it so.
     record->HP = static_cast<int32_t>((1 + (s - 1) * chapter->HPStageCoe) *
                                       (chapter->HPChaptCoe * static_cast<float>(origin->HP)));
     return record;

@@ -1,6 +1,10 @@
 // Rooms through the enemy manager: spawning by room type, kills, clears, rewards, summons and
 // split-offs.
+#include "enemies/EnemyBody.hpp"
+#include "enemies/EnemyMelee.hpp"
 #include "enemies/EnemyTestSupport.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/physics/SphereCollider.hpp"
 
 using namespace enemytest;
 using qm::Enemy;
@@ -269,6 +273,84 @@ TEST_F(EnemyRoomTest, ForcedDeathsOfDeadEnemyAllCreateNothing) {
     Kill(Alive().front());
     EXPECT_EQ(manager->_iEnemyCount_Differentiation, 0);
     EXPECT_EQ(stages->_iStageClearCount, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class EnemyPoolTest : public BattleFixture {};
+
+TEST_F(EnemyPoolTest, ChapterPoolsAndSpawnPlacement) {
+    // One instance per fixed-order number, five per random number; a number in both lists is
+    // pooled by the list that names it first.
+    auto waiting = [&](int no) {
+        int n = 0;
+        for (const auto& r : manager->_listWaitingEnemy) n += r && r->_iEnemyNo == no;
+        return n;
+    };
+    EXPECT_EQ(waiting(kBoss), 1);
+    EXPECT_EQ(waiting(kSlime), 5);
+
+    StartRoom(3, StageType::BOSS);
+    manager->SetBossStage(2, 5);
+    Enemy* first = manager->CreateSlime();
+    Enemy* second = manager->CreateSlime();
+    ASSERT_NE(first, second) << "a second simultaneous use makes a new copy";
+    for (Enemy* boss : {first, second}) {
+        EXPECT_TRUE(boss->IsBoss());
+        EXPECT_EQ(boss->GetRewardSet(), 7);
+        const platform::Vector3 p = boss->transform()->position();
+        EXPECT_LE(glm::length(platform::Vector3(p.x - 20, 0, p.z - 20)), 2.0f) << "at the boss centre";
+    }
+    Enemy* minion = manager->CreateSlime();
+    const platform::Vector3 p = minion->transform()->position();
+    EXPECT_LE(glm::length(platform::Vector3(p.x, 0, p.z - 20)), 2.0f) << "at the normal centre";
+    // The spawn effect shows for room spawns that are not bosses.
+    int shown = 0;
+    world->ForEachObject([&](platform::GameObject* go) {
+        shown += go->name() == content::enemies::kSpawnEffect && go->activeInHierarchy();
+    });
+    EXPECT_EQ(shown, 1);
+
+    // Monsters met for the first time are listed once; those of the log book never.
+    account->_saveGameDataProgress->_listSlimeLogBook = {{kBoss, 1}};
+    account->_saveLocalData_Battle->_listUnlockSlimeNo.clear();
+    manager->CreateSlime();
+    manager->CreateSlime();
+    EXPECT_EQ(account->_saveLocalData_Battle->_listUnlockSlimeNo, std::vector<int32_t>{kSlime});
+}
+
+TEST_F(EnemyPoolTest, ABodyReArmsWhenItsObjectIsDisabledAndAMeleeSwingReports) {
+    StartRoom(1, StageType::WAVE);
+    manager->_iEnemyCount_TotalCreate = 1;
+    Enemy* e = manager->CreateSlime();
+    StepSeconds(0.6f);
+    if (auto* navi = e->_navi.get()) navi->SetEnabled(false);
+    platform::GameObject* body = world->CreateObject("PlayerBody");
+    body->SetTag("Player");
+    body->transform()->SetPosition(e->transform()->position());
+    body->AddComponent<platform::SphereCollider>()->SetIsTrigger(true);
+    Steps(2);
+    qm::EnemyBody* relay = e->_scrEnemyBody.get();
+    EXPECT_EQ(collisions->_iBodyHits, 1);
+    EXPECT_TRUE(relay->_bCollision);
+    relay->gameObject()->SetActive(false);
+    EXPECT_FALSE(relay->_bCollision);
+    relay->gameObject()->SetActive(true);
+    Steps(2);
+    EXPECT_EQ(collisions->_iBodyHits, 2) << "re-armed at once, not after 2 s";
+
+    auto* melee = e->GetComponentInChildren<qm::EnemyMelee>(true);
+    ASSERT_NE(melee, nullptr);
+    EXPECT_TRUE(melee->CallMethod("EnableColider", {0}));
+    Steps(2);
+    EXPECT_EQ(collisions->_iMeleeHits, 1);
+    EXPECT_EQ(melee->GetAttack(), e->GetAtDmg());
+    melee->DisableCollider(0);
+    melee->EnableColider(7);  // no such collider: nothing
+    Steps(2);
+    EXPECT_EQ(collisions->_iMeleeHits, 1);
 }
 
 }  // namespace
