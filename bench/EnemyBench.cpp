@@ -98,7 +98,7 @@ struct Room {
 
         platform::GameObject* playerGo = world->CreateObject("Player");
         auto* player = playerGo->AddComponent<qm::Player>();
-        player->_transTargeting = playerGo->transform();
+        player->_transTargeting = playerGo;
 
         manager = world->CreateObject("EnemyManager")->AddComponent<qm::EnemyManager>();
         manager->Init(1, player);

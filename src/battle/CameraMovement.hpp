@@ -8,7 +8,7 @@ namespace qm {
 class CameraMovement : public platform::Component {
 public:
     static inline platform::Ref<CameraMovement> _this;
-    static inline platform::Ref<platform::Camera> _mainCamera;
+    platform::Ref<platform::Camera> _mainCamera;
 
     void Awake() override {
         _this = this;

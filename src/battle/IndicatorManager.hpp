@@ -3,7 +3,7 @@
 #include <map>
 
 #include "platform/core/Component.hpp"
-#include "platform/core/Transform.hpp"
+#include "platform/core/GameObject.hpp"
 
 namespace qm {
 
@@ -11,10 +11,10 @@ class IndicatorManager : public platform::Component {
 public:
     static inline platform::Ref<IndicatorManager> _this;
 
-    std::map<int, platform::Transform*> _dicShown;  // seam bookkeeping: kind -> target
+    std::map<int, platform::GameObject*> _dicShown;  // seam bookkeeping: kind -> target
 
     void Awake() override { _this = this; }
-    void SetIndicator(int iType, platform::Transform* target) { _dicShown[iType] = target; }
+    void SetIndicator(int iType, platform::GameObject* target) { _dicShown[iType] = target; }
     void CancelIndicator(int iType) { _dicShown.erase(iType); }
 };
 

@@ -22,7 +22,7 @@ public:
 
     bool IsStageClear() const {
         if (GameDataDefine::_eMode == Mode::TEST_MODE) return false;
-        if (ModeManager* mode = ModeManager::_this.get(); mode && mode->_eStageType == StageType::WAVE)
+        if (ModeManager* mode = ModeManager::_this.get(); mode && static_cast<StageType>(mode->_eStageType) == StageType::WAVE)
             return _bStageClear;
         EnemyManager* enemies = EnemyManager::_this.get();
         return enemies && enemies->IsClearEnemy();
@@ -31,7 +31,7 @@ public:
         _bStageClear = true;
         ++_iStageClearCount;
         ModeManager* mode = ModeManager::_this.get();
-        if (mode && mode->_eStageType == StageType::BOSS)
+        if (mode && static_cast<StageType>(mode->_eStageType) == StageType::BOSS)
             if (EnemyManager* enemies = EnemyManager::_this.get()) enemies->AcquireReward_LastBoss();
     }
 };

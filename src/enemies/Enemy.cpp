@@ -52,8 +52,9 @@ void Enemy::Init(int iSubType, std::shared_ptr<EnemyData> enemyData, Player* pla
 
     _clEnemyData = std::move(enemyData);
     _iSubType = iSubType;
-    _transTarget = player ? player->_transTargeting : nullptr;
-    _goTarget = _transTarget ? _transTarget->gameObject() : nullptr;
+    platform::GameObject* aim = player ? player->_transTargeting.get() : nullptr;
+    _transTarget = aim ? aim->transform() : nullptr;
+    _goTarget = aim;
     _iHp = _iMaxHp = _clEnemyData ? _clEnemyData->HP : 0;
     _listEnemyStateData_Attack = _clEnemyData ? _clEnemyData->GetEnemyAttackList()
                                               : std::vector<EnemyStateData_Attack>(3);
@@ -501,7 +502,8 @@ platform::Routine Enemy::IECameraOutCheck(platform::Ref<Enemy> self, int life) {
     while (true) {
         Enemy* e = self.get();
         if (!e || e->_iLife != life || e->IsDead()) co_return;
-        const platform::Camera* camera = CameraMovement::_mainCamera.get();
+        CameraMovement* movement = CameraMovement::_this.get();
+        const platform::Camera* camera = movement ? movement->_mainCamera.get() : nullptr;
         if (camera) {
             const platform::Vector3 p = camera->WorldToScreenPoint(e->transform()->position());
             const auto& screen = e->world().Get<platform::Screen>();

@@ -174,7 +174,7 @@ void EnemyManager::DeadEnemyAll() {
 
 void EnemyManager::AcquireReward(Enemy* enemy) {
     ModeManager* mode = ModeManager::_this.get();
-    const StageType type = mode ? mode->_eStageType : _eStageType;
+    const StageType type = mode ? static_cast<StageType>(mode->_eStageType) : _eStageType;
     if (type == StageType::BOSS) {
         _enemyLastBoss = enemy;
         return;
@@ -218,7 +218,8 @@ void EnemyManager::AcquireReward2(Enemy* enemy) {
     if (!items) return;
     const platform::Vector3 pos = enemy->transform()->position();
     Player* player = _player.get();
-    platform::Transform* target = player ? player->_transTargeting : nullptr;
+    platform::GameObject* aim = player ? player->_transTargeting.get() : nullptr;
+    platform::Transform* target = aim ? aim->transform() : nullptr;
     items->DropItem(0, data->Coin_Qty, pos, target, "");
     items->DropItem(3, 0, pos, target, "");
     items->DropItem(4, 0, pos, target, "");
@@ -341,7 +342,7 @@ platform::Routine EnemyManager::IEInvisibleCheck() {
                 if (!nearest)
                     cancel(kind);
                 else if (indicators)
-                    indicators->SetIndicator(kind, nearest->transform());
+                    indicators->SetIndicator(kind, nearest->gameObject());
             };
             if (_eStageType == StageType::BOSS) point(true, 3);
             point(false, 1);

@@ -4,7 +4,7 @@
 
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
-#include "enemy_projectiles/BulletManager.hpp"
+#include "battle/BulletManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
 
 namespace qm {

@@ -342,7 +342,9 @@ TEST_F(EnemyBaseTest, BossIndicatorShowsForAnOffScreenBossWhileAMinionIsOnScreen
     camGo->SetTag("MainCamera");
     camGo->transform()->SetPosition({0, 30, -20});
     camGo->transform()->LookAt(platform::Vector3(0, 0, 0));
-    qm::CameraMovement::_mainCamera = camGo->AddComponent<platform::Camera>();
+    camGo->AddComponent<platform::Camera>();
+    world->CreateObject("CameraMovement")->AddComponent<qm::CameraMovement>()->_mainCamera =
+        camGo->GetComponent<platform::Camera>();
 
     StartRoom(3, StageType::BOSS);
     manager->SetBossStage(2, 5);
@@ -360,14 +362,13 @@ TEST_F(EnemyBaseTest, BossIndicatorShowsForAnOffScreenBossWhileAMinionIsOnScreen
     EXPECT_TRUE(minion->IsVisible());
     EXPECT_FALSE(boss->IsVisible());
     ASSERT_TRUE(indicators->_dicShown.count(3));
-    EXPECT_EQ(indicators->_dicShown[3], boss->transform()) << "the nearer off-screen boss";
+    EXPECT_EQ(indicators->_dicShown[3], boss->gameObject()) << "the nearer off-screen boss";
     EXPECT_FALSE(indicators->_dicShown.count(1));
 
     minion->transform()->SetPosition({0, 0, 500});
     Steps(2);
     ASSERT_TRUE(indicators->_dicShown.count(1));
-    EXPECT_EQ(indicators->_dicShown[1], minion->transform());
-    qm::CameraMovement::_mainCamera.reset();
+    EXPECT_EQ(indicators->_dicShown[1], minion->gameObject());
 }
 
 }  // namespace

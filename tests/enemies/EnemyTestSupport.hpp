@@ -167,7 +167,7 @@ protected:
         player = playerGo->AddComponent<qm::Player>();
         platform::GameObject* aim = world->CreateObject("Targeting", playerGo->transform());
         aim->transform()->SetLocalPosition({0, 1, 0});
-        player->_transTargeting = aim->transform();
+        player->_transTargeting = aim;
 
         manager = world->CreateObject("EnemyManager")->AddComponent<qm::EnemyManager>();
         manager->Init(1, player);

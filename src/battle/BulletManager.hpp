@@ -1,5 +1,5 @@
 #pragma once
-// Seam until the enemy projectile core lands: the battle's projectile pool. No projectile
+// Seam until the projectile registry lands: the battle's projectile pool. No projectile
 // template is registered yet, so every request gets none.
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "platform/core/Component.hpp"
