@@ -1,5 +1,6 @@
 // Enemies in a room: N walking enemies with navigation agents chasing the player on a mesh,
-// per 1/60 s frame; and a whole life cycle (spawn N, one second of chase, kill all, death
+// per 1/60 s frame (they end up pressing round the player); the same N standing; and a whole
+// life cycle (spawn N, one second of chase, kill all, death
 // sequences back to the pool) per frame of it. N = 60 and 4 x 60.
 #include <benchmark/benchmark.h>
 
@@ -38,7 +39,7 @@ struct Room {
     std::unique_ptr<platform::World> world;
     qm::EnemyManager* manager = nullptr;
 
-    Room() {
+    explicit Room(float chaseRange = 200) {
         qm::GameDataDefine::Reset();
         qm::GameDataDefine::_eMode = qm::Mode::GAME_SCENE;
         qm::GameDataDefine::_eGameMode = qm::GameMode::NORMAL;
@@ -56,7 +57,7 @@ struct Room {
         row.Coin_Qty = 5;
         row.Move_Type = 1;
         row.Move_Speed = 3;
-        row.Chase_Range = 200;
+        row.Chase_Range = chaseRange;
         row.At_Coe_1 = 1;
         tables->listEnemyData = {row};
         qm::ChapterData chapter;
@@ -134,6 +135,18 @@ void BM_EnemyRoomFrame(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_EnemyRoomFrame)->Arg(60)->Arg(240)->Unit(benchmark::kMicrosecond);
+
+// The same room with the enemies standing where they spawned (agents stopped, spread over the
+// spawn circle): the enemies' own per-frame cost without the crowd pressing on the player.
+void BM_EnemyRoomFrameStanding(benchmark::State& state) {
+    Room room(0);
+    const int n = static_cast<int>(state.range(0));
+    room.Spawn(n);
+    room.Steps(60);
+    for (auto _ : state) room.world->Step(kFrame);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_EnemyRoomFrameStanding)->Arg(60)->Arg(240)->Unit(benchmark::kMicrosecond);
 
 // A whole life: spawn N, one second of chase, kill all, 1.1 s of death back to the pool;
 // reported per frame of the cycle (127 frames) as frame_s.
