@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.hpp"
 
+#include "content/enemies/Register.hpp"
 #include "content/foundation/Register.hpp"
 #include "content/scenes/Register.hpp"
 #include "content/title/Register.hpp"
@@ -16,6 +17,7 @@ void RegisterAll(platform::World& world) {
     foundation::Register(world);
     scenes::Register(world);
     title::Register(world);
+    enemies::Register(world);
 
     // Last: an empty builder for each scene no subsystem built, so the walk between them runs.
     scenes::RegisterPlaceholders(world);

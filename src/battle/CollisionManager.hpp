@@ -1,0 +1,22 @@
+#pragma once
+// Seam until the damage rules land: the contact reports of the enemies' relays.
+#include "platform/core/Component.hpp"
+
+namespace qm {
+
+class EnemyBody;
+class EnemyMelee;
+
+class CollisionManager : public platform::Component {
+public:
+    static inline platform::Ref<CollisionManager> _this;
+
+    int _iBodyHits = 0;  // seam bookkeeping
+    int _iMeleeHits = 0;
+
+    void Awake() override { _this = this; }
+    void CollisionEnemyBodyToPlayer(EnemyBody* /*body*/) { ++_iBodyHits; }
+    void CollisionEnemyMeleeToPlayer(EnemyMelee* /*melee*/) { ++_iMeleeHits; }
+};
+
+}  // namespace qm

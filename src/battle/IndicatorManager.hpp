@@ -1,0 +1,21 @@
+#pragma once
+// Seam until the battle frame lands: the HUD's edge indicators (0 gate, 1 monster, 3 boss).
+#include <map>
+
+#include "platform/core/Component.hpp"
+#include "platform/core/GameObject.hpp"
+
+namespace qm {
+
+class IndicatorManager : public platform::Component {
+public:
+    static inline platform::Ref<IndicatorManager> _this;
+
+    std::map<int, platform::GameObject*> _dicShown;  // seam bookkeeping: kind -> target
+
+    void Awake() override { _this = this; }
+    void SetIndicator(int iType, platform::GameObject* target) { _dicShown[iType] = target; }
+    void CancelIndicator(int iType) { _dicShown.erase(iType); }
+};
+
+}  // namespace qm
