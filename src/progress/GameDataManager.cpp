@@ -54,7 +54,7 @@ void GameDataManager::OnApplicationQuit() {
     (services_ ? services_ : &noServices_)->AllPush_Local();
 }
 
-void GameDataManager::Init(std::shared_ptr<JsonData_Total> tables) {
+void GameDataManager::Init(std::shared_ptr<const JsonData_Total> tables) {
     tables_ = tables ? std::move(tables) : std::make_shared<JsonData_Total>();
     _listCoeData = tables_->listCoeData;
     // The open chapters, copied: the table set is shared and stays as loaded.

@@ -37,7 +37,6 @@ struct UserLvData;
 
 class GameDataManager : public Manager<GameDataManager> {
 public:
-
     // ---- settings (the scene may change them before InitData)
     int32_t _iReviveAd = 5;
     int32_t _iStageFinishAd = 5;
@@ -113,7 +112,7 @@ public:
     void OnApplicationQuit() override;
     // Takes the lists from a table set and builds _dicLimit (what Awake does with the table
     // manager's set).
-    void Init(std::shared_ptr<JsonData_Total> tables);
+    void Init(std::shared_ptr<const JsonData_Total> tables);
 
     // Builds the account after the last download of a sign-in; the caps and clamps are applied
     // and every part is uploaded once. Does nothing and returns false when a download of this
@@ -122,7 +121,7 @@ public:
 
     void SetServices(AccountServices* services) { services_ = services; }
     // The table set the lists come from (never null after creation).
-    const std::shared_ptr<JsonData_Total>& Tables() const { return tables_; }
+    const std::shared_ptr<const JsonData_Total>& Tables() const { return tables_; }
 
     // ---- lookups (first row in table order; null for none)
     const ChapterData* GetChapterData(int32_t iNo, int32_t iMode) const;
@@ -284,7 +283,7 @@ private:
     static void AddOrSpend(int64_t& balance, int32_t iAmount);
     int64_t TopExpSum() const;
 
-    std::shared_ptr<JsonData_Total> tables_;
+    std::shared_ptr<const JsonData_Total> tables_;
     AccountServices* services_ = nullptr;
     AccountServices noServices_;
     bool hooksInstalled_ = false;

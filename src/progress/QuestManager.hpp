@@ -17,7 +17,6 @@ struct SeasonRewardData;
 
 class QuestManager : public Manager<QuestManager> {
 public:
-
     void Awake() override;
     void OnDestroy() override;
 

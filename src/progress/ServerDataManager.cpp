@@ -305,7 +305,7 @@ bool ServerDataManager::Init2() {
 void ServerDataManager::CompleteParts(const GameDataManager& account) {
     const platform::DateTime now = AccountClock::Now();
     const platform::DateTime login = AccountClock::LoginTime();
-    const std::shared_ptr<JsonData_Total> tables = account.Tables();
+    const std::shared_ptr<const JsonData_Total> tables = account.Tables();
 
     // 1. INVEN: the starter weapon when no weapon is owned.
     if (!_saveGameDataInven) _saveGameDataInven = std::make_shared<SaveGameData_Inven>();

@@ -31,7 +31,6 @@ class GameDataManager;
 
 class ServerDataManager : public Manager<ServerDataManager> {
 public:
-
     std::shared_ptr<SaveLocalData_AppData> _saveLocalData_AppData;
     std::shared_ptr<SaveLocalData_Settings> _saveLocalData_Settings;
     std::vector<std::shared_ptr<MailData>> _listMail;

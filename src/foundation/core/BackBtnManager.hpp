@@ -44,7 +44,6 @@ struct BackAction {
 
 class BackBtnManager : public Manager<BackBtnManager> {
 public:
-
     // Where the base actions lead. The lobby's and the battle's popup registries belong to later
     // layers: each installs its call when it is created and removes it when destroyed.
     using OpenYesNo = std::function<void(const std::string& strTitle, const std::string& strText,

@@ -38,7 +38,9 @@ GameState::~GameState() {
     for (auto it = resets.rbegin(); it != resets.rend(); ++it) (*it)();
 }
 
-GameState& GameState::Attach(platform::World& world) { return world.Get<GameState>(); }
+void GameState::Attach(platform::World& world) {
+    if (!world.tearingDown()) world.Get<GameState>();
+}
 
 bool GameState::AddReset(Reset reset) { return AddOnce(Get().resets, reset); }
 bool GameState::AddRelease(Reset release) { return AddOnce(Get().releases, release); }

@@ -28,8 +28,8 @@ public:
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
-    // The World's GameState, created on first use.
-    static GameState& Attach(platform::World& world);
+    // Makes the World hold the game's state (once; not while it is being torn down).
+    static void Attach(platform::World& world);
 
     // A reset of statics, run when the last World holding GameState goes (in reverse order of
     // registration; a reset given twice counts once). Returns true, to register at namespace scope.

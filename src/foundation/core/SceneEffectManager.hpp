@@ -15,7 +15,6 @@ namespace qm {
 
 class SceneEffectManager : public Manager<SceneEffectManager> {
 public:
-
     platform::Ref<platform::Image> _imgWhite;
     float _fStart = 0;  // transparent
     float _fEnd = 1;    // opaque

@@ -15,7 +15,6 @@ namespace qm {
 
 class TimeManager : public Manager<TimeManager> {
 public:
-
     float _fStartScale = 1;
     float _fSeconds = 0;
     float _fStartTime = 0;

@@ -24,7 +24,6 @@ struct EnemyPref {
 
 class EnemyDataManager : public Manager<EnemyDataManager> {
 public:
-
     std::vector<EnemyPref> _listEnemyPref;                 // set on the scene object
     std::span<const EnemyData> _listEnemyData;             // the enemy table
     std::span<const SlimeBookData> _listEnemyLogBookData;  // the log book, sorted by Order at creation

@@ -18,7 +18,7 @@ void ModeDataManager::Awake() {
     Init(JsonDataManager::CurrentTables());
 }
 
-void ModeDataManager::Init(std::shared_ptr<JsonData_Total> tables) {
+void ModeDataManager::Init(std::shared_ptr<const JsonData_Total> tables) {
     tables_ = std::move(tables);
     _listTimeAttackGradeData = tables_->listTimeAttackGradeData;
     _listTimeAttackRelicData = tables_->listTimeAttackRelicData;

@@ -21,7 +21,6 @@ struct TimeAttackRewardData;
 
 class ModeDataManager : public Manager<ModeDataManager> {
 public:
-
     std::span<const TimeAttackGradeData> _listTimeAttackGradeData;
     std::span<const TimeAttackAndDailyRelicData> _listTimeAttackRelicData;
     std::span<const TimeAttackRewardData> _listTimeAttackRewardData;
@@ -31,7 +30,7 @@ public:
     int ExecutionOrder() const override;
     void Awake() override;
     // Takes the lists from a table set (what Awake does with the table manager's set).
-    void Init(std::shared_ptr<JsonData_Total> tables);
+    void Init(std::shared_ptr<const JsonData_Total> tables);
 
     std::vector<const TimeAttackRewardData*> GetTimeAttackRewardData(int difficulty, int stage,
                                                                      int grade) const;
@@ -55,7 +54,7 @@ public:
                                                                       const RunFacts& facts) const;
 
 private:
-    std::shared_ptr<JsonData_Total> tables_;
+    std::shared_ptr<const JsonData_Total> tables_;
 };
 
 }  // namespace qm

@@ -23,7 +23,7 @@ void NpcDataManager::Awake() {
     Init(JsonDataManager::CurrentTables());
 }
 
-void NpcDataManager::Init(std::shared_ptr<JsonData_Total> tables) {
+void NpcDataManager::Init(std::shared_ptr<const JsonData_Total> tables) {
     tables_ = std::move(tables);
     _listNpcData_Store = tables_->listStoreRewardData;
     _listNpcData_Devil = tables_->listDevilRewardData;

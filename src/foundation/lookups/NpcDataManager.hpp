@@ -23,7 +23,6 @@ struct TombRewardData;
 
 class NpcDataManager : public Manager<NpcDataManager> {
 public:
-
     // The table lists, unchanged.
     std::span<const StoreRewardData> _listNpcData_Store;
     std::span<const DevilRewardData> _listNpcData_Devil;
@@ -35,7 +34,7 @@ public:
     int ExecutionOrder() const override;
     void Awake() override;
     // Takes the lists from a table set (what Awake does with the table manager's set).
-    void Init(std::shared_ptr<JsonData_Total> tables);
+    void Init(std::shared_ptr<const JsonData_Total> tables);
 
     // Store rows with Chapter_No = c exactly.
     std::vector<const StoreRewardData*> GetNpcDataList_Store(int chapter) const;
@@ -53,7 +52,7 @@ public:
     std::vector<const BossRewardData*> GetNpcDataList_Boss(int chapter) const;
 
 private:
-    std::shared_ptr<JsonData_Total> tables_;
+    std::shared_ptr<const JsonData_Total> tables_;
 };
 
 }  // namespace qm

@@ -15,7 +15,7 @@ void QuestDataManager::Awake() {
     Init(JsonDataManager::CurrentTables());
 }
 
-void QuestDataManager::Init(std::shared_ptr<JsonData_Total> tables) {
+void QuestDataManager::Init(std::shared_ptr<const JsonData_Total> tables) {
     tables_ = std::move(tables);
     _listTimeRewardData = tables_->listTimeRewardData;
     _listAchievementData = FindAll(std::span<const AchievementData>(tables_->listAchievementData),

@@ -18,7 +18,6 @@ struct TimeRewardData;
 
 class QuestDataManager : public Manager<QuestDataManager> {
 public:
-
     std::span<const TimeRewardData> _listTimeRewardData;
     // A new list of the achievement rows whose Is_Open is 1, in table order.
     std::vector<const AchievementData*> _listAchievementData;
@@ -29,7 +28,7 @@ public:
     int ExecutionOrder() const override;
     void Awake() override;
     // Takes the lists from a table set (what Awake does with the table manager's set).
-    void Init(std::shared_ptr<JsonData_Total> tables);
+    void Init(std::shared_ptr<const JsonData_Total> tables);
 
     // The first TimeRewardData whose Lv equals the level (one row), or null.
     const TimeRewardData* GetTimeRewardDataList(int level) const;
@@ -41,7 +40,7 @@ public:
     std::span<const SeasonRewardData> GetSeasonRewardDataList() const { return _listSeasonRewardData; }
 
 private:
-    std::shared_ptr<JsonData_Total> tables_;
+    std::shared_ptr<const JsonData_Total> tables_;
 };
 
 }  // namespace qm

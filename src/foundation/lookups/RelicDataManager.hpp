@@ -23,7 +23,6 @@ struct StartRewardData;
 
 class RelicDataManager : public Manager<RelicDataManager> {
 public:
-
     // Set on the scene object (before creation).
     std::vector<RelicValueAsset> _listRelicValueAsset;  // the tuning assets
     std::vector<RelicValueAsset>& _listRelicDataScriptableObj =

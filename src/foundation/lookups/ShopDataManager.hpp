@@ -22,7 +22,6 @@ struct ShopRandomRewardData;
 
 class ShopDataManager : public Manager<ShopDataManager> {
 public:
-
     // The table set's own lists.
     std::span<const ShopProductData> _listShopProductData;
     std::span<const ShopProductRewardData> _listShopProductRewardData;

@@ -15,7 +15,7 @@ void StageDataManager::Awake() {
     Init(JsonDataManager::CurrentTables());
 }
 
-void StageDataManager::Init(std::shared_ptr<JsonData_Total> tables) {
+void StageDataManager::Init(std::shared_ptr<const JsonData_Total> tables) {
     tables_ = std::move(tables);
     _listStageData = tables_->listStageData;
     _listStageWaveData = tables_->listStageWaveData;

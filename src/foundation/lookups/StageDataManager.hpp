@@ -21,7 +21,6 @@ struct StageWaveData;
 
 class StageDataManager : public Manager<StageDataManager> {
 public:
-
     // The table set's lists of the same names.
     std::span<const StageData> _listStageData;
     std::span<const StageWaveData> _listStageWaveData;
@@ -33,7 +32,7 @@ public:
     int ExecutionOrder() const override;
     void Awake() override;
     // Takes the lists from a table set (what Awake does with the table manager's set).
-    void Init(std::shared_ptr<JsonData_Total> tables);
+    void Init(std::shared_ptr<const JsonData_Total> tables);
 
     const StageData* GetStageData(int chapter, int room, int mode) const;
     std::vector<const StageData*> GetStageDataList(int chapter, int mode) const;
@@ -48,7 +47,7 @@ public:
     std::vector<const StageEnemyNormal*> GetStageEnemyNormalList(int chapter, int mode) const;
 
 private:
-    std::shared_ptr<JsonData_Total> tables_;
+    std::shared_ptr<const JsonData_Total> tables_;
 };
 
 }  // namespace qm

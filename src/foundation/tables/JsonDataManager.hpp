@@ -26,7 +26,6 @@ inline constexpr int kTableLookupExecutionOrder = -900;
 
 class JsonDataManager : public Manager<JsonDataManager> {
 public:
-
     static constexpr std::string_view kCommonFolder = "NewJson/common";
 
     JsonDataManager();

@@ -1,8 +1,10 @@
 #pragma once
 // JsonData_Total: the table set, one list of rows per table. Its fields are exactly the
 // 62 keys of the merged table text, in the Part's order; each holds the rows of that table in table
-// order. The rows belong to the set: readers share the set (std::shared_ptr) and copy a row before
-// changing it for one use.
+// order. The rows belong to the set: readers share the set (std::shared_ptr) and copy a row or a list
+// before changing it for one use. Only the lookups that settle it when they are created change it in
+// place (relic kinds, the log book's and the weekly tab's order, the review build's character
+// order); every other reader takes it as std::shared_ptr<const JsonData_Total>.
 #include <cstddef>
 #include <vector>
 

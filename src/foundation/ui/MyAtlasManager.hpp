@@ -19,7 +19,6 @@ namespace qm {
 
 class MyAtlasManager : public Manager<MyAtlasManager> {
 public:
-
     static constexpr std::string_view kFolder = "Sprites";
     // Names of the packaged atlases, in the order of the fields below.
     static constexpr std::string_view kAtlasRelic = "Relic";
