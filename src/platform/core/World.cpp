@@ -385,7 +385,13 @@ GameObject* World::Instantiate(std::string_view templateName, const Vector3& pos
 
 // [SECTION] frame
 
-void World::SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+void World::SetTimeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        LogError("World::SetTimeScale: refused a time scale of {}; it stays {}", scale, time_.timeScale);
+        return;
+    }
+    time_.timeScale = scale < 0 ? 0 : scale;
+}
 
 void World::Quit() {
     if (quit_) return;

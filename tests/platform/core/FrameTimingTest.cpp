@@ -192,6 +192,12 @@ TEST_F(FrameTiming, ANonFiniteOrAbsurdFrameIsRefused) {
         EXPECT_EQ(errors.size(), 1u) << dt;
     }
     errors.clear();
+    w->SetTimeScale(0.5f);
+    w->SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(w->time().timeScale, 0.5f);
+    EXPECT_EQ(errors.size(), 1u);
+    w->SetTimeScale(1);
+    errors.clear();
     w->Step(World::kMaxStepSeconds);
     Frame();
     EXPECT_TRUE(errors.empty());
