@@ -255,9 +255,10 @@ void InvokeQueue::Cancel(const Component* target, std::string_view name) {
 }
 
 bool InvokeQueue::IsInvoking(const Component* target) const {
-    // Destroying a component cancels its calls, so a live count means live calls.
     auto it = keys_.find(target);
-    return it != keys_.end() && it->second.live > 0;
+    if (it == keys_.end() || it->second.live == 0) return false;
+    // A call of an earlier pooled life reads as gone before the next pass drops it.
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == target && Live(e) && e.target; });
 }
 
 bool InvokeQueue::IsInvoking(const Component* target, std::string_view name) const {
