@@ -177,6 +177,26 @@ TEST_F(FrameTiming, SystemsRunInTheirSlotOrderNotCreationOrder) {
                                              slot(SystemOrder::Animation), slot(SystemOrder::Game)}));
 }
 
+TEST_F(FrameTiming, ASystemThatThrowsIsLoggedAndTheFrameGoesOn) {
+    struct Throwing : WorldSystem {
+        explicit Throwing(World&) {}
+        void OnPhase(Phase p) override {
+            if (p == Phase::FrameStart) Ref<Component>()->name();  // a reply handler's stale handle
+        }
+    };
+    struct Counting : Component {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    w->Get<Throwing>();
+    auto* c = w->CreateObject("o")->AddComponent<Counting>();
+    Frames(2);
+    EXPECT_EQ(c->updates, 2);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("FrameStart"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Ref<platform::Component> was used while empty"), std::string::npos) << errors[0];
+}
+
 TEST_F(FrameTiming, ANonFiniteOrAbsurdFrameIsRefused) {
     const float refused[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(), 1e30f, World::kMaxStepSeconds * 2};
