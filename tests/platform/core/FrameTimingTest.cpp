@@ -75,6 +75,30 @@ TEST_F(FrameTiming, AChildEndingInAFixedStepWakesItsParentInThatStep) {
     EXPECT_EQ(loop->steps - before, fixed->steps - fixedBefore);
 }
 
+TEST_F(FrameTiming, TheFixtureStepsFramesAsThePlayerDoes) {
+    struct PerFrame : Component {
+        std::vector<int> stepsInFrame{0};
+        void FixedUpdate() override { ++stepsInFrame.back(); }
+        void LateUpdate() override { stepsInFrame.push_back(0); }
+    };
+    auto* counter = w->CreateObject("counter")->AddComponent<PerFrame>();
+    Frame();  // Start
+    counter->stepsInFrame = {0};
+    Seconds(1);
+    counter->stepsInFrame.pop_back();
+    ASSERT_EQ(counter->stepsInFrame.size(), 60u);
+    int steps = 0, framesWithout = 0;
+    for (int n : counter->stepsInFrame) {
+        steps += n;
+        framesWithout += n == 0;
+    }
+    EXPECT_EQ(steps, 50);
+    EXPECT_EQ(framesWithout, 10) << "one frame in six holds no fixed step";
+    const double start = w->time().time;
+    EXPECT_EQ(FramesUntil([&] { return w->time().time - start >= 0.5 - 1e-6; }, 100), 30);
+    EXPECT_EQ(FramesUntil([] { return false; }, 3), -1);
+}
+
 TEST_F(FrameTiming, AWaiterLaterInTheListResumesOnceAndAStoppedChildIsSeenNextFrame) {
     struct Host : Component {};
     auto* host = w->CreateObject("host")->AddComponent<Host>();
