@@ -228,7 +228,8 @@ void RoutineRunner::Run(Pass pass) {
 
 void InvokeQueue::Add(Component* target, std::string name, float delay, float repeat) {
     const TimeState& time = world_.time();
-    Key& k = keys_[target];
+    Key& k = keys_[target];  // kept while the target lives, so calls made each frame allocate nothing
+    k.gone = false;
     ++k.live;
     ++k.refs;
     entries_.push_back({Ref<Component>(target), target, &k, k.epoch, std::move(name),
@@ -246,6 +247,15 @@ void InvokeQueue::Cancel(const Component* target) {
     if (it == keys_.end()) return;
     ++it->second.epoch;
     it->second.live = 0;
+}
+
+void InvokeQueue::Forget(const Component* target) {
+    auto it = keys_.find(target);
+    if (it == keys_.end()) return;
+    ++it->second.epoch;
+    it->second.live = 0;
+    it->second.gone = true;
+    if (it->second.refs == 0) keys_.erase(it);
 }
 
 void InvokeQueue::Cancel(const Component* target, std::string_view name) {
@@ -292,7 +302,7 @@ void InvokeQueue::Run() {
         Entry& e = entries_[i];
         if (!Live(e)) {
             Key* k = e.keyState;
-            if (--k->refs == 0) keys_.erase(e.key);
+            if (--k->refs == 0 && k->gone) keys_.erase(e.key);
             continue;
         }
         if (out != i) entries_[out] = std::move(e);

@@ -240,7 +240,7 @@ void World::DestroyNow(GameObject* go) {
             for (size_t i = 0; i < g->components_.size(); ++i) {
                 Component* c = g->components_[i].get();
                 if (!c->alive()) continue;
-                invokes_->Cancel(c);
+                invokes_->Forget(c);
                 routines_->StopAll(c);
                 if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
             }
@@ -270,7 +270,7 @@ void World::CompactObjects() {
 
 void World::DestroyComponentNow(Component* c) {
     Deactivate(c);
-    invokes_->Cancel(c);
+    invokes_->Forget(c);
     routines_->StopAll(c);
     if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (c->updateSlot_ >= 0) {
