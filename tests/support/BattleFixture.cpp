@@ -32,4 +32,12 @@ int BattleFixture::FramesIn(float seconds) { return static_cast<int>(std::lround
 
 void BattleFixture::Seconds(float seconds) { Frames(FramesIn(seconds)); }
 
+int BattleFixture::FramesUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int i = 1; i <= maxFrames; ++i) {
+        Frame();
+        if (done()) return i;
+    }
+    return -1;
+}
+
 }  // namespace qm::test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,9 @@ struct BattleFixture : ::testing::Test {
     // The whole frames that `seconds` of play take (rounded to the nearest frame).
     void Seconds(float seconds);
     static int FramesIn(float seconds);
+    // Frames until `done` holds (checked after each frame), at most maxFrames; the frames
+    // stepped, or -1 when it never held.
+    int FramesUntil(const std::function<bool()>& done, int maxFrames);
     std::int64_t frameCount() const { return w->time().frameCount; }
 };
 

@@ -111,9 +111,14 @@ public:
     }
     void ReturnAll() { ReturnAll(Action{}); }
     virtual void ReturnAll(const Action& preReturn) {
-        for (T& e : m_All) {
+        // By index, on a copy: returning renews the kept handle, and preReturn may grow the pool.
+        for (std::size_t i = 0; i < m_All.size(); ++i) {
+            T e = m_All[i];
             if (IsFree(e)) continue;
-            if (preReturn) preReturn(e);
+            if (preReturn) {
+                preReturn(e);
+                m_All[i] = e;
+            }
             ReturnToPoolInternal(e);
         }
     }

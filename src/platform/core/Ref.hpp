@@ -5,12 +5,14 @@
 //
 // Pooled lives. A pool that takes an element back begins a new life of the element's
 // hierarchy (GameObject::BeginNewLife): it gets new instance ids, and a Ref made during an
-// earlier life reads empty, so a stale target or a stale "hit enemy" never looks valid.
+// earlier life reads empty from that moment on, through its time in the pool and after it
+// is taken again, so a stale target or a stale "hit enemy" never looks valid.
 // The element's own wiring survives: Refs made before the pool adopted the element (in its
 // template's builder, Awake and OnEnable of its creation), and Refs its own components make
 // to its parts during their Start, follow it through all its lives. A Ref a component makes
 // to itself or to its own object, even in Start, belongs to the life (that is how it signs
-// up with others). Wiring made later (in OnEnable or Update) is made again each life.
+// up with others). Wiring made later (in OnEnable, or lazily) belongs to its life and is
+// made again in the next.
 //
 // Identity. Two Refs are equal when they name the same object in the same life, whether or
 // not it is still alive; a Ref equals nullptr when it reads empty.

@@ -228,7 +228,8 @@ void RoutineRunner::Run(Pass pass) {
 
 void InvokeQueue::Add(Component* target, std::string name, float delay, float repeat) {
     const TimeState& time = world_.time();
-    Key& k = keys_[target];
+    Key& k = keys_[target];  // kept while the target lives, so calls made each frame allocate nothing
+    k.gone = false;
     ++k.live;
     ++k.refs;
     entries_.push_back({Ref<Component>(target), target, &k, k.epoch, std::move(name),
@@ -248,6 +249,15 @@ void InvokeQueue::Cancel(const Component* target) {
     it->second.live = 0;
 }
 
+void InvokeQueue::Forget(const Component* target) {
+    auto it = keys_.find(target);
+    if (it == keys_.end()) return;
+    ++it->second.epoch;
+    it->second.live = 0;
+    it->second.gone = true;
+    if (it->second.refs == 0) keys_.erase(it);
+}
+
 void InvokeQueue::Cancel(const Component* target, std::string_view name) {
     if (keys_.find(target) == keys_.end()) return;
     for (auto& e : entries_)
@@ -255,9 +265,10 @@ void InvokeQueue::Cancel(const Component* target, std::string_view name) {
 }
 
 bool InvokeQueue::IsInvoking(const Component* target) const {
-    // Destroying a component cancels its calls, so a live count means live calls.
     auto it = keys_.find(target);
-    return it != keys_.end() && it->second.live > 0;
+    if (it == keys_.end() || it->second.live == 0) return false;
+    // A call of an earlier pooled life reads as gone before the next pass drops it.
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.key == target && Live(e) && e.target; });
 }
 
 bool InvokeQueue::IsInvoking(const Component* target, std::string_view name) const {
@@ -291,7 +302,7 @@ void InvokeQueue::Run() {
         Entry& e = entries_[i];
         if (!Live(e)) {
             Key* k = e.keyState;
-            if (--k->refs == 0) keys_.erase(e.key);
+            if (--k->refs == 0 && k->gone) keys_.erase(e.key);
             continue;
         }
         if (out != i) entries_[out] = std::move(e);

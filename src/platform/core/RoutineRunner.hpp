@@ -71,6 +71,8 @@ public:
     void Add(Component* target, std::string name, float delay, float repeat);
     void Cancel(const Component* target);
     void Cancel(const Component* target, std::string_view name);
+    // The target is being destroyed: its calls end and its bookkeeping goes once unused.
+    void Forget(const Component* target);
     bool IsInvoking(const Component* target) const;
     bool IsInvoking(const Component* target, std::string_view name) const;
     void Run();
@@ -86,6 +88,7 @@ private:
         std::uint32_t epoch = 0;
         int live = 0;  // entries neither cancelled nor done
         int refs = 0;  // entries in the list that point here
+        bool gone = false;  // the target was destroyed; kept while entries point here
     };
     struct Entry {
         Ref<Component> target;

@@ -14,7 +14,19 @@ namespace platform {
 
 namespace {
 World* g_current = nullptr;
+
+const char* PhaseName(Phase p) {
+    switch (p) {
+        case Phase::FrameStart: return "FrameStart";
+        case Phase::FixedStep: return "FixedStep";
+        case Phase::AfterUpdate: return "AfterUpdate";
+        case Phase::Animate: return "Animate";
+        case Phase::AfterLateUpdate: return "AfterLateUpdate";
+        case Phase::FrameEnd: return "FrameEnd";
+    }
+    return "?";
 }
+}  // namespace
 
 World* World::current() { return g_current; }
 
@@ -87,7 +99,17 @@ void World::InsertSystem(WorldSystem* sys) {
 
 void World::RunPhase(Phase p) {
     ++phaseDepth_;
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhase(p);
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        // A system's callbacks into game code (replies, services) may throw: logged, and the
+        // frame goes on.
+        try {
+            systems_[i]->OnPhase(p);
+        } catch (const std::exception& e) {
+            Log(LogLevel::Error, fmt::format("a system threw in its {} phase: {}", PhaseName(p), e.what()));
+        } catch (...) {
+            Log(LogLevel::Error, fmt::format("a system threw in its {} phase", PhaseName(p)));
+        }
+    }
     --phaseDepth_;
     if (phaseDepth_ == 0 && !joiningSystems_.empty()) {
         for (WorldSystem* sys : joiningSystems_) InsertSystem(sys);
@@ -218,7 +240,7 @@ void World::DestroyNow(GameObject* go) {
             for (size_t i = 0; i < g->components_.size(); ++i) {
                 Component* c = g->components_[i].get();
                 if (!c->alive()) continue;
-                invokes_->Cancel(c);
+                invokes_->Forget(c);
                 routines_->StopAll(c);
                 if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
             }
@@ -248,7 +270,7 @@ void World::CompactObjects() {
 
 void World::DestroyComponentNow(Component* c) {
     Deactivate(c);
-    invokes_->Cancel(c);
+    invokes_->Forget(c);
     routines_->StopAll(c);
     if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
     if (c->updateSlot_ >= 0) {
@@ -391,7 +413,13 @@ GameObject* World::Instantiate(std::string_view templateName, const Vector3& pos
 
 // [SECTION] frame
 
-void World::SetTimeScale(float scale) { time_.timeScale = scale < 0 ? 0 : scale; }
+void World::SetTimeScale(float scale) {
+    if (!std::isfinite(scale)) {
+        LogError("World::SetTimeScale: refused a time scale of {}; it stays {}", scale, time_.timeScale);
+        return;
+    }
+    time_.timeScale = scale < 0 ? 0 : scale;
+}
 
 void World::Quit() {
     if (quit_) return;

@@ -187,6 +187,7 @@ public:
     static constexpr float kMaxStepSeconds = 3600;
     void Step(float dt);
     const TimeState& time() const { return time_; }
+    // Negative scales stop time; a non-finite one is refused with an error.
     void SetTimeScale(float scale);
     void SetFixedDeltaTime(float dt) { time_.fixedDeltaTime = dt; }
     void SetMaximumDeltaTime(float dt) { time_.maximumDeltaTime = dt; }

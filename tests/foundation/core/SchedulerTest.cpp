@@ -108,6 +108,29 @@ TEST_F(SchedulerFixture, ClearAllDropsEverythingUntilStartCo) {
     EXPECT_EQ(log.back().substr(0, 2), "b0");
 }
 
+TEST_F(SchedulerFixture, APassWhereManyEndKeepsTheRestInOrder) {
+    // Routines of 1, 2, 1, 3, 1 steps; a step of the third removes the fourth by its owner.
+    MicroCoroutine runner;
+    auto* owner = w->CreateObject("owner");
+    auto removing = [](Lines* out, MicroCoroutine* r, platform::GameObject* go) -> Routine {
+        out->push_back("r");
+        r->RemoveCoroutine(go);
+        co_yield nullptr;
+    };
+    runner.AddCoroutine(Counter(&log, "a", 1));
+    runner.AddCoroutine(Counter(&log, "b", 2));
+    runner.AddCoroutine(removing(&log, &runner, owner));
+    runner.AddCoroutine(Counter(&log, "c", 3), owner);
+    runner.AddCoroutine(Counter(&log, "d", 1));
+    runner.Run();
+    EXPECT_EQ(log, (Lines{"a0@0", "b0@0", "r", "d0@0"})) << "the removed one is not stepped";
+    log.clear();
+    runner.Run();
+    EXPECT_EQ(log, (Lines{"b1@0"}));
+    runner.Run();
+    EXPECT_EQ(runner.CoroutineCount(), 0u);
+}
+
 TEST_F(SchedulerFixture, ClearFromInsideAStepStopsThePassSafely) {
     auto clearing = [](CoroutineManager* m) -> Routine {
         m->AllRemoveUpdateCoroutine({});

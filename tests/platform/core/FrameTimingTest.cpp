@@ -75,6 +75,30 @@ TEST_F(FrameTiming, AChildEndingInAFixedStepWakesItsParentInThatStep) {
     EXPECT_EQ(loop->steps - before, fixed->steps - fixedBefore);
 }
 
+TEST_F(FrameTiming, TheFixtureStepsFramesAsThePlayerDoes) {
+    struct PerFrame : Component {
+        std::vector<int> stepsInFrame{0};
+        void FixedUpdate() override { ++stepsInFrame.back(); }
+        void LateUpdate() override { stepsInFrame.push_back(0); }
+    };
+    auto* counter = w->CreateObject("counter")->AddComponent<PerFrame>();
+    Frame();  // Start
+    counter->stepsInFrame = {0};
+    Seconds(1);
+    counter->stepsInFrame.pop_back();
+    ASSERT_EQ(counter->stepsInFrame.size(), 60u);
+    int steps = 0, framesWithout = 0;
+    for (int n : counter->stepsInFrame) {
+        steps += n;
+        framesWithout += n == 0;
+    }
+    EXPECT_EQ(steps, 50);
+    EXPECT_EQ(framesWithout, 10) << "one frame in six holds no fixed step";
+    const double start = w->time().time;
+    EXPECT_EQ(FramesUntil([&] { return w->time().time - start >= 0.5 - 1e-6; }, 100), 30);
+    EXPECT_EQ(FramesUntil([] { return false; }, 3), -1);
+}
+
 TEST_F(FrameTiming, AWaiterLaterInTheListResumesOnceAndAStoppedChildIsSeenNextFrame) {
     struct Host : Component {};
     auto* host = w->CreateObject("host")->AddComponent<Host>();
@@ -177,6 +201,26 @@ TEST_F(FrameTiming, SystemsRunInTheirSlotOrderNotCreationOrder) {
                                              slot(SystemOrder::Animation), slot(SystemOrder::Game)}));
 }
 
+TEST_F(FrameTiming, ASystemThatThrowsIsLoggedAndTheFrameGoesOn) {
+    struct Throwing : WorldSystem {
+        explicit Throwing(World&) {}
+        void OnPhase(Phase p) override {
+            if (p == Phase::FrameStart) Ref<Component>()->name();  // a reply handler's stale handle
+        }
+    };
+    struct Counting : Component {
+        int updates = 0;
+        void Update() override { ++updates; }
+    };
+    w->Get<Throwing>();
+    auto* c = w->CreateObject("o")->AddComponent<Counting>();
+    Frames(2);
+    EXPECT_EQ(c->updates, 2);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("FrameStart"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("Ref<platform::Component> was used while empty"), std::string::npos) << errors[0];
+}
+
 TEST_F(FrameTiming, ANonFiniteOrAbsurdFrameIsRefused) {
     const float refused[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                              -std::numeric_limits<float>::infinity(), 1e30f, World::kMaxStepSeconds * 2};
@@ -191,6 +235,12 @@ TEST_F(FrameTiming, ANonFiniteOrAbsurdFrameIsRefused) {
         EXPECT_EQ(w->time().unscaledTime, unscaled) << dt;
         EXPECT_EQ(errors.size(), 1u) << dt;
     }
+    errors.clear();
+    w->SetTimeScale(0.5f);
+    w->SetTimeScale(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(w->time().timeScale, 0.5f);
+    EXPECT_EQ(errors.size(), 1u);
+    w->SetTimeScale(1);
     errors.clear();
     w->Step(World::kMaxStepSeconds);
     Frame();

@@ -31,13 +31,19 @@ namespace {
 
 struct Busy : Component {
     int calls = 0, fixed = 0, updates = 0;
-    Busy() { RegisterMethod("TickWithAMethodNameLongerThanFifteen", &Busy::Tick); }
+    Busy() {
+        RegisterMethod("TickWithAMethodNameLongerThanFifteen", &Busy::Tick);
+        RegisterMethod("Tick", &Busy::Tick);
+    }
     void Start() override {
         InvokeRepeating("TickWithAMethodNameLongerThanFifteen", 0.05f, 0.1f);
         StartCoroutine(Every(this));
         StartCoroutine(Fixed(this));
     }
-    void Update() override { ++updates; }
+    void Update() override {
+        ++updates;
+        Invoke("Tick", 0);  // a one-shot call made every frame
+    }
     void Tick() { ++calls; }
     static Routine Every(Busy* self) {
         for (;;) {
@@ -64,7 +70,7 @@ TEST_F(SteadyFrame, AllocatesNothing) {
     const long before = g_allocations.load();
     Frames(120);
     EXPECT_EQ(g_allocations.load() - before, 0);
-    EXPECT_GT(busy.front()->calls, 10);
+    EXPECT_GT(busy.front()->calls, 120);
     EXPECT_GT(busy.front()->fixed, 90);
 }
 
