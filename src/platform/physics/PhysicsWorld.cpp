@@ -167,8 +167,8 @@ struct PhysicsWorld::Impl {
     explicit Impl(World& w) : world(&w) {
         filter.ignored = &ignored;
         // Moved volumes are paired in one pass over the trees per step, not one query each,
-        // and a volume reaches one step ahead along its motion, so a steady mover is not
-        // re-filed in the tree every step.
+        // and a moved volume is filed reaching ahead along its motion by its own half size, so
+        // a steady mover is not re-filed in the tree every step.
         broadphase.m_deferedcollide = true;
         broadphase.m_prediction = 1;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
