@@ -86,8 +86,8 @@ bool IsAncestorOrSelf(const GameObject* up, const GameObject* go) {
 // [SECTION] filtering
 
 // Broadphase pairs worth a narrow-phase test: at least one trigger, layers that collide, and
-// colliders of two bodies: not on one object, not on an object and one below it, not under
-// one Rigidbody.
+// colliders of two bodies. Under a Rigidbody the body is the Rigidbody's; elsewhere an object
+// and the objects below it are one.
 struct TriggerPairFilter : btOverlapFilterCallback {
     const std::array<std::uint32_t, Layers::kCount>* ignored = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -97,7 +97,7 @@ struct TriggerPairFilter : btOverlapFilterCallback {
         if (a->layer >= 0 && a->layer < Layers::kCount && b->layer >= 0 && b->layer < Layers::kCount &&
             ((*ignored)[static_cast<size_t>(a->layer)] >> b->layer) & 1u)
             return false;
-        if (a->owner && a->owner == b->owner) return false;
+        if (a->owner || b->owner) return a->owner != b->owner;
         return !IsAncestorOrSelf(a->go, b->go) && !IsAncestorOrSelf(b->go, a->go);
     }
 };
