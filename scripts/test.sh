@@ -16,4 +16,5 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 cmake -S "$root/tests/host" -B "$host" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build "$host" --target qm_host
-"$host/qm_host"
+# Run from its build folder: the title it starts keeps its preferences there.
+(cd "$host" && ./qm_host)
