@@ -5,11 +5,8 @@
 // times the floor, so the density stays the same. `allocs` counts heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "platform/anim/Animator.hpp"
 #include "platform/anim/AnimatorController.hpp"
@@ -24,21 +21,7 @@
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
-
-// The counting allocator pairs malloc with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long long> g_allocs{0};
-}
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCount.hpp"
 
 using namespace platform;
 
@@ -197,9 +180,9 @@ void BM_BattleRoomFrame(benchmark::State& state) {
     shoot(100 * k, kPlayerBullet, "PlayerBullet");
 
     for (int i = 0; i < 120; ++i) world.Step(1.0f / 60);  // warm: paths planned, lists grown
-    long long before = g_allocs.load();
+    const std::uint64_t before = qm::test::Allocations();
     for (auto _ : state) world.Step(1.0f / 60);
-    state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocs.load() - before) /
+    state.counters["allocs"] = benchmark::Counter(static_cast<double>(qm::test::Allocations() - before) /
                                                   static_cast<double>(state.iterations()));
     state.counters["colliders"] = world.Get<PhysicsWorld>().colliderCount();
     state.counters["pairs"] = world.Get<PhysicsWorld>().contactCount();

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "AllocationCount.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
+#include "support/AllocationCount.hpp"
 
 using namespace platform;
 
@@ -67,13 +67,13 @@ void StepWith(benchmark::State& state) {
     for (int64_t i = 0; i < n; ++i) world.CreateObject("o")->AddComponent<T>();
     world.Step(1.0f / 60);
     world.Step(1.0f / 60);
-    const auto before = bench::Allocations();
+    const auto before = qm::test::Allocations();
     std::int64_t frames = 0;
     for (auto _ : state) {
         world.Step(1.0f / 60);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(qm::test::Allocations() - before) / static_cast<double>(frames);
     PerObject(state);
 }
 

@@ -499,14 +499,22 @@ struct NavMeshWorld::Impl {
         }
     }
 
-    bool SampleClear(const Vector3& p, float radius, NavMeshHit& hit, float maxDistance) const {
+    // The polygon nearest to p within maxDistance on each axis, and the point on it; none
+    // (and hit cleared) without a mesh or a polygon in reach.
+    bool NearestPoly(const Vector3& p, NavMeshHit& hit, float maxDistance, dtPolyRef& ref, float pt[3]) const {
         hit = NavMeshHit{};
+        ref = 0;
         if (!query || !(maxDistance > 0)) return false;
-        float c[3], ext[3] = {maxDistance, maxDistance, maxDistance}, pt[3];
+        float c[3], ext[3] = {maxDistance, maxDistance, maxDistance};
         Put(c, p);
-        dtPolyRef ref = 0;
         query->findNearestPoly(c, ext, &filter, &ref, pt);
-        if (!ref) return false;
+        return ref != 0;
+    }
+
+    bool SampleClear(const Vector3& p, float radius, NavMeshHit& hit, float maxDistance) const {
+        dtPolyRef ref = 0;
+        float pt[3];
+        if (!NearestPoly(p, hit, maxDistance, ref, pt)) return false;
         Vector3 at = V(pt);
         Clear(ref, at, radius, p);
         float d = math::Distance(p, at);
@@ -679,13 +687,9 @@ struct NavMeshWorld::Impl {
     }
 
     bool SamplePosition(const Vector3& p, NavMeshHit& hit, float maxDistance) const {
-        hit = NavMeshHit{};
-        if (!query || !(maxDistance > 0)) return false;
-        float c[3], ext[3] = {maxDistance, maxDistance, maxDistance}, pt[3];
-        Put(c, p);
         dtPolyRef ref = 0;
-        query->findNearestPoly(c, ext, &filter, &ref, pt);
-        if (!ref) return false;
+        float pt[3];
+        if (!NearestPoly(p, hit, maxDistance, ref, pt)) return false;
         float d = math::Distance(p, V(pt));
         if (d > maxDistance) return false;
         hit.hit = true;
