@@ -366,8 +366,16 @@ void GameManager::LogEvent(const std::string& eventName, const std::string& para
 }  // namespace qm
 
 // The results popup stand-in: what the real results popups do once filled.
+void qm::PopupManager::Update() {
+    if (!finishOpen_ || !GameManager::_this || !GameManager::_this->IsSaveFinish()) return;
+    finishOpen_ = false;
+    battle::Trace(world(), "popup: results closed");
+    GameManager::_this->ReturnMainScene();
+}
+
 void qm::PopupManager::PopupFinish(bool bClear) {
     _listFinish.push_back(bClear);
+    finishOpen_ = true;
     battle::Trace(world(), std::string("popup: results, ") + (bClear ? "clear" : "failure") +
                                " (seam: credits the run and ends it at once)");
     if (auto* info = GameInfoManager::_this.get()) {

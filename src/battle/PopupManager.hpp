@@ -46,6 +46,11 @@ public:
     void PopupLimitWarning(int32_t /*iTitleType*/, const std::vector<int32_t>& /*types*/) {}
     // Defined with the run's end (needs GameManager and GameInfoManager).
     void PopupFinish(bool bClear);
+    // The results popup's exit, pressed as soon as it can leave (once the save is confirmed).
+    void Update() override;
+
+private:
+    bool finishOpen_ = false;
 };
 
 }  // namespace qm

@@ -63,7 +63,12 @@ public:
         _fBossCreateTime = fCreateTime;
     }
     void KillEnemy(Enemy* enemy);
-    void AcquireReward_LastBoss() {}
+    // Relic and account experience of the enemy's coins, then its gold drop (not in daily
+    // dungeons).
+    void AcquireReward2(Enemy* enemy);
+    void AcquireReward_LastBoss() {
+        if (_lastBoss) AcquireReward2(_lastBoss.get());
+    }
     void DeadEnemyAll() {
         CancelInvoke();
         for (auto& e : _listInUseEnemy)
@@ -78,6 +83,7 @@ private:
 
 #include <algorithm>
 
+#include "battle/ItemManager.hpp"
 #include "battle/Stage.hpp"
 #include "battle/StageManager.hpp"
 #include "battle/Stage_Centor.hpp"
@@ -86,6 +92,7 @@ private:
 #include "foundation/lookups/StageDataManager.hpp"
 #include "foundation/tables/StageRows.hpp"
 #include "progress/GameDataManager.hpp"
+#include "progress/GameInfoManager.hpp"
 
 namespace qm {
 
@@ -145,6 +152,20 @@ inline Enemy* EnemyManager::CreateSlime() {
     return enemy;
 }
 
+inline void EnemyManager::AcquireReward2(Enemy* enemy) {
+    const EnemyData* row = EnemyDataManager::_this ? EnemyDataManager::_this->GetEnemyDataOrigin(enemy->_iMonsterNo)
+                                                   : nullptr;
+    const int32_t coins = row ? row->Coin_Qty : 0;
+    if (auto* info = GameInfoManager::_this.get()) {
+        info->UseRelicExp(coins);
+        info->Useinfo_Exp(coins);
+    }
+    const bool daily = GameDataDefine::_eMode == Mode::CHALLENGE &&
+                       GameDataDefine::_eChallengeMode != ChallengeMode::TIME_ATTACK;
+    if (!daily && ItemManager::_this)
+        ItemManager::_this->DropItem(0, enemy->transform()->position(), enemy->transform()->position(), coins);
+}
+
 inline void EnemyManager::KillEnemy(Enemy* enemy) {
     const bool boss = enemy->_iLocator == 1;
     auto* run = GameDataManager::_this ? GameDataManager::_this->_saveLocalData_Battle.get() : nullptr;
@@ -163,11 +184,13 @@ inline void EnemyManager::KillEnemy(Enemy* enemy) {
                 }
             } else {
                 ++_iEnemyCount_Kill;
+                AcquireReward2(enemy);
                 Invoke("CreateSlime", _fBossCreateTime);
             }
             break;
         case StageType::INSTANT:
             boss ? ++_iEnemyCount_KillBoss : ++_iEnemyCount_Kill;
+            AcquireReward2(enemy);
             if (run) ++(boss ? run->_iKillBoss_Achieve : run->_iKillNormal_Achieve);
             if (IsClearEnemy()) {
                 if (sm) sm->StageClearAction();
@@ -177,6 +200,7 @@ inline void EnemyManager::KillEnemy(Enemy* enemy) {
             break;
         default:
             boss ? ++_iEnemyCount_KillBoss : ++_iEnemyCount_Kill;
+            AcquireReward2(enemy);
             if (run) ++(boss ? run->_iKillBoss_Achieve : run->_iKillNormal_Achieve);
             break;
     }
