@@ -62,8 +62,23 @@ void GameManager::Start() { StartUp(); }
 // [SECTION] start-up and resume
 // ---------------------------------------------------------------------------------------------
 
+void GameManager::Update() {
+    auto* sm = StageManager::_this.get();
+    auto* gdm = GameDataManager::_this.get();
+    if (!sm || !sm->_bStageStart || !gdm || !gdm->_saveLocalData_Battle) return;
+    playTime_ += world().time().deltaTime;
+    gdm->_saveLocalData_Battle->_iPlayTime_Achieve = static_cast<int32_t>(playTime_);
+}
+
 void GameManager::StartUp() {
-    if (auto* gdm = GameDataManager::_this.get()) gdm->SetBattleRunServices(this);
+    if (auto* gdm = GameDataManager::_this.get()) {
+        gdm->SetBattleRunServices(this);
+        if (gdm->_saveLocalData_Battle) {
+            auto& record = gdm->_saveLocalData_Battle->_iPlayTime_Achieve;
+            if (GameDataDefine::_eMode != Mode::REPLAY) record = 0;
+            playTime_ = record;
+        }
+    }
     battle::Trace(world(), fmt::format("battle: start-up, mode {}", static_cast<int32_t>(GameDataDefine::_eMode)));
     if (EquipmentManager::_this) EquipmentManager::_this->StartGame();
     if (EpicOptionManager::_this) EpicOptionManager::_this->Init();

@@ -39,6 +39,9 @@ public:
     void Start() override;
     void OnDestroy() override;
     void OnApplicationPause(bool paused) override;
+    // Counts the run's play time into the run-in-progress record in whole seconds: the scaled
+    // time during which a room is being played (from the saved value on a resume).
+    void Update() override;
 
     bool IsEnablePosition(const platform::Vector3& vec3Pos, const platform::Vector3& vec3TargetPos) const;
     platform::Vector3 FindEnablePosition(const platform::Vector3& vec3Pos);
@@ -78,6 +81,7 @@ private:
     platform::Routine IELoadMainScene();
 
     bool isSaveFinish_ = false;
+    double playTime_ = 0;
 };
 
 }  // namespace qm

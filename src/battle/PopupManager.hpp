@@ -8,6 +8,7 @@
 
 #include "battle/BattleSeam.hpp"
 #include "platform/core/Component.hpp"
+#include "progress/GameInfoManager.hpp"
 
 namespace qm {
 
@@ -18,6 +19,7 @@ public:
     bool _bPopupCanvasNpc = false;
     int32_t _iPauseCount = 0;
     int32_t _iRelicSelectCount = 0;
+    int32_t _iStartRewardCount = 0;
     int32_t _iStartRewardTimeAttackCount = 0;
     std::vector<bool> _listFinish;  // bClear of each finish popup
     // Start-reward popups: the completion waits here until a test or the run takes the reward.
@@ -35,12 +37,14 @@ public:
         battle::Trace(world(), "popup: relic choice");
     }
     void PopupStartReward(std::function<void()> actionFinish) {
+        ++_iStartRewardCount;
         battle::Trace(world(), "popup: start reward (seam: taken at once)");
         if (actionFinish) actionFinish();
     }
     void PopupStartRewardTimeAttack(std::function<void()> actionFinish) {
         ++_iStartRewardTimeAttackCount;
         battle::Trace(world(), "popup: time-attack start reward (seam: taken at once)");
+        if (GameInfoManager::_this) GameInfoManager::_this->PlayTime();
         if (actionFinish) actionFinish();
     }
     void PopupLimitWarning(int32_t /*iTitleType*/, const std::vector<int32_t>& /*types*/) {}

@@ -3,6 +3,8 @@
 #include "battle/BattleTestSupport.hpp"
 
 #include "battle/CharacterManager.hpp"
+#include "battle/EpicOptionManager.hpp"
+#include "platform/io/Files.hpp"
 #include "battle/TutorialManager.hpp"
 #include "platform/io/Json.hpp"
 #include "progress/SaveRecordJson.hpp"
@@ -177,6 +179,52 @@ TEST_F(RoomLoopTest, APlayerEnteringTheGateWhileAnNpcIsShownStays) {
     CharacterManager::_this->_bNpcEnable = false;
     Rooms().GetGate()->PlayerEnter();
     EXPECT_TRUE(StepUntil([&] { return Rooms()._iCurrentStageNo == 2; }));
+}
+
+TEST_F(RoomLoopTest, TheFirstRoomOffersTheStartRewardOnlyFromTheSecondClearedChapterOn) {
+    for (int32_t cleared : {0, 1, 2, 5}) {
+        SCOPED_TRACE(cleared);
+        SetUp();
+        account->GetSaveGameData_Progress()->_iFinalClearChapter = cleared;
+        StartBattle();
+        ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
+        EXPECT_EQ(PopupManager::_this->_iStartRewardCount, cleared >= 2 ? 1 : 0);
+        EXPECT_GT(Enemies().GetCreatedEnemyCount(), 0);
+        ASSERT_TRUE(PlayRoom());
+        ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
+        EXPECT_EQ(PopupManager::_this->_iStartRewardCount, cleared >= 2 ? 1 : 0) << "only the first room";
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(RoomLoopTest, LaterRoomsHealByTheEpicShareAndThePlayTimeCountsPlayedSeconds) {
+    StartBattle();
+    EpicOptionManager::_this->_fHealStageUp = 0.1f;
+    Player* player = PlayerManager::_this->GetPlayer();
+    player->SetHp(500);
+    ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
+    EXPECT_EQ(player->GetHp(), 500) << "no heal in the first room";
+    StepSeconds(3.0f);
+    ASSERT_TRUE(PlayRoom());
+    ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
+    EXPECT_EQ(player->GetHp(), 600);
+    EXPECT_GE(account->_saveLocalData_Battle->_iPlayTime_Achieve, 3);
+}
+
+TEST_F(RoomLoopTest, AFailedWriteOfTheRunFileKeepsThePreviousFileWhole) {
+    StartBattle();
+    ASSERT_TRUE(PlayRoom());
+    const std::string before = FileText("save_local_battle.sav");
+    world->Get<platform::PersistentFiles>().InjectWriteFault(platform::WriteFault{10});
+    ASSERT_TRUE(StepUntil([&] {
+        KillAll();
+        return Rooms().GetGate()->IsGateOn();
+    }));
+    EXPECT_EQ(FileText("save_local_battle.sav"), before);
+    world->Get<platform::PersistentFiles>().InjectWriteFault(std::nullopt);
+    account->SetAfootGameData();
+    EXPECT_NE(FileText("save_local_battle.sav"), before);
 }
 
 TEST_F(RoomLoopTest, TheHealCoefficientIsFixedForTheRun) {
