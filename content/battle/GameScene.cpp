@@ -30,6 +30,7 @@
 #include "foundation/lookups/RelicDataManager.hpp"
 #include "foundation/lookups/StageDataManager.hpp"
 #include "online/services/AnalyticsManager.hpp"
+#include "online/services/ReviewManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
 #include "platform/render/Camera.hpp"
@@ -154,6 +155,9 @@ void AddBattleManagers(platform::World& w) {
     agent->SetEnabled(false);
     auto* manager = gm->AddComponent<qm::GameManager>();
     manager->_navagent = agent;
+    manager->_reviewConditionCheck = [&w](int32_t iRequestType) {
+        if (auto* review = w.FindObjectOfType<qm::ReviewManager>(true)) review->ConditionCheck(iRequestType);
+    };
     manager->_logEvent = [](const std::string& eventName, const std::string& paramName,
                             const qm::GameManager::AnalyticsValue& value) {
         auto* analytics = qm::AnalyticsManager::_this.get();

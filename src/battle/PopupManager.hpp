@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battle/BattleSeam.hpp"
+#include "foundation/core/BackBtnManager.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/GameInfoManager.hpp"
 
@@ -14,7 +15,19 @@ namespace qm {
 
 class PopupManager : public platform::Component {
 public:
-    QM_SINGLE_INSTANCE(PopupManager)
+    static inline platform::Ref<PopupManager> _this;
+    // Also the back key's base action of the battle (the pause popup).
+    void Awake() override {
+        _this = this;
+        BackBtnManager::_openPause = [] {
+            if (_this) _this->PopupPause();
+        };
+    }
+    void OnDestroy() override {
+        if (_this.get() != this) return;
+        _this.reset();
+        BackBtnManager::_openPause = nullptr;
+    }
     bool _bPopupCanvas = false;
     bool _bPopupCanvasNpc = false;
     int32_t _iPauseCount = 0;

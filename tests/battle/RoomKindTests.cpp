@@ -2,6 +2,8 @@
 // numbering, and the camera box.
 #include "battle/BattleTestSupport.hpp"
 
+#include "battle/CameraMovement.hpp"
+#include "battle/IndicatorManager.hpp"
 #include "battle/Stage_Annihilation.hpp"
 #include "battle/Stage_Centor.hpp"
 #include "battle/Stage_OffsetBox.hpp"
@@ -76,6 +78,26 @@ TEST_F(RoomKindTest, ATimeAttackRunsTheConfiguredRoomOfItsDifficultyAsInstantRoo
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
     EXPECT_EQ(PopupManager::_this->_iStartRewardTimeAttackCount, 1);
     EXPECT_EQ(Enemies()._iEnemyCount_TotalCreate, 4);
+}
+
+TEST_F(RoomKindTest, TheIndicatorPointsAtTheOpenGateOnlyWhileItIsOffScreen) {
+    StartBattle();
+    ASSERT_TRUE(StepUntil([&] {
+        KillAll();
+        return Rooms().GetGate()->IsGateOn();
+    }));
+    platform::Transform* cam = CameraMovement::_this->_mainCamera->transform();
+    cam->SetPosition({0, 25, -10});
+    cam->SetRotation(platform::math::LookRotation(platform::Vector3(0, 0, 13.5f) - cam->position()));
+    Step();
+    EXPECT_FALSE(IndicatorManager::_this->_goIndicator0);
+    cam->SetRotation(platform::math::LookRotation({0, 0, -1}));  // turned away
+    Step();
+    EXPECT_EQ(IndicatorManager::_this->_goIndicator0.get(), Rooms().GetGate()->gameObject());
+    // Once the player has left through the gate, nothing points anywhere.
+    Rooms().GetGate()->PlayerEnter();
+    Step();
+    EXPECT_FALSE(IndicatorManager::_this->_goIndicator0);
 }
 
 TEST_F(RoomKindTest, TheCameraBoxSpansTheColliderAroundTheBoxPosition) {
