@@ -18,6 +18,9 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Layers.hpp"
 #include "platform/render/Light.hpp"
+#include "platform/render/Material.hpp"
+#include "platform/render/Mesh.hpp"
+#include "platform/render/Renderer.hpp"
 
 namespace content::battle {
 
@@ -39,12 +42,26 @@ platform::BoxCollider* AddBox(GameObject* go, const Vector3& size, bool trigger)
     return col;
 }
 
+// What walls and buildings are drawn with; the camera's transparency swaps a building's material.
+struct Looks {
+    std::shared_ptr<platform::Mesh> box = [] {
+        auto mesh = std::make_shared<platform::Mesh>();
+        mesh->name = "Box";
+        return mesh;
+    }();
+    std::shared_ptr<platform::Material> wall = std::make_shared<platform::Material>("Standard", "Wall");
+    std::shared_ptr<platform::Material> building = std::make_shared<platform::Material>("Standard", "Building");
+};
+
 void Solid(platform::World& w, const std::string& name, platform::Transform* parent, const LevelBox& box,
-           const Vector3& origin, const char* layer, platform::NavMeshGeometry& nav) {
+           const Vector3& origin, const char* layer, const std::shared_ptr<platform::Material>& material,
+           const Looks& looks, platform::NavMeshGeometry& nav) {
     GameObject* go = Child(w, name, parent, box.center);
     go->SetLayer(platform::LayerMask::NameToLayer(layer));
     go->SetTag("wall");
     AddBox(go, box.size, false);
+    go->AddComponent<platform::MeshFilter>()->sharedMesh = looks.box;
+    go->AddComponent<platform::MeshRenderer>()->SetSharedMaterial(material);
     nav.AddBox(origin + box.center, box.size);
 }
 
@@ -55,7 +72,8 @@ GameObject* Label(platform::World& w, const char* name, platform::Transform* par
     return go;
 }
 
-void BuildRoom(platform::World& w, const LevelRoom& room, platform::Transform* block, platform::NavMeshGeometry& nav) {
+void BuildRoom(platform::World& w, const LevelRoom& room, platform::Transform* block, const Looks& looks,
+               platform::NavMeshGeometry& nav) {
     GameObject* go = Child(w, room.name, block, room.origin);
     qm::Stage* stage = nullptr;
     if (room.kind == "TimeAttack") {
@@ -78,10 +96,11 @@ void BuildRoom(platform::World& w, const LevelRoom& room, platform::Transform* b
         nav.AddFloor(origin.x + f.minX, origin.z + f.minZ, origin.x + f.maxX, origin.z + f.maxZ, origin.y);
     }
     for (size_t i = 0; i < room.walls.size(); ++i)
-        Solid(w, fmt::format("Wall_{}", i + 1), t, room.walls[i], origin, "Wall", nav);
+        Solid(w, fmt::format("Wall_{}", i + 1), t, room.walls[i], origin, "Wall", looks.wall, looks, nav);
     // Buildings stand in the line of sight: the camera's transparency test finds them by layer.
     for (size_t i = 0; i < room.buildings.size(); ++i)
-        Solid(w, fmt::format("Building_{}", i + 1), t, room.buildings[i], origin, "TransparentWall", nav);
+        Solid(w, fmt::format("Building_{}", i + 1), t, room.buildings[i], origin, "TransparentWall",
+              looks.building, looks, nav);
 
     stage->_transPlayerStart = Child(w, "PlayerStart", t, room.start);
 
@@ -125,10 +144,11 @@ qm::StageManager* BuildLevel(platform::World& w, const LevelData& level, platfor
     light->SetActive(false);
     hell->SetActive(false);
     sm->_goTutorialFlagPos = Child(w, "TutorialFlag", root->transform(), Vector3(0, 0, 0));
+    const Looks looks;
     for (size_t b = 0; b < level.blocks.size(); ++b) {
         GameObject* blockGo = Child(w, fmt::format("StageBlock_{}", b + 1), root->transform(), Vector3(0, 0, 0));
         sm->_listStageBlock.emplace_back(blockGo->AddComponent<qm::StageBlock>());
-        for (const LevelRoom& room : level.blocks[b]) BuildRoom(w, room, blockGo->transform(), nav);
+        for (const LevelRoom& room : level.blocks[b]) BuildRoom(w, room, blockGo->transform(), looks, nav);
     }
     return sm;
 }

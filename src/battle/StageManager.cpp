@@ -365,13 +365,13 @@ platform::Routine StageManager::IEStageClearCheck() {
         const StageData* row = StageDataManager::_this ? StageDataManager::_this->GetStageData(
                                                               _iChapterNum, _iCurrentStageNo, GameDataDefine::GetModeNo())
                                                         : nullptr;
+        // An NPC's popup opens the gate when it closes.
         if (auto* npcs = CharacterManager::_this.get()) {
             if (row && row->NPC != 0) {
                 npcs->EnableNpc(row->NPC - 1);
-                if (npcs->_bNpcEnable) co_return;
-            } else if (npcs->EnableRandomNPC(_iChapterNum)) {
                 co_return;
             }
+            if (npcs->EnableRandomNPC(_iChapterNum)) co_return;
         }
     }
     GateOn();

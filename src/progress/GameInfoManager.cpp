@@ -1,9 +1,11 @@
 #include "progress/GameInfoManager.hpp"
 
 #include <algorithm>
+#include <limits>
 
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/audio/AudioManager.hpp"
+#include "foundation/core/CoroutineManager.hpp"
 #include "foundation/lookups/StageDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/StageRows.hpp"
@@ -78,7 +80,8 @@ void GameInfoManager::SetInfo_Material(const std::string& strNo, int32_t iAmount
     int32_t room = 0;
     if (gdm) {
         const int32_t owned = gdm->FindGameData_Inven_Mat(strNo)->_iCount;
-        room = gdm->GetLimit(strNo).value_or(0) - owned;
+        // A number without a limit of its own is not capped.
+        room = gdm->GetLimit(strNo).value_or(std::numeric_limits<int32_t>::max()) - owned;
     }
     const int32_t excess = std::max(entry->_iCount - room, 0);
     MatPtr thrown = FindMat(_infoData_ThrowOut._listDropMaterial, strNo);
@@ -148,7 +151,12 @@ void GameInfoManager::UseRelicExp(int32_t iExp) {
         ++_iRelicSelectCount;
         _fRelicExp -= _iRelicExpStandard;
         if (world().time().timeScale < 1) {
-            if (pendingOffers_++ == 0) StartCoroutine(IEOpenPendingOffers());
+            if (pendingOffers_++ == 0) {
+                if (CoroutineManager::_this)
+                    CoroutineManager::_this->StartUpdateCoroutine(IEOpenPendingOffers(), gameObject());
+                else
+                    StartCoroutine(IEOpenPendingOffers());
+            }
         } else {
             OpenOffer();
         }
@@ -166,7 +174,8 @@ void GameInfoManager::OpenOffer() {
 platform::Routine GameInfoManager::IEOpenPendingOffers() {
     // One offer per frame at full speed: an offer's popup pauses the battle, so the next one
     // waits until that popup has closed.
-    while (pendingOffers_ > 0) {
+    platform::Ref<GameInfoManager> self(this);
+    while (self && pendingOffers_ > 0) {
         if (world().time().timeScale >= 1) {
             --pendingOffers_;
             OpenOffer();
