@@ -28,9 +28,9 @@ void BM_BuildLevelScene(benchmark::State& state, const std::string& scene) {
 
 const bool registered = [] {
     for (const auto& scene : content::battle::LevelSceneNames())
-        benchmark::RegisterBenchmark(("BM_BuildLevelScene/" + scene).c_str(),
-                                     [scene](benchmark::State& s) { BM_BuildLevelScene(s, scene); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_BuildLevelScene/" + scene).c_str(), [scene](benchmark::State& s) {
+            BM_BuildLevelScene(s, scene);
+        })->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -53,7 +53,7 @@ T* Manager(platform::World& w, const char* name) {
 
 // The development account's server: each save is confirmed in the next frame.
 class LocalSaveLink : public platform::Component, public qm::SaveServerLink {
-public:
+  public:
     void Send_SetGameData(std::vector<qm::SetGameDataInfo2> listData, std::function<void(bool)> action,
                           bool) override {
         std::string types;
@@ -65,8 +65,9 @@ public:
         auto due = std::move(pending_);
         pending_.clear();
         for (auto& [types, action] : due) {
-            world().trace().Add(world().time().frameCount,
-                                fmt::format("save: parts {} confirmed (development account, no server)", types));
+            world().trace().Add(
+                world().time().frameCount,
+                fmt::format("save: parts {} confirmed (development account, no server)", types));
             if (action) action(true);
         }
     }
@@ -74,7 +75,7 @@ public:
         if (auto* store = qm::ServerDataManager::_this.get()) store->SetServerLink(nullptr);
     }
 
-private:
+  private:
     std::vector<std::pair<std::string, std::function<void(bool)>>> pending_;
 };
 
@@ -82,7 +83,7 @@ private:
 
 // Signs the development account in once the store and the account are up.
 class DevelopmentSignIn : public platform::Component {
-public:
+  public:
     int ExecutionOrder() const override { return 1000; }
     void Awake() override {
         auto* store = GetComponent<qm::ServerDataManager>();
@@ -119,7 +120,8 @@ void AddBattleManagers(platform::World& w) {
     Manager<qm::TimeManager>(w, "TimeManager");
     auto* fades = Manager<qm::SceneEffectManager>(w, "SceneEffectManager");
     platform::Canvas* canvas = platform::UiFactory::CreateCanvas(w, "EffectCanvas");
-    fades->_imgWhite = platform::UiFactory::CreateImage(w, "White", canvas->transform(), platform::UiFactory::Stretch());
+    fades->_imgWhite =
+        platform::UiFactory::CreateImage(w, "White", canvas->transform(), platform::UiFactory::Stretch());
     fades->_imgWhite->color = platform::Color::White();
 
     // The start-up's order: loadout, epic options, player, effects, rooms (in the level scene),

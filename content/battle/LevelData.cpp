@@ -1,9 +1,9 @@
 #include "content/battle/LevelData.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <deque>
-
-#include <fmt/format.h>
 
 #include "platform/io/Json.hpp"
 
@@ -27,7 +27,8 @@ LevelBox Box(const Json& j, const char* what) {
     LevelBox b;
     b.center = Vec(j.at("center"), what);
     b.size = Vec(j.at("size"), what);
-    if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0) throw std::runtime_error(fmt::format("{} has no size", what));
+    if (b.size.x <= 0 || b.size.y <= 0 || b.size.z <= 0)
+        throw std::runtime_error(fmt::format("{} has no size", what));
     return b;
 }
 
@@ -36,14 +37,17 @@ LevelRoom Room(const Json& j) {
     r.name = j.at("name").get<std::string>();
     try {
         r.kind = j.value("kind", std::string("Annihilation"));
-        if (r.kind != "Annihilation" && r.kind != "TimeAttack") throw std::runtime_error("unknown kind " + r.kind);
+        if (r.kind != "Annihilation" && r.kind != "TimeAttack")
+            throw std::runtime_error("unknown kind " + r.kind);
         r.difficulty = j.value("difficulty", 0);
         r.mapNo = j.value("mapNo", 0);
         r.origin = Vec(j.at("origin"), "origin");
         for (const auto& f : j.at("floors")) {
-            if (!f.is_array() || f.size() != 4) throw std::runtime_error("a floor is not [minX, minZ, maxX, maxZ]");
+            if (!f.is_array() || f.size() != 4)
+                throw std::runtime_error("a floor is not [minX, minZ, maxX, maxZ]");
             LevelFloor floor{f[0].get<float>(), f[1].get<float>(), f[2].get<float>(), f[3].get<float>()};
-            if (floor.maxX <= floor.minX || floor.maxZ <= floor.minZ) throw std::runtime_error("a floor is empty");
+            if (floor.maxX <= floor.minX || floor.maxZ <= floor.minZ)
+                throw std::runtime_error("a floor is empty");
             r.floors.push_back(floor);
         }
         for (const auto& w : j.value("walls", Json::array())) r.walls.push_back(Box(w, "a wall"));
@@ -71,7 +75,8 @@ bool OnFloor(const LevelRoom& r, float x, float z) {
 bool Blocked(const LevelRoom& r, float x, float z, float radius) {
     if (!OnFloor(r, x, z)) return true;
     auto inside = [&](const LevelBox& b) {
-        return std::abs(x - b.center.x) < b.size.x / 2 + radius && std::abs(z - b.center.z) < b.size.z / 2 + radius;
+        return std::abs(x - b.center.x) < b.size.x / 2 + radius &&
+               std::abs(z - b.center.z) < b.size.z / 2 + radius;
     };
     for (const auto& w : r.walls)
         if (inside(w)) return true;
@@ -88,13 +93,15 @@ bool Reachable(const LevelRoom& r, float radius) {
         minX = std::min(minX, f.minX), minZ = std::min(minZ, f.minZ);
         maxX = std::max(maxX, f.maxX), maxZ = std::max(maxZ, f.maxZ);
     }
-    const int nx = static_cast<int>((maxX - minX) / kCell) + 1, nz = static_cast<int>((maxZ - minZ) / kCell) + 1;
+    const int nx = static_cast<int>((maxX - minX) / kCell) + 1,
+              nz = static_cast<int>((maxZ - minZ) / kCell) + 1;
     auto cellOf = [&](float v, float lo) { return static_cast<int>(std::lround((v - lo) / kCell)); };
     const int sx = cellOf(r.start.x, minX), sz = cellOf(r.start.z, minZ);
     const int gx = cellOf(r.gate.x, minX), gz = cellOf(r.gate.z, minZ);
     auto free = [&](int ix, int iz) {
         return ix >= 0 && iz >= 0 && ix < nx && iz < nz &&
-               !Blocked(r, minX + static_cast<float>(ix) * kCell, minZ + static_cast<float>(iz) * kCell, radius);
+               !Blocked(r, minX + static_cast<float>(ix) * kCell, minZ + static_cast<float>(iz) * kCell,
+                        radius);
     };
     if (!free(sx, sz) || !free(gx, gz)) return false;
     std::vector<char> seen(static_cast<size_t>(nx) * nz, 0);
@@ -157,12 +164,14 @@ std::vector<std::string> CheckLevel(const LevelData& level, float agentRadius) {
             bool ordinary = false;
             for (const auto& p : r.points) {
                 ordinary = ordinary || p.type == 0;
-                if (!OnFloor(r, p.pos.x, p.pos.z)) fault(r, fmt::format("a type-{} point is off the floor", p.type));
+                if (!OnFloor(r, p.pos.x, p.pos.z))
+                    fault(r, fmt::format("a type-{} point is off the floor", p.type));
             }
             if (!ordinary) fault(r, "no type-0 spawn point");
             if (!OnFloor(r, r.start.x, r.start.z)) fault(r, "the start point is off the floor");
             if (!OnFloor(r, r.gate.x, r.gate.z)) fault(r, "the gate is off the floor");
-            if (!r.floors.empty() && !Reachable(r, agentRadius)) fault(r, "the gate cannot be reached from the start");
+            if (!r.floors.empty() && !Reachable(r, agentRadius))
+                fault(r, "the gate cannot be reached from the start");
         }
     return faults;
 }

@@ -29,7 +29,8 @@ namespace {
 using platform::GameObject;
 using platform::Vector3;
 
-GameObject* Child(platform::World& w, const std::string& name, platform::Transform* parent, const Vector3& local) {
+GameObject* Child(platform::World& w, const std::string& name, platform::Transform* parent,
+                  const Vector3& local) {
     GameObject* go = w.CreateObject(name, parent);
     go->transform()->SetLocalPosition(local);
     return go;
@@ -50,7 +51,8 @@ struct Looks {
         return mesh;
     }();
     std::shared_ptr<platform::Material> wall = std::make_shared<platform::Material>("Standard", "Wall");
-    std::shared_ptr<platform::Material> building = std::make_shared<platform::Material>("Standard", "Building");
+    std::shared_ptr<platform::Material> building =
+        std::make_shared<platform::Material>("Standard", "Building");
 };
 
 void Solid(platform::World& w, const std::string& name, platform::Transform* parent, const LevelBox& box,
@@ -146,7 +148,8 @@ qm::StageManager* BuildLevel(platform::World& w, const LevelData& level, platfor
     sm->_goTutorialFlagPos = Child(w, "TutorialFlag", root->transform(), Vector3(0, 0, 0));
     const Looks looks;
     for (size_t b = 0; b < level.blocks.size(); ++b) {
-        GameObject* blockGo = Child(w, fmt::format("StageBlock_{}", b + 1), root->transform(), Vector3(0, 0, 0));
+        GameObject* blockGo =
+            Child(w, fmt::format("StageBlock_{}", b + 1), root->transform(), Vector3(0, 0, 0));
         sm->_listStageBlock.emplace_back(blockGo->AddComponent<qm::StageBlock>());
         for (const LevelRoom& room : level.blocks[b]) BuildRoom(w, room, blockGo->transform(), looks, nav);
     }

@@ -8,13 +8,13 @@
 namespace content::battle {
 
 class SeamAutoPlay : public platform::Component {
-public:
+  public:
     float _fKillInterval = 0.4f;  // scaled seconds between kills
     float _fGateDelay = 0.5f;     // scaled seconds from the gate's opening to the walk in
 
     void Update() override;
 
-private:
+  private:
     float killTimer_ = 0;
     float gateTimer_ = 0;
     float tutorialTimer_ = 0;

@@ -15,9 +15,11 @@ inline void Trace(platform::World& world, std::string line) {
 }  // namespace qm::battle
 
 // Stores the component in its static _this on Awake and clears it on destroy.
-#define QM_SINGLE_INSTANCE(T)                       \
-    static inline platform::Ref<T> _this;           \
-    void Awake() override { _this = this; }         \
-    void OnDestroy() override {                     \
-        if (_this.get() == this) _this.reset();     \
+#define QM_SINGLE_INSTANCE(T)                   \
+    static inline platform::Ref<T> _this;       \
+    void Awake() override {                     \
+        _this = this;                           \
+    }                                           \
+    void OnDestroy() override {                 \
+        if (_this.get() == this) _this.reset(); \
     }

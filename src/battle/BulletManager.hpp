@@ -6,7 +6,7 @@
 namespace qm {
 
 class BulletManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(BulletManager)
     void DisableAllBullet() {}
 };

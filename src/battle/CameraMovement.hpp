@@ -9,7 +9,7 @@
 namespace qm {
 
 class CameraMovement : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(CameraMovement)
     platform::Ref<platform::Camera> _mainCamera;
     platform::Ref<platform::GameObject> _transTarget;

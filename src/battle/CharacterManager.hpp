@@ -9,7 +9,7 @@
 namespace qm {
 
 class CharacterManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(CharacterManager)
     bool _bNpcEnable = false;
     int32_t _iLastNpc = -1;

@@ -7,7 +7,7 @@
 namespace qm {
 
 class CheckWall : public platform::Component {
-public:
+  public:
     std::function<void()> _action;
     void OnTriggerEnter(platform::Collider* /*other*/) override {
         if (_action) _action();

@@ -6,7 +6,7 @@
 namespace qm {
 
 class CollisionManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(CollisionManager)
     void Init() {}
 };

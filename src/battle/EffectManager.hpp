@@ -6,7 +6,7 @@
 namespace qm {
 
 class EffectManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(EffectManager)
     void Init() {}
 };

@@ -6,7 +6,7 @@
 namespace qm {
 
 class EpicOptionManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(EpicOptionManager)
     float _fHealStageUp = 0;
     void Init() {}

@@ -8,7 +8,7 @@
 namespace qm {
 
 class EquipmentManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(EquipmentManager)
     void StartGame() {}
 };

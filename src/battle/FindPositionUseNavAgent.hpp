@@ -7,7 +7,7 @@
 namespace qm {
 
 class FindPositionUseNavAgent : public platform::Component {
-public:
+  public:
     platform::Vector3 _vec3OriLocalPos{-1, -1, -1};  // not recorded yet
     void OnEnable() override;
 };

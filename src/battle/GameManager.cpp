@@ -1,8 +1,8 @@
 #include "battle/GameManager.hpp"
 
-#include <charconv>
-
 #include <fmt/format.h>
+
+#include <charconv>
 
 #include "battle/CameraMovement.hpp"
 #include "battle/CharacterManager.hpp"
@@ -38,7 +38,9 @@ namespace qm {
 
 namespace {
 
-Player* ThePlayer() { return PlayerManager::_this ? PlayerManager::_this->GetPlayer() : nullptr; }
+Player* ThePlayer() {
+    return PlayerManager::_this ? PlayerManager::_this->GetPlayer() : nullptr;
+}
 
 int32_t ParseInt(const std::string& text) {
     int32_t v = 0;
@@ -48,7 +50,9 @@ int32_t ParseInt(const std::string& text) {
 
 }  // namespace
 
-void GameManager::Awake() { _this = this; }
+void GameManager::Awake() {
+    _this = this;
+}
 
 void GameManager::OnDestroy() {
     if (auto* gdm = GameDataManager::_this.get(); gdm && gdm->BattleServices() == this)
@@ -56,7 +60,9 @@ void GameManager::OnDestroy() {
     if (_this.get() == this) _this.reset();
 }
 
-void GameManager::Start() { StartUp(); }
+void GameManager::Start() {
+    StartUp();
+}
 
 // ---------------------------------------------------------------------------------------------
 // [SECTION] start-up and resume
@@ -79,14 +85,16 @@ void GameManager::StartUp() {
             playTime_ = record;
         }
     }
-    battle::Trace(world(), fmt::format("battle: start-up, mode {}", static_cast<int32_t>(GameDataDefine::_eMode)));
+    battle::Trace(world(),
+                  fmt::format("battle: start-up, mode {}", static_cast<int32_t>(GameDataDefine::_eMode)));
     if (EquipmentManager::_this) EquipmentManager::_this->StartGame();
     if (EpicOptionManager::_this) EpicOptionManager::_this->Init();
     if (PlayerManager::_this) PlayerManager::_this->Init();
     if (EffectManager::_this) EffectManager::_this->Init();
     auto* sm = StageManager::_this.get();
     if (!sm) {
-        platform::LogError("GameManager: no level scene with a StageManager is loaded; the battle cannot start");
+        platform::LogError(
+            "GameManager: no level scene with a StageManager is loaded; the battle cannot start");
         return;
     }
     sm->Init();
@@ -146,7 +154,8 @@ void GameManager::OnApplicationPause(bool /*paused*/) {
 // [SECTION] navigation questions
 // ---------------------------------------------------------------------------------------------
 
-bool GameManager::IsEnablePosition(const platform::Vector3& vec3Pos, const platform::Vector3& vec3TargetPos) const {
+bool GameManager::IsEnablePosition(const platform::Vector3& vec3Pos,
+                                   const platform::Vector3& vec3TargetPos) const {
     platform::NavMeshHit hit;
     return !platform::NavMesh::Raycast(vec3Pos, vec3TargetPos, hit, platform::NavMesh::AllAreas);
 }
@@ -218,7 +227,8 @@ void GameManager::FinishGame(bool bClear, bool bCompulsion) {
         if (auto a = gdm->GetSaveGameData_Achievement(); a && C >= 1) {
             auto& times = a->_listChapterClear_Time_S_Achieve;
             if (static_cast<int32_t>(times.size()) < C) times.resize(C, -1);
-            if (times[C - 1] < 0 || times[C - 1] > run._iPlayTime_Achieve) times[C - 1] = run._iPlayTime_Achieve;
+            if (times[C - 1] < 0 || times[C - 1] > run._iPlayTime_Achieve)
+                times[C - 1] = run._iPlayTime_Achieve;
         }
         if (int32_t* b = bestAt(C); b && *b < R) *b = R;
         if (_reviewConditionCheck) _reviewConditionCheck(0);
@@ -252,9 +262,10 @@ void GameManager::FinishGame(bool bClear, bool bCompulsion) {
                 book.push_back({no, 1});
         }
     }
-    battle::Trace(world(), fmt::format("battle: run over ({}), chapter {} room {}; saving NORMAL INVEN PROGRESS "
-                                       "ACHIEVEMENT USER_LEVEL QUEST_SEASON",
-                                       bClear ? "cleared" : "failed", C, R));
+    battle::Trace(world(),
+                  fmt::format("battle: run over ({}), chapter {} room {}; saving NORMAL INVEN PROGRESS "
+                              "ACHIEVEMENT USER_LEVEL QUEST_SEASON",
+                              bClear ? "cleared" : "failed", C, R));
     platform::Ref<GameManager> self(this);
     gdm->SaveData(
         [self](bool ok) {
@@ -336,9 +347,15 @@ platform::Routine GameManager::IELoadMainScene() {
 // [SECTION] what the account model asks of the battle
 // ---------------------------------------------------------------------------------------------
 
-int32_t GameManager::ChapterNum() { return StageManager::_this ? StageManager::_this->_iChapterNum : 0; }
-int32_t GameManager::CurrentStageNo() { return StageManager::_this ? StageManager::_this->_iCurrentStageNo : 0; }
-bool GameManager::IsChapterClear() { return StageManager::_this && StageManager::_this->IsChapterClear(); }
+int32_t GameManager::ChapterNum() {
+    return StageManager::_this ? StageManager::_this->_iChapterNum : 0;
+}
+int32_t GameManager::CurrentStageNo() {
+    return StageManager::_this ? StageManager::_this->_iCurrentStageNo : 0;
+}
+bool GameManager::IsChapterClear() {
+    return StageManager::_this && StageManager::_this->IsChapterClear();
+}
 int32_t GameManager::CharacterHp() {
     Player* p = ThePlayer();
     return p ? p->GetHp() : 0;
@@ -347,7 +364,9 @@ bool GameManager::ReviveChance() {
     Player* p = ThePlayer();
     return p && p->_bRevive_Chance;
 }
-float GameManager::SkillGage() { return SkillManager::_this ? SkillManager::_this->_fGage : 0; }
+float GameManager::SkillGage() {
+    return SkillManager::_this ? SkillManager::_this->_fGage : 0;
+}
 std::vector<RelicTemper> GameManager::AcquiredRelics() {
     return RelicManager::_this ? RelicManager::_this->GetAcquiredTemperList_ExceptCardSuffle()
                                : std::vector<RelicTemper>{};
@@ -355,10 +374,18 @@ std::vector<RelicTemper> GameManager::AcquiredRelics() {
 std::vector<RelicTemper>* GameManager::UsedRelics() {
     return RelicManager::_this ? &RelicManager::_this->_listUsedRelicTemper : nullptr;
 }
-float GameManager::VeteranKiller() { return RelicManager::_this ? RelicManager::_this->_fVeteranKiller : 0; }
-float GameManager::VeteranSniper() { return RelicManager::_this ? RelicManager::_this->_fVeteranSniper : 0; }
-float GameManager::RelicGoldRate() { return RelicManager::_this ? RelicManager::_this->_normalStat._fGoldRate : 0; }
-float GameManager::RelicExpRate() { return RelicManager::_this ? RelicManager::_this->_normalStat._fExpRate : 0; }
+float GameManager::VeteranKiller() {
+    return RelicManager::_this ? RelicManager::_this->_fVeteranKiller : 0;
+}
+float GameManager::VeteranSniper() {
+    return RelicManager::_this ? RelicManager::_this->_fVeteranSniper : 0;
+}
+float GameManager::RelicGoldRate() {
+    return RelicManager::_this ? RelicManager::_this->_normalStat._fGoldRate : 0;
+}
+float GameManager::RelicExpRate() {
+    return RelicManager::_this ? RelicManager::_this->_normalStat._fExpRate : 0;
+}
 void GameManager::SetDropGold(int32_t iAmount) {
     if (UIManager::_this) UIManager::_this->SetDropGold(iAmount);
 }
@@ -395,12 +422,13 @@ void qm::PopupManager::PopupFinish(bool bClear) {
                                " (seam: credits the run and ends it at once)");
     if (auto* info = GameInfoManager::_this.get()) {
         info->SaveInfo();
-        battle::Trace(world(), fmt::format("results: gold {} (thrown out {}), cash {}, exp {}, equipment {}, "
-                                           "materials {}",
-                                           info->GetTotalGold(), static_cast<int32_t>(info->GetInfo_ThrowOut()._fDropGold),
-                                           info->GetTotalCash(), info->GetTotalExp(),
-                                           info->GetInfo()._listDropEquip.size(),
-                                           info->GetInfo()._listDropMaterial.size()));
+        battle::Trace(
+            world(),
+            fmt::format("results: gold {} (thrown out {}), cash {}, exp {}, equipment {}, "
+                        "materials {}",
+                        info->GetTotalGold(), static_cast<int32_t>(info->GetInfo_ThrowOut()._fDropGold),
+                        info->GetTotalCash(), info->GetTotalExp(), info->GetInfo()._listDropEquip.size(),
+                        info->GetInfo()._listDropMaterial.size()));
     }
     if (!GameManager::_this) return;
     if (GameDataDefine::_eMode == Mode::CHALLENGE)

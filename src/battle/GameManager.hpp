@@ -21,7 +21,7 @@ class NavMeshAgent;
 namespace qm {
 
 class GameManager : public platform::Component, public BattleRunServices {
-public:
+  public:
     static inline platform::Ref<GameManager> _this;
 
     platform::Ref<platform::NavMeshAgent> _navagent;  // kept disabled; switched on for one query
@@ -29,7 +29,8 @@ public:
     // Hooks of the layers above the battle (the server client's review manager, analytics);
     // none set: nothing is sent.
     using AnalyticsValue = std::variant<int32_t, std::string>;
-    std::function<void(const std::string& eventName, const std::string& paramName, const AnalyticsValue& value)>
+    std::function<void(const std::string& eventName, const std::string& paramName,
+                       const AnalyticsValue& value)>
         _logEvent;
     std::function<void(int32_t iRequestType)> _reviewConditionCheck;
 
@@ -74,7 +75,7 @@ public:
     void PopupStartRewardTimeAttack() override;
     void LogEvent(const std::string& eventName, const std::string& paramName, int32_t value) override;
 
-private:
+  private:
     void StartUp();
     void Resume();
     void AddKillTotals();

@@ -30,7 +30,7 @@ void Gate::GateOn() {
     bool bossNext = false;
     if (sm && !sm->IsLastStage() && GameDataDefine::_eMode != Mode::CHALLENGE && StageDataManager::_this) {
         for (const auto* row : StageDataManager::_this->GetStageEnemyMajorList(sm->_iChapterNum, next,
-                                                                                GameDataDefine::GetModeNo()))
+                                                                               GameDataDefine::GetModeNo()))
             if (row->Locator == 1) bossNext = true;
     }
     if (sm && sm->IsLastStage()) {

@@ -11,12 +11,12 @@ namespace qm {
 
 // A 3D text over the gate; shown while its object is active.
 class GateLabel : public platform::Component {
-public:
+  public:
     std::string _strText;
 };
 
 class Gate : public platform::Component {
-public:
+  public:
     platform::Ref<GateLabel> _tmStage;
     platform::Ref<GateLabel> _tmStage_Next;
     platform::Ref<platform::Animator> _anim;
@@ -31,7 +31,7 @@ public:
     // What a "Player" collider entering does (also the path of a player that is not a collider).
     void PlayerEnter();
 
-private:
+  private:
     void ShowBossIcon(bool on);
     void ShowNext(bool on, int32_t iNo);
 };

@@ -9,7 +9,7 @@
 namespace qm {
 
 class IndicatorManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(IndicatorManager)
     platform::Ref<platform::GameObject> _goIndicator0;
     void SetIndicator(int32_t iNo, platform::GameObject* target) {

@@ -11,7 +11,7 @@
 namespace qm {
 
 class ItemManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(ItemManager)
     int32_t _iChapterNo = 0;
     // Drops still on their way to the player; tests raise it to hold a room's clear check.
@@ -21,7 +21,8 @@ public:
     bool IsAbsorbItemFinish() const { return _iPendingDrops <= 0; }
     void DropItem(int32_t iType, const platform::Vector3& /*pos*/, const platform::Vector3& /*target*/,
                   int32_t iValue) {
-        if (iType == 0 && GameInfoManager::_this) GameInfoManager::_this->SetInfo_Gold(static_cast<float>(iValue));
+        if (iType == 0 && GameInfoManager::_this)
+            GameInfoManager::_this->SetInfo_Gold(static_cast<float>(iValue));
     }
 };
 

@@ -6,7 +6,7 @@
 namespace qm {
 
 class JoyStickMovement : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(JoyStickMovement)
     bool _bControl = false;
     bool _bStopTouch = true;

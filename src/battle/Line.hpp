@@ -6,7 +6,7 @@
 namespace qm {
 
 class Line : public platform::Component {
-public:
+  public:
     platform::Vector3 p0{0, 0, 0};
     platform::Vector3 p1{0, 0, 0};
 };

@@ -6,7 +6,7 @@
 namespace qm {
 
 class MeshCombine : public platform::Component {
-public:
+  public:
     platform::Ref<platform::GameObject> _goMeshParent;
     void Start() override;
 };

@@ -13,7 +13,7 @@ class Player;
 enum class StageType : int32_t;
 
 class ModeManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(ModeManager)
 
     // Made once and reused for every room.
@@ -34,7 +34,7 @@ public:
     int32_t GetStageType() const { return _eStageType; }
     int32_t GetCurrentWave() const { return _iWaveNo; }
 
-private:
+  private:
     platform::Routine IEInstant(int32_t iEnemySet);
     platform::Routine IEWave(int32_t iEnemySet, int32_t iWaveNo);
     platform::Routine IEWaveTutorial(int32_t iEnemySet, int32_t iWaveNo);

@@ -16,7 +16,7 @@ struct PlayerStat {
 };
 
 class Player : public platform::Component {
-public:
+  public:
     PlayerStat _playerStat;
     bool _bRevive_Chance = false;
 

@@ -10,7 +10,7 @@
 namespace qm {
 
 class PlayerManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(PlayerManager)
     platform::Ref<Player> _player;
     float _fPortalTime = 0.5f;  // seconds from the portal's appearance to each step
@@ -27,7 +27,7 @@ public:
     void EnterMapStart();
     void EnterPortal() {}
 
-private:
+  private:
     platform::Routine IEEnterMap();
 };
 
@@ -45,7 +45,8 @@ inline void qm::Player::EnterMapFinish() {
 inline void qm::PlayerManager::EnterMapStart() {
     if (!_player) return;
     if (auto* sm = StageManager::_this.get(); sm && sm->GetStage())
-        if (auto* start = sm->GetStage()->GetPlayerStartTrans()) _player->transform()->SetPosition(start->position());
+        if (auto* start = sm->GetStage()->GetPlayerStartTrans())
+            _player->transform()->SetPosition(start->position());
     StopAllCoroutines();
     StartCoroutine(IEEnterMap());
 }

@@ -6,7 +6,7 @@
 namespace qm {
 
 class Player_Fire : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(Player_Fire)
     static void StopTargeting() {}
 };

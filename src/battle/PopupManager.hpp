@@ -14,7 +14,7 @@
 namespace qm {
 
 class PopupManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<PopupManager> _this;
     // Also the back key's base action of the battle (the pause popup).
     void Awake() override {
@@ -66,7 +66,7 @@ public:
     // The results popup's exit, pressed as soon as it can leave (once the save is confirmed).
     void Update() override;
 
-private:
+  private:
     bool finishOpen_ = false;
 };
 

@@ -21,7 +21,7 @@ struct RelicNormalStat {
 };
 
 class RelicManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(RelicManager)
     RelicNormalStat _normalStat;
     std::vector<RelicTemper> _listAcquireRelicTemper;
@@ -36,9 +36,12 @@ public:
     void EnterPortal() {}
     void UseRelic(RelicTemper eRelic) { _listUsedRelicTemper.push_back(eRelic); }
     bool IsUsedRelic(RelicTemper temper) const {
-        return std::find(_listUsedRelicTemper.begin(), _listUsedRelicTemper.end(), temper) != _listUsedRelicTemper.end();
+        return std::find(_listUsedRelicTemper.begin(), _listUsedRelicTemper.end(), temper) !=
+               _listUsedRelicTemper.end();
     }
-    std::vector<RelicTemper> GetAcquiredTemperList_ExceptCardSuffle() const { return _listAcquireRelicTemper; }
+    std::vector<RelicTemper> GetAcquiredTemperList_ExceptCardSuffle() const {
+        return _listAcquireRelicTemper;
+    }
     float GetRelicHealRate() const { return 0; }
     float GetRelicDecreasedHPRate() const { return 1; }
 };

@@ -6,7 +6,7 @@
 namespace qm {
 
 class SkillManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(SkillManager)
     float _fGage = 0;
     void UseGage(float fGage) { _fGage += fGage; }

@@ -36,11 +36,17 @@ void Stage::GateOn() {
     PlayFx("fx_portal_open");
 }
 
-void Stage::GateIn() { PlayFx("fx_portal_in"); }
+void Stage::GateIn() {
+    PlayFx("fx_portal_in");
+}
 
-void Stage::GateOut() { PlayFx("fx_portal_out"); }
+void Stage::GateOut() {
+    PlayFx("fx_portal_out");
+}
 
-platform::Vector3 Stage::GetMapCenterPos() const { return transform()->position(); }
+platform::Vector3 Stage::GetMapCenterPos() const {
+    return transform()->position();
+}
 
 platform::Vector3 Stage::GetGatePos() const {
     return _scrGate ? _scrGate->transform()->position() : transform()->position();

@@ -14,7 +14,7 @@ class Stage_Centor;
 class Stage_OffsetBox;
 
 class Stage : public platform::Component {
-public:
+  public:
     platform::Ref<Gate> _scrGate;
     platform::Ref<platform::GameObject> _transPlayerStart;
     int32_t _iStageNum = 0;
@@ -42,7 +42,7 @@ public:
     int32_t GetStageType() const { return _iStageType; }
     Stage_OffsetBox* GetOffsetBox() const { return _offsetBox.get(); }
 
-protected:
+  protected:
     // Shared by the kinds: the spawn points and the gate bound at each entry.
     void BindPointsAndGate(std::vector<platform::Ref<Stage_Centor>>& list, int32_t iGateNum);
     // Indicator 0 follows the open gate while it is off screen.

@@ -31,13 +31,15 @@ void StageBlock::Init() {
         _listMap.emplace_back(stage);
     }
     for (auto& stage : _listMap) stage->gameObject()->SetActive(false);
-    if (GameDataDefine::_eMode != Mode::CHALLENGE || GameDataDefine::_eChallengeMode != ChallengeMode::TIME_ATTACK)
+    if (GameDataDefine::_eMode != Mode::CHALLENGE ||
+        GameDataDefine::_eChallengeMode != ChallengeMode::TIME_ATTACK)
         return;
     const int32_t mapNo = ConfiguredTimeAttackMap();
     std::vector<platform::Ref<Stage>> kept;
     for (auto& stage : _listMap) {
         auto* ta = dynamic_cast<Stage_TimeAttack*>(stage.get());
-        if (ta && ta->_eDifficultyLv == GameDataDefine::_eDiffLevel && ta->_iMapNo == mapNo) kept.push_back(stage);
+        if (ta && ta->_eDifficultyLv == GameDataDefine::_eDiffLevel && ta->_iMapNo == mapNo)
+            kept.push_back(stage);
     }
     _listMap = std::move(kept);
 }

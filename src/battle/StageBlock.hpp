@@ -9,7 +9,7 @@ namespace qm {
 class Stage;
 
 class StageBlock : public platform::Component {
-public:
+  public:
     std::vector<platform::Ref<Stage>> _listMap;
 
     // The block's rooms that are active in the level, each deactivated; in a time attack only

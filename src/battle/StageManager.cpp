@@ -44,7 +44,9 @@ std::string JoinNumbers(const std::vector<int32_t>& list) {
     return out;
 }
 
-Player* ThePlayer() { return PlayerManager::_this ? PlayerManager::_this->GetPlayer() : nullptr; }
+Player* ThePlayer() {
+    return PlayerManager::_this ? PlayerManager::_this->GetPlayer() : nullptr;
+}
 
 void RestartControl() {
     if (auto* joy = JoyStickMovement::_this.get()) {
@@ -94,7 +96,8 @@ void StageManager::SetLights() {
             SetActive(_goLight_Hell, true);
             render.ambientSkyColor = _ambientSkyColor_Hell;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -123,7 +126,8 @@ void StageManager::SetStage_Normal() {
             _listMap.push_back(rooms[k]);
             bool boss = false;
             if (StageDataManager::_this)
-                for (const auto* major : StageDataManager::_this->GetStageEnemyMajorList(_iChapterNum, no, mode))
+                for (const auto* major :
+                     StageDataManager::_this->GetStageEnemyMajorList(_iChapterNum, no, mode))
                     if (major->Locator == 1) boss = true;
             if (boss)
                 fixed[no] = true;
@@ -191,7 +195,8 @@ void StageManager::Init() {
         }
         const auto& saved = StageList();
         if (!saved.empty())
-            for (size_t k = 0; k < _listMap.size() && k < saved.size(); ++k) _listMap[k]->SetStageNo(saved[k]);
+            for (size_t k = 0; k < _listMap.size() && k < saved.size(); ++k)
+                _listMap[k]->SetStageNo(saved[k]);
         _iLastStageNo = static_cast<int32_t>(_listMap.size());
     } else {
         SetLights();
@@ -208,9 +213,9 @@ void StageManager::Init() {
 
     std::vector<int32_t> order;
     for (auto& room : _listMap) order.push_back(room->GetStageNo());
-    battle::Trace(world(), fmt::format("battle: chapter {} mode {}, rooms in order: {} (last room {}{})", _iChapterNum,
-                                       GameDataDefine::GetModeNo(), JoinNumbers(order), _iLastStageNo,
-                                       _bRandom ? ", shuffled" : ""));
+    battle::Trace(world(), fmt::format("battle: chapter {} mode {}, rooms in order: {} (last room {}{})",
+                                       _iChapterNum, GameDataDefine::GetModeNo(), JoinNumbers(order),
+                                       _iLastStageNo, _bRandom ? ", shuffled" : ""));
 
     if (EnemyManager::_this) EnemyManager::_this->Init(_iChapterNum, ThePlayer());
     if (ModeManager::_this) ModeManager::_this->Init(_iChapterNum, ThePlayer());
@@ -229,8 +234,10 @@ void StageManager::SetMap(int32_t iStageNo) {
             break;
         }
     if (!_scrCurrentMap) {
-        platform::LogError("StageManager: the level has no room {} (rooms 1 to {} expected)", iStageNo, _iLastStageNo);
-        battle::Trace(world(), fmt::format("battle: no room {} in the level; the run cannot go on", iStageNo));
+        platform::LogError("StageManager: the level has no room {} (rooms 1 to {} expected)", iStageNo,
+                           _iLastStageNo);
+        battle::Trace(world(),
+                      fmt::format("battle: no room {} in the level; the run cannot go on", iStageNo));
         return;
     }
     _scrCurrentMap->gameObject()->SetActive(true);
@@ -324,9 +331,10 @@ void StageManager::StartEnemyCreate() {
         ui->SetUI(_iCurrentStageNo, _scrCurrentMap->gameObject()->name(), type);
         ui->HideRelicIconList(false);
     }
-    const StageData* row = StageDataManager::_this ? StageDataManager::_this->GetStageData(
-                                                          _iChapterNum, _iCurrentStageNo, GameDataDefine::GetModeNo())
-                                                    : nullptr;
+    const StageData* row = StageDataManager::_this
+                               ? StageDataManager::_this->GetStageData(_iChapterNum, _iCurrentStageNo,
+                                                                       GameDataDefine::GetModeNo())
+                               : nullptr;
     const int32_t set = row ? row->Enemy_Set : 0;
     if (EnemyManager::_this) EnemyManager::_this->StartStage(_iCurrentStageNo, set, type);
     if (ModeManager::_this) ModeManager::_this->StartStage(_iCurrentStageNo, set, type);
@@ -344,7 +352,9 @@ void StageManager::StageClearAction() {
     StartClearCheck();
 }
 
-void StageManager::SlowFinish() { StartClearCheck(); }
+void StageManager::SlowFinish() {
+    StartClearCheck();
+}
 
 void StageManager::StartClearCheck() {
     if (CoroutineManager::_this)
@@ -362,9 +372,10 @@ platform::Routine StageManager::IEStageClearCheck() {
         battle::Trace(world(), fmt::format("battle: run in progress written (room {})", _iCurrentStageNo));
     }
     if (!IsChapterClear()) {
-        const StageData* row = StageDataManager::_this ? StageDataManager::_this->GetStageData(
-                                                              _iChapterNum, _iCurrentStageNo, GameDataDefine::GetModeNo())
-                                                        : nullptr;
+        const StageData* row = StageDataManager::_this
+                                   ? StageDataManager::_this->GetStageData(_iChapterNum, _iCurrentStageNo,
+                                                                           GameDataDefine::GetModeNo())
+                                   : nullptr;
         // An NPC's popup opens the gate when it closes.
         if (auto* npcs = CharacterManager::_this.get()) {
             if (row && row->NPC != 0) {
@@ -392,7 +403,9 @@ void StageManager::GateOut() {
     battle::Trace(world(), fmt::format("battle: room {} player out of the portal", _iCurrentStageNo));
 }
 
-Gate* StageManager::GetGate() const { return _scrCurrentMap ? _scrCurrentMap->GetGate() : nullptr; }
+Gate* StageManager::GetGate() const {
+    return _scrCurrentMap ? _scrCurrentMap->GetGate() : nullptr;
+}
 
 void StageManager::GateIn() {
     _bStageStart = false;
@@ -452,7 +465,9 @@ void StageManager::MapChange(bool bLeft) {
     if (Player* player = ThePlayer()) player->Resetting();
 }
 
-bool StageManager::IsBossRoom() const { return _scrCurrentMap && _scrCurrentMap->IsBossRoom(); }
+bool StageManager::IsBossRoom() const {
+    return _scrCurrentMap && _scrCurrentMap->IsBossRoom();
+}
 
 bool StageManager::IsStageClear() const {
     if (GameDataDefine::_eMode == Mode::TEST_MODE) return false;
@@ -460,6 +475,8 @@ bool StageManager::IsStageClear() const {
     return EnemyManager::_this && EnemyManager::_this->IsClearEnemy();
 }
 
-int32_t StageManager::GetStageType() const { return _scrCurrentMap ? _scrCurrentMap->GetStageType() : 0; }
+int32_t StageManager::GetStageType() const {
+    return _scrCurrentMap ? _scrCurrentMap->GetStageType() : 0;
+}
 
 }  // namespace qm

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "battle/BattleSeam.hpp"
-#include "platform/core/Math.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
 
 namespace qm {
 
@@ -19,7 +19,7 @@ class Stage;
 class StageBlock;
 
 class StageManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<StageManager> _this;
 
     // ---- editor-set
@@ -83,7 +83,7 @@ public:
     // The room number given to each entry of _listMap (the run-in-progress record's list).
     std::vector<int32_t>& StageList();
 
-private:
+  private:
     void SetLights();
     void SetStage_Normal();
     platform::Routine IEStageClearCheck();

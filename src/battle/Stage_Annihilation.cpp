@@ -14,7 +14,8 @@ void Stage_Annihilation::Init(int32_t iChapterNo) {
     _bBoss = false;
     if (auto* stages = StageDataManager::_this.get()) {
         const int32_t mode = GameDataDefine::GetModeNo();
-        if (const StageData* row = stages->GetStageData(iChapterNo, _iStageNum, mode)) _iStageType = row->Stage_Type;
+        if (const StageData* row = stages->GetStageData(iChapterNo, _iStageNum, mode))
+            _iStageType = row->Stage_Type;
         for (const auto* major : stages->GetStageEnemyMajorList(iChapterNo, _iStageNum, mode))
             if (major->Locator == 1) _bBoss = true;
     }

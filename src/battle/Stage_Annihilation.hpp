@@ -7,7 +7,7 @@
 namespace qm {
 
 class Stage_Annihilation : public Stage {
-public:
+  public:
     std::vector<platform::Ref<Stage_Centor>> _listTransCenter;
 
     void Init(int32_t iChapterNo) override;

@@ -4,11 +4,17 @@
 
 namespace qm {
 
-Stage_Centor::Stage_Centor() { RegisterMethod("Unuse", &Stage_Centor::Unuse); }
+Stage_Centor::Stage_Centor() {
+    RegisterMethod("Unuse", &Stage_Centor::Unuse);
+}
 
-float Stage_Centor::GetSpawnRadius() const { return transform()->localScale().x; }
+float Stage_Centor::GetSpawnRadius() const {
+    return transform()->localScale().x;
+}
 
-platform::Vector3 Stage_Centor::GetPosition() const { return transform()->position(); }
+platform::Vector3 Stage_Centor::GetPosition() const {
+    return transform()->position();
+}
 
 void Stage_Centor::Use() {
     IsUsed = true;

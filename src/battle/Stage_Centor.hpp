@@ -9,7 +9,7 @@
 namespace qm {
 
 class Stage_Centor : public platform::Component {
-public:
+  public:
     static constexpr float kUseLockSeconds = 2.0f;
 
     int32_t _iSpawnType = 0;

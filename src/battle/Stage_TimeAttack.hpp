@@ -9,7 +9,7 @@
 namespace qm {
 
 class Stage_TimeAttack : public Stage {
-public:
+  public:
     Challenge_Time_Attack_DifficultyLevel _eDifficultyLv = Challenge_Time_Attack_DifficultyLevel::NONE;
     int32_t _iMapNo = 0;
     std::vector<platform::Ref<Stage_Centor>> _listTransCenter;

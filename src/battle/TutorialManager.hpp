@@ -9,7 +9,7 @@
 namespace qm {
 
 class TutorialManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(TutorialManager)
     int32_t _eTutorialType = 0;
     void StartBattleTutorial(int32_t eType, int32_t /*iPos*/) {

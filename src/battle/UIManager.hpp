@@ -13,7 +13,7 @@ namespace qm {
 class Enemy;
 
 class UIManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(UIManager)
     int32_t _iMonsterCount = 0;
     int32_t _iWaveNo = 0;

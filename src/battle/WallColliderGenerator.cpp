@@ -41,7 +41,8 @@ void WallColliderGenerator::CreateCollider() {
         box->AddComponent<platform::BoxCollider>();
         box->transform()->SetLocalPosition((a + b) * 0.5f);
         if (glm::length(b - a) > 0) box->transform()->SetLocalRotation(platform::math::LookRotation(b - a));
-        box->transform()->SetLocalScale(platform::Vector3(Diameter(), height - Diameter(), glm::length(b - a)));
+        box->transform()->SetLocalScale(
+            platform::Vector3(Diameter(), height - Diameter(), glm::length(b - a)));
     }
 }
 

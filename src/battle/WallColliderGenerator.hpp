@@ -7,7 +7,7 @@
 namespace qm {
 
 class WallColliderGenerator : public platform::Component {
-public:
+  public:
     float height = 3;
     float radius = 0.5f;
     platform::Ref<platform::LineRenderer> lineRenderer;

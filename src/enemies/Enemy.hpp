@@ -11,7 +11,7 @@ namespace qm {
 enum class EnemyState : int32_t { IDLE = 0, APPEARANCE = 1, DEAD = 13 };
 
 class Enemy : public platform::Component {
-public:
+  public:
     EnemyState _eEnemyState = EnemyState::IDLE;
     bool FirstHit = false;
     int32_t _iLocator = 0;  // 1 = boss
@@ -32,7 +32,7 @@ public:
         gameObject()->SetActive(false);
     }
 
-protected:
+  protected:
     virtual void Dead();
 };
 

@@ -14,7 +14,7 @@ namespace qm {
 class Player;
 
 class EnemyManager : public platform::Component {
-public:
+  public:
     QM_SINGLE_INSTANCE(EnemyManager)
     std::vector<platform::Ref<Enemy>> _listInUseEnemy;
     int32_t _iEnemyCount_TotalCreate = 0;
@@ -50,7 +50,8 @@ public:
     }
     bool IsClearEnemy() const { return GetCurrentRemainEnemyCount() == 0; }
     bool IsEnemyInTheMap() const {
-        return _iEnemyCount_Create + _iEnemyCount_Summon + _iEnemyCount_Split > _iEnemyCount_Kill + _iEnemyCount_KillBoss;
+        return _iEnemyCount_Create + _iEnemyCount_Summon + _iEnemyCount_Split >
+               _iEnemyCount_Kill + _iEnemyCount_KillBoss;
     }
     std::vector<Enemy*> GetEnemyList_Enable() const {
         std::vector<Enemy*> out;
@@ -75,7 +76,7 @@ public:
             if (e) e->DeadNoReward();
     }
 
-private:
+  private:
     void CreateSlimeByName() { CreateSlime(); }
 };
 
@@ -95,7 +96,6 @@ private:
 #include "progress/GameInfoManager.hpp"
 
 namespace qm {
-
 
 inline void Enemy::Dead() {
     _eEnemyState = EnemyState::DEAD;
@@ -125,7 +125,8 @@ inline Enemy* EnemyManager::CreateSlime() {
             if ((pick -= n->Gen_Rate) < 0) break;
         }
     }
-    const EnemyData* row = EnemyDataManager::_this ? EnemyDataManager::_this->GetEnemyDataOrigin(monsterNo) : nullptr;
+    const EnemyData* row =
+        EnemyDataManager::_this ? EnemyDataManager::_this->GetEnemyDataOrigin(monsterNo) : nullptr;
     const int32_t spawnType = locator == 1 ? 2 : (row && row->Move_Type == 3 ? 1 : 0);
     platform::Vector3 pos = sm->GetStage()->GetMapCenterPos();
     if (Stage_Centor* point = sm->GetStage()->GetStageCentor(spawnType)) {
@@ -146,15 +147,16 @@ inline Enemy* EnemyManager::CreateSlime() {
         auto& seen = gdm->_saveLocalData_Battle->_listUnlockSlimeNo;
         if (std::find(seen.begin(), seen.end(), monsterNo) == seen.end()) seen.push_back(monsterNo);
     }
-    battle::Trace(world(), "spawn: room " + std::to_string(_iStageNo) + " enemy " + std::to_string(monsterNo) +
-                               (locator == 1 ? " (boss)" : "") + " at a type-" + std::to_string(spawnType) +
-                               " point, " + std::to_string(_iEnemyCount_Create) + " created");
+    battle::Trace(world(), "spawn: room " + std::to_string(_iStageNo) + " enemy " +
+                               std::to_string(monsterNo) + (locator == 1 ? " (boss)" : "") + " at a type-" +
+                               std::to_string(spawnType) + " point, " + std::to_string(_iEnemyCount_Create) +
+                               " created");
     return enemy;
 }
 
 inline void EnemyManager::AcquireReward2(Enemy* enemy) {
-    const EnemyData* row = EnemyDataManager::_this ? EnemyDataManager::_this->GetEnemyDataOrigin(enemy->_iMonsterNo)
-                                                   : nullptr;
+    const EnemyData* row =
+        EnemyDataManager::_this ? EnemyDataManager::_this->GetEnemyDataOrigin(enemy->_iMonsterNo) : nullptr;
     const int32_t coins = row ? row->Coin_Qty : 0;
     if (auto* info = GameInfoManager::_this.get()) {
         info->UseRelicExp(coins);
@@ -163,7 +165,8 @@ inline void EnemyManager::AcquireReward2(Enemy* enemy) {
     const bool daily = GameDataDefine::_eMode == Mode::CHALLENGE &&
                        GameDataDefine::_eChallengeMode != ChallengeMode::TIME_ATTACK;
     if (!daily && ItemManager::_this)
-        ItemManager::_this->DropItem(0, enemy->transform()->position(), enemy->transform()->position(), coins);
+        ItemManager::_this->DropItem(0, enemy->transform()->position(), enemy->transform()->position(),
+                                     coins);
 }
 
 inline void EnemyManager::KillEnemy(Enemy* enemy) {

@@ -12,7 +12,7 @@
 namespace qm {
 
 class BattleRunServices {
-public:
+  public:
     virtual ~BattleRunServices() = default;
 
     // ---- the room loop
@@ -40,7 +40,8 @@ public:
     virtual void PopupStartRewardTimeAttack() {}
 
     // ---- analytics: one event with one integer parameter
-    virtual void LogEvent(const std::string& /*eventName*/, const std::string& /*paramName*/, int32_t /*value*/) {}
+    virtual void LogEvent(const std::string& /*eventName*/, const std::string& /*paramName*/,
+                          int32_t /*value*/) {}
 };
 
 }  // namespace qm

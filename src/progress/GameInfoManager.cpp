@@ -9,8 +9,8 @@
 #include "foundation/lookups/StageDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/StageRows.hpp"
-#include "progress/BattleRunServices.hpp"
 #include "platform/core/World.hpp"
+#include "progress/BattleRunServices.hpp"
 #include "progress/GameDataManager.hpp"
 
 namespace qm {
@@ -46,7 +46,8 @@ BattleRunServices& GameInfoManager::Battle() const {
 void GameInfoManager::Init(int32_t iChapterNo) {
     _listStageDataList.clear();
     if (StageDataManager::_this)
-        _listStageDataList = StageDataManager::_this->GetStageDataList(iChapterNo, GameDataDefine::GetModeNo());
+        _listStageDataList =
+            StageDataManager::_this->GetStageDataList(iChapterNo, GameDataDefine::GetModeNo());
 }
 
 void GameInfoManager::SetInfo_Gold(float fAmount) {
@@ -140,8 +141,8 @@ void GameInfoManager::UseRelicExp(int32_t iExp) {
             const int32_t level = levels.size() > 6 ? levels[6] : 0;
             for (const auto& talent : gdm->Tables()->listCharacterTalentData)
                 if (talent.Order == 7) {
-                    threshold += static_cast<int32_t>(static_cast<float>(threshold) * static_cast<float>(level) *
-                                                      talent.Effect_Value);
+                    threshold += static_cast<int32_t>(static_cast<float>(threshold) *
+                                                      static_cast<float>(level) * talent.Effect_Value);
                     break;
                 }
         }

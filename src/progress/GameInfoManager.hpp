@@ -26,7 +26,7 @@ struct GameInfoData {
 };
 
 class GameInfoManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<GameInfoManager> _this;
 
     std::vector<const StageData*> _listStageDataList;
@@ -72,7 +72,7 @@ public:
     // play runs at full speed again.
     int32_t PendingRelicOffers() const { return pendingOffers_; }
 
-private:
+  private:
     BattleRunServices& Battle() const;
     void OpenOffer();
     platform::Routine IEOpenPendingOffers();

@@ -36,15 +36,18 @@ inline constexpr float kFrame = 1.0f / 60.0f;
 
 // One room of the shared layout: a 20 x 32 floor, walls, start at the south, gate at the north,
 // four ordinary points, one type-1, two boss points and the centre.
-inline content::battle::LevelRoom FixtureRoom(int index, std::string name, std::string kind = "Annihilation") {
+inline content::battle::LevelRoom FixtureRoom(int index, std::string name,
+                                              std::string kind = "Annihilation") {
     using namespace content::battle;
     LevelRoom r;
     r.name = std::move(name);
     r.kind = std::move(kind);
     r.origin = {index * 40.0f, 0, 0};
     r.floors = {{-10, -16, 10, 16}};
-    r.walls = {{{0, 1.5f, 16.5f}, {22, 3, 1}}, {{0, 1.5f, -16.5f}, {22, 3, 1}},
-               {{10.5f, 1.5f, 0}, {1, 3, 32}}, {{-10.5f, 1.5f, 0}, {1, 3, 32}}};
+    r.walls = {{{0, 1.5f, 16.5f}, {22, 3, 1}},
+               {{0, 1.5f, -16.5f}, {22, 3, 1}},
+               {{10.5f, 1.5f, 0}, {1, 3, 32}},
+               {{-10.5f, 1.5f, 0}, {1, 3, 32}}};
     r.buildings = {{{-5, 1.5f, 2}, {2, 3, 2}}};
     r.start = {0, 0, -13};
     r.gate = {0, 0, 13.5f};
@@ -55,7 +58,7 @@ inline content::battle::LevelRoom FixtureRoom(int index, std::string name, std::
 }
 
 class BattleTest : public AccountTest {
-protected:
+  protected:
     static constexpr int32_t kBoss = 9001;
 
     // Chapter 1, normal mode: room 1 instant (2 alive of 4), room 2 three waves (2 of 10 s, 3 of
@@ -64,7 +67,8 @@ protected:
         auto t = SmallTables();
         auto stage = [&](int chapter, int no, StageType type, int set) {
             StageData s;
-            s.Chapter_No = chapter, s.Stage_No = no, s.Stage_Type = static_cast<int32_t>(type), s.Enemy_Set = set;
+            s.Chapter_No = chapter, s.Stage_No = no, s.Stage_Type = static_cast<int32_t>(type),
+            s.Enemy_Set = set;
             s.Relic_Exp_Const = 100, s.Relic_Exp_Coe = 20, s.Mode = 1;
             t->listStageData.push_back(s);
         };
@@ -155,7 +159,8 @@ protected:
             }))
             return false;
         Rooms().GetGate()->PlayerEnter();
-        return StepUntil([&] { return Rooms()._iCurrentStageNo != room || !PopupManager::_this->_listFinish.empty(); });
+        return StepUntil(
+            [&] { return Rooms()._iCurrentStageNo != room || !PopupManager::_this->_listFinish.empty(); });
     }
     // The trace lines that contain `what`, in order.
     std::vector<std::string> TraceWith(const std::string& what) const {

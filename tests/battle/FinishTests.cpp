@@ -1,20 +1,21 @@
 // The end of a run: progress, best lists, kill totals, the log book, the parts saved and the
 // analytics event, for a clear, a death and a challenge.
 #include "battle/BattleTestSupport.hpp"
-
 #include "platform/nav/NavMeshAgent.hpp"
 
 namespace qm::test {
 namespace {
 
 class FinishTest : public BattleTest {
-protected:
+  protected:
     std::vector<std::string> events;
     void StartAt(int32_t chapter, int32_t room) {
         events.clear();
         StartBattle();
         GameManager::_this->_logEvent = [this](const std::string& e, const std::string& p,
-                                               const GameManager::AnalyticsValue&) { events.push_back(e + ":" + p); };
+                                               const GameManager::AnalyticsValue&) {
+            events.push_back(e + ":" + p);
+        };
         Rooms()._iChapterNum = chapter;
         Rooms()._iCurrentStageNo = room;
     }

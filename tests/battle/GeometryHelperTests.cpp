@@ -1,6 +1,5 @@
 // Room geometry helpers: wall colliders along a line, snapping onto the walkable area.
 #include "battle/BattleTestSupport.hpp"
-
 #include "battle/FindPositionUseNavAgent.hpp"
 #include "battle/WallColliderGenerator.hpp"
 #include "platform/physics/BoxCollider.hpp"

@@ -36,11 +36,16 @@ std::unique_ptr<platform::World> ContentWorld() {
 std::string SceneFor(int mode, int chapter) {
     switch (mode) {
         case 1:
-        case 2: return "LevelBuild_" + std::to_string(chapter) + "chapter_re";
-        case 3: return "Mode_TimeAttack";
-        case 4: return "Mode_DailyDungeon_Gold";
-        case 5: return "Mode_DailyDungeon_Mat";
-        case 6: return "Mode_DailyDungeon_Equip";
+        case 2:
+            return "LevelBuild_" + std::to_string(chapter) + "chapter_re";
+        case 3:
+            return "Mode_TimeAttack";
+        case 4:
+            return "Mode_DailyDungeon_Gold";
+        case 5:
+            return "Mode_DailyDungeon_Mat";
+        case 6:
+            return "Mode_DailyDungeon_Equip";
     }
     return {};
 }

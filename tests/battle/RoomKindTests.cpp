@@ -1,7 +1,6 @@
 // Room kinds: spawn-point picks of annihilation and time-attack rooms, the time-attack filter and
 // numbering, and the camera box.
 #include "battle/BattleTestSupport.hpp"
-
 #include "battle/CameraMovement.hpp"
 #include "battle/IndicatorManager.hpp"
 #include "battle/Stage_Annihilation.hpp"
@@ -60,8 +59,8 @@ TEST_F(RoomKindTest, ATimeAttackRunsTheConfiguredRoomOfItsDifficultyAsInstantRoo
     tables->listStageData.push_back(s);
     std::vector<content::battle::LevelRoom> rooms;
     for (auto [diff, map] : {std::pair{1, 2}, {2, 1}, {2, 2}, {3, 2}}) {
-        rooms.push_back(FixtureRoom(static_cast<int>(rooms.size()), "TA_" + std::to_string(diff) + "_" +
-                                                                     std::to_string(map), "TimeAttack"));
+        rooms.push_back(FixtureRoom(static_cast<int>(rooms.size()),
+                                    "TA_" + std::to_string(diff) + "_" + std::to_string(map), "TimeAttack"));
         rooms.back().difficulty = diff;
         rooms.back().mapNo = map;
     }

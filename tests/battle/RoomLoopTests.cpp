@@ -1,11 +1,10 @@
 // The room loop on the three-room fixture: order of the steps, the clear that waits for drops,
 // the run file, the resume, random numbering and the end of the run.
 #include "battle/BattleTestSupport.hpp"
-
 #include "battle/CharacterManager.hpp"
 #include "battle/EpicOptionManager.hpp"
-#include "platform/io/Files.hpp"
 #include "battle/TutorialManager.hpp"
+#include "platform/io/Files.hpp"
 #include "platform/io/Json.hpp"
 #include "progress/SaveRecordJson.hpp"
 
@@ -27,16 +26,27 @@ TEST_F(RoomLoopTest, ARunPlaysItsRoomsInOrderAndEndsWithTheResultsAndOneSave) {
     for (const auto& line : world->trace().lines())
         for (const char* key : {"entered (", "started", "cleared", "run in progress written", "gate open",
                                 "gate entered", "the run is won"})
-            if (line.find(key) != std::string::npos && line.find("run over") == std::string::npos) steps.push_back(line.substr(line.find("] ") + 2));
-    const std::vector<std::string> expected = {
-        "battle: room 1 entered (\"Instant\", type 1)", "battle: room 1 started, the player has control",
-        "battle: room 1 cleared", "battle: run in progress written (room 1)", "battle: room 1 gate open",
-        "battle: room 1 gate entered", "battle: room 2 entered (\"Wave\", type 2)",
-        "battle: room 2 started, the player has control", "battle: room 2 cleared",
-        "battle: run in progress written (room 2)", "battle: room 2 gate open", "battle: room 2 gate entered",
-        "battle: room 3 entered (\"Boss\", type 3, boss)", "battle: room 3 started, the player has control",
-        "battle: room 3 cleared", "battle: run in progress written (room 3)", "battle: room 3 gate open",
-        "battle: room 3 gate entered", "battle: last room left, the run is won"};
+            if (line.find(key) != std::string::npos && line.find("run over") == std::string::npos)
+                steps.push_back(line.substr(line.find("] ") + 2));
+    const std::vector<std::string> expected = {"battle: room 1 entered (\"Instant\", type 1)",
+                                               "battle: room 1 started, the player has control",
+                                               "battle: room 1 cleared",
+                                               "battle: run in progress written (room 1)",
+                                               "battle: room 1 gate open",
+                                               "battle: room 1 gate entered",
+                                               "battle: room 2 entered (\"Wave\", type 2)",
+                                               "battle: room 2 started, the player has control",
+                                               "battle: room 2 cleared",
+                                               "battle: run in progress written (room 2)",
+                                               "battle: room 2 gate open",
+                                               "battle: room 2 gate entered",
+                                               "battle: room 3 entered (\"Boss\", type 3, boss)",
+                                               "battle: room 3 started, the player has control",
+                                               "battle: room 3 cleared",
+                                               "battle: run in progress written (room 3)",
+                                               "battle: room 3 gate open",
+                                               "battle: room 3 gate entered",
+                                               "battle: last room left, the run is won"};
     EXPECT_EQ(steps, expected);
 
     // One request with the six parts; its confirmation resets the run and lets the results leave.
@@ -123,7 +133,8 @@ TEST_F(RoomLoopTest, RandomNumberingKeepsBossRoomsInPlaceAndAResumeGetsTheSameNu
     EXPECT_NE(numbers, sorted) << "the seeded draw should move some room";
     EXPECT_EQ(account->_saveLocalData_Battle->_listStageList, numbers);
     // Room 1 is the room drawn number 1.
-    EXPECT_EQ(Rooms().GetStage(), Rooms()._listMap[std::find(numbers.begin(), numbers.end(), 1) - numbers.begin()].get());
+    EXPECT_EQ(Rooms().GetStage(),
+              Rooms()._listMap[std::find(numbers.begin(), numbers.end(), 1) - numbers.begin()].get());
 
     ASSERT_TRUE(PlayRoom());
     NewWorld();
@@ -141,7 +152,8 @@ TEST_F(RoomLoopTest, WithoutShufflingRoomsAreNumberedInLevelOrder) {
     std::vector<content::battle::LevelRoom> rooms;
     for (int i = 0; i < 10; ++i) rooms.push_back(FixtureRoom(i, "Room_" + std::to_string(i + 1)));
     StartBattle(rooms, false);
-    for (size_t k = 0; k < Rooms()._listMap.size(); ++k) EXPECT_EQ(Rooms()._listMap[k]->GetStageNo(), int32_t(k + 1));
+    for (size_t k = 0; k < Rooms()._listMap.size(); ++k)
+        EXPECT_EQ(Rooms()._listMap[k]->GetStageNo(), int32_t(k + 1));
 }
 
 TEST_F(RoomLoopTest, TheGateShowsTheNextNumberOrTheBossIconAndNothingOnTheLastRoom) {

@@ -1,7 +1,6 @@
 // Per-run accounting: caps with throw-out records, the relic gauge and its offers, crediting the
 // run; and the run-in-progress snapshot and reset.
 #include "battle/BattleTestSupport.hpp"
-
 #include "battle/RelicManager.hpp"
 #include "platform/io/Json.hpp"
 #include "progress/SaveRecordJson.hpp"
@@ -10,7 +9,7 @@ namespace qm::test {
 namespace {
 
 class RunAccountingTest : public BattleTest {
-protected:
+  protected:
     GameInfoManager& Info() { return *GameInfoManager::_this; }
 };
 

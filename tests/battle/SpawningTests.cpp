@@ -1,7 +1,6 @@
 // Spawning per room type on 1/60 s frames: instant rooms keep their limit alive, wave rooms run
 // on the battle's scaled time, boss rooms introduce their bosses before control starts.
 #include "battle/BattleTestSupport.hpp"
-
 #include "battle/CameraMovement.hpp"
 #include "battle/JoyStickMovement.hpp"
 
@@ -9,7 +8,7 @@ namespace qm::test {
 namespace {
 
 class SpawningTest : public BattleTest {
-protected:
+  protected:
     // Plays rooms until room `no` has started (its enemy routine runs from that frame).
     void EnterRoom(int32_t no) {
         StartBattle();
