@@ -47,7 +47,9 @@ TEST_F(FinishTest, ProgressFollowsTheClearOrTheRoomOfDeath) {
         GameManager::_this->FinishGame(c.clear, false);
         EXPECT_EQ(account->GetFinalClearChapterNo(), c.expectChapter);
         EXPECT_EQ(account->GetFinalClearStageNo(), c.expectStage);
-        if (c.expectSelected) EXPECT_EQ(account->GetSelectedChapterNo(), c.expectSelected);
+        if (c.expectSelected) {
+            EXPECT_EQ(account->GetSelectedChapterNo(), c.expectSelected);
+        }
         EXPECT_EQ(events.size(), c.progress ? 9u : 0u);
         ASSERT_EQ(server.requests.size(), 1u);
         EXPECT_EQ(server.TypesOf(0), "0,2,4,5,6,8");
