@@ -18,6 +18,7 @@
 #include "platform/nav/NavMesh.hpp"
 #include "platform/nav/NavMeshGeometry.hpp"
 #include "platform/nav/NavMeshWorld.hpp"
+#include "platform/physics/Layers.hpp"
 
 namespace {
 
@@ -102,6 +103,27 @@ TEST(LevelContent, EveryLevelBuildsItsNavigationMeshUnderItsPoints) {
             onMesh(room.gate, "gate");
             for (const auto& p : room.points) onMesh(p.pos, "spawn point");
         }
+    }
+}
+
+TEST(LevelContent, FloorsWallsAndBuildingsCarryTheBattleLayersAndTags) {
+    auto world = ContentWorld();
+    DefineBattleLayers(*world);
+    for (const auto& slot : kBattleLayers) EXPECT_EQ(platform::LayerMask::NameToLayer(slot.name), slot.index);
+    ASSERT_TRUE(BuildLevelScene(*world, "LevelBuild_0chapter_re"));
+    struct Expect {
+        const char* path;
+        const char* layer;
+        const char* tag;
+    };
+    for (const Expect& e : {Expect{"StageManager/StageBlock_1/Stage_01/Floor_1", "Floor", ""},
+                            Expect{"StageManager/StageBlock_1/Stage_01/Wall_1", "Wall", "wall"},
+                            Expect{"StageManager/StageBlock_1/Stage_01/Building_1", "TransparentWall", "wall"},
+                            Expect{"StageManager/StageBlock_1/Stage_01/OffsetBox", "Default", "OffsetBox"}}) {
+        platform::GameObject* go = world->Find(e.path);
+        ASSERT_NE(go, nullptr) << e.path;
+        EXPECT_EQ(platform::LayerMask::LayerToName(go->layer()), e.layer) << e.path;
+        EXPECT_EQ(go->tag(), e.tag) << e.path;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "battle/EpicOptionManager.hpp"
 #include "battle/TutorialManager.hpp"
 #include "platform/io/Files.hpp"
+#include "platform/render/RenderSettings.hpp"
 #include "platform/io/Json.hpp"
 #include "progress/SaveRecordJson.hpp"
 
@@ -247,18 +248,61 @@ TEST_F(RoomLoopTest, TheHealCoefficientIsFixedForTheRun) {
     EXPECT_FLOAT_EQ(Rooms().GetChapterHealCoe(), coe);
 }
 
+TEST_F(RoomLoopTest, TheLightsAndTheAmbientFollowTheGameMode) {
+    struct Case {
+        GameMode mode;
+        bool light, hell;
+    };
+    for (const Case& c : {Case{GameMode::NORMAL, true, false}, Case{GameMode::HELL, false, true}}) {
+        SetUp();
+        GameDataDefine::_eGameMode = c.mode;
+        StartBattle();
+        EXPECT_EQ(Rooms()._goLight->activeSelf(), c.light);
+        EXPECT_EQ(Rooms()._goLight_Hell->activeSelf(), c.hell);
+        EXPECT_EQ(world->Get<platform::RenderSettings>().ambientSkyColor,
+                  c.hell ? Rooms()._ambientSkyColor_Hell : Rooms()._ambientSkyColor);
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(RoomLoopTest, TheDeveloperSwitchWrapsAroundTheRooms) {
+    StartBattle();
+    Rooms().MapChange(true);
+    EXPECT_EQ(Rooms()._iCurrentStageNo, 3);
+    EXPECT_TRUE(Rooms().GetStage()->gameObject()->activeSelf());
+    EXPECT_EQ(Rooms().GetGate()->_tmStage->_strText, "3");
+    Rooms().MapChange(false);
+    EXPECT_EQ(Rooms()._iCurrentStageNo, 1);
+    int active = 0;
+    for (auto& room : Rooms()._listMap) active += room->gameObject()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(active, 1);
+}
+
 TEST_F(RoomLoopTest, TheTutorialBattleEndsInTheLobbyWithThePortalStepDone) {
     GameDataDefine::_eMode = Mode::TUTORIAL_BATTLE;
     // The tutorial chapter 0: one wave room.
     StageData s;
-    s.Chapter_No = 0, s.Stage_No = 1, s.Stage_Type = 2, s.Enemy_Set = 102, s.Mode = 1;
+    s.Chapter_No = 0, s.Stage_No = 1, s.Stage_Type = 2, s.Enemy_Set = 104, s.Mode = 1;
     tables->listStageData.push_back(s);
+    for (int wave = 1; wave <= 5; ++wave) tables->listStageWaveData.push_back({104, wave, 20.0f, 2});
     StartBattle({FixtureRoom(0, "Tutorial")});
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
     EXPECT_EQ(TutorialManager::_this->_eTutorialType, 1);
     Step(60);
     EXPECT_EQ(Enemies().GetCreatedEnemyCount(), 0) << "nothing spawns before the movement lesson ends";
     TutorialManager::_this->FinishBattleTutorial(1);
+    // Waves 1 to 3 have no timer: each waits for a full kill; wave 4 runs on its timer.
+    for (int wave = 1; wave <= 3; ++wave) {
+        StepSeconds(40.0f);
+        EXPECT_EQ(ModeManager::_this->GetCurrentWave(), wave);
+        KillAll();
+        Step(2);
+    }
+    StepSeconds(0.2f);
+    EXPECT_EQ(ModeManager::_this->GetCurrentWave(), 4);
+    StepSeconds(1.0f);
+    EXPECT_GT(UIManager::_this->_fWaveTime, 0);
     ASSERT_TRUE(StepUntil([&] {
         KillAll();
         return Rooms().GetGate()->IsGateOn();
