@@ -116,7 +116,7 @@ TEST(LevelContent, FloorsWallsAndBuildingsCarryTheBattleLayersAndTags) {
         const char* layer;
         const char* tag;
     };
-    for (const Expect& e : {Expect{"StageManager/StageBlock_1/Stage_01/Floor_1", "Floor", ""},
+    for (const Expect& e : {Expect{"StageManager/StageBlock_1/Stage_01/Floor_1", "Floor", "Untagged"},
                             Expect{"StageManager/StageBlock_1/Stage_01/Wall_1", "Wall", "wall"},
                             Expect{"StageManager/StageBlock_1/Stage_01/Building_1", "TransparentWall", "wall"},
                             Expect{"StageManager/StageBlock_1/Stage_01/OffsetBox", "Default", "OffsetBox"}}) {
