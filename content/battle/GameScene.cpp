@@ -24,14 +24,18 @@
 #include "content/battle/SeamAutoPlay.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "foundation/core/CoroutineManager.hpp"
+#include "foundation/core/FunctionManager.hpp"
 #include "foundation/core/SceneEffectManager.hpp"
 #include "foundation/core/TimeManager.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
 #include "foundation/lookups/StageDataManager.hpp"
+#include "foundation/tables/RewardRows.hpp"
 #include "online/services/AnalyticsManager.hpp"
 #include "online/services/ReviewManager.hpp"
 #include "platform/core/World.hpp"
+#include "platform/io/Json.hpp"
+#include "platform/io/Resources.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -81,6 +85,24 @@ class LocalSaveLink : public platform::Component, public qm::SaveServerLink {
 
 }  // namespace
 
+constexpr const char* kWalkClock = "2024-01-01 09:00:00";
+
+// The configuration rows the development server would send at sign-in (its settings file).
+void AddServerConfiguration(qm::ServerDataManager& store) {
+    auto text = store.world().Get<platform::Resources>().LoadText("Settings/server.json");
+    auto json = text ? platform::ParseJson(*text) : std::nullopt;
+    if (!json || !json->contains("devserver")) return;
+    for (const auto& row : json->at("devserver").value("config_data", platform::Json::array())) {
+        qm::ConfigData data;
+        data._iType = std::stoi(row.value("type", std::string("0")));
+        data._strValue1 = row.value("value1", std::string());
+        data._strValue2 = row.value("value2", std::string());
+        data._strStartTime = row.value("start", std::string());
+        data._strEndTime = row.value("end", std::string());
+        store.SetConfigData(data);
+    }
+}
+
 // Signs the development account in once the store and the account are up.
 class DevelopmentSignIn : public platform::Component {
   public:
@@ -89,8 +111,18 @@ class DevelopmentSignIn : public platform::Component {
         auto* store = GetComponent<qm::ServerDataManager>();
         auto* account = GetComponent<qm::GameDataManager>();
         if (!store || !account) return;
+        // A fixed clock keeps the walk's trace the same from day to day.
+        if (qm::FunctionManager::_dateTimeLogin == platform::DateTime()) {
+            qm::FunctionManager::SetLoginTime(kWalkClock);
+            qm::FunctionManager::TimerStart(kWalkClock);
+        }
         store->SetServerLink(GetComponent<LocalSaveLink>());
         store->Init();
+        AddServerConfiguration(*store);
+        if (qm::GameDataDefine::_eMode == qm::Mode::CHALLENGE &&
+            qm::GameDataDefine::_eChallengeMode == qm::ChallengeMode::TIME_ATTACK &&
+            qm::GameDataDefine::_eDiffLevel == qm::Challenge_Time_Attack_DifficultyLevel::NONE)
+            qm::GameDataDefine::_eDiffLevel = qm::Challenge_Time_Attack_DifficultyLevel::EASY;
         const bool ok = account->InitData();
         world().trace().Add(world().time().frameCount,
                             ok ? "battle: development account (no sign-in in this walk)"

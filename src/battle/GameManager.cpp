@@ -422,13 +422,15 @@ void qm::PopupManager::PopupFinish(bool bClear) {
                                " (seam: credits the run and ends it at once)");
     if (auto* info = GameInfoManager::_this.get()) {
         info->SaveInfo();
+        const bool timed = GameDataDefine::_eMode == Mode::CHALLENGE &&
+                           GameDataDefine::_eChallengeMode == ChallengeMode::TIME_ATTACK;
         battle::Trace(
             world(),
-            fmt::format("results: gold {} (thrown out {}), cash {}, exp {}, equipment {}, "
-                        "materials {}",
+            fmt::format("results: gold {} (thrown out {}), cash {}, exp {}, equipment {}, materials {}{}",
                         info->GetTotalGold(), static_cast<int32_t>(info->GetInfo_ThrowOut()._fDropGold),
                         info->GetTotalCash(), info->GetTotalExp(), info->GetInfo()._listDropEquip.size(),
-                        info->GetInfo()._listDropMaterial.size()));
+                        info->GetInfo()._listDropMaterial.size(),
+                        timed ? fmt::format(", play time {:.2f} s", info->GetPlayTime()) : std::string()));
     }
     if (!GameManager::_this) return;
     if (GameDataDefine::_eMode == Mode::CHALLENGE)

@@ -57,8 +57,8 @@ class PopupManager : public platform::Component {
     void PopupStartRewardTimeAttack(std::function<void()> actionFinish) {
         ++_iStartRewardTimeAttackCount;
         battle::Trace(world(), "popup: time-attack start reward (seam: taken at once)");
-        if (GameInfoManager::_this) GameInfoManager::_this->PlayTime();
         if (actionFinish) actionFinish();
+        if (GameInfoManager::_this) GameInfoManager::_this->PlayTime();
     }
     void PopupLimitWarning(int32_t /*iTitleType*/, const std::vector<int32_t>& /*types*/) {}
     // Defined with the run's end (needs GameManager and GameInfoManager).

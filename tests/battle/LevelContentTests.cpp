@@ -116,10 +116,11 @@ TEST(LevelContent, FloorsWallsAndBuildingsCarryTheBattleLayersAndTags) {
         const char* layer;
         const char* tag;
     };
-    for (const Expect& e : {Expect{"StageManager/StageBlock_1/Stage_01/Floor_1", "Floor", "Untagged"},
-                            Expect{"StageManager/StageBlock_1/Stage_01/Wall_1", "Wall", "wall"},
-                            Expect{"StageManager/StageBlock_1/Stage_01/Building_1", "TransparentWall", "wall"},
-                            Expect{"StageManager/StageBlock_1/Stage_01/OffsetBox", "Default", "OffsetBox"}}) {
+    for (const Expect& e :
+         {Expect{"StageManager/StageBlock_1/Stage_01/Floor_1", "Floor", "Untagged"},
+          Expect{"StageManager/StageBlock_1/Stage_01/Wall_1", "Wall", "wall"},
+          Expect{"StageManager/StageBlock_1/Stage_01/Building_1", "TransparentWall", "wall"},
+          Expect{"StageManager/StageBlock_1/Stage_01/OffsetBox", "Default", "OffsetBox"}}) {
         platform::GameObject* go = world->Find(e.path);
         ASSERT_NE(go, nullptr) << e.path;
         EXPECT_EQ(platform::LayerMask::LayerToName(go->layer()), e.layer) << e.path;

@@ -77,6 +77,21 @@ TEST_F(RoomKindTest, ATimeAttackRunsTheConfiguredRoomOfItsDifficultyAsInstantRoo
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
     EXPECT_EQ(PopupManager::_this->_iStartRewardTimeAttackCount, 1);
     EXPECT_EQ(Enemies()._iEnemyCount_TotalCreate, 4);
+    // The play timer runs on scaled time from the start reward until the chapter is clear.
+    StepSeconds(2.0f);
+    EXPECT_NEAR(GameInfoManager::_this->GetPlayTime(), 2.0f, 0.05f);
+    world->SetTimeScale(0);
+    Step(60);
+    EXPECT_NEAR(GameInfoManager::_this->GetPlayTime(), 2.0f, 0.05f);
+    world->SetTimeScale(1);
+    ASSERT_TRUE(StepUntil([&] {
+        KillAll();
+        return Rooms().IsChapterClear();
+    }));
+    const float atClear = GameInfoManager::_this->GetPlayTime();
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(GameInfoManager::_this->GetPlayTime(), atClear);
+    EXPECT_FLOAT_EQ(UIManager::_this->_fTimer, atClear);
 }
 
 TEST_F(RoomKindTest, TheIndicatorPointsAtTheOpenGateOnlyWhileItIsOffScreen) {

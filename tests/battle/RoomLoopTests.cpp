@@ -5,8 +5,8 @@
 #include "battle/EpicOptionManager.hpp"
 #include "battle/TutorialManager.hpp"
 #include "platform/io/Files.hpp"
-#include "platform/render/RenderSettings.hpp"
 #include "platform/io/Json.hpp"
+#include "platform/render/RenderSettings.hpp"
 #include "progress/SaveRecordJson.hpp"
 
 namespace qm::test {
