@@ -145,7 +145,12 @@ inline Enemy* EnemyManager::CreateSlime() {
     ++_iEnemyCount_Create;
     if (auto* gdm = GameDataManager::_this.get(); gdm && gdm->_saveLocalData_Battle) {
         auto& seen = gdm->_saveLocalData_Battle->_listUnlockSlimeNo;
-        if (std::find(seen.begin(), seen.end(), monsterNo) == seen.end()) seen.push_back(monsterNo);
+        const auto progress = gdm->GetSaveGameData_Progress();
+        const bool inBook =
+            progress && std::any_of(progress->_listSlimeLogBook.begin(), progress->_listSlimeLogBook.end(),
+                                    [monsterNo](const auto& e) { return e._iNo == monsterNo; });
+        if (!inBook && std::find(seen.begin(), seen.end(), monsterNo) == seen.end())
+            seen.push_back(monsterNo);
     }
     battle::Trace(world(), "spawn: room " + std::to_string(_iStageNo) + " enemy " +
                                std::to_string(monsterNo) + (locator == 1 ? " (boss)" : "") + " at a type-" +
