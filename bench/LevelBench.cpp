@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/battle/BattleLayers.hpp"
+#include "content/battle/LevelData.hpp"
 #include "content/battle/LevelScenes.hpp"
 #include "content/battle/RoomBuilder.hpp"
 #include "platform/core/World.hpp"
@@ -25,6 +26,17 @@ void BM_BuildLevelScene(benchmark::State& state, const std::string& scene) {
         state.ResumeTiming();
     }
 }
+
+// The room check alone (what the build spends before making objects), on the largest level.
+void BM_CheckLevel(benchmark::State& state) {
+    platform::WorldOptions o;
+    o.app.dataPath = std::string(QM_SOURCE_DIR) + "/content";
+    platform::World world(std::move(o));
+    auto level = content::battle::LoadLevel(world, "LevelBuild_5chapter_re", nullptr);
+    if (!level) return state.SkipWithError("level missing");
+    for (auto _ : state) benchmark::DoNotOptimize(content::battle::CheckLevel(*level));
+}
+BENCHMARK(BM_CheckLevel)->Unit(benchmark::kMillisecond);
 
 const bool registered = [] {
     for (const auto& scene : content::battle::LevelSceneNames())
