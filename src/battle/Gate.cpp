@@ -52,7 +52,9 @@ void Gate::OnTriggerEnter(platform::Collider* other) {
 
 void Gate::PlayerEnter() {
     if (CharacterManager::_this && CharacterManager::_this->_bNpcEnable) return;
-    if (StageManager::_this) StageManager::_this->GateIn();
+    auto* sm = StageManager::_this.get();
+    if (!sm || !IsGateOn() || !sm->_bStageStart || sm->GetGate() != this) return;
+    sm->GateIn();
 }
 
 }  // namespace qm

@@ -27,7 +27,11 @@ class Gate : public platform::Component {
     void SetStageNum(int32_t iStageNum);
     void GateOn();
     bool IsGateOn() const { return _anim && _anim->enabled(); }
+    // A "Player" collider in the trigger leaves the room, once the gate is open and the room is
+    // under way: a closed gate does not end a fight, and a player already standing in it when
+    // it opens goes through.
     void OnTriggerEnter(platform::Collider* other) override;
+    void OnTriggerStay(platform::Collider* other) override { OnTriggerEnter(other); }
     // What a "Player" collider entering does (also the path of a player that is not a collider).
     void PlayerEnter();
 

@@ -6,6 +6,7 @@
 #include "battle/TutorialManager.hpp"
 #include "platform/io/Files.hpp"
 #include "platform/io/Json.hpp"
+#include "platform/physics/SphereCollider.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "progress/SaveRecordJson.hpp"
 
@@ -238,6 +239,25 @@ TEST_F(RoomLoopTest, AFailedWriteOfTheRunFileKeepsThePreviousFileWhole) {
     world->Get<platform::PersistentFiles>().InjectWriteFault(std::nullopt);
     account->SetAfootGameData();
     EXPECT_NE(FileText("save_local_battle.sav"), before);
+}
+
+TEST_F(RoomLoopTest, APlayerColliderLeavesThroughTheOpenGateOnlyOnce) {
+    StartBattle();
+    ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
+    auto* body = world->CreateObject("PlayerBody");
+    body->SetTag("Player");
+    body->AddComponent<platform::SphereCollider>();
+    body->transform()->SetPosition(Rooms().GetGate()->transform()->position());
+    Step(10);
+    EXPECT_TRUE(Rooms()._bStageStart) << "a closed gate does not end the fight";
+    ASSERT_TRUE(StepUntil([&] {
+        KillAll();
+        return !Rooms()._bStageStart;  // the gate opened under the player, who went through
+    }));
+    EXPECT_EQ(TraceWith("gate entered").size(), 1u);
+    Step(30);
+    EXPECT_EQ(TraceWith("gate entered").size(), 1u);
+    EXPECT_EQ(TraceWith("fade: out").size(), 1u);
 }
 
 TEST_F(RoomLoopTest, TheHealCoefficientIsFixedForTheRun) {
