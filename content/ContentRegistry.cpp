@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.hpp"
 
+#include "content/battle/Register.hpp"
 #include "content/enemies/Register.hpp"
 #include "content/foundation/Register.hpp"
 #include "content/scenes/Register.hpp"

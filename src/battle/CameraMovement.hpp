@@ -1,20 +1,20 @@
 #pragma once
-// Seam until the player lands: the battle camera.
+// Seam until the battle camera is built: its follow target and the main camera.
+#include <cstdint>
+
+#include "battle/BattleSeam.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/render/Camera.hpp"
 
 namespace qm {
 
 class CameraMovement : public platform::Component {
-public:
-    static inline platform::Ref<CameraMovement> _this;
+  public:
+    QM_SINGLE_INSTANCE(CameraMovement)
     platform::Ref<platform::Camera> _mainCamera;
-
-    void Awake() override {
-        _this = this;
-        if (!_mainCamera) _mainCamera = GetComponent<platform::Camera>();
-    }
-    void Shake(float /*fPower*/) {}
+    platform::Ref<platform::GameObject> _transTarget;
+    void Init(int32_t /*iHighEffect*/, int32_t /*iChapterNo*/) {}
+    void DisableOffset() {}
 };
 
 }  // namespace qm

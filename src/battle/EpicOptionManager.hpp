@@ -1,17 +1,15 @@
 #pragma once
-// Seam until the player's equipment lands: the boss-kill heal of an epic option.
+// Seam until the epic options are built: the per-room heal share (0 = none).
+#include "battle/BattleSeam.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
 
 class EpicOptionManager : public platform::Component {
-public:
-    static inline platform::Ref<EpicOptionManager> _this;
-
-    int _iBossKillCalls = 0;  // seam bookkeeping
-
-    void Awake() override { _this = this; }
-    void EpicOptionFunc() { ++_iBossKillCalls; }
+  public:
+    QM_SINGLE_INSTANCE(EpicOptionManager)
+    float _fHealStageUp = 0;
+    void Init() {}
 };
 
 }  // namespace qm
