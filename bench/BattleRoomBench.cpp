@@ -130,9 +130,11 @@ void BM_BattleRoomFrame(benchmark::State& state) {
 
     NavMeshGeometry g;
     g.AddFloor(-half - 1, -half - 1, half + 1, half + 1);
-    for (int i = -k; i <= k; ++i)
-        for (int j = -k; j <= k; ++j)
-            if ((i + j) % 2 == 0 && (i || j)) g.AddBox({i * half / (k + 1), 1, j * half / (k + 1)}, {1.5f, 2, 1.5f});
+    // Pillars on a 10-unit checkerboard: as many per square unit in every room.
+    const int cells = static_cast<int>(2 * half / 10);
+    for (int i = 0; i < cells; ++i)
+        for (int j = 0; j < cells; ++j)
+            if ((i + j) % 2 == 0) g.AddBox({-half + 5 + 10.0f * i, 1, -half + 5 + 10.0f * j}, {1.5f, 2, 1.5f});
     NavMeshBuildSettings settings;
     settings.maxAgents = 60 * k + 8;
     if (!NavMesh::Build(g, settings)) {
@@ -202,6 +204,6 @@ void BM_BattleRoomFrame(benchmark::State& state) {
     state.counters["colliders"] = world.Get<PhysicsWorld>().colliderCount();
     state.counters["pairs"] = world.Get<PhysicsWorld>().contactCount();
 }
-BENCHMARK(BM_BattleRoomFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BattleRoomFrame)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

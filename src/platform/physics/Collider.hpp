@@ -3,8 +3,9 @@
 //
 // Trigger rule: a pair of colliders reports OnTriggerEnter / Stay / Exit when at least one of
 // the two is a trigger, both are enabled on active objects, their layers collide (the layer
-// collision matrix) and they belong to different bodies: not one object, not an object and
-// one below it, not one Rigidbody (Rigidbody.hpp). Every pair qualifies whatever moves it.
+// collision matrix) and they belong to different bodies (an object and the objects below it
+// are one, unless a Rigidbody below starts another; Rigidbody.hpp). Every pair qualifies
+// whatever moves it.
 // Non-trigger pairs report nothing (they exist for raycasts and as the other side of
 // triggers).
 //

@@ -28,6 +28,22 @@ constexpr int kMaxRounds = 8;          // exits caused by exit callbacks, delive
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 
+// The physics world's own hold on an engine object: whether it still exists, whatever pooled
+// lives it goes through (game code keeps Refs, which name one life).
+template <typename T>
+struct Held {
+    T* ptr = nullptr;
+    std::shared_ptr<detail::Lifeline> life;
+    Held() = default;
+    Held(T* p) : ptr(p), life(p ? p->lifeline() : nullptr) {}
+    T* get() const { return life && life->alive ? ptr : nullptr; }
+    explicit operator bool() const { return get() != nullptr; }
+    void reset() {
+        ptr = nullptr;
+        life.reset();
+    }
+};
+
 }  // namespace
 
 // A slot of the physics world. A removed collider's slot is retired until the next delivery
@@ -37,8 +53,8 @@ struct Body {
     Collider* col = nullptr;
     GameObject* go = nullptr;
     const GameObject* owner = nullptr;  // nearest object with a Rigidbody, or null
-    Ref<Collider> self;                 // reads empty once the collider is destroyed
-    Ref<GameObject> object;
+    Held<Collider> self;
+    Held<GameObject> object;
     std::uint64_t serial = 0;  // enable order
     bool live = false;         // registered now
     size_t index = 0;          // in the live list
@@ -70,8 +86,8 @@ bool IsAncestorOrSelf(const GameObject* up, const GameObject* go) {
 // [SECTION] filtering
 
 // Broadphase pairs worth a narrow-phase test: at least one trigger, layers that collide, and
-// colliders of two bodies: not on one object, not on an object and one below it, not under
-// one Rigidbody.
+// colliders of two bodies. Under a Rigidbody the body is the Rigidbody's; elsewhere an object
+// and the objects below it are one.
 struct TriggerPairFilter : btOverlapFilterCallback {
     const std::array<std::uint32_t, Layers::kCount>* ignored = nullptr;
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
@@ -81,7 +97,7 @@ struct TriggerPairFilter : btOverlapFilterCallback {
         if (a->layer >= 0 && a->layer < Layers::kCount && b->layer >= 0 && b->layer < Layers::kCount &&
             ((*ignored)[static_cast<size_t>(a->layer)] >> b->layer) & 1u)
             return false;
-        if (a->owner && a->owner == b->owner) return false;
+        if (a->owner || b->owner) return a->owner != b->owner;
         return !IsAncestorOrSelf(a->go, b->go) && !IsAncestorOrSelf(b->go, a->go);
     }
 };
@@ -122,8 +138,8 @@ struct PhysicsWorld::Impl {
     // An exit of a pair that ended because a collider left; the slots may be reused by then,
     // so it holds handles.
     struct LeftExit {
-        Ref<GameObject> receiver;
-        Ref<Collider> other;
+        Held<GameObject> receiver;
+        Held<Collider> other;
         bool receiverLeft;  // the receiver's own collider is the one that left
     };
 
@@ -150,8 +166,11 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(World& w) : world(&w) {
         filter.ignored = &ignored;
-        // Moved volumes are paired in one pass over the trees per step, not one query each.
+        // Moved volumes are paired in one pass over the trees per step, not one query each,
+        // and a moved volume is filed reaching ahead along its motion by its own half size, so
+        // a steady mover is not re-filed in the tree every step.
         broadphase.m_deferedcollide = true;
+        broadphase.m_prediction = 1;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
 
@@ -444,7 +463,7 @@ struct PhysicsWorld::Impl {
     // Calls every component of the object (a disabled one too), with `other` as the argument,
     // while both still exist and the object stays active. The handles live in the slots or
     // the exit list, so a call copies none.
-    void SendTo(Kind kind, const Ref<GameObject>& receiver, const Ref<Collider>& other, bool receiverLeft) {
+    void SendTo(Kind kind, const Held<GameObject>& receiver, const Held<Collider>& other, bool receiverLeft) {
         GameObject* go = receiver.get();
         if (!go || !other || !go->activeInHierarchy()) return;
         // An object being destroyed hears nothing of the pairs its own colliders leave.
@@ -503,7 +522,7 @@ struct PhysicsWorld::Impl {
             RaycastHit h;
             if (!RayVolume(*b, origin, dir, h) || h.distance > length) continue;
             h.collider = b->col;
-            h.handle_ = b->self;
+            h.handle_ = Ref<Collider>(b->col);
             h.fromQuery_ = true;
             out.push_back(h);
         }

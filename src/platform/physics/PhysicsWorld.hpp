@@ -24,8 +24,9 @@
 // or with DestroyImmediate, leaves the other object no exit). Exits caused by a delivery's
 // calls come in the same point, after the calls already due.
 //
-// Colliders pair only across bodies: never two on one object, on an object and one below it,
-// or under one Rigidbody; and never on two layers set to ignore each other.
+// Colliders pair only across bodies (an object and the objects below it are one, unless a
+// Rigidbody below starts another; Rigidbody.hpp), and never on two layers set to ignore each
+// other.
 #include <cstdint>
 #include <memory>
 #include <vector>

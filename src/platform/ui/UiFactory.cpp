@@ -13,6 +13,7 @@ Canvas* UiFactory::CreateCanvas(World& world, std::string name, float width, flo
     GameObject* go = world.CreateObject(std::move(name));
     go->AddComponent<RectTransform>();
     auto* canvas = go->AddComponent<Canvas>();
+    go->AddComponent<GraphicRaycaster>();
     if (width > 0 && height > 0) canvas->SetScreenSize(width, height);
     else canvas->SyncToScreen();
     return canvas;

@@ -25,7 +25,8 @@ struct UiRect {
 
 class UiFactory {
 public:
-    // A root canvas of the given size, or following the World's Screen when a size is 0.
+    // A root canvas of the given size, or following the World's Screen when a size is 0, with
+    // its touch switch (GraphicRaycaster) on.
     static Canvas* CreateCanvas(World& world, std::string name, float width = 0, float height = 0);
     static GameObject* CreateObject(World& world, std::string name, Transform* parent, const UiRect& rect = {});
     static Image* CreateImage(World& world, std::string name, Transform* parent, const UiRect& rect = {});

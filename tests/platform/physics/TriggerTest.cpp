@@ -108,12 +108,24 @@ TEST_F(TriggerTest, PairsNeedATriggerAndTwoBodies) {
     Fixed(2);
     EXPECT_TRUE(Take().empty());
     EXPECT_EQ(w.Get<PhysicsWorld>().contactCount(), 0);
-    // Another body still meets the enemy's relays.
+    // Another body still meets the enemy's relays: a bullet, and a bomb the enemy carries
+    // that is a body of its own.
     Make("bullet", {-20, 0, 0});
     Fixed();
     EXPECT_EQ(Take(), (Lines{"enemy.Enter(bullet)", "bullet.Enter(enemy)", "hit.Enter(bullet)", "bullet.Enter(hit)",
                              "body.Enter(bullet)", "bullet.Enter(body)", "melee.Enter(bullet)",
                              "bullet.Enter(melee)"}));
+    GameObject* bomb = w.CreateObject("bomb", enemy->transform());
+    bomb->transform()->SetLocalPosition({0, 0, 0});
+    bomb->AddComponent<Rigidbody>();
+    bomb->AddComponent<SphereCollider>()->SetIsTrigger(true);
+    bomb->AddComponent<Recorder>(&log);
+    Fixed();
+    Lines bombLines;
+    for (const std::string& line : Take())
+        if (line.starts_with("bomb.")) bombLines.push_back(line);
+    EXPECT_EQ(bombLines, (Lines{"bomb.Enter(enemy)", "bomb.Enter(hit)", "bomb.Enter(body)", "bomb.Enter(melee)",
+                                "bomb.Enter(bullet)"}));
 }
 
 TEST_F(TriggerTest, LayersSetToIgnoreEachOtherNeverPair) {

@@ -189,7 +189,8 @@ TEST(PointerRouting, ACanvasRaycasterSwitchesItsTouchesOnAndOff) {
         s.AddButton("Game", s.root(), {0, 0});
         Canvas* tutorial = UiFactory::CreateCanvas(s.world, "Tutorial", 1080, 1920);
         tutorial->sortingOrder = 10;
-        auto* raycaster = tutorial->gameObject()->AddComponent<GraphicRaycaster>();
+        auto* raycaster = tutorial->GetComponent<GraphicRaycaster>();
+        ASSERT_NE(raycaster, nullptr) << "a canvas comes with its switch";
         UiFactory::CreateImage(s.world, "Dim", tutorial->transform(), UiFactory::Stretch());
         GameObject* box = UiFactory::CreateObject(s.world, "Box", tutorial->transform(), {{0, 0}, {300, 300}});
         box->AddComponent<Canvas>();
