@@ -19,6 +19,7 @@ const char* PhaseName(Phase p) {
     switch (p) {
         case Phase::FrameStart: return "FrameStart";
         case Phase::FixedStep: return "FixedStep";
+        case Phase::NoFixedStep: return "NoFixedStep";
         case Phase::AfterUpdate: return "AfterUpdate";
         case Phase::Animate: return "Animate";
         case Phase::AfterLateUpdate: return "AfterLateUpdate";
