@@ -8,6 +8,7 @@
 #include "battle/Player.hpp"
 #include "battle/StageManager.hpp"
 #include "battle/UIManager.hpp"
+#include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/audio/AudioManager.hpp"
