@@ -1,0 +1,16 @@
+#pragma once
+// Seam until the enemy projectiles land: one debuff an enemy projectile, body or area carries.
+#include <cstdint>
+
+namespace qm {
+
+enum class EnemyProjectileAttribute : int32_t { NONE = 0, SAND = 1, SLOW_MOVE = 2, SLOW_ATKS = 3, ATK_LIMIT = 4 };
+
+class Debuffs {
+public:
+    EnemyProjectileAttribute _eAttribute = EnemyProjectileAttribute::NONE;
+    float _fDebuffs_Value = 0;
+    float _fDebuffs_Time = 0;  // 0 or less: lasts until the area removes it
+};
+
+}  // namespace qm
