@@ -8,6 +8,7 @@
 #include "battle/StageManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Screen.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/InputQueue.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "progress/ServerDataManager.hpp"
@@ -93,7 +94,14 @@ void JoyStickMovement::SetJoyStickPos(const Vector3& vec3Pos) {
     _vec3Joy = platform::math::Normalized(vec3Pos);
 }
 
-bool JoyStickMovement::IsMultiClick() const { return platform::Input::touchCount() > 1; }
+// A finger lifting in this frame still counts in this frame, so releasing the second finger
+// does not read as a single-finger release.
+bool JoyStickMovement::IsMultiClick() const {
+    int fingers = platform::Input::touchCount();
+    if (auto* events = world().FindModule<platform::EventSystem>())
+        for (int id = 0; id < kMaxFingers; ++id) fingers += events->PointerWentUp(id) ? 1 : 0;
+    return fingers > 1;
+}
 
 bool JoyStickMovement::StageStarted() const {
     StageManager* stages = StageManager::_this.get();
@@ -232,6 +240,7 @@ void JoyStickMovement::EnableSkillJoyStick() {
     Vector3 base = platform::Input::mousePosition() - _vec3Joy_Skill * r;
     base.x = std::clamp(base.x, r, std::max(r, static_cast<float>(screen.width()) - r));
     base.y = std::clamp(base.y, r, std::max(r, static_cast<float>(screen.height()) - r));
+    base.z = 0;  // screen points: the resting aim direction's z must not lift the base off the screen
     SetPositionOf(_goJoyStickBg_Skill.get(), base);
     SetPositionOf(_goJoyStick_Skill.get(), base + _vec3Joy_Skill * r);
     _vec3TouchPos = base;

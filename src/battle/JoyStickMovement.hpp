@@ -16,6 +16,7 @@ public:
 
     static inline platform::Ref<JoyStickMovement> _this;
     static constexpr float kDoubleTapWindow = 0.5f;
+    static constexpr int kMaxFingers = 10;
 
     // ---- set in the scene
     platform::Ref<platform::GameObject> _goJoyStickBg;
