@@ -99,7 +99,7 @@ protected:
     void BuildRoom() {
         platform::GameObject* roomObject = world.CreateObject("Room_1");
         room = roomObject->AddComponent<Stage>();
-        platform::GameObject* floor = world.CreateObject("Floor", roomObject->transform());
+        floor = world.CreateObject("Floor", roomObject->transform());
         floor->SetLayer(8);
         floor->transform()->SetPosition({0, -0.5f, 0});
         floor->AddComponent<platform::BoxCollider>()->SetSize({40, 1, 60});
@@ -169,6 +169,7 @@ protected:
     TextEffectManager* texts = nullptr;
     ServerDataManager* store = nullptr;
     Stage* room = nullptr;
+    platform::GameObject* floor = nullptr;
     Player* player = nullptr;
     std::vector<std::string> errors;
 };
