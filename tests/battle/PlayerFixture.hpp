@@ -59,7 +59,7 @@ protected:
 
     void SetUp() override {
         world.SetLogSink([this](platform::LogLevel level, std::string_view text) {
-            if (level == platform::LogLevel::Error) errors.emplace_back(text);
+            if (level >= platform::LogLevel::Warning) errors.emplace_back(text);
         });
         GameDataDefine::Reset();
         PlayerDataManager::_gPlayerHp = PlayerDataManager::_gPlayerAttack = 0;

@@ -26,5 +26,7 @@ void RegisterPlayer(platform::World& world);
 // player manager with every character's object, the joystick and bars on their canvas, and
 // the camera rig.
 void AddPlayerManagers(platform::World& world);
+// "PlayerTestScene": the player alone in one flat room, for input scripts (a developer scene).
+void RegisterPlayerTestScene(platform::World& world);
 
 }  // namespace content::battle
