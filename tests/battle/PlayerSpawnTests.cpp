@@ -23,7 +23,7 @@ protected:
 
 TEST_F(PlayerSpawn, EveryCharacterHasATemplateAndOnlyTheChosenOneIsUsed) {
     std::set<std::string> templates;
-    for (const auto& spec : content::battle::PlayerTemplates()) templates.insert(std::string(spec.no));
+    for (const auto& entry : content::battle::PlayerTemplates()) templates.insert(std::string(entry.no));
     for (const CharacterData& row : account->Tables()->listCharacterData) EXPECT_TRUE(templates.count(row.No)) << row.No;
     EXPECT_EQ(manager()._listPlayer.size(), templates.size());
 

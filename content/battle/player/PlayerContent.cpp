@@ -25,6 +25,7 @@
 #include "platform/physics/Layers.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Material.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "platform/render/PostProcessVolume.hpp"
 #include "platform/render/Renderer.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -62,7 +63,7 @@ const Vector3 kCameraEuler{65, 0, 0};
 // Where the view's right, left, top and bottom edges meet the floor, from the rig.
 const Vector3 kViewMarkers[4] = {{6, 0, 8.4f}, {-6, 0, 8.4f}, {0, 0, 17}, {0, 0, 1}};
 
-const std::vector<PlayerTemplateSpec> kPlayers = {
+const std::vector<PlayerTemplate> kPlayers = {
     {"10001", 0.12f}, {"10002", 0.13f}, {"10003", 0.12f}, {"10004", 0.11f}, {"10005", 0.12f},
     {"10006", 0.13f}, {"10007", 0.12f}, {"10008", 0.11f}, {"10009", 0.12f}, {"10010", 0.13f},
 };
@@ -80,13 +81,20 @@ GameObject* Child(World& w, const char* name, Transform* parent, const Vector3& 
     return go;
 }
 
-GameObject* BuildPlayer(World& w, Transform* parent, const PlayerTemplateSpec& spec) {
-    GameObject* root = w.CreateObject(PlayerTemplateName(spec.no), parent);
+// A particle effect, hidden until shown; it plays each time it is shown.
+GameObject* Effect(World& w, const char* name, Transform* parent, const Vector3& local = {0, 0, 0}) {
+    GameObject* go = Child(w, name, parent, local, false);
+    go->AddComponent<platform::ParticleSystem>();
+    return go;
+}
+
+GameObject* BuildPlayer(World& w, Transform* parent, const PlayerTemplate& entry) {
+    GameObject* root = w.CreateObject(PlayerTemplateName(entry.no), parent);
     root->SetTag("Player");
     SetLayer(root, "Player");
     auto* player = root->AddComponent<qm::Player>();
-    player->_strPlayerNo = std::string(spec.no);
-    player->_fMoveSpeed = spec.moveSpeed;
+    player->_strPlayerNo = std::string(entry.no);
+    player->_fMoveSpeed = entry.moveSpeed;
     player->_myTransform = root;
 
     auto* anim = root->AddComponent<platform::Animator>();
@@ -105,7 +113,7 @@ GameObject* BuildPlayer(World& w, Transform* parent, const PlayerTemplateSpec& s
 
     GameObject* model = Child(w, "Body", root->transform());
     auto* renderer = model->AddComponent<platform::Renderer>();
-    auto material = std::make_shared<platform::Material>("Character", "Player_" + std::string(spec.no));
+    auto material = std::make_shared<platform::Material>("Character", "Player_" + std::string(entry.no));
     material->SetColor("_EmissionColor", platform::Color::Black());
     renderer->SetSharedMaterials({material});
     player->_renderer = renderer;
@@ -116,9 +124,9 @@ GameObject* BuildPlayer(World& w, Transform* parent, const PlayerTemplateSpec& s
     player->_goWeaponSkinEmpty = Child(w, "Weapon_Empty", hand->transform(), {}, false);
     player->_transFirePos = Child(w, "FirePos", root->transform(), {0.3f, 1.2f, 1.0f});
     player->_transFireEffectPos = Child(w, "FireEffectPos", root->transform(), {0.3f, 1.2f, 1.1f});
-    player->_goDust = Child(w, "Dust", root->transform(), {}, false);
-    player->_goAcquireItemEffect = Child(w, "AcquireItemEffect", root->transform(), {}, false);
-    player->_goSkillEffect = Child(w, "SkillEffect", root->transform(), {}, false);
+    player->_goDust = Effect(w, "Dust", root->transform());
+    player->_goAcquireItemEffect = Effect(w, "AcquireItemEffect", root->transform(), {0, 1, 0});
+    player->_goSkillEffect = Effect(w, "SkillEffect", root->transform(), {0, 1, 0});
     return root;
 }
 
@@ -127,11 +135,12 @@ GameObject* BuildPortal(World& w, Transform* parent) {
     auto* anim = root->AddComponent<platform::Animator>();
     anim->SetController("Animation/PlayerSpawnPortal");
     root->AddComponent<qm::AnimationFunction>()->_animator = anim;
+    root->AddComponent<platform::ParticleSystem>();
     root->SetActive(false);
     return root;
 }
 
-GameObject* BuildEffect(World& w, Transform* parent, const char* name) { return Child(w, name, parent, {}, false); }
+GameObject* BuildEffect(World& w, Transform* parent, const char* name) { return Effect(w, name, parent); }
 
 // A bar: a fill image driven by a gauge.
 qm::GageUI* Gage(World& w, const char* name, Transform* parent, float y, float height) {
@@ -235,14 +244,14 @@ GameObject* BuildCameraRig(World& w, Transform* parent) {
 
 }  // namespace
 
-const std::vector<PlayerTemplateSpec>& PlayerTemplates() { return kPlayers; }
+const std::vector<PlayerTemplate>& PlayerTemplates() { return kPlayers; }
 
 std::string PlayerTemplateName(std::string_view no) { return "Player_" + std::string(no); }
 
 void RegisterPlayer(World& world) {
-    for (const PlayerTemplateSpec& spec : kPlayers)
-        world.RegisterTemplate(PlayerTemplateName(spec.no),
-                               [spec](World& w, Transform* parent) { return BuildPlayer(w, parent, spec); });
+    for (const PlayerTemplate& entry : kPlayers)
+        world.RegisterTemplate(PlayerTemplateName(entry.no),
+                               [entry](World& w, Transform* parent) { return BuildPlayer(w, parent, entry); });
     world.RegisterTemplate("PlayerSpawnPortal", BuildPortal);
     world.RegisterTemplate("PlayerUI", BuildBars);
     world.RegisterTemplate("PlayerUI_Ammo", BuildAmmo);
@@ -262,8 +271,8 @@ void AddPlayerManagers(World& world) {
 
     GameObject* managerObject = world.CreateObject("PlayerManager");
     auto* manager = managerObject->AddComponent<qm::PlayerManager>();
-    for (const PlayerTemplateSpec& spec : kPlayers)
-        if (GameObject* go = world.Instantiate(PlayerTemplateName(spec.no)))
+    for (const PlayerTemplate& entry : kPlayers)
+        if (GameObject* go = world.Instantiate(PlayerTemplateName(entry.no)))
             manager->_listPlayer.emplace_back(go->GetComponent<qm::Player>());
     if (GameObject* portal = world.Instantiate("PlayerSpawnPortal"))
         manager->_animFuncPlayerSpawn = portal->GetComponent<qm::AnimationFunction>();

@@ -13,11 +13,11 @@ class World;
 namespace content::battle {
 
 // A character's template name is "Player_" + its number.
-struct PlayerTemplateSpec {
+struct PlayerTemplate {
     std::string_view no;
     float moveSpeed;  // distance per physics step at full deflection
 };
-const std::vector<PlayerTemplateSpec>& PlayerTemplates();
+const std::vector<PlayerTemplate>& PlayerTemplates();
 std::string PlayerTemplateName(std::string_view no);
 
 // Registers the templates above.
