@@ -25,7 +25,7 @@ class Renderer;
 
 namespace qm {
 
-class Debuffs;
+struct Debuffs;
 class Drone;
 class PlayerUI;
 class Player_Fire;
@@ -120,6 +120,8 @@ public:
     void Invincible(bool bNew, float fTime);
     bool IsInvincible() const { return _bInvincible; }
     bool IsDead() const { return _bDead; }
+    // The record is shared with the projectile, body or area that carries it: the one handed
+    // over on entry is the one removed on exit.
     void Debuffs(const std::shared_ptr<qm::Debuffs>& debuffs);
     void RemoveDebuffs(const std::shared_ptr<qm::Debuffs>& debuffs);
     void RemoveDebuffAll();

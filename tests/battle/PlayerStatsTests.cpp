@@ -143,7 +143,7 @@ TEST_F(PlayerStats, IgnoreRollsAreAFreshDrawEveryReading) {
     int body = 0, projectile = 0, half = 0;
     for (int i = 0; i < 200; ++i) {
         epic._fCollisionIgnoreChance_Body = 0;
-        epic._fCollisionIgnoreChance_Projectile = 1;
+        epic._fCollisionIgnoreChance_Projectile = i % 2 ? 1.0f : 1.5f;
         body += epic.IsCollisionIgnore_Body();
         projectile += epic.IsCollisionIgnore_Projectile();
         epic._fCollisionIgnoreChance_Body = 0.5f;
