@@ -10,7 +10,7 @@ namespace qm {
 enum class Equip_Drone : int32_t { NONE = -1, ORBIT = 0, CHASE = 1, TURRET = 2, LASER = 3, HEAL = 4 };
 
 class Drone : public platform::Component {
-public:
+  public:
     Equip_Drone _eDrone = Equip_Drone::ORBIT;
     DroneData _droneData;
     bool _bEnable = false;

@@ -10,7 +10,7 @@
 namespace qm {
 
 class RelicManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<RelicManager> _this;
 
     std::vector<RelicTemper> _listAcquireRelicTemper;

@@ -9,7 +9,7 @@ class Player;
 enum class SkillState : int32_t { POSSIBLE = 0, IMPOSSIBLE = 1, WAITING = 2, CANCLE = 3 };
 
 class SkillManager : public platform::Component {
-public:
+  public:
     SkillState _eSkillState = SkillState::IMPOSSIBLE;
     float _fGage = 0;
     bool _bStarted = false;

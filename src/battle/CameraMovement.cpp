@@ -44,7 +44,8 @@ Vector3 Slerp(const Vector3& a, const Vector3& b, float t) {
 
 bool ShakeSettingOn() {
     ServerDataManager* store = ServerDataManager::_this.get();
-    return store && store->_saveLocalData_Settings && store->_saveLocalData_Settings->_iOption_CameraShake != 0;
+    return store && store->_saveLocalData_Settings &&
+           store->_saveLocalData_Settings->_iOption_CameraShake != 0;
 }
 
 }  // namespace
@@ -87,7 +88,8 @@ void CameraMovement::EnableOffset(platform::Transform* transTarget) {
     Stage* room = stages ? stages->GetStage() : nullptr;
     _offsetBox = room ? room->GetOffsetBox() : nullptr;
     ShowMarkers(true);
-    if (_vec3CameraOffsetBoxCenterPos == Vector3{-10, -10, -10} && _listOffBox.size() >= 4 && _listOffBox[0]) {
+    if (_vec3CameraOffsetBoxCenterPos == Vector3{-10, -10, -10} && _listOffBox.size() >= 4 &&
+        _listOffBox[0]) {
         platform::Transform* marker0 = _listOffBox[0]->transform();
         const Vector3 local = marker0->localPosition();
         marker0->SetLocalPosition({0, local.y, local.z});
@@ -133,13 +135,15 @@ void CameraMovement::LateUpdate() {
     if (!target) return;
     const Vector3 t = target->transform()->position();
     const Vector3 here = Rig()->position();
-    const Vector3 wanted{std::clamp(t.x, _fMinX, std::max(_fMinX, _fMaxX)), here.y,
-                         std::clamp(t.z + _fCamPosZ, _fMinZ + _fCamPosZ, std::max(_fMinZ, _fMaxZ) + _fCamPosZ)};
+    const Vector3 wanted{
+        std::clamp(t.x, _fMinX, std::max(_fMinX, _fMaxX)), here.y,
+        std::clamp(t.z + _fCamPosZ, _fMinZ + _fCamPosZ, std::max(_fMinZ, _fMaxZ) + _fCamPosZ)};
     Rig()->SetPosition(_bSlerp ? Slerp(here, wanted, platform::Time::deltaTime() * 10) : wanted);
     if (platform::GameObject* audio = _transAudioMng.get()) {
         platform::GameObject* parent = _goCameraParent.get();
         const platform::Transform* from = parent ? parent->transform() : Rig();
-        audio->transform()->SetPosition(from->position() + from->forward() * GetDistanceCameraToScreenCenter());
+        audio->transform()->SetPosition(from->position() +
+                                        from->forward() * GetDistanceCameraToScreenCenter());
     }
 }
 
@@ -180,7 +184,8 @@ platform::Routine CameraMovement::IEShake(platform::Ref<CameraMovement> self, fl
         t += time ? time->GetTimeDelta() : platform::Time::unscaledDeltaTime();
         if (platform::Time::timeScale() > 0)
             if (platform::GameObject* p = parent.get())
-                p->transform()->SetLocalPosition(p->transform()->localPosition() + platform::Random::insideUnitSphere() * fPower);
+                p->transform()->SetLocalPosition(p->transform()->localPosition() +
+                                                 platform::Random::insideUnitSphere() * fPower);
         co_yield nullptr;
     }
     if (platform::GameObject* p = parent.get()) p->transform()->SetLocalPosition(rest);

@@ -21,7 +21,7 @@ class CameraOffsetBox;
 class Stage_OffsetBox;
 
 class CameraMovement : public platform::Component {
-public:
+  public:
     static inline platform::Ref<CameraMovement> _this;
     static constexpr float kNoFloorDistance = 52.2f;
     static constexpr float kShakeTime = 0.13f;
@@ -64,7 +64,7 @@ public:
     float GetDistanceCameraToScreenCenter();
     void Shake(float fPower);
 
-private:
+  private:
     platform::Transform* Rig() { return transform(); }
     void ShowMarkers(bool bShow);
     static platform::Routine IEShake(platform::Ref<CameraMovement> self, float fPower);

@@ -10,7 +10,7 @@
 namespace qm {
 
 class CameraOffsetBox : public platform::Component {
-public:
+  public:
     int32_t _iBoxType = 0;
     std::function<void(int32_t, bool)> _action;
 
@@ -20,7 +20,7 @@ public:
     void OnTriggerEnter(platform::Collider* other) override { Notify(other, true); }
     void OnTriggerExit(platform::Collider* other) override { Notify(other, false); }
 
-private:
+  private:
     void Notify(platform::Collider* other, bool bEnter) {
         if (other && other->CompareTag("OffsetBox") && _action) _action(_iBoxType, bEnter);
     }

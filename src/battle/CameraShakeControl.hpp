@@ -7,12 +7,13 @@
 namespace qm {
 
 class CameraShakeControl : public platform::Component {
-public:
+  public:
     platform::Ref<platform::CameraShake> _cfxr_effect;
 
     void Start() override {
         ServerDataManager* store = ServerDataManager::_this.get();
-        const bool on = store && store->_saveLocalData_Settings && store->_saveLocalData_Settings->_iOption_CameraShake == 1;
+        const bool on = store && store->_saveLocalData_Settings &&
+                        store->_saveLocalData_Settings->_iOption_CameraShake == 1;
         if (auto* shake = _cfxr_effect.get()) shake->SetEnabled(on);
     }
 };

@@ -9,7 +9,7 @@
 namespace qm {
 
 class EpicOptionManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<EpicOptionManager> _this;
 
     float _fFirstDamage = 0;
@@ -65,7 +65,7 @@ public:
     // The boss-kill heal; the enemy manager calls it once per boss it counts as killed.
     void EpicOptionFunc();
 
-private:
+  private:
     void OptionCheck();
 };
 

@@ -1,8 +1,8 @@
 #include "battle/EquipmentManager.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "battle/Equip_Weapon.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
@@ -60,7 +60,8 @@ const EquipmentData* EquipmentManager::FindEquipment(const std::string& strNo) c
 }
 
 const EquipmentData* EquipmentManager::FindEquipment(int32_t iGroup, int32_t iClass) const {
-    return FindFirst(_listEquipment, [&](const EquipmentData& r) { return r.Group == iGroup && r.Class == iClass; });
+    return FindFirst(_listEquipment,
+                     [&](const EquipmentData& r) { return r.Group == iGroup && r.Class == iClass; });
 }
 
 std::vector<const DropEquipData*> EquipmentManager::GetDropData_Equip(int32_t iChapter, int32_t iMode) const {
@@ -69,14 +70,16 @@ std::vector<const DropEquipData*> EquipmentManager::GetDropData_Equip(int32_t iC
 }
 
 const EquipmentUpgradeCost* EquipmentManager::FindEquipUgradeData(int32_t iLv) const {
-    return FindFirst(_listEquipmentUpgradeCost, [&](const EquipmentUpgradeCost& r) { return r.Equipment_Lv == iLv; });
+    return FindFirst(_listEquipmentUpgradeCost,
+                     [&](const EquipmentUpgradeCost& r) { return r.Equipment_Lv == iLv; });
 }
 
 const MaterialData* EquipmentManager::FindMaterialData(const std::string& strNo) const {
     return FindFirst(_listMaterialData, [&](const MaterialData& r) { return r.No == strNo; });
 }
 
-std::vector<const DropMaterialData*> EquipmentManager::GetDropData_Material(int32_t iChapter, int32_t iMode) const {
+std::vector<const DropMaterialData*> EquipmentManager::GetDropData_Material(int32_t iChapter,
+                                                                            int32_t iMode) const {
     return FindAll(_listDropData_Mat,
                    [&](const DropMaterialData& r) { return r.Chapter_No == iChapter && r.Mode == iMode; });
 }
@@ -87,7 +90,8 @@ const EquipDismantleClassData* EquipmentManager::GetEquipDismantleData_Class(int
 }
 
 const EquipDismantleLvData* EquipmentManager::GetEquipDismantleData_Lv(int32_t iLv) const {
-    return FindFirst(_listEquipDismatleData_Lv, [&](const EquipDismantleLvData& r) { return r.Equipment_Lv == iLv; });
+    return FindFirst(_listEquipDismatleData_Lv,
+                     [&](const EquipDismantleLvData& r) { return r.Equipment_Lv == iLv; });
 }
 
 const DroneData* EquipmentManager::FindDroneData(const std::string& strEquipmentNo) const {
@@ -117,12 +121,15 @@ void EquipmentManager::SetEquipedItem() {
             levels.push_back(1);
             break;
         }
-        if (rows.empty()) platform::LogError("EquipmentManager: no equipment row \"{}\" for the empty weapon slot", kNoWeaponNo);
+        if (rows.empty())
+            platform::LogError("EquipmentManager: no equipment row \"{}\" for the empty weapon slot",
+                               kNoWeaponNo);
     }
     for (const EquipPtr& item : equipped) {
         const EquipmentData* row = FindEquipment(item->_strNo);
         if (!row) {
-            platform::LogError("EquipmentManager: equipped item \"{}\" has no equipment row; left out", item->_strNo);
+            platform::LogError("EquipmentManager: equipped item \"{}\" has no equipment row; left out",
+                               item->_strNo);
             continue;
         }
         rows.push_back(std::make_shared<EquipmentData>(row->Clone()));

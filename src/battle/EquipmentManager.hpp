@@ -18,7 +18,7 @@ struct JsonData_Total;
 using EquipmentDataPtr = std::shared_ptr<EquipmentData>;
 
 class EquipmentManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<EquipmentManager> _this;
     static constexpr const char* kNoWeaponNo = "41010100";
 
@@ -45,7 +45,9 @@ public:
     const EquipmentData* FindEquipment(int32_t iGroup, int32_t iClass) const;
     std::span<const EquipmentData> GetEquipmentDataList() const { return _listEquipment; }
     std::vector<const DropEquipData*> GetDropData_Equip(int32_t iChapter, int32_t iMode) const;
-    std::span<const EquipmentUpgradeCost> GetEquipUpgradeDataList() const { return _listEquipmentUpgradeCost; }
+    std::span<const EquipmentUpgradeCost> GetEquipUpgradeDataList() const {
+        return _listEquipmentUpgradeCost;
+    }
     const EquipmentUpgradeCost* FindEquipUgradeData(int32_t iLv) const;
     const MaterialData* FindMaterialData(const std::string& strNo) const;
     std::span<const MaterialData> GetMaterialDataList() const { return _listMaterialData; }
@@ -60,7 +62,7 @@ public:
     const std::vector<EquipmentDataPtr>& GetEquipedItem() const { return _listPlayerEquipedItem; }
     const DroneData& GetEquipedDroneData() const { return _equipedDroneData; }
 
-private:
+  private:
     void SetEquipedItem();
 
     std::shared_ptr<JsonData_Total> tables_;

@@ -29,7 +29,9 @@ void SetActive(platform::GameObject* go, bool active) {
     if (go) go->SetActive(active);
 }
 
-Vector3 PositionOf(platform::GameObject* go) { return go ? go->transform()->position() : Vector3{0, 0, 0}; }
+Vector3 PositionOf(platform::GameObject* go) {
+    return go ? go->transform()->position() : Vector3{0, 0, 0};
+}
 
 void SetPositionOf(platform::GameObject* go, const Vector3& p) {
     if (go) go->transform()->SetPosition(p);
@@ -54,7 +56,8 @@ void JoyStickMovement::Init() {
         resolution = store->_saveLocalData_Settings->_iOption_Resolution;
     _fStickRadius_Skill = HeightOf(_goJoyStickBg_Skill.get()) * (resolution != 0 ? 1.0f : 0.5f);
     const auto& screen = world().Get<platform::Screen>();
-    _vec3FixedJoyStickPos = {static_cast<float>(screen.width() / 2), static_cast<float>(screen.height() / 8), 0};
+    _vec3FixedJoyStickPos = {static_cast<float>(screen.width() / 2), static_cast<float>(screen.height() / 8),
+                             0};
     Init(JoyStickStyle::Fixed_Floating);
 }
 
@@ -86,7 +89,9 @@ void JoyStickMovement::RestartJoyStick() {
     ShowStick(true);
 }
 
-void JoyStickMovement::RePosJoyStick() { PlaceStick(_vec3FixedJoyStickPos); }
+void JoyStickMovement::RePosJoyStick() {
+    PlaceStick(_vec3FixedJoyStickPos);
+}
 
 void JoyStickMovement::SetJoyStickPos(const Vector3& vec3Pos) {
     const Vector3 base = PositionOf(_goJoyStickBg.get());
@@ -147,8 +152,11 @@ void JoyStickMovement::PointDown() {
             _iPointDownCount = 3;
             _fPointDownTime = 0;
             break;
-        case 2: _iPointDownCount = 0; break;
-        default: break;
+        case 2:
+            _iPointDownCount = 0;
+            break;
+        default:
+            break;
     }
     const Vector3 pointer = platform::Input::mousePosition();
     switch (_eJoyStickStyle) {
@@ -157,8 +165,12 @@ void JoyStickMovement::PointDown() {
             ShowStick(true);
             PlaceStick(pointer);
             break;
-        case JoyStickStyle::Fixed: PlaceStick(_vec3FixedJoyStickPos); break;
-        case JoyStickStyle::Fixed_Floating: PlaceStick(pointer); break;
+        case JoyStickStyle::Fixed:
+            PlaceStick(_vec3FixedJoyStickPos);
+            break;
+        case JoyStickStyle::Fixed_Floating:
+            PlaceStick(pointer);
+            break;
     }
     _vec3TouchPos = pointer;
 }
@@ -183,7 +195,9 @@ void JoyStickMovement::DragStyle(const Vector3& p) {
     const float d = platform::math::Magnitude(offset);
     const float r = _fStickRadius;
     switch (_eJoyStickStyle) {
-        case JoyStickStyle::Floating: SetPositionOf(_goJoyStick.get(), _vec3TouchPos + _vec3Joy * std::min(d, r)); break;
+        case JoyStickStyle::Floating:
+            SetPositionOf(_goJoyStick.get(), _vec3TouchPos + _vec3Joy * std::min(d, r));
+            break;
         case JoyStickStyle::Fixed_Floating:
             SetPositionOf(_goJoyStick.get(), _vec3TouchPos + _vec3Joy * std::min(d, r));
             SetPositionOf(bg, _vec3TouchPos);
@@ -226,9 +240,13 @@ void JoyStickMovement::DropStyle(JoyStickStyle style) {
     _vec3Joy = {0, 0, 0};
     switch (style) {
         case JoyStickStyle::Floating:
-        case JoyStickStyle::Dynamic: ShowStick(false); break;
+        case JoyStickStyle::Dynamic:
+            ShowStick(false);
+            break;
         case JoyStickStyle::Fixed:
-        case JoyStickStyle::Fixed_Floating: PlaceStick(_vec3FixedJoyStickPos); break;
+        case JoyStickStyle::Fixed_Floating:
+            PlaceStick(_vec3FixedJoyStickPos);
+            break;
     }
 }
 

@@ -11,7 +11,7 @@ namespace qm {
 class Player;
 
 class JoyStickMovement : public platform::Component {
-public:
+  public:
     enum class JoyStickStyle : int32_t { Floating = 0, Fixed = 1, Dynamic = 2, Fixed_Floating = 3 };
 
     static inline platform::Ref<JoyStickMovement> _this;
@@ -66,7 +66,7 @@ public:
     bool IsMultiClick() const;
     void BlockSkill() { _iPointDownCount = 2; }
 
-private:
+  private:
     bool StageStarted() const;
     bool SkillAimPossible() const;
     void ShowStick(bool bShow);

@@ -29,7 +29,9 @@ namespace qm {
 namespace {
 constexpr float kMaxChance = 0.9f;
 
-RelicManager* Relics() { return RelicManager::_this.get(); }
+RelicManager* Relics() {
+    return RelicManager::_this.get();
+}
 }  // namespace
 
 Player::Player() {
@@ -52,7 +54,8 @@ void Player::PlayerInfoSetting() {
     if (!_clPlayerStat) _clPlayerStat = std::make_unique<PlayerStat>();
     PlayerDataManager* characters = PlayerDataManager::_this.get();
     const CharacterData* selected = characters ? characters->GetPlayerNormalData() : nullptr;
-    if (!selected) platform::LogError("Player: no character in use; the stats start from an empty character row");
+    if (!selected)
+        platform::LogError("Player: no character in use; the stats start from an empty character row");
     _playerNormalData = std::make_unique<CharacterData>(selected ? *selected : CharacterData{});
     const CharacterData& c = *_playerNormalData;
 
@@ -135,13 +138,15 @@ float Player::GetAtsRate() const {
 
 float Player::GetAttackSpeed() const {
     if (!_clPlayerStat) return 0;
-    return _clPlayerStat->_fAttackSpeed * GetAtsRate() * (1 + _addStat._fAttackSpeedRate) * (1 - _fAtkSpeed_Debuffs);
+    return _clPlayerStat->_fAttackSpeed * GetAtsRate() * (1 + _addStat._fAttackSpeedRate) *
+           (1 - _fAtkSpeed_Debuffs);
 }
 
 float Player::GetMoveSpeed() const {
     if (!_clPlayerStat) return 0;
     const float relic = Relics() ? Relics()->GetRelicMoveSpeedRate() : 0.0f;
-    return _clPlayerStat->_fMoveSpeed * (1 + relic) * (1 + _addStat._fMoveSpeedRate) * (1 - _fMoveSpeed_Debuffs);
+    return _clPlayerStat->_fMoveSpeed * (1 + relic) * (1 + _addStat._fMoveSpeedRate) *
+           (1 - _fMoveSpeed_Debuffs);
 }
 
 float Player::GetCriChance() const {
@@ -179,7 +184,8 @@ void Player::Init() {
     if (!_myTransform) _myTransform = gameObject();
     if (auto* go = _goDust.get()) go->SetActive(false);
     GameDataManager* account = GameDataManager::_this.get();
-    if (account && account->GetSaveLocalData_Battle()) _bRevive_Chance = account->GetSaveLocalData_Battle()->_bRevive_Chance;
+    if (account && account->GetSaveLocalData_Battle())
+        _bRevive_Chance = account->GetSaveLocalData_Battle()->_bRevive_Chance;
     PlayerManager* manager = PlayerManager::_this.get();
     _drone = manager ? manager->GetDrone() : nullptr;
     _listDebuffs.clear();
@@ -197,8 +203,10 @@ void Player::Resetting() {
     _bInvincible = false;
     StageManager* stages = StageManager::_this.get();
     Stage* room = stages ? stages->GetStage() : nullptr;
-    if (room) SetPosition(room->GetPlayerStartTrans()->position());
-    else platform::LogError("Player: no current room to start in");
+    if (room)
+        SetPosition(room->GetPlayerStartTrans()->position());
+    else
+        platform::LogError("Player: no current room to start in");
     SetRotation({0, 0, 1});
     if (CameraMovement* camera = CameraMovement::_this.get()) camera->EnableOffset(GetMyTransform());
 }
@@ -260,9 +268,15 @@ void Player::EnableAcquireItemEffect(bool bEnable) {
     if (auto* go = _goAcquireItemEffect.get()) go->SetActive(bEnable);
 }
 
-void Player::SetDrone(Drone* drone) { _drone = drone; }
-void Player::SetScript(Player_Fire* fire) { _scrFire = fire; }
-void Player::InitCharacterUI(PlayerUI* ui) { _scrCharacterUI = ui; }
+void Player::SetDrone(Drone* drone) {
+    _drone = drone;
+}
+void Player::SetScript(Player_Fire* fire) {
+    _scrFire = fire;
+}
+void Player::InitCharacterUI(PlayerUI* ui) {
+    _scrCharacterUI = ui;
+}
 
 // [SECTION] animation states
 
@@ -275,15 +289,22 @@ void Player::SetAnimation(PlayerAnimationState eState) {
     };
     JoyStickMovement* stick = JoyStickMovement::_this.get();
     switch (eState) {
-        case S::IDLE: setState(1); break;
-        case S::WALK: setState(2); break;
-        case S::ATK01: setState(3); break;
+        case S::IDLE:
+            setState(1);
+            break;
+        case S::WALK:
+            setState(2);
+            break;
+        case S::ATK01:
+            setState(3);
+            break;
         case S::SKILL:
             if (_playerNormalData && _playerNormalData->Skill_No == "8") setState(13);
             break;
         case S::DEAD: {
             if (_playerNormalData && !_playerNormalData->Death_Sound.empty())
-                if (AudioManager* audio = AudioManager::_this.get()) audio->PlaySFX(_playerNormalData->Death_Sound);
+                if (AudioManager* audio = AudioManager::_this.get())
+                    audio->PlaySFX(_playerNormalData->Death_Sound);
             if (stick) {
                 stick->Drop();
                 stick->StopTouch(true);
@@ -332,7 +353,8 @@ void Player::SetAnimation(PlayerAnimationState eState) {
         case S::WALK_ATK_BACK:
         case S::WALK_ATK_FORWARD:
         case S::ATK02:
-        case S::HIT: break;
+        case S::HIT:
+            break;
     }
     _ePlayerAnimationState = eState;
 }

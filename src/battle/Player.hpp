@@ -31,7 +31,7 @@ class PlayerUI;
 class Player_Fire;
 
 class Player : public platform::Component {
-public:
+  public:
     // Temporary bonuses that skills add and take back.
     struct AddStat {
         float _fAttack = 0;
@@ -154,7 +154,7 @@ public:
     void InitCharacterUI(PlayerUI* ui);
     void FireAnimationFinish() {}
 
-private:
+  private:
     void RefreshHpBar();
     void UndoDebuff(const qm::Debuffs& d);
     // Scheduler routines hold the player weakly and end with it.

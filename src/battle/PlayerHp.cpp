@@ -65,7 +65,8 @@ void ShowEffect(platform::Ref<platform::GameObject> PlayerManager::*field, Playe
 
 void Player::RefreshHpBar() {
     if (PlayerUI* bars = _scrCharacterUI.get())
-        bars->SetHPGage(static_cast<float>(GetCurrentHp()), static_cast<float>(GetHpMax()), static_cast<float>(_iShield));
+        bars->SetHPGage(static_cast<float>(GetCurrentHp()), static_cast<float>(GetHpMax()),
+                        static_cast<float>(_iShield));
 }
 
 void Player::UseHp(int32_t iHp) {
@@ -112,7 +113,9 @@ float Player::GetColliderRadius() const {
     return col ? col->radius() : 0;
 }
 
-platform::Collider* Player::GetCollider() const { return _colBody.get(); }
+platform::Collider* Player::GetCollider() const {
+    return _colBody.get();
+}
 
 // [SECTION] invincibility
 
@@ -153,15 +156,19 @@ platform::Routine Player::IEInvincible(platform::Ref<Player> self) {
             tick = 0;
             if (!mats.empty() && mats.front()) {
                 const platform::Color now = mats.front()->GetColor(kEmission);
-                if (now == kBlack) SetEmission(mats, kHitGrey);
-                else if (now == kHitGrey) SetEmission(mats, kBlack);
+                if (now == kBlack)
+                    SetEmission(mats, kHitGrey);
+                else if (now == kHitGrey)
+                    SetEmission(mats, kBlack);
             }
         }
         co_yield nullptr;
     }
 }
 
-void Player::BlinkMat() { StartRoutine(*this, IEBlinkMat(this)); }
+void Player::BlinkMat() {
+    StartRoutine(*this, IEBlinkMat(this));
+}
 
 platform::Routine Player::IEBlinkMat(platform::Ref<Player> self) {
     std::vector<std::shared_ptr<platform::Material>> mats;
@@ -180,13 +187,16 @@ platform::Routine Player::IEBlinkMat(platform::Ref<Player> self) {
 
 void Player::Debuffs(const std::shared_ptr<qm::Debuffs>& d) {
     if (!d) return;
-    if (RelicManager* relics = RelicManager::_this.get(); relics && relics->IsRelic(RelicTemper::DREAMCATCHER)) return;
+    if (RelicManager* relics = RelicManager::_this.get();
+        relics && relics->IsRelic(RelicTemper::DREAMCATCHER))
+        return;
     using A = EnemyProjectileAttribute;
     const bool active = std::any_of(_listDebuffs.begin(), _listDebuffs.end(),
                                     [&](const auto& e) { return e->_eAttribute == d->_eAttribute; });
     if (active) {
         // Overlapping attack-limit areas each keep an entry, so leaving one keeps the block.
-        if (d->_eAttribute == A::ATK_LIMIT && std::find(_listDebuffs.begin(), _listDebuffs.end(), d) == _listDebuffs.end())
+        if (d->_eAttribute == A::ATK_LIMIT &&
+            std::find(_listDebuffs.begin(), _listDebuffs.end(), d) == _listDebuffs.end())
             _listDebuffs.push_back(d);
         return;
     }
@@ -216,7 +226,8 @@ void Player::Debuffs(const std::shared_ptr<qm::Debuffs>& d) {
             ShowEffect(&PlayerManager::_effectDebuffAtkCancle, *this, true);
             if (fire) fire->_bPlayerFireCancle = true;
             break;
-        case A::NONE: break;
+        case A::NONE:
+            break;
     }
     if (caption >= 0 && caption < static_cast<int>(values.size()) && !values[caption].empty())
         if (TextEffectManager* texts = TextEffectManager::_this.get())
@@ -245,7 +256,8 @@ void Player::UndoDebuff(const qm::Debuffs& d) {
             if (fire) fire->_bPlayerFireCancle = false;
             ShowEffect(&PlayerManager::_effectDebuffAtkCancle, *this, false);
             break;
-        case A::NONE: break;
+        case A::NONE:
+            break;
     }
 }
 
@@ -295,7 +307,9 @@ void Player::RemoveDebuffAll() {
 
 // [SECTION] death and revive
 
-void Player::Dead() { SetAnimation(PlayerAnimationState::DEAD); }
+void Player::Dead() {
+    SetAnimation(PlayerAnimationState::DEAD);
+}
 
 void Player::DeadFinish() {
     if (RelicManager* relics = RelicManager::_this.get(); relics && relics->WhenPlayerDead()) {

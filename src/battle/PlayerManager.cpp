@@ -57,7 +57,8 @@ void PlayerManager::Init() {
     for (const auto& d : _listDrone)
         if (Drone* drone = d.get()) drone->gameObject()->SetActive(false);
 
-    if (EquipmentManager* equipment = EquipmentManager::_this.get()) _listPlayerEquipedItem = equipment->GetEquipedItem();
+    if (EquipmentManager* equipment = EquipmentManager::_this.get())
+        _listPlayerEquipedItem = equipment->GetEquipedItem();
 
     PlayerDataManager* characters = PlayerDataManager::_this.get();
     const CharacterData* selected = characters ? characters->GetPlayerNormalData() : nullptr;
@@ -92,7 +93,8 @@ void PlayerManager::Init() {
         player->SetScript(_scrPlayerFire.get());
     }
     if (!_scrPlayer)
-        platform::LogError("PlayerManager: no player object for character \"{}\"", selected ? selected->No : "");
+        platform::LogError("PlayerManager: no player object for character \"{}\"",
+                           selected ? selected->No : "");
     if (JoyStickMovement* stick = JoyStickMovement::_this.get()) stick->Init();
 }
 
@@ -142,8 +144,8 @@ void PlayerManager::PlayerRevive() {
     }
     if (Player_Fire* fire = _scrPlayerFire.get()) fire->SetLockOnEffect(true, {0, 0, 0});
     if (TextEffectManager* texts = TextEffectManager::_this.get())
-        texts->SetFloatingTextDmg(player->GetTargetingTrans()->position(), player->GetHpMax(), GameDataDefine::_gColorHeal,
-                                  false);
+        texts->SetFloatingTextDmg(player->GetTargetingTrans()->position(), player->GetHpMax(),
+                                  GameDataDefine::_gColorHeal, false);
 }
 
 // [SECTION] loadout queries
@@ -179,7 +181,8 @@ EquipmentData PlayerManager::FindEquipedItemData(int32_t iPart) const {
 
 Equip_Weapon PlayerManager::GetCurrentWeapon() const {
     for (const EquipmentDataPtr& e : _listPlayerEquipedItem)
-        if (e->Equip_Part == static_cast<int32_t>(Equipment::WEAPON) && e->Group == 100) return Equip_Weapon::NO_WEAPON;
+        if (e->Equip_Part == static_cast<int32_t>(Equipment::WEAPON) && e->Group == 100)
+            return Equip_Weapon::NO_WEAPON;
     const EquipmentData* weapon = FindPart(Equipment::WEAPON);
     return weapon ? static_cast<Equip_Weapon>(weapon->Group - 101) : Equip_Weapon::NO_WEAPON;
 }
@@ -206,7 +209,8 @@ Drone* PlayerManager::GetDrone() const {
     for (const auto& d : _listDrone) {
         Drone* drone = d.get();
         if (!drone || drone->_eDrone != kind) continue;
-        if (EquipmentManager* equipment = EquipmentManager::_this.get()) drone->_droneData = equipment->GetEquipedDroneData();
+        if (EquipmentManager* equipment = EquipmentManager::_this.get())
+            drone->_droneData = equipment->GetEquipedDroneData();
         return drone;
     }
     return nullptr;

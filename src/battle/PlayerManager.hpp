@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "battle/EquipmentManager.hpp"
 #include "battle/Equip_Weapon.hpp"
+#include "battle/EquipmentManager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -20,7 +20,7 @@ class Player_Fire;
 class SkillManager;
 
 class PlayerManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<PlayerManager> _this;
 
     // ---- set in the scene
@@ -72,7 +72,7 @@ public:
     Drone* GetDrone() const;
     float GetTalentValueSum(int32_t iTalentOrder) const;
 
-private:
+  private:
     const EquipmentData* FindPart(Equipment part) const;
     bool hookInstalled_ = false;
 };

@@ -34,13 +34,20 @@ void Player::FixedUpdate() {
     }
     if (rulesOfRest) {
         switch (_ePlayerState) {
-            case PlayerState::IDLE: SetAnimation(PlayerAnimationState::IDLE); return;
-            case PlayerState::WALK: break;
-            case PlayerState::ATK01:
-                if (_ePlayerAnimationState == PlayerAnimationState::WALK) SetAnimation(PlayerAnimationState::IDLE);
+            case PlayerState::IDLE:
+                SetAnimation(PlayerAnimationState::IDLE);
                 return;
-            case PlayerState::SKILL: SetAnimation(PlayerAnimationState::SKILL); return;
-            default: return;
+            case PlayerState::WALK:
+                break;
+            case PlayerState::ATK01:
+                if (_ePlayerAnimationState == PlayerAnimationState::WALK)
+                    SetAnimation(PlayerAnimationState::IDLE);
+                return;
+            case PlayerState::SKILL:
+                SetAnimation(PlayerAnimationState::SKILL);
+                return;
+            default:
+                return;
         }
     }
     MoveStep();

@@ -7,11 +7,11 @@
 namespace qm {
 
 class PlayerStat {
-public:
+  public:
     int32_t _iHp = 0;
-    int32_t _iHpMax = 0;  // before rates
-    int32_t _iHpSum = 0;  // never set
-    int32_t _iAttack = 0;  // before rates
+    int32_t _iHpMax = 0;      // before rates
+    int32_t _iHpSum = 0;      // never set
+    int32_t _iAttack = 0;     // before rates
     int32_t _iAttackSum = 0;  // never set
     float _fHpRate = 0;
     float _fAttackRate = 0;

@@ -11,13 +11,16 @@ namespace qm {
 namespace {
 const platform::Vector3 kHidden{0, -100, 0};
 
-float Fill(const platform::Ref<GageUI>& g) { return g ? g->GetGageForFill() : 0.0f; }
+float Fill(const platform::Ref<GageUI>& g) {
+    return g ? g->GetGageForFill() : 0.0f;
+}
 void SetFill(const platform::Ref<GageUI>& g, float v) {
     if (auto* gage = g.get()) gage->SetGageForFill(v);
 }
 }  // namespace
 
-void PlayerUI::Init(const std::string& /*strSkillNo*/, platform::Transform* transPos, float fHeight, bool /*bReset*/) {
+void PlayerUI::Init(const std::string& /*strSkillNo*/, platform::Transform* transPos, float fHeight,
+                    bool /*bReset*/) {
     if (!_mainCamera) _mainCamera = platform::Camera::main(world());
     if (!_myTransform) _myTransform = gameObject();
     _transParentPos = transPos ? transPos->gameObject() : nullptr;
@@ -32,9 +35,13 @@ void PlayerUI::ReInit() {
     _bHpDelayBarControl = false;
 }
 
-void PlayerUI::LateUpdate() { Place(); }
+void PlayerUI::LateUpdate() {
+    Place();
+}
 
-void PlayerUI::PreSetPosition(platform::Transform* /*trans*/) { Place(); }
+void PlayerUI::PreSetPosition(platform::Transform* /*trans*/) {
+    Place();
+}
 
 void PlayerUI::Place() {
     platform::GameObject* followed = _transParentPos.get();
@@ -109,7 +116,8 @@ void PlayerUI::SetAmmos(int32_t iMaxCount, bool bUse) {
         if (PlayerUI_Ammo* pip = old.get()) world().Destroy(pip->gameObject());
     _listAmmos.clear();
     for (int32_t i = 0; i < iMaxCount; ++i) {
-        platform::GameObject* go = world().Instantiate(_strAmmoTemplate, row ? row->transform() : transform());
+        platform::GameObject* go =
+            world().Instantiate(_strAmmoTemplate, row ? row->transform() : transform());
         PlayerUI_Ammo* pip = go ? go->GetComponent<PlayerUI_Ammo>() : nullptr;
         if (!pip) continue;
         go->SetActive(true);

@@ -18,7 +18,7 @@ namespace qm {
 class PlayerUI_Ammo;
 
 class PlayerUI : public platform::Component {
-public:
+  public:
     static constexpr float kHeight = 5.5f;  // the player's bars above its feet
 
     // ---- set in the scene
@@ -54,7 +54,7 @@ public:
     void UseAmmos(int32_t iUseIndex, bool bReset);
     void PreSetPosition(platform::Transform* trans);
 
-private:
+  private:
     void SetBars(float fHp, float fHpMax, float fShield);
     void Place();
     static platform::Routine IEHpDelayBar(platform::Ref<PlayerUI> self);

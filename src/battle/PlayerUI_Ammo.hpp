@@ -5,7 +5,7 @@
 namespace qm {
 
 class PlayerUI_Ammo : public platform::Component {
-public:
+  public:
     platform::Ref<platform::GameObject> _goEmpty;
     platform::Ref<platform::GameObject> _goCharge;
 

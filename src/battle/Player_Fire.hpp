@@ -8,9 +8,9 @@ namespace qm {
 class Player;
 
 class Player_Fire : public platform::Component {
-public:
+  public:
     platform::Ref<RangeIndicator> _scrRangeIndicator;
-    float _fDebuffRange = 0;       // the sand debuff's range reduction
+    float _fDebuffRange = 0;          // the sand debuff's range reduction
     bool _bPlayerFireCancle = false;  // an attack-limit area blocks firing
     bool _bFireRange = false;
     bool _bLockOn = true;

@@ -5,7 +5,7 @@
 namespace qm {
 
 class RangeIndicator : public platform::Component {
-public:
+  public:
     float _fIndicatorRange = 0;
     bool _bFollow = false;
 

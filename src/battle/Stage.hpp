@@ -6,7 +6,7 @@
 namespace qm {
 
 class Stage : public platform::Component {
-public:
+  public:
     platform::Ref<platform::GameObject> _transPlayerStart;
     platform::Ref<Stage_OffsetBox> _offsetBox;
     int32_t _iStageNum = 0;

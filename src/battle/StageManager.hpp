@@ -8,7 +8,7 @@
 namespace qm {
 
 class StageManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<StageManager> _this;
 
     platform::Ref<Stage> _scrCurrentMap;

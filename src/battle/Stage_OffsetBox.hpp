@@ -6,7 +6,7 @@
 namespace qm {
 
 class Stage_OffsetBox : public platform::Component {
-public:
+  public:
     platform::Ref<platform::BoxCollider> _col;
     float _fRadiusX = 0, _fRadiusZ = 0;
     float _fRX = 0, _fLX = 0, _fTZ = 0, _fBZ = 0;

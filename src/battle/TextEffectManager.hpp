@@ -8,7 +8,7 @@
 namespace qm {
 
 class TextEffectManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<TextEffectManager> _this;
 
     struct Shown {

@@ -7,7 +7,7 @@
 namespace qm {
 
 class PopupManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<PopupManager> _this;
 
     std::function<void(bool)> _actionRevive;

@@ -5,7 +5,7 @@
 namespace qm {
 
 class UIManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<UIManager> _this;
     float _fRelicExpGage = -1;
 

@@ -5,7 +5,7 @@
 namespace qm {
 
 class EnemyManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<EnemyManager> _this;
     int32_t _iEnemyInTheMap = 0;
 

@@ -4,7 +4,13 @@
 
 namespace qm {
 
-enum class EnemyProjectileAttribute : int32_t { NONE = 0, SAND = 1, SLOW_MOVE = 2, SLOW_ATKS = 3, ATK_LIMIT = 4 };
+enum class EnemyProjectileAttribute : int32_t {
+    NONE = 0,
+    SAND = 1,
+    SLOW_MOVE = 2,
+    SLOW_ATKS = 3,
+    ATK_LIMIT = 4
+};
 
 struct Debuffs {
     EnemyProjectileAttribute _eAttribute = EnemyProjectileAttribute::NONE;

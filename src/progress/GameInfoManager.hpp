@@ -10,7 +10,7 @@ struct GameInfoData {
 };
 
 class GameInfoManager : public platform::Component {
-public:
+  public:
     static inline platform::Ref<GameInfoManager> _this;
     GameInfoData _infoData;
 

@@ -1,11 +1,11 @@
 // The player walks the developer room from an input script: a finger's press, drags and
 // release move it through the room and stop it, the same way on every run.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "app/Player.hpp"
 

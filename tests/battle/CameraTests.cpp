@@ -1,8 +1,7 @@
 // The battle camera: room limits from the camera box and the view markers, following with a
 // glide or a jump, the boss tour, the floor distance and the sounds' point, and the shake.
-#include "battle/PlayerFixture.hpp"
-
 #include "battle/CameraOffsetBox.hpp"
+#include "battle/PlayerFixture.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/render/PostProcessVolume.hpp"
 
@@ -12,7 +11,7 @@ namespace {
 using platform::Vector3;
 
 class Camera : public PlayerWorld {
-protected:
+  protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         StartBattle();
@@ -95,7 +94,8 @@ TEST_F(Camera, SoundsFollowTheFloorPointAtTheScreenCentreAndNothingMovesWithoutA
     rig()._transAudioMng = audio;
     Step(1);
     const float distance = rig().GetDistanceCameraToScreenCenter();
-    EXPECT_NEAR(distance, 17.8f / std::sin(65 * 3.14159265f / 180), 0.05f) << "to the floor point at height 0.2";
+    EXPECT_NEAR(distance, 17.8f / std::sin(65 * 3.14159265f / 180), 0.05f)
+        << "to the floor point at height 0.2";
     const platform::Transform* parent = rig()._goCameraParent->transform();
     const Vector3 expected = parent->position() + parent->forward() * distance;
     EXPECT_NEAR(platform::math::Distance(audio->transform()->position(), expected), 0, 1e-3f);

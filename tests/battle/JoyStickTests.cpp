@@ -1,8 +1,7 @@
 // The joystick driven by scripted touches through the input queue (every style, the double
 // tap and the aiming stick, two fingers, blocking), and the player's movement per physics step.
-#include "battle/PlayerFixture.hpp"
-
 #include "battle/JoyStickSetter.hpp"
+#include "battle/PlayerFixture.hpp"
 
 namespace qm::test {
 namespace {
@@ -12,7 +11,7 @@ using platform::Vector3;
 using Style = JoyStickMovement::JoyStickStyle;
 
 class JoyStick : public PlayerWorld {
-protected:
+  protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         StartBattle();
@@ -46,7 +45,8 @@ void ExpectNear(Vector2 got, Vector2 want, const char* what) {
 }
 
 TEST_F(JoyStick, RestPositionAndTravelComeFromTheScreenAndTheStickImages) {
-    EXPECT_EQ(stick()._vec3FixedJoyStickPos, (Vector3{540, 240, 0})) << "1080 x 1920: (width / 2, height / 8)";
+    EXPECT_EQ(stick()._vec3FixedJoyStickPos, (Vector3{540, 240, 0}))
+        << "1080 x 1920: (width / 2, height / 8)";
     EXPECT_FLOAT_EQ(stick()._fStickRadius, 150) << "half the base's height";
     EXPECT_FLOAT_EQ(stick()._fStickRadius_Skill, 180) << "resolution setting off: half the aim base";
     store->_saveLocalData_Settings->_iOption_Resolution = 1;
@@ -117,7 +117,8 @@ TEST_F(JoyStick, SecondTapWithinHalfASecondIsADoubleTapThatAimsTheSkill) {
     EXPECT_FALSE(stick().IsDrag()) << "the move stick is not touched";
     EXPECT_EQ(stick()._vec3Joy, (Vector3{0, 0, 0}));
     const Vector3 aimBase = stick()._goJoyStickBg_Skill->transform()->position();
-    EXPECT_NEAR(platform::math::Distance(stick()._goJoyStick_Skill->transform()->position(), aimBase), 180, 1e-3f)
+    EXPECT_NEAR(platform::math::Distance(stick()._goJoyStick_Skill->transform()->position(), aimBase), 180,
+                1e-3f)
         << "the aim knob is always at full travel";
     Up({800, 800});
     EXPECT_EQ(stick()._iPointDownCount, 0);
@@ -195,7 +196,8 @@ TEST_F(JoyStick, PlayerWalksOneSpeedPerPhysicsStepOnTheFloor) {
     const double fixedFrom = world.time().fixedTime;
     Step(30);
     const Vector3 to = player->transform()->position();
-    const int steps = static_cast<int>((world.time().fixedTime - fixedFrom) / world.time().fixedDeltaTime + 0.5);
+    const int steps =
+        static_cast<int>((world.time().fixedTime - fixedFrom) / world.time().fixedDeltaTime + 0.5);
     EXPECT_GT(steps, 20);
     EXPECT_NEAR(to.x - from.x, steps * player->GetMoveSpeed(), 1e-3f);
     EXPECT_FLOAT_EQ(to.y, start.y) << "the step has no vertical part";

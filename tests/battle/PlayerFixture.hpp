@@ -52,7 +52,7 @@ inline platform::WorldOptions BattleWorldOptions() {
 }
 
 class PlayerWorld : public ::testing::Test {
-protected:
+  protected:
     static constexpr float kFrame = 1.0f / 60;
 
     PlayerWorld() : world(BattleWorldOptions()) {}
@@ -86,7 +86,8 @@ protected:
         runInfo = managers->AddComponent<GameInfoManager>();
         texts = managers->AddComponent<TextEffectManager>();
         store = managers->AddComponent<ServerDataManager>();
-        if (!store->_saveLocalData_Settings) store->_saveLocalData_Settings = std::make_shared<SaveLocalData_Settings>();
+        if (!store->_saveLocalData_Settings)
+            store->_saveLocalData_Settings = std::make_shared<SaveLocalData_Settings>();
         BuildRoom();
         content::battle::AddPlayerManagers(world);
         Step(1);

@@ -1,7 +1,6 @@
 // HP and shield, invincibility windows and the blink, the four debuffs, the death decision's
 // branches and the revive.
 #include "battle/PlayerFixture.hpp"
-
 #include "enemy_projectiles/Debuffs.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
@@ -22,7 +21,7 @@ std::shared_ptr<Debuffs> MakeDebuff(A attribute, float value, float time) {
 }
 
 class PlayerHp : public PlayerWorld {
-protected:
+  protected:
     void SetUp() override {
         PlayerWorld::SetUp();
         StartBattle();  // character 10001: 500 HP
@@ -86,8 +85,11 @@ TEST_F(PlayerHp, InvincibilityWindowsNeverShorten) {
         bool bNew;
         float expected;
     };
-    const Case cases[] = {{1.2f, 0.5f, false, 1.2f}, {0.3f, 1.5f, true, 1.5f}, {0, 0.5f, false, 0.5f},
-                          {1.2f, 0.5f, true, 1.2f}, {0.3f, 0.5f, false, 0.3f}};
+    const Case cases[] = {{1.2f, 0.5f, false, 1.2f},
+                          {0.3f, 1.5f, true, 1.5f},
+                          {0, 0.5f, false, 0.5f},
+                          {1.2f, 0.5f, true, 1.2f},
+                          {0.3f, 0.5f, false, 0.3f}};
     for (const Case& c : cases) {
         player->_fInvincibleTime = c.left;
         player->Invincible(c.bNew, c.window);

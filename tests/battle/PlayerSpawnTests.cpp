@@ -1,9 +1,8 @@
 // The player's start-up, the portal entry chain that starts a room, the exit portal, the
 // animation state machine, and the head-up bars.
-#include "battle/PlayerFixture.hpp"
-
 #include <set>
 
+#include "battle/PlayerFixture.hpp"
 #include "battle/PlayerUI_Ammo.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/ui/AnimationFunction.hpp"
@@ -15,7 +14,7 @@ namespace qm::test {
 namespace {
 
 class PlayerSpawn : public PlayerWorld {
-protected:
+  protected:
     int State() { return player->_anim->GetInteger("iState"); }
     PlayerUI& Bars() { return *manager().GetCharacterUI(); }
     platform::GameObject* Portal() { return manager()._animFuncPlayerSpawn->gameObject(); }
@@ -24,12 +23,14 @@ protected:
 TEST_F(PlayerSpawn, EveryCharacterHasATemplateAndOnlyTheChosenOneIsUsed) {
     std::set<std::string> templates;
     for (const auto& entry : content::battle::PlayerTemplates()) templates.insert(std::string(entry.no));
-    for (const CharacterData& row : account->Tables()->listCharacterData) EXPECT_TRUE(templates.count(row.No)) << row.No;
+    for (const CharacterData& row : account->Tables()->listCharacterData)
+        EXPECT_TRUE(templates.count(row.No)) << row.No;
     EXPECT_EQ(manager()._listPlayer.size(), templates.size());
 
     StartBattle("10004");
     EXPECT_EQ(player->_strPlayerNo, "10004");
-    for (const auto& p : manager()._listPlayer) EXPECT_FALSE(p->gameObject()->activeSelf()) << p->_strPlayerNo;
+    for (const auto& p : manager()._listPlayer)
+        EXPECT_FALSE(p->gameObject()->activeSelf()) << p->_strPlayerNo;
     EXPECT_FALSE(Bars().gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(hud->_fRelicExpGage, 0);
     EXPECT_EQ(player->_scrFire.get(), manager().GetPlayerFire());
@@ -120,7 +121,8 @@ TEST_F(PlayerSpawn, AnimationRequestsForTheCurrentStateAreIgnoredExceptFire) {
     player->_anim->SetInteger("iState", 14);
     player->SetAnimation(PlayerAnimationState::FIRE);
     EXPECT_EQ(player->_anim->currentStateName(0), "Player_Stand_Fire");
-    EXPECT_LT(player->_anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.05f) << "every shot restarts the clip";
+    EXPECT_LT(player->_anim->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.05f)
+        << "every shot restarts the clip";
 
     struct Case {
         PlayerAnimationState state;
@@ -147,7 +149,8 @@ TEST_F(PlayerSpawn, BarsShowHpAndShieldTogether) {
     struct Case {
         float hp, max, shield, sd, hpFill;
     };
-    for (const Case c : {Case{60, 100, 20, 80.0f / 120, 0.5f}, Case{100, 100, 0, 1, 1}, Case{50, 100, 0, 0.5f, 0.5f}}) {
+    for (const Case c :
+         {Case{60, 100, 20, 80.0f / 120, 0.5f}, Case{100, 100, 0, 1, 1}, Case{50, 100, 0, 0.5f, 0.5f}}) {
         bars.SetHpGage_NoDelay(c.hp, c.max, c.shield);
         EXPECT_FLOAT_EQ(bars._scrSdGage->GetGageForFill(), c.sd);
         EXPECT_FLOAT_EQ(bars._scrHPGage->GetGageForFill(), c.hpFill);
@@ -182,7 +185,8 @@ TEST_F(PlayerSpawn, BarsFollowThePlayerOnTheScreen) {
     StartBattle();
     EnterRoom();
     Step(1);
-    const platform::Vector3 top = player->transform()->position() + platform::Vector3{0, PlayerUI::kHeight, 0};
+    const platform::Vector3 top =
+        player->transform()->position() + platform::Vector3{0, PlayerUI::kHeight, 0};
     const platform::Vector3 screen = CameraMovement::_this->GetMainCamera()->WorldToScreenPoint(top);
     EXPECT_NEAR(Bars().transform()->position().x, screen.x, 1e-2f);
     EXPECT_NEAR(Bars().transform()->position().y, screen.y, 1e-2f);

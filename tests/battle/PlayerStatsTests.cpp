@@ -1,7 +1,6 @@
 // The battle loadout scaled by level, the stat block and its getters with their caps, and the
 // epic options collected from the loadout with their rolls and the boss-kill heal.
 #include "battle/PlayerFixture.hpp"
-
 #include "foundation/tables/JsonData_Total.hpp"
 
 namespace qm::test {
@@ -25,18 +24,51 @@ TEST_F(PlayerStats, LoadoutAndStatBlockFollowTheEquippedItemsAndTheirLevels) {
     // Character 10001: HP 500, At 35. The empty weapon slot shoots 2 a second.
     const Case cases[] = {
         {"nothing equipped", {}, {}, Equip_Weapon::NO_WEAPON, 35, 500, 500, 2.0f, 0},
-        {"rifle at level 1 keeps its table values", {{"41010101", 1}}, {}, Equip_Weapon::AR, 55, 500, 500, 2.0f, 0},
+        {"rifle at level 1 keeps its table values",
+         {{"41010101", 1}},
+         {},
+         Equip_Weapon::AR,
+         55,
+         500,
+         500,
+         2.0f,
+         0},
         {"rifle at level 5: 20 + 2 x 4", {{"41010101", 5}}, {}, Equip_Weapon::AR, 63, 500, 500, 2.0f, 0},
-        {"shotgun: a fifth of 110, truncated", {{"41010301", 1}}, {}, Equip_Weapon::SHOTGUN, 57, 500, 500, 1.0f, 0},
-        {"shotgun at level 3: 128 x 0.2 = 25.6", {{"41010301", 3}}, {}, Equip_Weapon::SHOTGUN, 60, 500, 500, 1.0f, 0},
-        {"armour at level 3: HP 60 + 5 x 2", {{"41010101", 1}, {"41020101", 3}}, {}, Equip_Weapon::AR, 55, 570, 570, 2.0f, 0.02f},
+        {"shotgun: a fifth of 110, truncated",
+         {{"41010301", 1}},
+         {},
+         Equip_Weapon::SHOTGUN,
+         57,
+         500,
+         500,
+         1.0f,
+         0},
+        {"shotgun at level 3: 128 x 0.2 = 25.6",
+         {{"41010301", 3}},
+         {},
+         Equip_Weapon::SHOTGUN,
+         60,
+         500,
+         500,
+         1.0f,
+         0},
+        {"armour at level 3: HP 60 + 5 x 2",
+         {{"41010101", 1}, {"41020101", 3}},
+         {},
+         Equip_Weapon::AR,
+         55,
+         570,
+         570,
+         2.0f,
+         0.02f},
         {"HP talent level 10: rate 0.1", {{"41010101", 1}}, {10}, Equip_Weapon::AR, 55, 500, 550, 2.0f, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         account->GetGameData_Inven_Equip().clear();
         for (const Item& i : c.items) Equip(i.no, i.level);
-        for (std::size_t t = 0; t < c.talents.size(); ++t) account->_inGameDataUserLevel._listCommonStatLv[t] = c.talents[t];
+        for (std::size_t t = 0; t < c.talents.size(); ++t)
+            account->_inGameDataUserLevel._listCommonStatLv[t] = c.talents[t];
         StartBattle();
         EXPECT_EQ(manager().GetCurrentWeapon(), c.weapon);
         EXPECT_EQ(player->GetPlayerStat()->_iAttack, c.attack);
@@ -58,7 +90,8 @@ TEST_F(PlayerStats, EmptyWeaponSlotIsTheTableRowAtTheHeadAndShowsTheEmptyHands) 
     const auto& loadout = EquipmentManager::_this->GetEquipedItem();
     ASSERT_EQ(loadout.size(), 2u);
     EXPECT_EQ(loadout[0]->No, "41010100");
-    EXPECT_EQ(loadout[0].get(), EquipmentManager::_this->FindEquipment("41010100")) << "the row itself, not a copy";
+    EXPECT_EQ(loadout[0].get(), EquipmentManager::_this->FindEquipment("41010100"))
+        << "the row itself, not a copy";
     EXPECT_EQ(manager().GetCurrentWeapon(), Equip_Weapon::NO_WEAPON);
     EXPECT_TRUE(player->_goWeaponSkinEmpty->activeSelf());
     for (const auto& skin : player->_listWeaponSkin) EXPECT_FALSE(skin->activeSelf());
@@ -121,8 +154,8 @@ TEST_F(PlayerStats, EpicOptionsOfAnItemAreThoseOfItsClassAndEveryLowerClassOfIts
 
 TEST_F(PlayerStats, EpicOptionSumsLastValuesAndFixedCounts) {
     auto& options = JsonDataManager::_this->jsonDataTotal->listEquipOptionData;
-    options = {{101, 1, 1, 0.1f}, {201, 1, 1, 0.15f}, {101, 1, 2, 0.4f}, {201, 1, 2, 0.6f},
-               {101, 1, 17, 0.25f}, {201, 1, 99, 5.0f}};
+    options = {{101, 1, 1, 0.1f}, {201, 1, 1, 0.15f},  {101, 1, 2, 0.4f},
+               {201, 1, 2, 0.6f}, {101, 1, 17, 0.25f}, {201, 1, 99, 5.0f}};
     EquipmentManager::_this->Init(JsonDataManager::_this->jsonDataTotal);
     EpicOptionManager& epic = *EpicOptionManager::_this;
     EXPECT_EQ(epic.SniperPenetrateCount(), 2) << "before any option";

@@ -67,14 +67,16 @@ const std::vector<PlayerTemplate> kPlayers = {
     {"10001", 0.12f}, {"10002", 0.13f}, {"10003", 0.12f}, {"10004", 0.11f}, {"10005", 0.12f},
     {"10006", 0.13f}, {"10007", 0.12f}, {"10008", 0.11f}, {"10009", 0.12f}, {"10010", 0.13f},
 };
-const char* const kWeaponSkins[] = {"Weapon_AR", "Weapon_SMG", "Weapon_Shotgun", "Weapon_Sniper", "Weapon_Launcher"};
+const char* const kWeaponSkins[] = {"Weapon_AR", "Weapon_SMG", "Weapon_Shotgun", "Weapon_Sniper",
+                                    "Weapon_Launcher"};
 
 void SetLayer(GameObject* go, const char* layer) {
     const int index = platform::LayerMask::NameToLayer(layer);
     if (index >= 0) go->SetLayer(index);
 }
 
-GameObject* Child(World& w, const char* name, Transform* parent, const Vector3& local = {0, 0, 0}, bool active = true) {
+GameObject* Child(World& w, const char* name, Transform* parent, const Vector3& local = {0, 0, 0},
+                  bool active = true) {
     GameObject* go = w.CreateObject(name, parent);
     go->transform()->SetLocalPosition(local);
     go->SetActive(active);
@@ -120,7 +122,8 @@ GameObject* BuildPlayer(World& w, Transform* parent, const PlayerTemplate& entry
 
     player->_transTargeting = Child(w, "Targeting", root->transform(), {0, kTargetingHeight, 0});
     GameObject* hand = Child(w, "WeaponPoint", root->transform(), {0.3f, 1.1f, 0.3f});
-    for (const char* skin : kWeaponSkins) player->_listWeaponSkin.emplace_back(Child(w, skin, hand->transform(), {}, false));
+    for (const char* skin : kWeaponSkins)
+        player->_listWeaponSkin.emplace_back(Child(w, skin, hand->transform(), {}, false));
     player->_goWeaponSkinEmpty = Child(w, "Weapon_Empty", hand->transform(), {}, false);
     player->_transFirePos = Child(w, "FirePos", root->transform(), {0.3f, 1.2f, 1.0f});
     player->_transFireEffectPos = Child(w, "FireEffectPos", root->transform(), {0.3f, 1.2f, 1.1f});
@@ -140,7 +143,9 @@ GameObject* BuildPortal(World& w, Transform* parent) {
     return root;
 }
 
-GameObject* BuildEffect(World& w, Transform* parent, const char* name) { return Effect(w, name, parent); }
+GameObject* BuildEffect(World& w, Transform* parent, const char* name) {
+    return Effect(w, name, parent);
+}
 
 // A bar: a fill image driven by a gauge.
 qm::GageUI* Gage(World& w, const char* name, Transform* parent, float y, float height) {
@@ -156,16 +161,19 @@ qm::GageUI* Gage(World& w, const char* name, Transform* parent, float y, float h
 GameObject* BuildBars(World& w, Transform* parent) {
     GameObject* root = UiFactory::CreateObject(w, "PlayerUI", parent, UiRect{{0, 0}, {kBarWidth, 60}});
     auto* ui = root->AddComponent<qm::PlayerUI>();
-    UiFactory::CreateImage(w, "HpBg", root->transform(), UiRect{{0, 0}, {kBarWidth, kBarHeight}})->raycastTarget = false;
+    UiFactory::CreateImage(w, "HpBg", root->transform(), UiRect{{0, 0}, {kBarWidth, kBarHeight}})
+        ->raycastTarget = false;
     ui->_scrTempGage = Gage(w, "TempGage", root->transform(), 0, kBarHeight);
     ui->_scrSdGage = Gage(w, "SdGage", root->transform(), 0, kBarHeight);
     ui->_scrHPGage = Gage(w, "HPGage", root->transform(), 0, kBarHeight);
     ui->_scrSPGage = Gage(w, "SPGage", root->transform(), -14, 6);
-    platform::Text* amount = UiFactory::CreateText(w, "HpAmount", root->transform(), "", UiRect{{0, 20}, {kBarWidth, 24}});
+    platform::Text* amount =
+        UiFactory::CreateText(w, "HpAmount", root->transform(), "", UiRect{{0, 20}, {kBarWidth, 24}});
     amount->raycastTarget = false;
     ui->_textHpAmount = amount;
     ui->_goSkillGageEffect = Child(w, "SkillGageEffect", root->transform(), {}, false);
-    ui->_goAmmosParents = UiFactory::CreateObject(w, "Ammos", root->transform(), UiRect{{0, -26}, {kBarWidth, 12}});
+    ui->_goAmmosParents =
+        UiFactory::CreateObject(w, "Ammos", root->transform(), UiRect{{0, -26}, {kBarWidth, 12}});
     ui->_goAmmo = w.Instantiate("PlayerUI_Ammo", ui->_goAmmosParents->transform());
     if (GameObject* pip = ui->_goAmmo.get()) pip->SetActive(false);
     return root;
@@ -190,7 +198,8 @@ GameObject* BuildJoyStick(World& w, Transform* parent) {
     GameObject* root = area->gameObject();
     auto* stick = root->AddComponent<qm::JoyStickMovement>();
     auto knob = [&](const char* name, float size) {
-        platform::Image* img = UiFactory::CreateImage(w, name, root->transform(), UiRect{{0, 0}, {size, size}});
+        platform::Image* img =
+            UiFactory::CreateImage(w, name, root->transform(), UiRect{{0, 0}, {size, size}});
         img->raycastTarget = false;
         return img->gameObject();
     };
@@ -230,7 +239,8 @@ GameObject* BuildCameraRig(World& w, Transform* parent) {
     movement->_goCameraParent = cameraParent;
     movement->_postLayer = layer;
     movement->_postVolume = volume;
-    movement->_postProfile_H = std::make_shared<platform::PostProcessProfile>(platform::PostProcessProfile{"Battle_High"});
+    movement->_postProfile_H =
+        std::make_shared<platform::PostProcessProfile>(platform::PostProcessProfile{"Battle_High"});
     const char* names[4] = {"OffsetBox_R", "OffsetBox_L", "OffsetBox_T", "OffsetBox_B"};
     for (int i = 0; i < 4; ++i) {
         GameObject* marker = Child(w, names[i], rig->transform(), kViewMarkers[i]);
@@ -244,24 +254,35 @@ GameObject* BuildCameraRig(World& w, Transform* parent) {
 
 }  // namespace
 
-const std::vector<PlayerTemplate>& PlayerTemplates() { return kPlayers; }
+const std::vector<PlayerTemplate>& PlayerTemplates() {
+    return kPlayers;
+}
 
-std::string PlayerTemplateName(std::string_view no) { return "Player_" + std::string(no); }
+std::string PlayerTemplateName(std::string_view no) {
+    return "Player_" + std::string(no);
+}
 
 void RegisterPlayer(World& world) {
     for (const PlayerTemplate& entry : kPlayers)
-        world.RegisterTemplate(PlayerTemplateName(entry.no),
-                               [entry](World& w, Transform* parent) { return BuildPlayer(w, parent, entry); });
+        world.RegisterTemplate(PlayerTemplateName(entry.no), [entry](World& w, Transform* parent) {
+            return BuildPlayer(w, parent, entry);
+        });
     world.RegisterTemplate("PlayerSpawnPortal", BuildPortal);
     world.RegisterTemplate("PlayerUI", BuildBars);
     world.RegisterTemplate("PlayerUI_Ammo", BuildAmmo);
     world.RegisterTemplate("JoyStick", BuildJoyStick);
     world.RegisterTemplate("BattleCameraRig", BuildCameraRig);
-    world.RegisterTemplate("Effect_Revive", [](World& w, Transform* p) { return BuildEffect(w, p, "Effect_Revive"); });
-    world.RegisterTemplate("Effect_DebuffMoveSlow", [](World& w, Transform* p) { return BuildEffect(w, p, "Effect_DebuffMoveSlow"); });
-    world.RegisterTemplate("Effect_DebuffAtkSlow", [](World& w, Transform* p) { return BuildEffect(w, p, "Effect_DebuffAtkSlow"); });
-    world.RegisterTemplate("Effect_DebuffAtkCancel", [](World& w, Transform* p) { return BuildEffect(w, p, "Effect_DebuffAtkCancel"); });
-    world.RegisterTemplate("Effect_Hitted", [](World& w, Transform* p) { return BuildEffect(w, p, "Effect_Hitted"); });
+    world.RegisterTemplate("Effect_Revive",
+                           [](World& w, Transform* p) { return BuildEffect(w, p, "Effect_Revive"); });
+    world.RegisterTemplate("Effect_DebuffMoveSlow",
+                           [](World& w, Transform* p) { return BuildEffect(w, p, "Effect_DebuffMoveSlow"); });
+    world.RegisterTemplate("Effect_DebuffAtkSlow",
+                           [](World& w, Transform* p) { return BuildEffect(w, p, "Effect_DebuffAtkSlow"); });
+    world.RegisterTemplate("Effect_DebuffAtkCancel", [](World& w, Transform* p) {
+        return BuildEffect(w, p, "Effect_DebuffAtkCancel");
+    });
+    world.RegisterTemplate("Effect_Hitted",
+                           [](World& w, Transform* p) { return BuildEffect(w, p, "Effect_Hitted"); });
 }
 
 void AddPlayerManagers(World& world) {
@@ -289,7 +310,8 @@ void AddPlayerManagers(World& world) {
     fire->_scrRangeIndicator = ring->AddComponent<qm::RangeIndicator>();
     ring->SetActive(false);
     manager->_scrPlayerFire = fire;
-    manager->_scrPlayerSkill = world.CreateObject("PlayerSkill", managerObject->transform())->AddComponent<qm::SkillManager>();
+    manager->_scrPlayerSkill =
+        world.CreateObject("PlayerSkill", managerObject->transform())->AddComponent<qm::SkillManager>();
 
     platform::Canvas* canvas = UiFactory::CreateCanvas(world, "PlayerCanvas");
     world.Instantiate("JoyStick", canvas->transform());

@@ -41,7 +41,7 @@ constexpr float kRoomWidth = 40, kRoomDepth = 60;
 // Runs the player's part of the battle start-up once the scene's managers exist, enters the
 // room, and traces what the player does.
 class PlayerTestRun : public platform::Component {
-public:
+  public:
     platform::Ref<qm::Stage> _room;
 
     void Start() override {
@@ -68,14 +68,17 @@ public:
         }
         if (started_ && player->GetPlayerState() != last_) {
             last_ = player->GetPlayerState();
-            Trace(last_ == qm::PlayerState::WALK ? "walks" : last_ == qm::PlayerState::IDLE ? "stands" : "holds");
+            Trace(last_ == qm::PlayerState::WALK   ? "walks"
+                  : last_ == qm::PlayerState::IDLE ? "stands"
+                                                   : "holds");
         }
     }
 
-private:
+  private:
     void Trace(const char* what) {
         const platform::Vector3 p = qm::PlayerManager::_this->GetPlayer()->transform()->position();
-        world().trace().Add(world().time().frameCount, fmt::format("player: {} at ({:.2f}, {:.2f})", what, p.x, p.z));
+        world().trace().Add(world().time().frameCount,
+                            fmt::format("player: {} at ({:.2f}, {:.2f})", what, p.x, p.z));
     }
 
     bool started_ = false;
@@ -127,6 +130,8 @@ void BuildPlayerTestScene(World& w, platform::Scene&) {
 
 }  // namespace
 
-void RegisterPlayerTestScene(World& world) { world.scenes().Register("PlayerTestScene", BuildPlayerTestScene); }
+void RegisterPlayerTestScene(World& world) {
+    world.scenes().Register("PlayerTestScene", BuildPlayerTestScene);
+}
 
 }  // namespace content::battle
