@@ -154,8 +154,9 @@ TEST_F(PlayerStats, EpicOptionsOfAnItemAreThoseOfItsClassAndEveryLowerClassOfIts
 
 TEST_F(PlayerStats, EpicOptionSumsLastValuesAndFixedCounts) {
     auto& options = JsonDataManager::_this->jsonDataTotal->listEquipOptionData;
-    options = {{101, 1, 1, 0.1f}, {201, 1, 1, 0.15f},  {101, 1, 2, 0.4f},
-               {201, 1, 2, 0.6f}, {101, 1, 17, 0.25f}, {201, 1, 99, 5.0f}};
+    options = {{101, 1, 1, 0.1f}, {201, 1, 1, 0.15f}, {101, 1, 2, 0.4f}, {201, 1, 2, 0.6f},
+               {101, 1, 17, 0.25f}, {201, 1, 99, 5.0f}, {201, 1, 4, 0}, {101, 1, 3, 0},
+               {101, 1, 5, 0.3f}, {201, 1, 5, 0.2f}, {101, 2, 18, 1.0f}};
     EquipmentManager::_this->Init(JsonDataManager::_this->jsonDataTotal);
     EpicOptionManager& epic = *EpicOptionManager::_this;
     EXPECT_EQ(epic.SniperPenetrateCount(), 2) << "before any option";
@@ -165,7 +166,10 @@ TEST_F(PlayerStats, EpicOptionSumsLastValuesAndFixedCounts) {
     EXPECT_FLOAT_EQ(epic.FirstDamage(), 0.25f) << "type 1 adds up";
     EXPECT_FLOAT_EQ(epic.FireSmgDamageUp(), 0.6f) << "type 2 keeps the last row";
     EXPECT_EQ(epic.FireSmgDamageUpCount(), 5);
-    EXPECT_EQ(epic.SniperPenetrateCount(), 2);
+    EXPECT_EQ(epic.SniperPenetrateCount(), 3) << "type 4: the sniper shot ends at its third enemy";
+    EXPECT_TRUE(epic.IsShotgunReloadCancle());
+    EXPECT_FLOAT_EQ(epic.BombRange(), 0.2f) << "type 5 keeps the last row";
+    EXPECT_FLOAT_EQ(epic.HealBossKill(), 0) << "a class-2 row is above the class-1 items";
     // The move-speed option scales the stat block's base move speed.
     EXPECT_FLOAT_EQ(player->GetPlayerStat()->_fMoveSpeed, player->_fMoveSpeed * 1.25f);
 }
