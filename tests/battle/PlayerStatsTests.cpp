@@ -71,6 +71,10 @@ TEST_F(PlayerStats, LoadoutAndStatBlockFollowTheEquippedItemsAndTheirLevels) {
             account->_inGameDataUserLevel._listCommonStatLv[t] = c.talents[t];
         StartBattle();
         EXPECT_EQ(manager().GetCurrentWeapon(), c.weapon);
+        const int kind = static_cast<int>(c.weapon);
+        EXPECT_EQ(player->_goWeaponSkinEmpty->activeSelf(), kind < 0);
+        for (std::size_t i = 0; i < player->_listWeaponSkin.size(); ++i)
+            EXPECT_EQ(player->_listWeaponSkin[i]->activeSelf(), static_cast<int>(i) == kind) << "skin " << i;
         EXPECT_EQ(player->GetPlayerStat()->_iAttack, c.attack);
         EXPECT_EQ(player->GetAttack(), c.attack);
         EXPECT_EQ(player->GetPlayerStat()->_iHpMax, c.hpMax);
