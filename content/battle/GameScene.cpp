@@ -16,13 +16,16 @@
 #include "battle/ModeManager.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle/Player_Fire.hpp"
-#include "battle/PopupManager.hpp"
-#include "battle/RelicManager.hpp"
-#include "battle/SkillManager.hpp"
-#include "battle/TutorialManager.hpp"
-#include "battle/UIManager.hpp"
+#include "battle_ui/PopupManager.hpp"
+#include "abilities/RelicManager.hpp"
+#include "abilities/SkillManager.hpp"
+#include "battle_ui/TutorialManager.hpp"
+#include "battle_ui/UIManager.hpp"
 #include "content/battle/SeamAutoPlay.hpp"
+#include "content/battle/player/PlayerContent.hpp"
+#include "content/enemies/Register.hpp"
 #include "enemies/EnemyManager.hpp"
+#include "foundation/GameDataDefine.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/core/SceneEffectManager.hpp"
@@ -157,10 +160,9 @@ void AddBattleManagers(platform::World& w) {
     fades->_imgWhite->color = platform::Color::White();
 
     // The start-up's order: loadout, epic options, player, effects, rooms (in the level scene),
-    // drops, HUD, popups, NPCs, collisions, back key (kept), run accounting, relics, camera.
-    Manager<qm::EquipmentManager>(w, "EquipmentManager");
-    Manager<qm::EpicOptionManager>(w, "EpicOptionManager");
-    Manager<qm::PlayerManager>(w, "PlayerManager");
+    // drops, HUD, popups, NPCs, collisions, back key (kept), run accounting, relics, camera (the
+    // player's managers bring the loadout, the epic options, the player, the stick and the camera).
+    AddPlayerManagers(w);
     Manager<qm::EffectManager>(w, "EffectManager");
     Manager<qm::ItemManager>(w, "ItemManager");
     Manager<qm::UIManager>(w, "UIManager");
@@ -169,20 +171,13 @@ void AddBattleManagers(platform::World& w) {
     Manager<qm::CollisionManager>(w, "CollisionManager");
     Manager<qm::GameInfoManager>(w, "GameInfoManager");
     Manager<qm::RelicManager>(w, "RelicManager");
-    auto* rig = Manager<qm::CameraMovement>(w, "CameraMovement");
-    auto* cam = w.CreateObject("Main Camera", rig->transform());
-    cam->SetTag("MainCamera");
-    rig->_mainCamera = cam->AddComponent<platform::Camera>();
 
     // Spawning and the managers the room loop calls.
-    Manager<qm::EnemyManager>(w, "EnemyManager");
+    content::enemies::AddEnemyManager(w);
     Manager<qm::ModeManager>(w, "ModeManager");
-    Manager<qm::SkillManager>(w, "SkillManager");
     Manager<qm::TutorialManager>(w, "TutorialManager");
     Manager<qm::IndicatorManager>(w, "IndicatorManager");
     Manager<qm::BulletManager>(w, "BulletManager");
-    Manager<qm::JoyStickMovement>(w, "JoyStickMovement");
-    Manager<qm::Player_Fire>(w, "Player_Fire");
 
     auto* gm = w.CreateObject("GameManager");
     auto* agent = gm->AddComponent<platform::NavMeshAgent>();

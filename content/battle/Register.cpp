@@ -6,6 +6,7 @@
 #include "content/battle/GameScene.hpp"
 #include "content/battle/LevelScenes.hpp"
 #include "content/battle/RoomBuilder.hpp"
+#include "content/battle/player/PlayerContent.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 
@@ -13,6 +14,8 @@ namespace content::battle {
 
 void Register(platform::World& world) {
     DefineBattleLayers(world);
+    RegisterPlayer(world);
+    RegisterPlayerTestScene(world);
     auto& scenes = world.scenes();
     scenes.Register("GameScene", BuildGameScene);
     for (const std::string& name : LevelSceneNames())

@@ -6,7 +6,8 @@
 #include "battle/CharacterManager.hpp"
 #include "battle/Gate.hpp"
 #include "battle/StageManager.hpp"
-#include "battle/TutorialManager.hpp"
+#include "battle_ui/TutorialManager.hpp"
+#include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "platform/core/World.hpp"
 
@@ -29,7 +30,7 @@ void SeamAutoPlay::Update() {
             for (auto& e : enemies->_listInUseEnemy)
                 if (e && !e->IsDead() && e->gameObject()->activeInHierarchy()) {
                     killTimer_ = 0;
-                    qm::battle::Trace(world(), fmt::format("seam: enemy {}{} killed", e->_iMonsterNo,
+                    qm::battle::Trace(world(), fmt::format("seam: enemy {}{} killed", e->_iEnemyNo,
                                                            e->_iLocator == 1 ? " (boss)" : ""));
                     e->UseHp(-e->_iHp);
                     break;

@@ -11,13 +11,14 @@
 #include "battle/EpicOptionManager.hpp"
 #include "battle/EquipmentManager.hpp"
 #include "battle/ItemManager.hpp"
+#include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
-#include "battle/PopupManager.hpp"
-#include "battle/RelicManager.hpp"
-#include "battle/SkillManager.hpp"
+#include "battle_ui/PopupManager.hpp"
+#include "abilities/RelicManager.hpp"
+#include "abilities/SkillManager.hpp"
 #include "battle/StageManager.hpp"
-#include "battle/TutorialManager.hpp"
-#include "battle/UIManager.hpp"
+#include "battle_ui/TutorialManager.hpp"
+#include "battle_ui/UIManager.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/core/BackBtnManager.hpp"
@@ -358,7 +359,7 @@ bool GameManager::IsChapterClear() {
 }
 int32_t GameManager::CharacterHp() {
     Player* p = ThePlayer();
-    return p ? p->GetHp() : 0;
+    return p ? p->GetCurrentHp() : 0;
 }
 bool GameManager::ReviveChance() {
     Player* p = ThePlayer();
@@ -417,6 +418,8 @@ void qm::PopupManager::Update() {
 
 void qm::PopupManager::PopupFinish(bool bClear) {
     _listFinish.push_back(bClear);
+    ++_iFinishCount;
+    _bFinishClear = bClear;
     finishOpen_ = true;
     battle::Trace(world(), std::string("popup: results, ") + (bClear ? "clear" : "failure") +
                                " (seam: credits the run and ends it at once)");

@@ -7,7 +7,7 @@
 #include "battle/CameraMovement.hpp"
 #include "battle/Player.hpp"
 #include "battle/StageManager.hpp"
-#include "battle/UIManager.hpp"
+#include "battle_ui/UIManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "foundation/GameDataDefine.hpp"

@@ -1,58 +1,80 @@
 #pragma once
-// Seam until the player is built: one player object; the map entry puts it at the room's start
-// point and plays the portal as two timed steps (out of the portal, end of the entry clip).
-#include <cstdint>
+// PlayerManager: sets the player character up for a battle (the character of the selected
+// number among one object per character, its stats, bars, weapon, skill, drone and spawn
+// portal, the joystick), runs each room's entry and exit through the portal, revives, and
+// answers the loadout queries.
+#include <memory>
+#include <vector>
 
-#include "battle/BattleSeam.hpp"
-#include "battle/Player.hpp"
+#include "battle/Equip_Weapon.hpp"
+#include "battle/EquipmentManager.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
 
+class AnimationFunction;
+class Drone;
+class Player;
+class PlayerUI;
+class Player_Fire;
+class SkillManager;
+
 class PlayerManager : public platform::Component {
   public:
-    QM_SINGLE_INSTANCE(PlayerManager)
-    platform::Ref<Player> _player;
-    float _fPortalTime = 0.5f;  // seconds from the portal's appearance to each step
-    int32_t _iCurrentDrone = -1;
+    static inline platform::Ref<PlayerManager> _this;
 
-    void Init() {
-        if (_player) return;
-        auto* go = world().CreateObject("Player", transform());
-        go->SetTag("Player");
-        _player = go->AddComponent<Player>();
-    }
-    Player* GetPlayer() const { return _player.get(); }
-    int32_t GetCurrenDrone() const { return _iCurrentDrone; }
+    // ---- set in the scene
+    platform::Ref<PlayerUI> _scrCharacterUI;
+    platform::Ref<AnimationFunction> _animFuncPlayerSpawn;
+    platform::Ref<platform::GameObject> _goRevive;
+    std::vector<platform::Ref<Player>> _listPlayer;
+    platform::Ref<Player_Fire> _scrPlayerFire;
+    platform::Ref<SkillManager> _scrPlayerSkill;
+    platform::Ref<platform::GameObject> _effectDebuffMoveSlow;
+    platform::Ref<platform::GameObject> _effectDebuffAtkSSlow;
+    platform::Ref<platform::GameObject> _effectDebuffAtkCancle;
+    platform::Ref<platform::GameObject> _effectHitted;
+    bool _bControlByMouse = true;
+    std::vector<platform::Ref<Drone>> _listDrone;
+
+    // ---- runtime
+    std::vector<EquipmentDataPtr> _listPlayerEquipedItem;
+    platform::Ref<Player> _scrPlayer;
+
+    int ExecutionOrder() const override { return -800; }
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    void Init();
     void EnterMapStart();
-    void EnterPortal() {}
+    void EnablePortal(bool bEnable);
+    void EnterMapFinish();
+    void EnterPortal();
+    void PlayerRevive();
+
+    Player* GetPlayer() const { return _scrPlayer.get(); }
+    PlayerUI* GetCharacterUI() const { return _scrCharacterUI.get(); }
+    Player_Fire* GetPlayerFire() const { return _scrPlayerFire.get(); }
+    SkillManager* GetSkillManager() const { return _scrPlayerSkill.get(); }
+    bool IsControlByMouse() const { return _bControlByMouse; }
+
+    // ---- loadout queries
+    // Sums over the loadout; none when it is empty.
+    std::unique_ptr<EquipmentData> GetEquipedItemTotalStat() const;
+    // The first entry of that part, else an empty row.
+    EquipmentData FindEquipedItemData(int32_t iPart) const;
+    const std::vector<EquipmentDataPtr>& GetEquipedItemDataList() const { return _listPlayerEquipedItem; }
+    Equip_Weapon GetCurrentWeapon() const;
+    int32_t GetCurrentArmor() const;
+    int32_t GetCurrentHat() const;
+    int32_t GetCurrenDrone() const;
+    Drone* GetDrone() const;
+    float GetTalentValueSum(int32_t iTalentOrder) const;
 
   private:
-    platform::Routine IEEnterMap();
+    const EquipmentData* FindPart(Equipment part) const;
+    bool hookInstalled_ = false;
 };
 
 }  // namespace qm
-
-#include "battle/Stage.hpp"
-#include "battle/StageManager.hpp"
-
-inline void qm::Player::EnterMap() {
-    if (StageManager::_this) StageManager::_this->GateOut();
-}
-inline void qm::Player::EnterMapFinish() {
-    if (StageManager::_this) StageManager::_this->StartStage();
-}
-inline void qm::PlayerManager::EnterMapStart() {
-    if (!_player) return;
-    if (auto* sm = StageManager::_this.get(); sm && sm->GetStage())
-        if (auto* start = sm->GetStage()->GetPlayerStartTrans())
-            _player->transform()->SetPosition(start->position());
-    StopAllCoroutines();
-    StartCoroutine(IEEnterMap());
-}
-inline platform::Routine qm::PlayerManager::IEEnterMap() {
-    co_yield platform::WaitForSeconds{_fPortalTime};
-    if (_player) _player->EnterMap();
-    co_yield platform::WaitForSeconds{_fPortalTime};
-    if (_player) _player->EnterMapFinish();
-}

@@ -9,6 +9,7 @@
 #include "battle/Stage_OffsetBox.hpp"
 #include "foundation/audio/AudioManager.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/render/Screen.hpp"
 
 namespace qm {

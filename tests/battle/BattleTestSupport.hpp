@@ -13,13 +13,14 @@
 #include "battle/ItemManager.hpp"
 #include "battle/ModeManager.hpp"
 #include "battle/PlayerManager.hpp"
-#include "battle/PopupManager.hpp"
+#include "battle_ui/PopupManager.hpp"
 #include "battle/Stage.hpp"
 #include "battle/StageManager.hpp"
-#include "battle/UIManager.hpp"
+#include "battle_ui/UIManager.hpp"
 #include "content/battle/BattleLayers.hpp"
 #include "content/battle/GameScene.hpp"
 #include "content/battle/RoomBuilder.hpp"
+#include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
@@ -124,7 +125,6 @@ class BattleTest : public AccountTest {
         StageDataManager::_this->Init(tables);
         EnemyDataManager::_this->Init(tables);
         RelicDataManager::_this->Init(tables);
-        PlayerManager::_this->_fPortalTime = 0.5f;
         Step();
     }
 

@@ -9,6 +9,7 @@
 #include "battle/Stage_TimeAttack.hpp"
 #include "foundation/tables/RewardRows.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
+#include "platform/render/Camera.hpp"
 
 namespace qm::test {
 namespace {

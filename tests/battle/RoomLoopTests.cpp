@@ -1,9 +1,10 @@
 // The room loop on the three-room fixture: order of the steps, the clear that waits for drops,
 // the run file, the resume, random numbering and the end of the run.
 #include "battle/BattleTestSupport.hpp"
+#include "battle/Player.hpp"
 #include "battle/CharacterManager.hpp"
 #include "battle/EpicOptionManager.hpp"
-#include "battle/TutorialManager.hpp"
+#include "battle_ui/TutorialManager.hpp"
 #include "platform/io/Files.hpp"
 #include "platform/io/Json.hpp"
 #include "platform/physics/SphereCollider.hpp"
@@ -218,11 +219,11 @@ TEST_F(RoomLoopTest, LaterRoomsHealByTheEpicShareAndThePlayTimeCountsPlayedSecon
     Player* player = PlayerManager::_this->GetPlayer();
     player->SetHp(500);
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
-    EXPECT_EQ(player->GetHp(), 500) << "no heal in the first room";
+    EXPECT_EQ(player->GetCurrentHp(), 500) << "no heal in the first room";
     StepSeconds(3.0f);
     ASSERT_TRUE(PlayRoom());
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
-    EXPECT_EQ(player->GetHp(), 600);
+    EXPECT_EQ(player->GetCurrentHp(), 600);
     EXPECT_GE(account->_saveLocalData_Battle->_iPlayTime_Achieve, 3);
 }
 

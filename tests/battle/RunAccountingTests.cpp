@@ -1,7 +1,7 @@
 // Per-run accounting: caps with throw-out records, the relic gauge and its offers, crediting the
 // run; and the run-in-progress snapshot and reset.
 #include "battle/BattleTestSupport.hpp"
-#include "battle/RelicManager.hpp"
+#include "abilities/RelicManager.hpp"
 #include "platform/io/Json.hpp"
 #include "progress/SaveRecordJson.hpp"
 

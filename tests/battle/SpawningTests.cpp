@@ -1,6 +1,7 @@
 // Spawning per room type on 1/60 s frames: instant rooms keep their limit alive, wave rooms run
 // on the battle's scaled time, boss rooms introduce their bosses before control starts.
 #include "battle/BattleTestSupport.hpp"
+#include "battle/Player.hpp"
 #include "battle/CameraMovement.hpp"
 #include "battle/JoyStickMovement.hpp"
 
@@ -76,7 +77,7 @@ TEST_F(SpawningTest, ABossRoomShowsTheBossThenThePlayerThenAddsMinionsAndStarts)
     EXPECT_EQ(boss->_iLocator, 1);
     EXPECT_EQ(CameraMovement::_this->_transTarget.get(), boss->gameObject());
     EXPECT_FALSE(Rooms()._bStageStart);
-    EXPECT_FALSE(JoyStickMovement::_this->_bControl);
+    EXPECT_TRUE(JoyStickMovement::_this->_bStop) << "no control while the boss is shown";
     StepSeconds(2.9f);
     EXPECT_EQ(CameraMovement::_this->_transTarget.get(), boss->gameObject());
     StepSeconds(0.2f);
@@ -85,7 +86,7 @@ TEST_F(SpawningTest, ABossRoomShowsTheBossThenThePlayerThenAddsMinionsAndStarts)
     StepSeconds(1.0f);
     EXPECT_EQ(Enemies().GetCreatedEnemyCount(), 3);  // Gen_Limit 3 with one boss: two minions
     EXPECT_TRUE(Rooms()._bStageStart);
-    EXPECT_TRUE(JoyStickMovement::_this->_bControl);
+    EXPECT_FALSE(JoyStickMovement::_this->_bStop);
     // A killed minion comes back after the respawn delay; the boss's death clears the room.
     Kill(Alive().back());
     StepSeconds(4.9f);

@@ -18,6 +18,7 @@
 #include "battle/Player.hpp"
 #include "battle/Stage.hpp"
 #include "battle/StageManager.hpp"
+#include "battle/Stage_Centor.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
 #include "content/enemies/Register.hpp"
@@ -198,6 +199,17 @@ protected:
                                     });
     }
 
+    // Lines of the run's trace that contain the text.
+    int TraceCount(const std::string& text) const {
+        int n = 0;
+        for (const auto& line : world->trace().lines())
+            if (line.find(text) != std::string::npos) ++n;
+        return n;
+    }
+    // Clears of the room since it started.
+    int ClearCount() const { return TraceCount("cleared") - clearBase_; }
+    int clearBase_ = 0;
+
     void Steps(int n) {
         for (int i = 0; i < n; ++i) world->Step(kFrame);
     }
@@ -206,9 +218,9 @@ protected:
     // A room as the room loop starts it.
     void StartRoom(int room, qm::StageType type) {
         manager->StartStage(room, 0, static_cast<int>(type));
-        mode->_eStageType = type;
+        mode->_eStageType = static_cast<int32_t>(type);
         stages->_bStageClear = false;
-        stages->_iStageClearCount = 0;
+        clearBase_ = TraceCount("cleared");
         stages->_bStageStart = true;
     }
     void StartInstant(int room, int total, int genLimit) {

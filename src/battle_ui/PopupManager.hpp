@@ -37,6 +37,12 @@ class PopupManager : public platform::Component {
     std::vector<bool> _listFinish;  // bClear of each finish popup
     // Start-reward popups: the completion waits here until a test or the run takes the reward.
     std::function<void()> _actionStartReward;
+    // The revive offer, kept until a test or the run answers it.
+    std::function<void(bool)> _actionRevive;
+    int32_t _iReviveCount = 0;
+    bool _bReviveAd = false;
+    int32_t _iFinishCount = 0;
+    bool _bFinishClear = false;
 
     void Init() { _bPopupCanvas = _bPopupCanvasNpc = false; }
     bool IsUsePopupCanvas() const { return _bPopupCanvas; }
@@ -59,6 +65,12 @@ class PopupManager : public platform::Component {
         battle::Trace(world(), "popup: time-attack start reward (seam: taken at once)");
         if (actionFinish) actionFinish();
         if (GameInfoManager::_this) GameInfoManager::_this->PlayTime();
+    }
+    void PopupRevive(std::function<void(bool)> action, bool bAd) {
+        _actionRevive = std::move(action);
+        _bReviveAd = bAd;
+        ++_iReviveCount;
+        battle::Trace(world(), "popup: revive");
     }
     void PopupLimitWarning(int32_t /*iTitleType*/, const std::vector<int32_t>& /*types*/) {}
     // Defined with the run's end (needs GameManager and GameInfoManager).
