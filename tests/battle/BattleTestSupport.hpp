@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@
 #include "content/battle/BattleLayers.hpp"
 #include "content/battle/GameScene.hpp"
 #include "content/battle/RoomBuilder.hpp"
+#include "content/enemies/Register.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
+#include "foundation/lookups/PlayerDataManager.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
 #include "foundation/lookups/StageDataManager.hpp"
 #include "foundation/tables/StageRows.hpp"
@@ -60,7 +63,7 @@ inline content::battle::LevelRoom FixtureRoom(int index, std::string name,
 
 class BattleTest : public AccountTest {
   protected:
-    static constexpr int32_t kBoss = 9001;
+    static constexpr int32_t kBoss = 2001;  // a shipped boss, so it has a template
 
     // Chapter 1, normal mode: room 1 instant (2 alive of 4), room 2 three waves (2 of 10 s, 3 of
     // 10 s, 2), room 3 a boss with two minions; chapter 2: ten instant rooms, bosses at 5 and 10.
@@ -93,6 +96,9 @@ class BattleTest : public AccountTest {
 
     void SetUp() override {
         AccountTest::SetUp();
+        // The packaged content: the player's and the portal's animations.
+        const char* dir = std::getenv("QM_CONTENT_DIR");
+        world->app().dataPath = dir ? dir : QM_SOURCE_DIR "/content";
         tables = BattleTables();
         account->Init(tables);
         ASSERT_TRUE(SignIn());
@@ -103,6 +109,7 @@ class BattleTest : public AccountTest {
         GameDataDefine::_gSelectedChapter = 1;
     }
     void TearDown() override {
+        if (HasFailure() && std::getenv("QM_DUMP")) { for (auto& l : world->trace().lines()) std::printf("T %s\n", l.c_str()); for (auto& w : warnings) std::printf("W %s\n", w.c_str()); }
         GameDataDefine::_eMode = Mode::GAME_SCENE;
         GameDataDefine::_eChallengeMode = ChallengeMode::NONE;
         AccountTest::TearDown();
@@ -114,6 +121,7 @@ class BattleTest : public AccountTest {
         if (rooms.empty())
             rooms = {FixtureRoom(0, "Instant"), FixtureRoom(1, "Wave"), FixtureRoom(2, "Boss")};
         content::battle::DefineBattleLayers(*world);
+        content::enemies::Register(*world);
         content::battle::LevelData level;
         level.scene = "Fixture";
         level.random = random;
@@ -125,6 +133,7 @@ class BattleTest : public AccountTest {
         StageDataManager::_this->Init(tables);
         EnemyDataManager::_this->Init(tables);
         RelicDataManager::_this->Init(tables);
+        PlayerDataManager::_this->Init(tables);
         Step();
     }
 
