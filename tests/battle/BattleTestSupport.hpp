@@ -91,6 +91,7 @@ class BattleTest : public AccountTest {
         t->listStageEnemyMajor.push_back({2, 5, 1, kBoss, 1, 0, 1});
         t->listStageEnemyMajor.push_back({2, 10, 1, kBoss, 1, 0, 1});
         for (auto& c : t->listChapterData) c.HealChaptCoe = 2, c.HealStageCoe = 0.5f;
+        for (auto& c : t->listCharacterData) c.HP = 1000;
         return t;
     }
 
@@ -153,7 +154,13 @@ class BattleTest : public AccountTest {
 
     StageManager& Rooms() { return *StageManager::_this; }
     EnemyManager& Enemies() { return *EnemyManager::_this; }
-    std::vector<Enemy*> Alive() { return Enemies().GetEnemyList_Enable(); }
+    // The room's living enemies, those still in their appearance included.
+    std::vector<Enemy*> Alive() {
+        std::vector<Enemy*> out;
+        for (const auto& ref : Enemies()._listInUseEnemy)
+            if (Enemy* e = ref.get(); e && !e->IsDead() && e->gameObject()->activeInHierarchy()) out.push_back(e);
+        return out;
+    }
     void Kill(Enemy* e) { e->UseHp(-e->_iHp); }
     void KillAll() {
         for (Enemy* e : Alive()) Kill(e);
