@@ -97,9 +97,6 @@ class BattleTest : public AccountTest {
 
     void SetUp() override {
         AccountTest::SetUp();
-        // The packaged content: the player's and the portal's animations.
-        const char* dir = std::getenv("QM_CONTENT_DIR");
-        world->app().dataPath = dir ? dir : QM_SOURCE_DIR "/content";
         tables = BattleTables();
         account->Init(tables);
         ASSERT_TRUE(SignIn());
@@ -121,6 +118,9 @@ class BattleTest : public AccountTest {
     void StartBattle(std::vector<content::battle::LevelRoom> rooms = {}, bool random = false) {
         if (rooms.empty())
             rooms = {FixtureRoom(0, "Instant"), FixtureRoom(1, "Wave"), FixtureRoom(2, "Boss")};
+        // The packaged content: the player's and the portal's animations.
+        const char* dir = std::getenv("QM_CONTENT_DIR");
+        world->app().dataPath = dir ? dir : QM_SOURCE_DIR "/content";
         content::battle::DefineBattleLayers(*world);
         content::enemies::Register(*world);
         content::battle::LevelData level;
