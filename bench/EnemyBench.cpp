@@ -11,6 +11,7 @@
 #include "battle/ModeManager.hpp"
 #include "battle/Player.hpp"
 #include "battle/Stage.hpp"
+#include "battle/Stage_Centor.hpp"
 #include "battle/StageManager.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
@@ -87,7 +88,7 @@ struct Room {
         managers->AddComponent<qm::ItemManager>();
         managers->AddComponent<qm::UIManager>();
         managers->AddComponent<qm::EffectManager>()->_goSpawn = content::enemies::kSpawnEffect;
-        managers->AddComponent<qm::ModeManager>()->_eStageType = qm::StageType::WAVE;
+        managers->AddComponent<qm::ModeManager>()->_eStageType = static_cast<int32_t>(qm::StageType::WAVE);
         auto* stages = managers->AddComponent<qm::StageManager>();
         platform::GameObject* room = world->CreateObject("Room");
         platform::GameObject* centre = world->CreateObject("Centre", room->transform());

@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.hpp"
 
+#include "content/battle/Register.hpp"
 #include "content/enemies/Register.hpp"
 #include "content/foundation/Register.hpp"
 #include "content/scenes/Register.hpp"
@@ -18,6 +19,7 @@ void RegisterAll(platform::World& world) {
     scenes::Register(world);
     title::Register(world);
     enemies::Register(world);
+    battle::Register(world);
 
     // Last: an empty builder for each scene no subsystem built, so the walk between them runs.
     scenes::RegisterPlaceholders(world);

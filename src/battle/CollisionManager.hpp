@@ -1,5 +1,6 @@
 #pragma once
 // Seam until the damage rules land: the contact reports of the enemies' relays.
+#include "battle/BattleSeam.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -9,12 +10,12 @@ class EnemyMelee;
 
 class CollisionManager : public platform::Component {
 public:
-    static inline platform::Ref<CollisionManager> _this;
+    QM_SINGLE_INSTANCE(CollisionManager)
+    void Init() {}
 
     int _iBodyHits = 0;  // seam bookkeeping
     int _iMeleeHits = 0;
 
-    void Awake() override { _this = this; }
     void CollisionEnemyBodyToPlayer(EnemyBody* /*body*/) { ++_iBodyHits; }
     void CollisionEnemyMeleeToPlayer(EnemyMelee* /*melee*/) { ++_iMeleeHits; }
 };

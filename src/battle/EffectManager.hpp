@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "battle/BattleSeam.hpp"
 #include "foundation/core/Poolable.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
@@ -13,12 +14,12 @@ namespace qm {
 
 class EffectManager : public platform::Component {
 public:
-    static inline platform::Ref<EffectManager> _this;
+    QM_SINGLE_INSTANCE(EffectManager)
+    void Init() {}
 
     std::string _goSpawn;                   // the enemy spawn effect's template
     std::vector<std::string> _listStateEffect;  // by kind: 0 burn ... 4 enemy shield, 5 attack-up
 
-    void Awake() override { _this = this; }
 
     // A copy of the template, active, at the point; null without a template.
     platform::GameObject* FindUnusedEffect(std::string_view templateName, const platform::Vector3& point) {

@@ -1,16 +1,27 @@
 #pragma once
-// Seam until the battle frame lands: a spawn centre marker of a room.
+// A spawn point of a room: its type (0 ordinary, 1 for enemies of movement type 3, 2 bosses,
+// 3 the room's reference centre) and, after a boss spawn, a 2 s lock.
+#include <cstdint>
+
 #include "platform/core/Component.hpp"
-#include "platform/core/Transform.hpp"
+#include "platform/core/Math.hpp"
 
 namespace qm {
 
 class Stage_Centor : public platform::Component {
-public:
-    int _iSpawnType = 0;  // 0 normal, 1 enemies whose Move_Type is 3, 2 boss
+  public:
+    static constexpr float kUseLockSeconds = 2.0f;
 
-    platform::Vector3 GetPosition() const { return transform()->position(); }
-    float GetSpawnRadius() const { return transform()->localScale().x; }
+    int32_t _iSpawnType = 0;
+    bool IsUsed = false;
+
+    Stage_Centor();
+    int32_t GetSpawnType() const { return _iSpawnType; }
+    // The point's local scale along x.
+    float GetSpawnRadius() const;
+    platform::Vector3 GetPosition() const;
+    void Use();
+    void Unuse();
 };
 
 }  // namespace qm

@@ -1,8 +1,11 @@
 #pragma once
-// Seam until the battle interface lands: the HUD calls the enemies make. HP bars are kept in
-// a list and reused while inactive.
+// Seam until the battle interface is built: the HUD calls of the room loop, shown in the trace
+// where they mark a step of the run.
+#include <cstdint>
+#include <string>
 #include <vector>
 
+#include "battle/BattleSeam.hpp"
 #include "battle_ui/CharacterUI.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/World.hpp"
@@ -10,17 +13,40 @@
 
 namespace qm {
 
-class UIManager : public platform::Component {
-public:
-    static inline platform::Ref<UIManager> _this;
+class Enemy;
 
-    int _iMonsterCount = -1;  // seam bookkeeping: the count last shown
-    int _iBossHpBarRefresh = 0;
-    bool _bBossHpBar = false;  // shown by the room spawner
+class UIManager : public platform::Component {
+  public:
+    QM_SINGLE_INSTANCE(UIManager)
+    int32_t _iMonsterCount = 0;
+    int32_t _iWaveNo = 0;
+    int32_t _iMaxWave = 0;
+    float _fWaveTime = 0;
+    float _fTimer = 0;
+    int32_t _iDropGold = 0;
+    float _fRelicExpGage = 0;
+    bool _bRelicIconsHidden = false;
+    int32_t _iBossHpBarRefresh = 0;  // seam bookkeeping
+    bool _bBossHpBar = false;
     std::vector<platform::Ref<CharacterUI>> _listHpBar;
 
-    void Awake() override { _this = this; }
-
+    void Init() {}
+    void InitStageUI(int32_t /*iChapterNo*/, int32_t /*iStageNo*/) {}
+    void SetUI(int32_t iStageNo, const std::string& strMapNo, int32_t iStageType) {
+        battle::Trace(world(), "hud: room " + std::to_string(iStageNo) + " \"" + strMapNo + "\" type " +
+                                   std::to_string(iStageType));
+    }
+    void SetMonsterCount(int32_t iMonsterCount) { _iMonsterCount = iMonsterCount; }
+    void SetWaveNo(int32_t iWaveNo, int32_t iMaxWave) { _iWaveNo = iWaveNo, _iMaxWave = iMaxWave; }
+    void SetWaveTime(float time) { _fWaveTime = time; }
+    void SetTimer(float time) { _fTimer = time; }
+    void SetDropGold(int32_t iAmount) { _iDropGold = iAmount; }
+    void SetRelicExpGage(float fRatio) { _fRelicExpGage = fRatio; }
+    void HideRelicIconList(bool bHide) { _bRelicIconsHidden = bHide; }
+    void EnableBossHpBar(const std::vector<Enemy*>& /*bossList*/) { _bBossHpBar = true; }
+    void SetBossHpBar() { ++_iBossHpBarRefresh; }
+    void DisableBossHpBar() { _bBossHpBar = false; }
+    // A free enemy HP bar: an inactive one of the list, else a new one.
     CharacterUI* FindUnusedHpBar() {
         for (auto& bar : _listHpBar)
             if (bar && !bar->gameObject()->activeSelf()) return bar.get();
@@ -33,9 +59,13 @@ public:
         _listHpBar.emplace_back(ui);
         return ui;
     }
-    void SetBossHpBar() { ++_iBossHpBarRefresh; }
-    void DisableBossHpBar() { _bBossHpBar = false; }
-    void SetMonsterCount(int count) { _iMonsterCount = count; }
+    void ButtonPause();
 };
 
 }  // namespace qm
+
+#include "battle_ui/PopupManager.hpp"
+
+inline void qm::UIManager::ButtonPause() {
+    if (PopupManager::_this) PopupManager::_this->PopupPause();
+}

@@ -6,6 +6,7 @@
 #include "battle/Player.hpp"
 #include "battle/Stage.hpp"
 #include "battle/StageManager.hpp"
+#include "battle/Stage_Centor.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "foundation/GameDataDefine.hpp"

@@ -1,16 +1,21 @@
 #pragma once
-// Seam until the enemy projectile core lands: the debuff record carried by projectiles, areas
-// and the enemies' contact relays.
+// Seam until the enemy projectiles land: one debuff an enemy projectile, body or area carries.
 #include <cstdint>
 
 namespace qm {
 
-enum class EnemyProjectileAttribute : int32_t { NONE = 0, SAND = 1, SLOW_MOVE = 2, SLOW_ATKS = 3, ATK_LIMIT = 4 };
+enum class EnemyProjectileAttribute : int32_t {
+    NONE = 0,
+    SAND = 1,
+    SLOW_MOVE = 2,
+    SLOW_ATKS = 3,
+    ATK_LIMIT = 4
+};
 
 struct Debuffs {
     EnemyProjectileAttribute _eAttribute = EnemyProjectileAttribute::NONE;
     float _fDebuffs_Value = 0;
-    float _fDebuffs_Time = 0;
+    float _fDebuffs_Time = 0;  // 0 or less: lasts until the area removes it
 };
 
 }  // namespace qm

@@ -1,4 +1,5 @@
 #include "progress/GameDataManager.hpp"
+#include "progress/GameInfoManager.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -641,6 +642,7 @@ void GameDataManager::ReadFile(std::string_view strFileName, SaveDataType type) 
 bool GameDataManager::SaveData_Local(SaveDataType type) {
     switch (type) {
         case SaveDataType::LOCAL_BATTLE:
+            if (afootShared_) RefreshSharedAfootLists();
             return _saveLocalData_Battle && WriteFile(kFileLocalBattle, platform::ToJsonText(*_saveLocalData_Battle));
         case SaveDataType::LOCAL_ETC:
             return _saveLocalData_Etc && WriteFile(kFileLocalEtc, platform::ToJsonText(*_saveLocalData_Etc));
@@ -656,6 +658,75 @@ bool GameDataManager::WriteFile(std::string_view strFileName, std::string_view s
     auto status = world().Get<platform::PersistentFiles>().WriteAllText(strFileName, strJson);
     if (!status) platform::LogWarning("GameDataManager: {} not written: {}", strFileName, status.error);
     return status.ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// [SECTION] the run in progress
+// ---------------------------------------------------------------------------------------------
+
+void GameDataManager::RefreshSharedAfootLists() {
+    if (!_saveLocalData_Battle) return;
+    if (auto* info = GameInfoManager::_this.get()) {
+        _saveLocalData_Battle->_listAcquireEquip = info->GetAcquireEquipForReplay();
+        _saveLocalData_Battle->_listAcquireMat = info->GetAcquireMat();
+    }
+    if (battle_)
+        if (auto* used = battle_->UsedRelics()) _saveLocalData_Battle->_listUsedRelic = *used;
+}
+
+void GameDataManager::SetAfootGameData() {
+    if (GameDataDefine::_eMode == Mode::CHALLENGE) return;
+    if (!_saveLocalData_Battle) _saveLocalData_Battle = std::make_shared<SaveLocalData_Battle>();
+    auto& r = *_saveLocalData_Battle;
+    BattleRunServices none;
+    BattleRunServices& b = battle_ ? *battle_ : none;
+    r._iCharacterHP = b.CharacterHp();
+    r._iAfootChapter = b.ChapterNum();
+    r._iAfootStage = b.CurrentStageNo();
+    if (auto* info = GameInfoManager::_this.get()) {
+        r._iAcquireExp = info->GetTotalExp();
+        r._iAcquireGold = info->GetDropGold();
+        r._iAcquireCash = info->GetAcquireCash();
+        r._iUsedGold = info->GetUsedGold();
+        r._iUsedCash = info->GetUsedCash();
+        r._fRelicExp = info->_fRelicExp;
+        r._iRelicSelectCount = info->_iRelicSelectCount;
+    }
+    r._listAcquireRelic = b.AcquiredRelics();
+    r._fVeteranKiller = b.VeteranKiller();
+    r._fVeteranSniper = b.VeteranSniper();
+    r._bRevive_Chance = b.ReviveChance();
+    r._iMode = static_cast<int32_t>(GameDataDefine::_eGameMode);
+    r._fSkillGage = b.SkillGage();
+    afootShared_ = true;
+    SaveData_Local(SaveDataType::LOCAL_BATTLE);
+}
+
+void GameDataManager::ResetAfootGameData() {
+    if (!_saveLocalData_Battle) _saveLocalData_Battle = std::make_shared<SaveLocalData_Battle>();
+    auto& r = *_saveLocalData_Battle;
+    r._iCharacterHP = r._iAfootChapter = r._iAfootStage = r._iAcquireExp = r._iAcquireGold = 0;
+    r._iAcquireCash = r._iUsedGold = r._iUsedCash = r._iRelicSelectCount = r._iMode = 0;
+    r._iPlayTime_Achieve = r._iKillNormal_Achieve = r._iKillSpecial_Achieve = r._iKillBoss_Achieve = 0;
+    r._fRelicExp = r._fSkillGage = r._fVeteranKiller = r._fVeteranSniper = 0;
+    if (afootShared_) {
+        // The lists were the owners' own: they are emptied for them too.
+        if (auto* info = GameInfoManager::_this.get()) {
+            info->GetAcquireEquipForReplay().clear();
+            info->GetAcquireMat().clear();
+        }
+        if (battle_)
+            if (auto* used = battle_->UsedRelics()) used->clear();
+    }
+    afootShared_ = false;
+    r._listAcquireEquip.clear();
+    r._listAcquireMat.clear();
+    r._listAcquireRelic.clear();
+    r._listUsedRelic.clear();
+    r._listStageList.clear();
+    r._listUnlockSlimeNo.clear();
+    r._bRevive_Chance = r._bRevive_Chance_Relic = r._bRevivePopup = false;
+    SaveData_Local(SaveDataType::LOCAL_BATTLE);
 }
 
 }  // namespace qm

@@ -21,6 +21,7 @@
 #include "foundation/tables/StageRows.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/AccountServices.hpp"
+#include "progress/BattleRunServices.hpp"
 #include "progress/InGameData.hpp"
 #include "progress/RewardListData.hpp"
 #include "progress/SaveDataType.hpp"
@@ -260,6 +261,19 @@ public:
     bool SaveData_Local(SaveDataType type);
     bool WriteFile(std::string_view strFileName, std::string_view strJson);
 
+    // ---- the run in progress
+    // Snapshot of the run into the run-in-progress record, then its file (not in challenges,
+    // which are never resumed). Until the next reset, the picked-up equipment and materials and
+    // the used relics stay shared with their owners: each later write of the file takes them as
+    // they are then.
+    void SetAfootGameData();
+    // No run in progress: counters 0, lists emptied (with the owners' shared lists), flags false;
+    // then the file.
+    void ResetAfootGameData();
+    // What the battle answers while it runs (none outside the battle).
+    void SetBattleRunServices(BattleRunServices* services) { battle_ = services; }
+    BattleRunServices* BattleServices() const { return battle_; }
+
 private:
     // One grant waiting for its upload's confirmation.
     struct RewardGrant {
@@ -285,6 +299,9 @@ private:
 
     std::shared_ptr<const JsonData_Total> tables_;
     AccountServices* services_ = nullptr;
+    BattleRunServices* battle_ = nullptr;
+    bool afootShared_ = false;  // the snapshot's lists follow their owners until the reset
+    void RefreshSharedAfootLists();
     AccountServices noServices_;
     bool hooksInstalled_ = false;
     // What the battle's kept list created, shown with it.

@@ -26,13 +26,13 @@ TEST_F(EnemyRoomTest, InstantRoomSpawnsOnePerFrameThenOnePerKillAndClearsOnce) {
 
     const std::vector<int> aliveAfterKill = {3, 3, 3, 3, 3, 3, 3, 2, 1, 0};
     for (int kill = 1; kill <= 10; ++kill) {
-        EXPECT_EQ(stages->_iStageClearCount, 0) << "before kill " << kill;
+        EXPECT_EQ(ClearCount(), 0) << "before kill " << kill;
         Kill(Alive().front());
         EXPECT_EQ(manager->GetCurrentEnemyCount(), aliveAfterKill[kill - 1]) << "kill " << kill;
         EXPECT_EQ(ui->_iMonsterCount, 10 - kill) << "kill " << kill;
         Steps(1);
     }
-    EXPECT_EQ(stages->_iStageClearCount, 1);
+    EXPECT_EQ(ClearCount(), 1);
     EXPECT_TRUE(manager->IsClearEnemy());
     EXPECT_TRUE(stages->IsStageClear());
     EXPECT_EQ(manager->GetCreatedEnemyCount(), 10);
@@ -42,7 +42,7 @@ TEST_F(EnemyRoomTest, InstantRoomSpawnsOnePerFrameThenOnePerKillAndClearsOnce) {
     // The gate's forced deaths find nothing alive and clear nothing again.
     manager->DeadEnemyAll();
     StepSeconds(2);
-    EXPECT_EQ(stages->_iStageClearCount, 1);
+    EXPECT_EQ(ClearCount(), 1);
     EXPECT_TRUE(manager->_listInUseEnemy.empty());  // every body went back to the pool
 }
 
@@ -57,7 +57,7 @@ TEST_F(EnemyRoomTest, InstantRoomClearsOnlyWhenNothingIsLeftToFight) {
         for (int kill = 1; kill <= c.total; ++kill) {
             ASSERT_FALSE(Alive().empty()) << c.total << "/" << c.genLimit << " kill " << kill;
             Kill(Alive().front());
-            EXPECT_EQ(stages->_iStageClearCount, kill == c.total ? 1 : 0) << c.total << "/" << c.genLimit;
+            EXPECT_EQ(ClearCount(), kill == c.total ? 1 : 0) << c.total << "/" << c.genLimit;
             Steps(1);
         }
         StepSeconds(1.5f);
@@ -76,10 +76,10 @@ TEST_F(EnemyRoomTest, WaveRoomCountsAndPaysButLeavesTheClearToTheSpawner) {
     manager->CreateSlime();
     for (Enemy* e : Alive()) Kill(e);
     EXPECT_EQ(manager->GetCurrentRemainEnemyCount(), 0);
-    EXPECT_EQ(stages->_iStageClearCount, 0);
+    EXPECT_EQ(ClearCount(), 0);
     EXPECT_EQ(Drops(0), 6);
-    EXPECT_EQ(info->_iRelicExp, 6 * 5);
-    EXPECT_EQ(info->_iAddExp, 6 * 5);
+    EXPECT_EQ(info->_fRelicExp, 6 * 5);
+    EXPECT_EQ(info->_infoData._iAddExp, 6 * 5);
 }
 
 TEST_F(EnemyRoomTest, BossRoomRespawnsMinionsUntilTheLastBossAndPaysOnceAtTheClear) {
@@ -103,7 +103,7 @@ TEST_F(EnemyRoomTest, BossRoomRespawnsMinionsUntilTheLastBossAndPaysOnceAtTheCle
     // The first boss pays nothing and minions keep coming back.
     Kill(bosses[0]);
     EXPECT_TRUE(items->_listDrop.empty());
-    EXPECT_EQ(stages->_iStageClearCount, 0);
+    EXPECT_EQ(ClearCount(), 0);
     Kill(minions[1]);
     StepSeconds(3.05f);
     EXPECT_EQ(manager->GetCreatedEnemyCount(), 6);
@@ -116,11 +116,10 @@ TEST_F(EnemyRoomTest, BossRoomRespawnsMinionsUntilTheLastBossAndPaysOnceAtTheCle
         }
     Kill(bosses[1]);
     EXPECT_TRUE(Alive().empty()) << "every minion dies with the last boss";
-    EXPECT_EQ(stages->_iStageClearCount, 1);
+    EXPECT_EQ(ClearCount(), 1);
     EXPECT_EQ(Drops(0), 1);
     EXPECT_EQ(items->_listDrop.front().iAmount, 50);  // the boss's gold, once
     EXPECT_FALSE(ui->_bBossHpBar);
-    EXPECT_EQ(epic->_iBossKillCalls, 2);
     EXPECT_EQ(account->_saveLocalData_Battle->_iKillBoss_Achieve, 2);
     EXPECT_EQ(account->_saveLocalData_Battle->_iKillNormal_Achieve, 0);
     StepSeconds(5);
@@ -132,8 +131,8 @@ TEST_F(EnemyRoomTest, TutorialBeforeThePortalStepPaysOnlyRelicExperience) {
     StartInstant(1, 1, 1);
     Steps(2);
     Kill(Alive().front());
-    EXPECT_EQ(info->_iRelicExp, 10);
-    EXPECT_EQ(info->_iAddExp, 0);
+    EXPECT_EQ(info->_fRelicExp, 10);
+    EXPECT_EQ(info->_infoData._iAddExp, 0);
     EXPECT_TRUE(items->_listDrop.empty());
 }
 
@@ -156,13 +155,13 @@ TEST_F(EnemyRoomTest, RewardsByRunMode) {
         Enemy* e = Alive().front();
         e->_clEnemyData->Heal_Chance = 1;
         items->_listDrop.clear();
-        info->_iAddExp = 0;
+        info->_infoData._iAddExp = 0;
         qm::GameDataDefine::_eMode = c.mode;
         qm::GameDataDefine::_eChallengeMode = c.challenge;
         Kill(e);
         qm::GameDataDefine::_eMode = qm::Mode::GAME_SCENE;
         EXPECT_EQ(static_cast<int>(items->_listDrop.size()), c.drops) << static_cast<int>(c.challenge);
-        EXPECT_EQ(info->_iAddExp, c.exp);
+        EXPECT_EQ(info->_infoData._iAddExp, c.exp);
         if (c.drops == 4) {
             EXPECT_GE(items->_listDrop.back().iAmount, 10);
             EXPECT_LE(items->_listDrop.back().iAmount, 20);
@@ -195,7 +194,7 @@ TEST_F(EnemyRoomTest, ASummonersDeathTakesItsSummonsInTheSameFrameEachCountedOnc
     EXPECT_TRUE(summoner->GetSummons().empty());
     EXPECT_EQ(manager->_iEnemyCount_Summons, 0);
     EXPECT_EQ(manager->_iEnemyCount_Kill, 1);
-    EXPECT_EQ(stages->_iStageClearCount, 1);
+    EXPECT_EQ(ClearCount(), 1);
     EXPECT_EQ(Drops(0), 1) << "summons pay nothing";
 }
 
@@ -221,10 +220,10 @@ TEST_F(EnemyRoomTest, SummonWithoutSummonerOutlivingTheRoomClearsItAtItsDeath) {
     Steps(2);
     Enemy* loner = manager->CreateEnemy_Summons(kSlime, {2, 0, 0}, nullptr);
     Kill(Alive().front() == loner ? Alive().back() : Alive().front());
-    EXPECT_EQ(stages->_iStageClearCount, 0);
+    EXPECT_EQ(ClearCount(), 0);
     EXPECT_FALSE(manager->IsClearEnemy());
     Kill(loner);
-    EXPECT_EQ(stages->_iStageClearCount, 1);
+    EXPECT_EQ(ClearCount(), 1);
     // A summon asked for once nothing is left is not made, and the count stays.
     EXPECT_EQ(manager->CreateEnemy_Summons(kSlime, {0, 0, 0}, nullptr), nullptr);
     EXPECT_EQ(ui->_iMonsterCount, 0);
@@ -238,12 +237,12 @@ TEST_F(EnemyRoomTest, SplitOffsAreCountedAndTheLastOneClearsTheRoom) {
     Kill(Alive().front());
     EXPECT_EQ(manager->_iEnemyCount_Differentiation, 3);  // 0, 1, 2 are below 2.5
     EXPECT_EQ(Alive().size(), 3u);
-    EXPECT_EQ(stages->_iStageClearCount, 0);
+    EXPECT_EQ(ClearCount(), 0);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(stages->_iStageClearCount, 0);
+        EXPECT_EQ(ClearCount(), 0);
         Kill(Alive().front());
     }
-    EXPECT_EQ(stages->_iStageClearCount, 1);
+    EXPECT_EQ(ClearCount(), 1);
     EXPECT_EQ(manager->_iEnemyCount_Kill, 1);
     EXPECT_EQ(account->_saveLocalData_Battle->_iKillNormal_Achieve, 4);
     EXPECT_EQ(Drops(0), 4);
@@ -272,7 +271,7 @@ TEST_F(EnemyRoomTest, ForcedDeathsOfDeadEnemyAllCreateNothing) {
     Steps(2);
     Kill(Alive().front());
     EXPECT_EQ(manager->_iEnemyCount_Differentiation, 0);
-    EXPECT_EQ(stages->_iStageClearCount, 1);
+    EXPECT_EQ(ClearCount(), 1);
 }
 
 }  // namespace
@@ -297,11 +296,12 @@ TEST_F(EnemyPoolTest, ChapterPoolsAndSpawnPlacement) {
     Enemy* first = manager->CreateSlime();
     Enemy* second = manager->CreateSlime();
     ASSERT_NE(first, second) << "a second simultaneous use makes a new copy";
-    for (Enemy* boss : {first, second}) {
+    // The room has one boss centre: the second boss takes an ordinary one.
+    for (auto [boss, x] : {std::pair{first, 20.0f}, {second, 0.0f}}) {
         EXPECT_TRUE(boss->IsBoss());
         EXPECT_EQ(boss->GetRewardSet(), 7);
         const platform::Vector3 p = boss->transform()->position();
-        EXPECT_LE(glm::length(platform::Vector3(p.x - 20, 0, p.z - 20)), 2.0f) << "at the boss centre";
+        EXPECT_LE(glm::length(platform::Vector3(p.x - x, 0, p.z - 20)), 2.0f) << "at centre x " << x;
     }
     Enemy* minion = manager->CreateSlime();
     const platform::Vector3 p = minion->transform()->position();

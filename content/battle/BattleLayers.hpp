@@ -1,0 +1,30 @@
+#pragma once
+// The battle's collision layers and tags, matched by exact name by the battle rules.
+#include <array>
+#include <string_view>
+
+namespace platform {
+class World;
+}
+
+namespace content::battle {
+
+struct LayerSlot {
+    int index;
+    std::string_view name;
+};
+
+// "Floor": walkable ground (pointer and camera rays); "Wall" and "TransparentWall": line of
+// sight; "EnemyTarget": the enemies' hit colliders; "Player" and "Enemy": the bodies.
+inline constexpr std::array<LayerSlot, 6> kBattleLayers = {
+    {{8, "Floor"}, {9, "Wall"}, {10, "TransparentWall"}, {11, "EnemyTarget"}, {12, "Player"}, {13, "Enemy"}}};
+
+// Tags of the battle: "wall" (lower case) on walls and buildings, "EnemyBulletBlock" on what
+// stops enemy projectiles, "ProjectileCol" on enemy projectiles' colliders, "OffsetBox" on the
+// rooms' camera boxes.
+inline constexpr std::array<std::string_view, 6> kBattleTags = {
+    "Player", "Enemy", "wall", "EnemyBulletBlock", "ProjectileCol", "OffsetBox"};
+
+void DefineBattleLayers(platform::World& world);
+
+}  // namespace content::battle

@@ -1,0 +1,212 @@
+#include "content/battle/GameScene.hpp"
+
+#include <fmt/format.h>
+
+#include "battle/BulletManager.hpp"
+#include "battle/CameraMovement.hpp"
+#include "battle/CharacterManager.hpp"
+#include "battle/CollisionManager.hpp"
+#include "battle/EffectManager.hpp"
+#include "battle/EpicOptionManager.hpp"
+#include "battle/EquipmentManager.hpp"
+#include "battle/GameManager.hpp"
+#include "battle/IndicatorManager.hpp"
+#include "battle/ItemManager.hpp"
+#include "battle/JoyStickMovement.hpp"
+#include "battle/ModeManager.hpp"
+#include "battle/PlayerManager.hpp"
+#include "battle/Player_Fire.hpp"
+#include "battle_ui/PopupManager.hpp"
+#include "abilities/RelicManager.hpp"
+#include "abilities/SkillManager.hpp"
+#include "battle_ui/TutorialManager.hpp"
+#include "battle_ui/UIManager.hpp"
+#include "content/battle/SeamAutoPlay.hpp"
+#include "content/battle/player/PlayerContent.hpp"
+#include "content/enemies/Register.hpp"
+#include "enemies/EnemyManager.hpp"
+#include "foundation/GameDataDefine.hpp"
+#include "foundation/core/CoroutineManager.hpp"
+#include "foundation/core/FunctionManager.hpp"
+#include "foundation/core/SceneEffectManager.hpp"
+#include "foundation/core/TimeManager.hpp"
+#include "foundation/lookups/EnemyDataManager.hpp"
+#include "foundation/lookups/PlayerDataManager.hpp"
+#include "foundation/lookups/RelicDataManager.hpp"
+#include "foundation/lookups/StageDataManager.hpp"
+#include "foundation/tables/RewardRows.hpp"
+#include "online/services/AnalyticsManager.hpp"
+#include "online/services/ReviewManager.hpp"
+#include "platform/core/World.hpp"
+#include "platform/io/Json.hpp"
+#include "platform/io/Resources.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/UiFactory.hpp"
+#include "progress/GameDataManager.hpp"
+#include "progress/GameInfoManager.hpp"
+#include "progress/SaveServerLink.hpp"
+#include "progress/ServerDataManager.hpp"
+
+namespace content::battle {
+
+namespace {
+
+template <typename T>
+T* Manager(platform::World& w, const char* name) {
+    return w.CreateObject(name)->AddComponent<T>();
+}
+
+// The development account's server: each save is confirmed in the next frame.
+class LocalSaveLink : public platform::Component, public qm::SaveServerLink {
+  public:
+    void Send_SetGameData(std::vector<qm::SetGameDataInfo2> listData, std::function<void(bool)> action,
+                          bool) override {
+        std::string types;
+        for (const auto& item : listData) types += (types.empty() ? "" : ",") + item.type;
+        pending_.push_back({std::move(types), std::move(action)});
+    }
+    void StopSignIn_RetryOrQuit(int32_t, const std::string&) override {}
+    void Update() override {
+        auto due = std::move(pending_);
+        pending_.clear();
+        for (auto& [types, action] : due) {
+            world().trace().Add(
+                world().time().frameCount,
+                fmt::format("save: parts {} confirmed (development account, no server)", types));
+            if (action) action(true);
+        }
+    }
+    void OnDestroy() override {
+        if (auto* store = qm::ServerDataManager::_this.get()) store->SetServerLink(nullptr);
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::function<void(bool)>>> pending_;
+};
+
+}  // namespace
+
+constexpr const char* kWalkClock = "2024-01-01 09:00:00";
+
+// The configuration rows the development server would send at sign-in (its settings file).
+void AddServerConfiguration(qm::ServerDataManager& store) {
+    auto text = store.world().Get<platform::Resources>().LoadText("Settings/server.json");
+    auto json = text ? platform::ParseJson(*text) : std::nullopt;
+    if (!json || !json->contains("devserver")) return;
+    for (const auto& row : json->at("devserver").value("config_data", platform::Json::array())) {
+        qm::ConfigData data;
+        data._iType = std::stoi(row.value("type", std::string("0")));
+        data._strValue1 = row.value("value1", std::string());
+        data._strValue2 = row.value("value2", std::string());
+        data._strStartTime = row.value("start", std::string());
+        data._strEndTime = row.value("end", std::string());
+        store.SetConfigData(data);
+    }
+}
+
+// Signs the development account in once the store and the account are up.
+class DevelopmentSignIn : public platform::Component {
+  public:
+    int ExecutionOrder() const override { return 1000; }
+    void Awake() override {
+        auto* store = GetComponent<qm::ServerDataManager>();
+        auto* account = GetComponent<qm::GameDataManager>();
+        if (!store || !account) return;
+        // A fixed clock keeps the walk's trace the same from day to day.
+        if (qm::FunctionManager::_dateTimeLogin == platform::DateTime()) {
+            qm::FunctionManager::SetLoginTime(kWalkClock);
+            qm::FunctionManager::TimerStart(kWalkClock);
+        }
+        store->SetServerLink(GetComponent<LocalSaveLink>());
+        store->Init();
+        AddServerConfiguration(*store);
+        if (qm::GameDataDefine::_eMode == qm::Mode::CHALLENGE &&
+            qm::GameDataDefine::_eChallengeMode == qm::ChallengeMode::TIME_ATTACK &&
+            qm::GameDataDefine::_eDiffLevel == qm::Challenge_Time_Attack_DifficultyLevel::NONE)
+            qm::GameDataDefine::_eDiffLevel = qm::Challenge_Time_Attack_DifficultyLevel::EASY;
+        const bool ok = account->InitData();
+        world().trace().Add(world().time().frameCount,
+                            ok ? "battle: development account (no sign-in in this walk)"
+                               : "battle: the development account could not be built");
+    }
+};
+
+void EnsureDevelopmentAccount(platform::World& w) {
+    if (qm::GameDataManager::_this) return;
+    auto* go = w.CreateObject("GameData");
+    w.DontDestroyOnLoad(go);
+    go->AddComponent<qm::ServerDataManager>();
+    go->AddComponent<qm::GameDataManager>();
+    go->AddComponent<LocalSaveLink>();
+    go->AddComponent<DevelopmentSignIn>();
+}
+
+void AddBattleManagers(platform::World& w) {
+    if (!qm::CoroutineManager::_this) {
+        auto* go = w.CreateObject("CoroutineManager");
+        go->AddComponent<qm::CoroutineManager>();
+        w.DontDestroyOnLoad(go);
+    }
+    if (!qm::StageDataManager::_this) Manager<qm::StageDataManager>(w, "StageDataManager");
+    // Inside a scene build the managers' Awake (and so their _this) comes after the build.
+    qm::EnemyDataManager* enemyData = qm::EnemyDataManager::_this.get();
+    if (!enemyData) enemyData = Manager<qm::EnemyDataManager>(w, "EnemyDataManager");
+    if (enemyData->_listEnemyPref.empty()) enemyData->_listEnemyPref = content::enemies::EnemyPrefs();
+    if (!qm::PlayerDataManager::_this) Manager<qm::PlayerDataManager>(w, "PlayerDataManager");
+    if (!qm::RelicDataManager::_this) Manager<qm::RelicDataManager>(w, "RelicDataManager");
+    Manager<qm::TimeManager>(w, "TimeManager");
+    auto* fades = Manager<qm::SceneEffectManager>(w, "SceneEffectManager");
+    platform::Canvas* canvas = platform::UiFactory::CreateCanvas(w, "EffectCanvas");
+    fades->_imgWhite =
+        platform::UiFactory::CreateImage(w, "White", canvas->transform(), platform::UiFactory::Stretch());
+    fades->_imgWhite->color = platform::Color::White();
+
+    // The start-up's order: loadout, epic options, player, effects, rooms (in the level scene),
+    // drops, HUD, popups, NPCs, collisions, back key (kept), run accounting, relics, camera (the
+    // player's managers bring the loadout, the epic options, the player, the stick and the camera).
+    AddPlayerManagers(w);
+    Manager<qm::EffectManager>(w, "EffectManager");
+    Manager<qm::ItemManager>(w, "ItemManager");
+    Manager<qm::UIManager>(w, "UIManager");
+    Manager<qm::PopupManager>(w, "PopupManager");
+    Manager<qm::CharacterManager>(w, "CharacterManager");
+    Manager<qm::CollisionManager>(w, "CollisionManager");
+    Manager<qm::GameInfoManager>(w, "GameInfoManager");
+    Manager<qm::RelicManager>(w, "RelicManager");
+
+    // Spawning and the managers the room loop calls.
+    content::enemies::AddEnemyManager(w);
+    Manager<qm::ModeManager>(w, "ModeManager");
+    Manager<qm::TutorialManager>(w, "TutorialManager");
+    Manager<qm::IndicatorManager>(w, "IndicatorManager");
+    Manager<qm::BulletManager>(w, "BulletManager");
+
+    auto* gm = w.CreateObject("GameManager");
+    auto* agent = gm->AddComponent<platform::NavMeshAgent>();
+    agent->SetEnabled(false);
+    auto* manager = gm->AddComponent<qm::GameManager>();
+    manager->_navagent = agent;
+    manager->_reviewConditionCheck = [&w](int32_t iRequestType) {
+        if (auto* review = w.FindObjectOfType<qm::ReviewManager>(true)) review->ConditionCheck(iRequestType);
+    };
+    manager->_logEvent = [](const std::string& eventName, const std::string& paramName,
+                            const qm::GameManager::AnalyticsValue& value) {
+        auto* analytics = qm::AnalyticsManager::_this.get();
+        if (!analytics) return;
+        if (const auto* i = std::get_if<int32_t>(&value))
+            analytics->LogEvent(eventName, paramName, *i);
+        else
+            analytics->LogEvent(eventName, paramName, std::get<std::string>(value));
+    };
+}
+
+void BuildGameScene(platform::World& w, platform::Scene&) {
+    EnsureDevelopmentAccount(w);
+    AddBattleManagers(w);
+    w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
+}
+
+}  // namespace content::battle

@@ -1,0 +1,25 @@
+#include "content/battle/Register.hpp"
+
+#include <string>
+
+#include "content/battle/BattleLayers.hpp"
+#include "content/battle/GameScene.hpp"
+#include "content/battle/LevelScenes.hpp"
+#include "content/battle/RoomBuilder.hpp"
+#include "content/battle/player/PlayerContent.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/core/World.hpp"
+
+namespace content::battle {
+
+void Register(platform::World& world) {
+    DefineBattleLayers(world);
+    RegisterPlayer(world);
+    RegisterPlayerTestScene(world);
+    auto& scenes = world.scenes();
+    scenes.Register("GameScene", BuildGameScene);
+    for (const std::string& name : LevelSceneNames())
+        scenes.Register(name, [name](platform::World& w, platform::Scene&) { BuildLevelScene(w, name); });
+}
+
+}  // namespace content::battle

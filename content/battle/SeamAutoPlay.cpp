@@ -1,0 +1,53 @@
+#include "content/battle/SeamAutoPlay.hpp"
+
+#include <fmt/format.h>
+
+#include "battle/BattleSeam.hpp"
+#include "battle/CharacterManager.hpp"
+#include "battle/Gate.hpp"
+#include "battle/StageManager.hpp"
+#include "battle_ui/TutorialManager.hpp"
+#include "enemies/Enemy.hpp"
+#include "enemies/EnemyManager.hpp"
+#include "platform/core/World.hpp"
+
+namespace content::battle {
+
+void SeamAutoPlay::Update() {
+    auto* sm = qm::StageManager::_this.get();
+    if (!sm) return;
+    const float dt = world().time().deltaTime;
+    if (auto* tutorial = qm::TutorialManager::_this.get(); tutorial && tutorial->_eTutorialType == 1) {
+        if ((tutorialTimer_ += dt) >= 1.0f) {
+            tutorialTimer_ = 0;
+            qm::battle::Trace(world(), "seam: movement tutorial done");
+            tutorial->FinishBattleTutorial(1);
+        }
+    }
+    if (!sm->_bStageStart) killTimer_ = 0;
+    if (auto* enemies = qm::EnemyManager::_this.get(); enemies && sm->_bStageStart) {
+        if ((killTimer_ += dt) >= _fKillInterval) {
+            for (auto& e : enemies->_listInUseEnemy)
+                if (e && !e->IsDead() && e->gameObject()->activeInHierarchy()) {
+                    killTimer_ = 0;
+                    qm::battle::Trace(world(), fmt::format("seam: enemy {}{} killed", e->_iEnemyNo,
+                                                           e->_iLocator == 1 ? " (boss)" : ""));
+                    e->UseHp(-e->_iHp);
+                    break;
+                }
+        }
+    }
+    qm::Gate* gate = sm->GetGate();
+    const bool npc = qm::CharacterManager::_this && qm::CharacterManager::_this->_bNpcEnable;
+    if (sm->_bStageStart && gate && gate->IsGateOn() && !npc) {
+        if ((gateTimer_ += dt) >= _fGateDelay) {
+            gateTimer_ = 0;
+            qm::battle::Trace(world(), "seam: the player walks into the gate");
+            gate->PlayerEnter();
+        }
+    } else {
+        gateTimer_ = 0;
+    }
+}
+
+}  // namespace content::battle

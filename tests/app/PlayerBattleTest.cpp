@@ -1,0 +1,42 @@
+// The player walked straight into a battle: the run goes room by room to its results, saves
+// its parts and returns to the lobby; the stand-ins that still play the battle say so.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "app/Player.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
+    const fs::path persistent =
+        fs::temp_directory_path() / ("qm_player_battle_" + std::to_string(::getpid()));
+    fs::remove_all(persistent);
+    app::PlayerOptions o;
+    o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
+    o.persistentFolder = persistent.string();
+    o.frames = 6000;
+    o.mode = "GAME_SCENE";
+    o.chapter = 1;
+    std::ostringstream out;
+    auto r = app::RunPlayer(o, out);
+    fs::remove_all(persistent);
+    ASSERT_EQ(r.exitCode, 0) << out.str();
+    const std::string trace = out.str();
+    size_t at = 0;
+    for (const char* step :
+         {"rooms in order:", "battle: room 1 entered", "spawn: instant room 1", "seam: enemy",
+          "battle: room 1 cleared", "battle: run in progress written (room 1)", "battle: room 1 gate open",
+          "fade: out 1 s", "battle: room 2 entered", "battle: room 10 entered", "popup: results, clear",
+          "saving NORMAL INVEN PROGRESS ACHIEVEMENT USER_LEVEL QUEST_SEASON",
+          "save: parts 0,2,4,5,6,8 confirmed", "battle: back to the lobby", "scene loaded: MainScene"}) {
+        at = trace.find(step, at);
+        ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << trace;
+    }
+}
+
+}  // namespace
