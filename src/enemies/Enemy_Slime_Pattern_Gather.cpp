@@ -14,6 +14,7 @@
 #include "enemies/EnemyBody.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "enemy_projectiles/Bullet_Warning.hpp"
 #include "enemy_projectiles/WarningRange.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/core/TimeManager.hpp"
@@ -1054,6 +1055,8 @@ void Enemy_Slime_Pattern_Gather::Launch(Bullet_Enemy_Parent* b, const Vector3& p
     b->Init();
     b->gameObject()->SetActive(true);
     b->SetInfo(pos, dir, target, this, GetAtDmg(), 0, 0);
+    // The optional warning of the launch order: a template with a warning marks the target.
+    if (b->_scrWarning) b->SetWarning(target);
     b->MoveStart();
 }
 

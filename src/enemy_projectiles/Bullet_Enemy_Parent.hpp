@@ -79,7 +79,7 @@ public:
     void SetParent(platform::Transform* parent);
     void StartScale();
     const EnemyBulletData& GetBulletData() const { return _bulletData; }
-    const std::vector<Debuffs>& GetDebuffList() const { return _bulletData._listDebuffs; }
+    const std::vector<std::shared_ptr<Debuffs>>& GetDebuffList() const { return _bulletData._listDebuffs; }
     platform::Transform* GetEnemyFireTrans() const;
     void DisableObj2();
     void DisableWarning();

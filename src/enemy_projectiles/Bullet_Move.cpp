@@ -18,7 +18,9 @@ using platform::Vector3;
 
 void Bullet_Move::SetInfo(Bullet_Enemy_Parent* parent, const Vector3& target, std::function<void()> colWall,
                           std::function<void(const Vector3&)> finish) {
+    // Placement and facing both: a strategy on a child object may have turned in an earlier flight.
     transform()->SetPosition(parent->transform()->position());
+    transform()->SetRotation(parent->transform()->rotation());
     _bPlay = false;
     _fTime = 0;
     _fDisableDis = parent->_bulletData._fDisableDis;

@@ -1,6 +1,7 @@
 #pragma once
 // The tuning record every enemy projectile template embeds, and the labels of the framework.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "enemy_projectiles/Debuffs.hpp"
@@ -33,7 +34,8 @@ enum class EnemyProjectileType : int32_t {
 struct EnemyBulletData {
     float _fBulletSpeed = 0;
     float _fDisableDis = -1;  // -1: no range for the straight kinds
-    std::vector<Debuffs> _listDebuffs;
+    // Shared records: the player takes and later removes a debuff by the same record.
+    std::vector<std::shared_ptr<Debuffs>> _listDebuffs;
     float _fScale_Start = 1;
     float _fScale_Accel = 0;  // <= 0: no launch scale-up
     float _fScale_End = 1;
