@@ -20,7 +20,10 @@ public:
 
     void CollisionEnemyBodyToPlayer(EnemyBody* /*body*/) { ++_iBodyHits; }
     void CollisionEnemyMeleeToPlayer(EnemyMelee* /*melee*/) { ++_iMeleeHits; }
-    void CollisionEnemyBulletToPlayer(Bullet_Enemy_Parent* /*bullet*/) { ++_iBulletHits; }
+    void CollisionEnemyBulletToPlayer(Bullet_Enemy_Parent* /*bullet*/) {
+        ++_iBulletHits;
+        battle::Trace(world(), "seam: an enemy projectile hits the player");
+    }
 };
 
 }  // namespace qm

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "abilities/RelicManager.hpp"
 #include "battle/BattleSeam.hpp"
 #include "battle/BulletManager.hpp"
@@ -1003,6 +1005,8 @@ void Enemy_Slime_Pattern_Gather::Fire_Content(int iFire) {
         return;
     const FireClass f = _currentPattern->_listFireClass[iFire];
     const int n = f._iBulletCount;
+    if (_bTraceStates)
+        battle::Trace(world(), fmt::format("{} fires {} x projectile {}", gameObject()->name(), n < 2 ? 1 : n, f._iBulletNo));
     if (n < 2) {
         CreateBullet(iFire, 0);
         return;
