@@ -85,6 +85,8 @@ public:
     void DisableWarning();
     void CoerDisableObj();
 
+    // A release drops what was pending from this use.
+    void OnDisable() override { CancelInvoke(); }
     void OnDestroy() override;
 
 protected:
