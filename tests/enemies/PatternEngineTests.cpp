@@ -110,6 +110,48 @@ TEST_F(PatternEngineTest, AShooterAppearsPatrolsFiresAFanAndLoops) {
     EXPECT_EQ(returns, 1);
 }
 
+TEST_F(PatternEngineTest, FanAnglesOfAVolley) {
+    bullets = world->CreateObject("Bullets")->AddComponent<qm::BulletManager>();
+    content::enemies::AddEnemyBullets(*world);
+    content::enemies::SlimeSpec spec = content::enemies::MakeSlimeSpec(content::enemies::SlimeKind::FIRE, 1002);
+    spec.listPattern[1]._listFireClass[0]._iBulletNo = 3;
+    qm::Enemy_Slime_Pattern_Gather* slime = Spawn(spec, Row());
+    slime->_bTraceStates = false;
+    slime->_listPattern[1].SetState();
+    slime->_currentPattern = &slime->_listPattern[1];
+    slime->_vec3TargetPos = {0, 1, 10};
+    struct Case {
+        int count;
+        float angle, start;
+        std::vector<float> yaws;
+    };
+    const std::vector<Case> cases{{5, 90, 0, {-45, -22.5f, 0, 22.5f, 45}},
+                                  {5, 90, 30, {-15, 7.5f, 30, 52.5f, 75}},
+                                  {4, 360, 0, {-180, -90, 0, 90}},
+                                  {3, 0, 0, {0, 0, 0}},
+                                  {1, 90, 40, {0}},
+                                  {0, 90, 40, {0}}};
+    for (const Case& c : cases) {
+        for (const auto& ref : bullets->_listEnemyBullet) ref->CoerDisableObj();
+        qm::FireClass& f = slime->_currentPattern->_listFireClass[0];
+        f._iBulletCount = c.count;
+        f._fFireAngle = c.angle;
+        f._fFireAngle_Start = c.start;
+        slime->Fire(0);
+        std::vector<float> yaws;
+        for (const auto& ref : bullets->_listEnemyBullet)
+            if (qm::Bullet_Enemy_Parent* b = ref.get(); b && b->gameObject()->activeSelf()) {
+                const platform::Vector3 d = b->transform()->forward();
+                float yaw = std::round(std::atan2(d.x, d.z) * platform::math::kRad2Deg * 10) / 10;
+                if (yaw == 180) yaw = -180;
+                yaws.push_back(yaw);
+            }
+        std::sort(yaws.begin(), yaws.end());
+        EXPECT_EQ(yaws, c.yaws) << c.count << " over " << c.angle << " from " << c.start;
+    }
+    EXPECT_EQ(slime->_vec3TargetPos.y, 0) << "a turned shot leaves the aim point on the ground";
+}
+
 TEST_F(PatternEngineTest, FrozenPatrolNeitherReplansNorAdvancesAndIdleKeepsItsHold) {
     content::enemies::SlimeSpec spec;
     spec.strController = "Animation/Enemy_Slime";

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "battle/CollisionManager.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "enemy_projectiles/Bullet_Action.hpp"
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
@@ -184,6 +185,21 @@ TEST_F(ProjectileTest, FilledWarningGrowsOverItsTime) {
     Seconds(0.8f);
     EXPECT_FALSE(marker->gameObject()->activeSelf());
     EXPECT_EQ(action->played.size(), 1u);
+}
+
+TEST_F(ProjectileTest, AShotThatReachesThePlayerGoesThroughTheDamageRules) {
+    auto* rules = world->CreateObject("Rules")->AddComponent<qm::CollisionManager>();
+    platform::GameObject* playerGo = world->CreateObject("Player");
+    playerGo->SetTag("Player");
+    playerGo->transform()->SetPosition({0, 0, 4});
+    auto* body = playerGo->AddComponent<platform::SphereCollider>();
+    body->SetIsTrigger(true);
+    body->SetRadius(0.5f);
+    qm::Bullet_Enemy_Parent* b = Make(Spec(BulletMoveKind::STRAIGHT, 8, -1));
+    Launch(b, {0, 0, 4});
+    Seconds(1);
+    EXPECT_EQ(rules->_iBulletHits, 1);
+    EXPECT_FALSE(b->_goShape->activeSelf()) << "its body ends at the hit";
 }
 
 TEST_F(ProjectileTest, ContactRelaySortsByTag) {
