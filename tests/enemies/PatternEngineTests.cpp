@@ -152,6 +152,24 @@ TEST_F(PatternEngineTest, FanAnglesOfAVolley) {
     EXPECT_EQ(slime->_vec3TargetPos.y, 0) << "a turned shot leaves the aim point on the ground";
 }
 
+TEST_F(PatternEngineTest, ADashCoversTheAimDistancePlusTheOvershootAndIgnoresTheClipEnd) {
+    content::enemies::SlimeSpec spec = content::enemies::MakeSlimeSpec(content::enemies::SlimeKind::DASH, 1001);
+    stages->_bStageStart = true;
+    player->transform()->SetPosition({0, 0, 5});
+    qm::EnemyData row = Row();
+    row.Attack_Speed_1 = 10;  // 6.5 units take 0.65 s, past the attack clip's 0.6 s
+    qm::Enemy_Slime_Pattern_Gather* slime = Spawn(spec, row);
+    StepSeconds(0.45f);
+    ASSERT_TRUE(slime->IsState(S::PRE_ATK01));
+    StepSeconds(0.3f);
+    ASSERT_TRUE(slime->IsState(S::ATK01));
+    StepSeconds(0.62f);
+    EXPECT_TRUE(slime->IsState(S::ATK01)) << "the clip's end does not end a dash";
+    StepSeconds(0.1f);
+    EXPECT_TRUE(slime->IsState(S::ATK01_END));
+    EXPECT_NEAR(slime->transform()->position().z, 6.5f, 0.2f);
+}
+
 TEST_F(PatternEngineTest, FrozenPatrolNeitherReplansNorAdvancesAndIdleKeepsItsHold) {
     content::enemies::SlimeSpec spec;
     spec.strController = "Animation/Enemy_Slime";
