@@ -31,7 +31,7 @@ struct EnemyBulletSpec {
 std::string EnemyBulletTemplateName(int no);
 // The shipped projectiles, one per movement kind.
 const std::vector<EnemyBulletSpec>& EnemyBulletSpecs();
-// Why a projectile spec cannot run ("" when it can): a speed or range a kind divides by or needs.
+// Why a projectile description cannot run ("" when it can): a speed or range a kind divides by or needs.
 std::string ValidateEnemyBullet(const EnemyBulletSpec& spec);
 platform::GameObject* BuildEnemyBullet(platform::World& world, platform::Transform* parent, const EnemyBulletSpec& spec);
 // The resurfacing marker the effect pools hand to burrowing enemies.

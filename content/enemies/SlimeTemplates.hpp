@@ -28,7 +28,7 @@ struct SlimeSpec {
 // The behaviour of an enemy number; an unknown number walks and dashes.
 SlimeKind SlimeKindOf(int iEnemyNo);
 SlimeSpec MakeSlimeSpec(SlimeKind kind, int iEnemyNo);
-// Why the spec cannot run ("" when it can): invalid pattern data or a fire event past a list.
+// Why the description cannot run ("" when it can): invalid pattern data or a fire event past a list.
 std::string ValidateSlimeSpec(const SlimeSpec& spec, int firePoints);
 platform::GameObject* BuildSlime(platform::World& world, platform::Transform* parent, const DummySpec& body,
                                  const SlimeSpec& spec);
