@@ -183,6 +183,7 @@ void AddBattleManagers(platform::World& w) {
     Manager<qm::TutorialManager>(w, "TutorialManager");
     Manager<qm::IndicatorManager>(w, "IndicatorManager");
     Manager<qm::BulletManager>(w, "BulletManager");
+    content::enemies::AddEnemyBullets(w);
 
     auto* gm = w.CreateObject("GameManager");
     auto* agent = gm->AddComponent<platform::NavMeshAgent>();

@@ -42,11 +42,18 @@ std::string EnemyTemplateName(int no) {
 }
 
 platform::GameObject* BuildDummyEnemy(platform::World& w, platform::Transform* parent, const DummySpec& spec) {
+    return BuildEnemy(w, parent, spec, "Animation/Enemy_Dummy",
+                      [](platform::GameObject* root) -> qm::Enemy* { return root->AddComponent<qm::Enemy_Dummy>(); });
+}
+
+platform::GameObject* BuildEnemy(platform::World& w, platform::Transform* parent, const DummySpec& spec,
+                                 const std::string& controller,
+                                 const std::function<qm::Enemy*(platform::GameObject*)>& addKind) {
     platform::World::BuildScope scope(w);
     platform::GameObject* root = w.CreateObject(EnemyTemplateName(spec.iEnemyNo), parent);
     root->SetTag("Enemy");
     root->transform()->SetLocalScale(platform::Vector3(spec.fScale));
-    auto* enemy = root->AddComponent<qm::Enemy_Dummy>();
+    qm::Enemy* enemy = addKind(root);
     enemy->_iEnemyNo = spec.iEnemyNo;
     enemy->_myTransform = root->transform();
 
@@ -55,7 +62,7 @@ platform::GameObject* BuildDummyEnemy(platform::World& w, platform::Transform* p
     navi->SetEnabled(false);
     enemy->_navi = navi;
     auto* anim = root->AddComponent<platform::Animator>();
-    anim->SetController("Animation/Enemy_Dummy");
+    anim->SetController(controller);
     enemy->_anim = anim;
     auto* renderer = root->AddComponent<platform::SkinnedMeshRenderer>();
     auto body = std::make_shared<platform::Material>("Standard", "Slime");

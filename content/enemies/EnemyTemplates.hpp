@@ -1,10 +1,15 @@
 #pragma once
 // Builders of the simple walking enemy (hit, body and melee relays, navigation agent,
 // animator, renderer, fire point), for the shipped templates and for tests.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "enemies/EnemyEnums.hpp"
+
+namespace qm {
+class Enemy;
+}
 
 namespace platform {
 class GameObject;
@@ -27,6 +32,12 @@ struct DummySpec {
 std::string EnemyTemplateName(int no);
 
 platform::GameObject* BuildDummyEnemy(platform::World& world, platform::Transform* parent, const DummySpec& spec);
+
+// The shared enemy object (relays, agent, animator with `controller`, renderer, fire point) with
+// the kind component that `addKind` adds to the root.
+platform::GameObject* BuildEnemy(platform::World& world, platform::Transform* parent, const DummySpec& spec,
+                                 const std::string& controller,
+                                 const std::function<qm::Enemy*(platform::GameObject*)>& addKind);
 
 // A pooled effect object; `life` > 0 returns it to its pool after that many seconds.
 platform::GameObject* BuildEffect(platform::World& world, platform::Transform* parent, const char* name, float life);

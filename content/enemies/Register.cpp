@@ -1,6 +1,11 @@
 #include "content/enemies/Register.hpp"
 
 #include "content/enemies/EnemyTemplates.hpp"
+#include "content/enemies/ProjectileTemplates.hpp"
+#include "content/enemies/SlimeTemplates.hpp"
+#include "battle/BulletManager.hpp"
+#include "battle/EffectManager.hpp"
+#include "platform/core/Log.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "platform/core/World.hpp"
 
@@ -26,10 +31,29 @@ void Register(platform::World& world) {
             spec.fScale = 2;
             spec.fHitRadius = 1;
         }
-        world.RegisterTemplate(pref._strTemplate, [spec](platform::World& w, platform::Transform* parent) {
-            return BuildDummyEnemy(w, parent, spec);
+        SlimeSpec slime = MakeSlimeSpec(SlimeKindOf(pref._iEnemyNo), pref._iEnemyNo);
+        // Pattern data that cannot run is refused here, by name, never run.
+        if (std::string why = ValidateSlimeSpec(slime, 1); !why.empty()) {
+            platform::LogError("enemy template {} refused: {}", pref._strTemplate, why);
+            continue;
+        }
+        world.RegisterTemplate(pref._strTemplate, [spec, slime](platform::World& w, platform::Transform* parent) {
+            return BuildSlime(w, parent, spec, slime);
         });
     }
+    for (const EnemyBulletSpec& bullet : EnemyBulletSpecs()) {
+        const std::string name = EnemyBulletTemplateName(bullet.iBulletNo);
+        if (std::string why = ValidateEnemyBullet(bullet); !why.empty()) {
+            platform::LogError("projectile template {} refused: {}", name, why);
+            continue;
+        }
+        world.RegisterTemplate(name, [bullet](platform::World& w, platform::Transform* parent) {
+            return BuildEnemyBullet(w, parent, bullet);
+        });
+    }
+    world.RegisterTemplate(kWarningMonster, [](platform::World& w, platform::Transform* parent) {
+        return BuildWarningMonster(w, parent);
+    });
     world.RegisterTemplate(kSpawnEffect, [](platform::World& w, platform::Transform* parent) {
         return BuildEffect(w, parent, kSpawnEffect, 1.0f);
     });
@@ -44,8 +68,22 @@ void Register(platform::World& world) {
 void AddEnemyManager(platform::World& world) {
     platform::GameObject* go = world.CreateObject("EnemyManager");
     go->AddComponent<qm::EnemyManager>();
-    if (qm::EnemyDataManager* data = qm::EnemyDataManager::_this.get(); data && data->_listEnemyPref.empty())
+    // While the scene is being built the managers have not stored themselves yet: find them.
+    auto* effects = qm::EffectManager::_this ? qm::EffectManager::_this.get() : world.FindObjectOfType<qm::EffectManager>(true);
+    if (effects && effects->_goWarningMonster.empty()) effects->_goWarningMonster = kWarningMonster;
+    qm::EnemyDataManager* data = qm::EnemyDataManager::_this ? qm::EnemyDataManager::_this.get()
+                                                              : world.FindObjectOfType<qm::EnemyDataManager>(true);
+    if (data && data->_listEnemyPref.empty())
         data->_listEnemyPref = EnemyPrefs();
+}
+
+void AddEnemyBullets(platform::World& world) {
+    qm::BulletManager* bullets =
+        qm::BulletManager::_this ? qm::BulletManager::_this.get() : world.FindObjectOfType<qm::BulletManager>(true);
+    if (!bullets) return;
+    for (const EnemyBulletSpec& bullet : EnemyBulletSpecs())
+        if (world.HasTemplate(EnemyBulletTemplateName(bullet.iBulletNo)))
+            bullets->RegisterEnemyBullet(bullet.iBulletNo, EnemyBulletTemplateName(bullet.iBulletNo));
 }
 
 }  // namespace content::enemies

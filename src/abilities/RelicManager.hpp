@@ -28,6 +28,7 @@ class RelicManager : public platform::Component {
     std::vector<RelicTemper> _listAcquireRelicTemper;
     std::vector<RelicTemper> _listUsedRelicTemper;
     float _fVeteranKiller = 0;
+    float gEnemyProjectileSlowCoe = 1;  // speed factor of enemy projectiles
     float _fVeteranSniper = 0;
     int32_t _iEnterMapFirst = 0;  // seam bookkeeping
     int32_t _iEnterMapNext = 0;

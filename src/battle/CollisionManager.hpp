@@ -7,6 +7,7 @@ namespace qm {
 
 class EnemyBody;
 class EnemyMelee;
+class Bullet_Enemy_Parent;
 
 class CollisionManager : public platform::Component {
 public:
@@ -15,9 +16,14 @@ public:
 
     int _iBodyHits = 0;  // seam bookkeeping
     int _iMeleeHits = 0;
+    int _iBulletHits = 0;
 
     void CollisionEnemyBodyToPlayer(EnemyBody* /*body*/) { ++_iBodyHits; }
     void CollisionEnemyMeleeToPlayer(EnemyMelee* /*melee*/) { ++_iMeleeHits; }
+    void CollisionEnemyBulletToPlayer(Bullet_Enemy_Parent* /*bullet*/) {
+        ++_iBulletHits;
+        battle::Trace(world(), "seam: an enemy projectile hits the player");
+    }
 };
 
 }  // namespace qm

@@ -9,6 +9,7 @@
 #include "foundation/core/Poolable.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
+#include "enemy_projectiles/WarningRange.hpp"
 
 namespace qm {
 
@@ -19,6 +20,15 @@ public:
 
     std::string _goSpawn;                   // the enemy spawn effect's template
     std::vector<std::string> _listStateEffect;  // by kind: 0 burn ... 4 enemy shield, 5 attack-up
+    std::string _goWarningMonster;              // the resurfacing marker's template
+
+    // A free resurfacing marker, inactive; null without its template.
+    WarningRange* FindUnusedWarningMonsterEffect() {
+        if (_goWarningMonster.empty()) return nullptr;
+        WarningRange* w = Poolable::TryGetPoolable<WarningRange>(_goWarningMonster);
+        if (w) w->gameObject()->SetActive(false);
+        return w;
+    }
 
 
     // A copy of the template, active, at the point; null without a template.

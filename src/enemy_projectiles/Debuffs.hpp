@@ -1,5 +1,5 @@
 #pragma once
-// Seam until the enemy projectiles land: one debuff an enemy projectile, body or area carries.
+// One debuff an enemy projectile, body or area carries; the damage rules put it on the player.
 #include <cstdint>
 
 namespace qm {

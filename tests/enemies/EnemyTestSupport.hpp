@@ -195,7 +195,14 @@ protected:
         content::enemies::DummySpec none = split;
         none.iEnemyNo = kSplitNone;
         none.listDeadSpecialValue = {static_cast<float>(kSlime), 0};
-        for (const auto& spec : {split, none})
+        // The base's tests run the simplest kind; the shipped slimes run the pattern engine.
+        content::enemies::DummySpec slime;
+        slime.iEnemyNo = kSlime;
+        content::enemies::DummySpec boss;
+        boss.iEnemyNo = kBoss;
+        boss.fScale = 2;
+        boss.fHitRadius = 1;
+        for (const auto& spec : {split, none, slime, boss})
             world->RegisterTemplate(content::enemies::EnemyTemplateName(spec.iEnemyNo),
                                     [spec](platform::World& w, platform::Transform* parent) {
                                         return content::enemies::BuildDummyEnemy(w, parent, spec);

@@ -1,0 +1,178 @@
+// The pattern engine in a room: 60 shooting slimes running their pattern lists (patrol,
+// pre-attack, a fan of five, random legs) with 300 enemy projectiles in flight, per 1/60 s frame.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "battle/BulletManager.hpp"
+#include "battle/EffectManager.hpp"
+#include "battle/ItemManager.hpp"
+#include "battle/ModeManager.hpp"
+#include "battle/Player.hpp"
+#include "battle/Stage.hpp"
+#include "battle/Stage_Centor.hpp"
+#include "battle/StageManager.hpp"
+#include "battle_ui/UIManager.hpp"
+#include "content/enemies/EnemyTemplates.hpp"
+#include "content/enemies/ProjectileTemplates.hpp"
+#include "content/enemies/Register.hpp"
+#include "enemies/Enemy.hpp"
+#include "enemies/EnemyManager.hpp"
+#include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "foundation/GameDataDefine.hpp"
+#include "foundation/core/CoroutineManager.hpp"
+#include "foundation/core/PoolManager.hpp"
+#include "foundation/lookups/EnemyDataManager.hpp"
+#include "foundation/lookups/LookupContext.hpp"
+#include "foundation/lookups/StageDataManager.hpp"
+#include "foundation/tables/JsonData_Total.hpp"
+#include "platform/core/World.hpp"
+#include "platform/nav/NavMeshGeometry.hpp"
+#include "platform/nav/NavMeshWorld.hpp"
+#include "progress/GameDataManager.hpp"
+#include "progress/GameInfoManager.hpp"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kSlime = 1002;  // a shooter: patrol, a fan of five, random legs
+
+struct Room {
+    std::unique_ptr<platform::World> world;
+    qm::EnemyManager* manager = nullptr;
+    qm::BulletManager* bullets = nullptr;
+
+    explicit Room(float chaseRange = 200) {
+        qm::GameDataDefine::Reset();
+        qm::GameDataDefine::_eMode = qm::Mode::GAME_SCENE;
+        qm::GameDataDefine::_eGameMode = qm::GameMode::NORMAL;
+        platform::WorldOptions o;
+        o.seed = 3;
+        o.app.dataPath = QM_SOURCE_DIR "/content";
+        world = std::make_unique<platform::World>(std::move(o));
+        world->SetLogSink([](platform::LogLevel, std::string_view) {});
+
+        auto tables = std::make_shared<qm::JsonData_Total>();
+        qm::EnemyData row;
+        row.No = kSlime;
+        row.HP = 100;
+        row.At = 10;
+        row.Coin_Qty = 5;
+        row.Move_Type = 1;
+        row.Move_Speed = 3;
+        row.Chase_Range = chaseRange;
+        row.Chase_Speed = 4;
+        row.Chase_Distance = 6;
+        row.Hold_Time = 1;
+        row.Move_Distance = 3;
+        row.Move_Min = 1;
+        row.Move_Max = 2;
+        row.At_Coe_1 = 1;
+        row.Attack_Range_1 = 12;
+        tables->listEnemyData = {row};
+        qm::ChapterData chapter;
+        chapter.No = 1;
+        chapter.Mode = 1;
+        chapter.IsOpen = 1;
+        chapter.AtChaptCoe = 1;
+        chapter.HPChaptCoe = 1;
+        tables->listChapterData = {chapter};
+        tables->listStageEnemyNormal = {{1, 1, kSlime, 1, 1}};
+
+        content::enemies::Register(*world);
+        platform::NavMeshGeometry floor;
+        floor.AddFloor(-40, -40, 40, 40);
+        world->Get<platform::NavMeshWorld>().Build(floor);
+
+        platform::GameObject* managers = world->CreateObject("Managers");
+        managers->AddComponent<qm::CoroutineManager>();
+        managers->AddComponent<qm::PoolManager>();
+        auto* enemyData = managers->AddComponent<qm::EnemyDataManager>();
+        enemyData->Init(tables);
+        enemyData->_listEnemyPref = content::enemies::EnemyPrefs();
+        managers->AddComponent<qm::StageDataManager>()->Init(tables);
+        auto* account = managers->AddComponent<qm::GameDataManager>();
+        account->Init(tables);
+        managers->AddComponent<qm::GameInfoManager>();
+        managers->AddComponent<qm::ItemManager>();
+        managers->AddComponent<qm::UIManager>();
+        managers->AddComponent<qm::EffectManager>()->_goSpawn = content::enemies::kSpawnEffect;
+        managers->AddComponent<qm::ModeManager>()->_eStageType = static_cast<int32_t>(qm::StageType::WAVE);
+        auto* stages = managers->AddComponent<qm::StageManager>();
+        platform::GameObject* room = world->CreateObject("Room");
+        platform::GameObject* centre = world->CreateObject("Centre", room->transform());
+        centre->transform()->SetLocalPosition({0, 0, 20});
+        centre->transform()->SetLocalScale({15, 1, 15});
+        centre->AddComponent<qm::Stage_Centor>();
+        stages->_scrCurrentMap = room->AddComponent<qm::Stage>();
+        stages->_bStageStart = true;
+        bullets = world->CreateObject("Bullets")->AddComponent<qm::BulletManager>();
+        content::enemies::AddEnemyBullets(*world);
+        // A projectile that flies on until released: the steady load of a busy room.
+        content::enemies::EnemyBulletSpec endless;
+        endless.iBulletNo = 99;
+        endless.data._fBulletSpeed = 4;
+        endless.data._fDisableDis = -1;
+        world->RegisterTemplate("EnemyBullet_99", [endless](platform::World& w, platform::Transform* parent) {
+            return content::enemies::BuildEnemyBullet(w, parent, endless);
+        });
+        bullets->RegisterEnemyBullet(99, "EnemyBullet_99");
+
+        platform::GameObject* playerGo = world->CreateObject("Player");
+        auto* player = playerGo->AddComponent<qm::Player>();
+        player->_transTargeting = playerGo;
+
+        manager = world->CreateObject("EnemyManager")->AddComponent<qm::EnemyManager>();
+        manager->Init(1, player);
+        manager->StartStage(1, 0, static_cast<int>(qm::StageType::WAVE));
+        world->Step(kFrame);
+    }
+    ~Room() {
+        world.reset();
+        qm::LookupContext::Clear();
+        qm::GameDataDefine::Reset();
+    }
+
+    void Spawn(int n) {
+        manager->_iEnemyCount_TotalCreate += n;
+        for (int i = 0; i < n; ++i) manager->CreateSlime();
+    }
+    // n projectiles flying outward from the room's middle.
+    void Launch(int n) {
+        for (int i = 0; i < n; ++i) {
+            qm::Bullet_Enemy_Parent* b = bullets->CreateProjectile_Enemy(99, 1);
+            const float a = 360.0f * static_cast<float>(i) / static_cast<float>(n);
+            const platform::Vector3 dir = platform::math::AngleAxis(a, platform::math::kUp) * platform::math::kForward;
+            b->Init();
+            b->gameObject()->SetActive(true);
+            b->SetInfo(dir * 2.0f, dir, dir * 30.0f, nullptr, 10, 0, 0);
+            b->MoveStart();
+        }
+    }
+    int Flying() const {
+        int n = 0;
+        for (const auto& r : bullets->_listEnemyBullet) n += r && r->gameObject()->activeSelf();
+        return n;
+    }
+    void KillAll() {
+        for (qm::Enemy* e : manager->GetEnemyList_Enable()) e->UseHp(-1000);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) world->Step(kFrame);
+    }
+};
+
+void BM_PatternRoomFrame(benchmark::State& state) {
+    Room room;
+    const int enemies = static_cast<int>(state.range(0));
+    const int projectiles = static_cast<int>(state.range(1));
+    room.Spawn(enemies);
+    room.Steps(120);  // past the appearance, into the script
+    room.Launch(projectiles);
+    for (auto _ : state) room.world->Step(kFrame);
+    state.counters["enemies"] = static_cast<double>(room.manager->GetEnemyList_Enable().size());
+    state.counters["projectiles"] = static_cast<double>(room.Flying());
+}
+BENCHMARK(BM_PatternRoomFrame)->Args({60, 0})->Args({60, 300})->Unit(benchmark::kMicrosecond);
+
+}  // namespace
