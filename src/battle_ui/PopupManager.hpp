@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "abilities/PopupRelicAcquire.hpp"
 #include "battle/BattleSeam.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "platform/core/Component.hpp"
@@ -54,7 +55,13 @@ class PopupManager : public platform::Component {
     void PopupRelicSelect() {
         ++_iRelicSelectCount;
         battle::Trace(world(), "popup: relic choice");
+        if (PopupRelicAcquire* offer = PopupRelicAcquire::_this.get()) {
+            _bPopupCanvas = true;
+            offer->gameObject()->SetActive(true);
+            offer->SetData();
+        }
     }
+    void DisablePopupCanvas() { _bPopupCanvas = false; }
     void PopupStartReward(std::function<void()> actionFinish) {
         ++_iStartRewardCount;
         battle::Trace(world(), "popup: start reward (seam: taken at once)");
