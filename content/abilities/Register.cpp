@@ -62,6 +62,8 @@ void AddRelicManager(platform::World& w) {
         card->transform()->SetLocalPosition({static_cast<float>(i - 1) * 320.0f, 0, 0});
         offer->_listRelic.emplace_back(card->GetComponent<qm::RelicIconButton>());
     }
+    // The popup starts hidden, so it is known before its first opening.
+    qm::PopupRelicAcquire::_this = offer;
     popup->SetActive(false);
 }
 
