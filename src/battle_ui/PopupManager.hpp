@@ -62,6 +62,13 @@ class PopupManager : public platform::Component {
         }
     }
     void DisablePopupCanvas() { _bPopupCanvas = false; }
+    // The shared message popup: kept until a test or the run presses its button.
+    std::function<void()> _actionOk;
+    void PopupOk(const std::string& strTitle, const std::string& /*strText*/, std::function<void()> actionOk,
+                 const std::string& /*strOk*/) {
+        _actionOk = std::move(actionOk);
+        battle::Trace(world(), "popup: ok \"" + strTitle + "\"");
+    }
     void PopupStartReward(std::function<void()> actionFinish) {
         ++_iStartRewardCount;
         battle::Trace(world(), "popup: start reward (seam: taken at once)");

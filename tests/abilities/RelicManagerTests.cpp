@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "abilities/RelicBoost.hpp"
+#include "enemies/Enemy.hpp"
 #include "tests/abilities/RelicFixture.hpp"
 
 namespace qm {
@@ -226,6 +227,19 @@ TEST_F(RelicTest, NumbersOfNoKindAreIgnored) {
     EXPECT_TRUE(relics->_listAcquireRelicTemper.empty());
     relics->AcquireRelic(std::string("148"));
     EXPECT_EQ(relics->GetRelicCount(T::SPRINT), 1);
+}
+
+// Bullet kills build the veteran bonus up to its cap; a hit taken drops it.
+TEST_F(RelicTest, VeteranKillerGrowsWithKillsToItsCapAndDropsOnAHit) {
+    auto* enemy = world.CreateObject("Enemy")->AddComponent<Enemy>();
+    relics->AcquireRelic(T::VETERAN_KILLER);
+    const float step = V(T::VETERAN_KILLER, 0), cap = V(T::VETERAN_KILLER, 1);
+    const int kills = static_cast<int>(std::ceil(cap / step - 1e-4f));
+    for (int i = 0; i < kills + 2; ++i) relics->WhenEnemyDead(enemy);
+    EXPECT_NEAR(relics->GetVeteranKillerValue(), step * static_cast<float>(kills), 1e-4f);
+    EXPECT_NEAR(relics->GetRelicAtRate(), relics->GetVeteranKillerValue(), 1e-5f);
+    relics->WhenPlayerHit();
+    EXPECT_FLOAT_EQ(relics->GetVeteranKillerValue(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The relic offer: three weighted cards of the relics still open to the player, taps only
 // after the opening, the tutorial's fixed rows, and an offer with nothing left.
+#include "abilities/RelicPopups.hpp"
+#include "battle/StageManager.hpp"
 #include "foundation/tables/RewardRows.hpp"
 #include "tests/abilities/RelicFixture.hpp"
 
@@ -101,6 +103,33 @@ TEST_F(RelicOfferTest, TutorialBattleOffersItsRowsThreeTimesThenTheNormalList) {
     OfferOnly({"197"});
     OpenAndWait();
     EXPECT_EQ(Card(0), "197");
+}
+
+TEST_F(RelicOfferTest, InformationCardShowsALevelOnlyFromTwoCopies) {
+    auto* info = world.CreateObject("Info")->AddComponent<PopupRelicInfomation>();
+    info->_relic = world.Instantiate("RelicIconButton")->GetComponent<RelicIconButton>();
+    const RelicData& row = *relics->FindRelic_Clone("101");
+    relics->AcquireRelic(T::ATK_BOOST);
+    info->SetData(row);
+    EXPECT_EQ(info->_relic->_txtName->text(), row.GetLocalText_Relic());
+    EXPECT_EQ(info->_relic->_txtInfo->text(), row.GetLocalText_Desc());
+    relics->AcquireRelic(T::ATK_BOOST);
+    info->SetData(row);
+    EXPECT_EQ(info->_relic->_txtName->text(), row.GetLocalText_Relic() + " Lv2");
+    EXPECT_EQ(info->_relic->_txtInfo->text(), row.GetLocalText_AccuDesc());
+}
+
+TEST_F(RelicOfferTest, UnlockListHoldsTheNextChaptersRelicsHighestRankFirst) {
+    auto* stages = world.CreateObject("Stages")->AddComponent<StageManager>();
+    stages->_iChapterNum = 3;
+    auto* unlock = world.CreateObject("Unlock")->AddComponent<PopupRelicUnlock>();
+    unlock->_iconPref = "RelicIconButton";
+    unlock->SetData();
+    size_t expected = 0;
+    for (const RelicData* row : data->GetRelicList(-1)) expected += row->Unlock_Chapter == 4;
+    ASSERT_EQ(unlock->_listSlot.size(), expected);
+    for (size_t i = 1; i < unlock->_listSlot.size(); ++i)
+        EXPECT_GE(unlock->_listSlot[i - 1]->GetData().Rank, unlock->_listSlot[i]->GetData().Rank);
 }
 
 TEST(RelicCard, SmallIconShowsACountFromTwo) {
