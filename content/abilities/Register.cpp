@@ -43,11 +43,14 @@ platform::GameObject* BuildCard(platform::World& w, platform::Transform* parent)
 void Register(platform::World& world) { world.RegisterTemplate(kCard, BuildCard); }
 
 void AddRelicManager(platform::World& w) {
-    if (qm::RelicDataManager* data = qm::RelicDataManager::_this.get();
-        data && data->_listRelicValueAsset.empty()) {
+    // While a scene is built its managers wake only at its end: find the lookups by type.
+    qm::RelicDataManager* data = qm::RelicDataManager::_this.get();
+    if (!data) data = w.FindObjectOfType<qm::RelicDataManager>(true);
+    if (data && data->_listRelicValueAsset.empty()) {
         data->_listRelicValueAsset = RelicValueAssets();
         if (data->_listTutorialRelic.empty()) data->_listTutorialRelic = kTutorialRelics;
-        data->Init(qm::JsonDataManager::CurrentTables());  // the tutorial offers from the list
+        // Awake already ran: build the tutorial offers from the list now.
+        if (qm::RelicDataManager::_this.get() == data) data->Init(qm::JsonDataManager::CurrentTables());
     }
     w.CreateObject("RelicManager")->AddComponent<qm::RelicManager>();
 

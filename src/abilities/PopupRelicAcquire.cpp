@@ -110,7 +110,13 @@ void PopupRelicAcquire::AcquireRelic(const RelicData& data) {
     if (player) player->Invincible(false, GameDataDefine::_gNormalInvincibleTime);
     if (TimeManager::_this) TimeManager::_this->Play();
     battle::Trace(world(), fmt::format("relic choice: {} ({})", data.No, data.GetLocalText_Relic()));
-    if (RelicManager::_this) RelicManager::_this->AcquireRelic(data.Type_enum);
+    if (RelicManager* relics = RelicManager::_this.get()) {
+        relics->AcquireRelic(data.Type_enum);
+        if (player)
+            battle::Trace(world(), fmt::format("relics: {} owned; player attack {}, max HP {}, damage reduction {:.3f}",
+                                               relics->GetAcquiredTemperList().size(), player->GetAttack(),
+                                               player->GetHpMax(), player->GetDRRate()));
+    }
     Close();
 }
 
