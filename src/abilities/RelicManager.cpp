@@ -37,7 +37,6 @@ void Sound(const char* name) {
 
 bool IsShotKind(T t) { return t == T::FORWARD_SHOT || t == T::SIDE_SHOT || t == T::DIAGONAL_SHOT; }
 bool IsOneTime(T t) { return t == T::HEAL || t == T::UNSTABLE_ELIXIR; }
-bool IsCircle(T t) { return t == T::FIRE_CIRCLE || t == T::ICE_CIRCLE || t == T::POISON_CIRCLE; }
 
 // S: the equipped items' attack speed, which turns a per-shot chance into one that does not grow
 // with the fire rate. No weapon (a test, a bare player) counts as 1 so no chance divides by 0.
@@ -54,18 +53,6 @@ float AttackSpeedSum() {
     if (PlayerManager* pm = PlayerManager::_this.get())
         if (auto total = pm->GetEquipedItemTotalStat()) s = total->At_Speed;
     return s > 0 ? s : 1;
-}
-
-platform::Vector3 AtTargetingHeight(const platform::Vector3& p, Player* player) {
-    platform::Vector3 out = p;
-    if (platform::Transform* t = player ? player->GetTargetingTrans() : nullptr) out.y = t->position().y;
-    return out;
-}
-
-platform::Vector3 UnitTo(const platform::Vector3& from, const platform::Vector3& to) {
-    platform::Vector3 d = to - from;
-    const float len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    return len > 0 ? d / len : platform::Vector3{0, 0, 1};
 }
 
 float EnemyDistance(Player* player, Enemy* enemy) {

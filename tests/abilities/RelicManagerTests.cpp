@@ -35,7 +35,9 @@ TEST_F(RelicTest, EveryKindAcquiredAndRemovedLeavesNothingBehind) {
         // The card shuffle also owns the relic it drew.
         const size_t icons = oneTime || copies == 0 ? 0u : t == T::CARD_SHUFFLE ? 2u : 1u;
         EXPECT_EQ(hud->_listRelicIcon.size(), icons);
-        if (icons > 0) EXPECT_EQ(hud->_listRelicIcon[0].second, copies);
+        if (icons > 0) {
+            EXPECT_EQ(hud->_listRelicIcon[0].second, copies);
+        }
         for (int i = 0; i < copies; ++i) relics->DeleteRelic(t);
         EXPECT_TRUE(relics->_listAcquireRelicTemper.empty());
         EXPECT_TRUE(relics->_listAcquireRelicData.empty());
@@ -44,14 +46,19 @@ TEST_F(RelicTest, EveryKindAcquiredAndRemovedLeavesNothingBehind) {
         // The poison rate is a setting read only while a poison kind is owned.
         EXPECT_FLOAT_EQ(relics->GetEnemyDamage(), 0);
         relics->_normalStat._fEnemyDamageRate_Poison = 0;
-        if (t != T::UNSTABLE_ELIXIR) EXPECT_TRUE(AllZero(relics->_normalStat));
+        if (t != T::UNSTABLE_ELIXIR) {
+            EXPECT_TRUE(AllZero(relics->_normalStat));
+        }
         EXPECT_TRUE(AllZero(relics->_normalStat_ByHp));
         EXPECT_FLOAT_EQ(RelicManager::_gEnemyProjectileSlowCoe, 1);
         EXPECT_EQ(relics->_eCardShuffleRelic, T::NO_RELIC);
         for (auto& r : relics->_listRelicPrefClone)
-            if (r->_eTemper != T::BERSERKER && r->_eTemper != T::CARD_SHUFFLE)
+            if (r->_eTemper != T::BERSERKER && r->_eTemper != T::CARD_SHUFFLE) {
                 EXPECT_FALSE(r->gameObject()->activeSelf()) << "object of kind " << static_cast<int>(r->_eTemper);
-        if (t == T::BERSERKER) EXPECT_NE(relics->_berserker.get(), nullptr) << "kept, stopped";
+            }
+        if (t == T::BERSERKER) {
+            EXPECT_NE(relics->_berserker.get(), nullptr) << "kept, stopped";
+        }
     }
     EXPECT_FLOAT_EQ(relics->GetRelicAtRate(), 0);
 }
@@ -76,8 +83,9 @@ TEST_F(RelicTest, StatKindsStackAsTuned) {
         relics->_normalStat = {};
         for (size_t i = 0; i < c.afterCopies.size(); ++i) {
             relics->AcquireRelic(c.kind);
-            if (relics->GetRelicCount(c.kind) == static_cast<int>(i) + 1)
+            if (relics->GetRelicCount(c.kind) == static_cast<int>(i) + 1) {
                 EXPECT_NEAR(relics->_normalStat.*c.field, c.afterCopies[i], 1e-5f) << (i + 1) << " copies";
+            }
         }
     }
     // FIRE's burn grows with each copy: V1 x (1 + V2 x (n - 1)).

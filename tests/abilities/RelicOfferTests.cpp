@@ -59,7 +59,9 @@ TEST_F(RelicOfferTest, FewCandidatesRepeatTheLastOne) {
         OfferOnly(c.offered);
         OpenAndWait();
         EXPECT_EQ(Card(2), c.third[0]);
-        if (c.offered.size() == 1) EXPECT_EQ(Card(0), "101");
+        if (c.offered.size() == 1) {
+            EXPECT_EQ(Card(0), "101");
+        }
         offer->_listRelic[0]->PointClick();
         relics->DeleteRelicAll();
     }
