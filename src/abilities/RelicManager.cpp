@@ -308,7 +308,8 @@ void RelicManager::ApplyKind(RelicTemper t, bool bDelete, bool bFirst, int32_t n
             break;
         case T::HEAL:
             if (!bFirst && p) {
-                const float rate = 1 + p->GetHealRate() + st._fHealHPRate;
+                const float talent = PlayerManager::_this ? PlayerManager::_this->GetTalentValueSum(1) : 0.0f;
+                const float rate = 1 + p->GetHealRate() + st._fHealHPRate + talent;
                 p->UseHp(static_cast<int32_t>(GetRelicDecreasedHPRate() * v(0) * static_cast<float>(p->GetHpMax()) *
                                               rate));
             }
