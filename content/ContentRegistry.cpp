@@ -1,5 +1,6 @@
 #include "content/ContentRegistry.hpp"
 
+#include "content/abilities/Register.hpp"
 #include "content/battle/Register.hpp"
 #include "content/enemies/Register.hpp"
 #include "content/foundation/Register.hpp"
@@ -19,6 +20,7 @@ void RegisterAll(platform::World& world) {
     scenes::Register(world);
     title::Register(world);
     enemies::Register(world);
+    abilities::Register(world);
     battle::Register(world);
 
     // Last: an empty builder for each scene no subsystem built, so the walk between them runs.

@@ -21,6 +21,7 @@
 #include "abilities/SkillManager.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "battle_ui/UIManager.hpp"
+#include "content/abilities/Register.hpp"
 #include "content/battle/SeamAutoPlay.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/enemies/Register.hpp"
@@ -175,7 +176,7 @@ void AddBattleManagers(platform::World& w) {
     Manager<qm::CharacterManager>(w, "CharacterManager");
     Manager<qm::CollisionManager>(w, "CollisionManager");
     Manager<qm::GameInfoManager>(w, "GameInfoManager");
-    Manager<qm::RelicManager>(w, "RelicManager");
+    content::abilities::AddRelicManager(w);
 
     // Spawning and the managers the room loop calls.
     content::enemies::AddEnemyManager(w);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "abilities/PopupRelicAcquire.hpp"
 #include "battle/BattleSeam.hpp"
 #include "battle/CharacterManager.hpp"
 #include "battle/Gate.hpp"
@@ -16,6 +17,13 @@ namespace content::battle {
 void SeamAutoPlay::Update() {
     auto* sm = qm::StageManager::_this.get();
     if (!sm) return;
+    // A relic offer waits for a tap (the battle is paused meanwhile): take the first card.
+    if (auto* offer = qm::PopupRelicAcquire::_this.get();
+        offer && offer->gameObject()->activeSelf() && offer->IsPossibleTouch() && !offer->_listRelic.empty() &&
+        offer->_listRelic[0]) {
+        qm::battle::Trace(world(), "seam: the first relic card tapped");
+        offer->_listRelic[0]->PointClick();
+    }
     const float dt = world().time().deltaTime;
     if (auto* tutorial = qm::TutorialManager::_this.get(); tutorial && tutorial->_eTutorialType == 1) {
         if ((tutorialTimer_ += dt) >= 1.0f) {

@@ -14,6 +14,8 @@ class Drone : public platform::Component {
     Equip_Drone _eDrone = Equip_Drone::ORBIT;
     DroneData _droneData;
     bool _bEnable = false;
+    float _fAtkBoost = 0;     // attack is int(At x (1 + boost))
+    float _fQuickReload = 0;  // cooldown is Attack_Cooltime x (1 - reload)
 
     virtual void Init() {}
     void EnableDrone() { _bEnable = true; }

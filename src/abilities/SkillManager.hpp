@@ -16,6 +16,7 @@ class SkillManager : public platform::Component {
     QM_SINGLE_INSTANCE(SkillManager)
     SkillState _eSkillState = SkillState::IMPOSSIBLE;
     float _fGage = 0;
+    float Skill_Charge = 100;  // the gauge of one full charge
     bool _bStarted = false;
 
     void Init(Player* /*player*/) { _eSkillState = SkillState::IMPOSSIBLE; }

@@ -15,6 +15,8 @@ class RangeIndicator : public platform::Component {
         _fIndicatorRange = r;
     }
     void SetAnim(bool /*bDebuff*/) {}
+    float _fSplitRange = 0;
+    void SetRange_SplitRange(float r) { _fSplitRange = r; }
 };
 
 }  // namespace qm

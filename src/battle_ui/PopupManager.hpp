@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "abilities/PopupRelicAcquire.hpp"
 #include "battle/BattleSeam.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "platform/core/Component.hpp"
@@ -54,6 +55,19 @@ class PopupManager : public platform::Component {
     void PopupRelicSelect() {
         ++_iRelicSelectCount;
         battle::Trace(world(), "popup: relic choice");
+        if (PopupRelicAcquire* offer = PopupRelicAcquire::_this.get()) {
+            _bPopupCanvas = true;
+            offer->gameObject()->SetActive(true);
+            offer->SetData();
+        }
+    }
+    void DisablePopupCanvas() { _bPopupCanvas = false; }
+    // The shared message popup: kept until a test or the run presses its button.
+    std::function<void()> _actionOk;
+    void PopupOk(const std::string& strTitle, const std::string& /*strText*/, std::function<void()> actionOk,
+                 const std::string& /*strOk*/) {
+        _actionOk = std::move(actionOk);
+        battle::Trace(world(), "popup: ok \"" + strTitle + "\"");
     }
     void PopupStartReward(std::function<void()> actionFinish) {
         ++_iStartRewardCount;

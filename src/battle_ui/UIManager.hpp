@@ -3,10 +3,12 @@
 // where they mark a step of the run.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "battle/BattleSeam.hpp"
 #include "battle_ui/CharacterUI.hpp"
+#include "foundation/tables/CharacterRows.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Image.hpp"
@@ -58,6 +60,23 @@ class UIManager : public platform::Component {
         go->SetActive(false);
         _listHpBar.emplace_back(ui);
         return ui;
+    }
+    // The HUD's relic strip: kind and count of each shown icon, in the order shown.
+    std::vector<std::pair<RelicTemper, int32_t>> _listRelicIcon;
+    void AddRelicIcon(const RelicData& relicData) { _listRelicIcon.emplace_back(relicData.Type_enum, 1); }
+    void ChangeRelicIcon(const RelicData& relicData, int32_t iCount) {
+        for (auto& icon : _listRelicIcon)
+            if (icon.first == relicData.Type_enum) {
+                icon.second = iCount;
+                return;
+            }
+    }
+    void RemoveRelicIcon(const RelicData& relicData) {
+        for (auto it = _listRelicIcon.begin(); it != _listRelicIcon.end(); ++it)
+            if (it->first == relicData.Type_enum) {
+                _listRelicIcon.erase(it);
+                return;
+            }
     }
     void ButtonPause();
 };

@@ -39,4 +39,28 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
     }
 }
 
+// A full relic bar offers three relics; the stand-in player takes the first and owns it.
+TEST(PlayerBattle, FullRelicBarOffersThreeRelicsAndTheChoiceIsOwned) {
+    const fs::path persistent =
+        fs::temp_directory_path() / ("qm_player_relics_" + std::to_string(::getpid()));
+    fs::remove_all(persistent);
+    app::PlayerOptions o;
+    o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
+    o.persistentFolder = persistent.string();
+    o.frames = 1200;
+    o.mode = "GAME_SCENE";
+    o.chapter = 1;
+    std::ostringstream out;
+    auto r = app::RunPlayer(o, out);
+    fs::remove_all(persistent);
+    ASSERT_EQ(r.exitCode, 0) << out.str();
+    const std::string trace = out.str();
+    size_t at = 0;
+    for (const char* step : {"popup: relic choice", "relic offer: ", "seam: the first relic card tapped",
+                             "relic choice: ", "relics: 1 owned", "relics: 2 owned"}) {
+        at = trace.find(step, at);
+        ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << trace;
+    }
+}
+
 }  // namespace

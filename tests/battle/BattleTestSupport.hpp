@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "abilities/PopupRelicAcquire.hpp"
 #include "battle/GameManager.hpp"
 #include "battle/Gate.hpp"
 #include "battle/ItemManager.hpp"
@@ -138,7 +139,16 @@ class BattleTest : public AccountTest {
     }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+        for (int i = 0; i < frames; ++i) {
+            world->Step(kFrame);
+            TakeRelicOffer();
+        }
+    }
+    // A relic offer pauses the battle until a card is tapped: the tests' player takes the first.
+    void TakeRelicOffer() {
+        PopupRelicAcquire* offer = PopupRelicAcquire::_this.get();
+        if (offer && offer->gameObject()->activeSelf() && offer->IsPossibleTouch() && !offer->_listRelic.empty())
+            offer->_listRelic[0]->PointClick();
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     // Steps until the condition holds (at most `limit` frames); false when it never did.

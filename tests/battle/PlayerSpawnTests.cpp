@@ -87,7 +87,6 @@ TEST_F(PlayerSpawn, ExitPortalTakesControlAndTheNextRoomEntersAgain) {
     EXPECT_EQ(player->GetPlayerState(), PlayerState::HOLD);
     EXPECT_EQ(player->GetPlayerAnimationState(), PlayerAnimationState::ENTER_PORTAL);
     EXPECT_EQ(State(), 7);
-    EXPECT_EQ(relics->_iEnterPortal, 1);
     EXPECT_TRUE(stick()._bStop);
     EXPECT_FALSE(player->_goDust->activeSelf());
     EXPECT_FALSE(Bars().gameObject()->activeSelf());
