@@ -159,7 +159,7 @@ void PopupFinishBase::Update() {
 void PopupFinishBase::AddDropList() {
     auto* info = GameInfoManager::_this.get();
     if (!info) return;
-    platform::Transform* parent = _rectContent.get() ? _rectContent.get() : transform();
+    platform::Transform* parent = _rectContent.get() ? _rectContent->transform() : transform();
     for (const auto& e : info->GetInfo()._listDropEquip) {
         if (!e) continue;
         auto* img = platform::UiFactory::CreateImage(world(), "DropItem", parent, {{0, 0}, {100, 100}});

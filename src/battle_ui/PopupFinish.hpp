@@ -29,7 +29,7 @@ class PopupFinishBase : public platform::Component {
   public:
     platform::Ref<platform::Text> _txtLv;
     platform::Ref<platform::Image> _imgExpBar;
-    platform::Ref<platform::Transform> _rectContent;  // drop slots
+    platform::Ref<platform::GameObject> _rectContent;  // drop slots
     float _fOriWidthUserXp = 0;
     std::vector<std::string> _listDropSlot;  // text of each drop slot made ("equip 1001 class 2")
 

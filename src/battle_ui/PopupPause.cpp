@@ -52,7 +52,7 @@ void PopupPause::SetData() {
             else
                 ++it->second;
         }
-    platform::Transform* parent = _rectContent.get() ? _rectContent.get() : transform();
+    platform::Transform* parent = _rectContent.get() ? _rectContent->transform() : transform();
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (_listRelicIcon.size() <= i) {
             auto* img = platform::UiFactory::CreateImage(world(), "RelicIcon", parent, {{0, 0}, {80, 80}});
@@ -163,7 +163,7 @@ void Popup_LimitWarning::FindText(const std::string& strText) {
             row->gameObject()->SetActive(true);
             return;
         }
-    platform::Transform* parent = _transParent.get() ? _transParent.get() : transform();
+    platform::Transform* parent = _transParent.get() ? _transParent->transform() : transform();
     auto* text = platform::UiFactory::CreateText(world(), "LimitRow", parent, strText);
     _listLimitText.emplace_back(text);
     battle::Trace(world(), "limit warning: " + strText);

@@ -12,7 +12,7 @@ namespace qm {
 
 class PopupPause : public platform::Component {
   public:
-    platform::Ref<platform::Transform> _rectContent;
+    platform::Ref<platform::GameObject> _rectContent;
     platform::Ref<platform::GameObject> _goHomeBtn;
     platform::Ref<platform::GameObject> _goBtnBGM_Off;
     platform::Ref<platform::GameObject> _goBtnSFX_Off;
@@ -38,7 +38,7 @@ class PopupPause : public platform::Component {
 // Popup_LimitWarning: the storage limits a grant would exceed, one row each.
 class Popup_LimitWarning : public platform::Component {
   public:
-    platform::Ref<platform::Transform> _transParent;
+    platform::Ref<platform::GameObject> _transParent;
     platform::Ref<platform::Text> _textLimit;
     std::vector<platform::Ref<platform::GameObject>> _goTitle;
     std::vector<platform::Ref<platform::Text>> _listLimitText;

@@ -183,7 +183,7 @@ void UIManager::DisableBossHpBar() {
 }
 
 HudRelicIcon* UIManager::CreateRelicIcon() {
-    platform::Transform* parent = _transRelicIconParents.get() ? _transRelicIconParents.get() : transform();
+    platform::Transform* parent = _transRelicIconParents.get() ? _transRelicIconParents->transform() : transform();
     auto* img = platform::UiFactory::CreateImage(world(), "RelicIcon", parent, {{0, 0}, {64, 64}});
     auto* icon = img->gameObject()->AddComponent<HudRelicIcon>();
     icon->_txtCount = platform::UiFactory::CreateText(world(), "Count", img->transform(), "");

@@ -41,7 +41,7 @@ class UIManager : public platform::Component {
     platform::Ref<platform::GameObject> _goWave;
     platform::Ref<platform::GameObject> _goTestObj;
     platform::Ref<platform::GameObject> _goPlayTime;
-    platform::Ref<platform::Transform> _transRelicIconParents;
+    platform::Ref<platform::GameObject> _transRelicIconParents;
     platform::Ref<HudRelicIcon> _relicIcon;  // template
     platform::Ref<BossHpBar> _scrBossHpBar;
     platform::Ref<GageUI> _scrRelicExpGage;
