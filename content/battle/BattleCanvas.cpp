@@ -5,9 +5,11 @@
 #include "battle_ui/PopupFinish.hpp"
 #include "battle_ui/PopupManager.hpp"
 #include "battle_ui/PopupPause.hpp"
+#include "battle_ui/PopupRevive.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
 #include "lobby/MainScene_ItemSlot_Common.hpp"
+#include "online/services/AdManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -163,6 +165,25 @@ void BuildResults(platform::World& w, platform::Transform* canvas, qm::PopupMana
     }
 }
 
+void BuildRevive(platform::World& w, platform::Transform* canvas, qm::PopupManager& popups) {
+    platform::GameObject* go = Group(w, "PopupRevive", canvas);
+    auto* p = go->AddComponent<qm::PopupRevive>();
+    auto* jewel = Bind(w, "BtnJewel", go->transform(), 0, 100, p, &qm::PopupRevive::BtnJewel);
+    p->_goNoTouch = UiFactory::CreateImage(w, "NoTouch", jewel->transform())->gameObject();
+    auto* item = Bind(w, "BtnItem", go->transform(), -200, -100, p, &qm::PopupRevive::BtnItem);
+    p->_imgItem = item->GetComponent<platform::Image>();
+    p->_txtItemCount = Label(w, "TxtItemCount", item->transform(), 0, -40);
+    auto* ad = Bind(w, "BtnAd", go->transform(), 200, -100, p, &qm::PopupRevive::BtnAd);
+    p->_imgBtnAd = ad->GetComponent<platform::Image>();
+    p->_txtSeconds = Label(w, "TxtSeconds", go->transform(), 0, 300, "5");
+    Bind(w, "BtnExit", go->transform(), 0, -350, p, &qm::PopupRevive::Exit);
+    popups._scrPopupRevive = p;
+    qm::PopupRevive::_showAd = [](std::function<void()> reward, std::function<void()> fail, int32_t reason) {
+        if (auto* ads = qm::AdManager::_this.get())
+            ads->ShowAd(std::move(reward), std::move(fail), static_cast<qm::AdRewardType>(reason));
+    };
+}
+
 void BuildLimitWarning(platform::World& w, qm::PopupManager& popups) {
     platform::Transform* root = UiFactory::CreateCanvas(w, "WarningCanvas")->transform();
     platform::GameObject* go = Group(w, "Popup_LimitWarning", root);
@@ -188,6 +209,7 @@ void BuildBattleInterface(platform::World& w, qm::UIManager& ui, qm::PopupManage
     popups._goPopupCanvas = canvas;
     BuildPause(w, canvas->transform(), popups);
     BuildResults(w, canvas->transform(), popups);
+    BuildRevive(w, canvas->transform(), popups);
     popups._goPopupCanvas_Npc = UiFactory::CreateCanvas(w, "NpcCanvas")->gameObject();
     BuildLimitWarning(w, popups);
 }

@@ -9,7 +9,6 @@
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/core/BackBtnManager.hpp"
-#include "foundation/core/TimeManager.hpp"
 #include "foundation/lookups/ModeDataManager.hpp"
 #include "foundation/tables/CharacterRows.hpp"
 #include "foundation/tables/RewardRows.hpp"
@@ -119,12 +118,12 @@ void PopupFinishBase::StartAcquireExp() {
     fill_.started = false;
 }
 
-// The fill routine: 1 s of real time, then 1.5 s to add the run's experience, so it runs while
-// the battle's time is stopped after a death.
+// The fill routine: 1 s of unscaled time, then 1.5 s to add the run's experience, so it runs
+// while the battle's time is stopped after a death. The frame's unscaled step (not the wall
+// clock) keeps it deterministic under a stepped clock.
 void PopupFinishBase::Update() {
     if (!fill_.running) return;
-    auto* tm = TimeManager::_this.get();
-    const float dt = tm ? tm->_fSeconds : world().time().unscaledDeltaTime;
+    const float dt = world().time().unscaledDeltaTime;
     if (fill_.fTest > 0) {
         fill_.fTest -= dt;
         return;

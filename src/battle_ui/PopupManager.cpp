@@ -5,6 +5,7 @@
 #include "battle/StageManager.hpp"
 #include "battle_ui/PopupFinish.hpp"
 #include "battle_ui/PopupPause.hpp"
+#include "battle_ui/PopupRevive.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
@@ -38,6 +39,7 @@ void PopupManager::Init() {
     hide(_scrPopupFinish_TimeAttack);
     hide(_scrPopupFinish_Daily);
     hide(_scrPopupLimitWarning);
+    hide(_scrPopupRevive);
 }
 
 bool PopupManager::IsUsePopupCanvas() const {
@@ -109,12 +111,17 @@ void PopupManager::PopupStartRewardTimeAttack(std::function<void()> actionFinish
     if (GameInfoManager::_this) GameInfoManager::_this->PlayTime();
 }
 
-// The revive offer keeps its callback for whoever answers it.
+// The callback is also kept here, for callers that answer the offer without the popup.
 void PopupManager::PopupRevive(std::function<void(bool)> action, bool bAd) {
-    _actionRevive = std::move(action);
+    _actionRevive = action;
     _bReviveAd = bAd;
     ++_iReviveCount;
     battle::Trace(world(), "popup: revive");
+    if (auto* p = _scrPopupRevive.get()) {
+        EnablePopupCanvas();
+        p->gameObject()->SetActive(true);
+        p->SetData(std::move(action), bAd);
+    }
 }
 
 void PopupManager::PopupLimitWarning(int32_t iTitleType, const std::vector<int32_t>& types) {

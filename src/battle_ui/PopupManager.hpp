@@ -20,6 +20,7 @@ class Popup_LimitWarning;
 class PopupFinish;
 class PopupFinish_Daily;
 class PopupFinish_TimeAttack;
+class PopupRevive;
 
 class PopupManager : public platform::Component {
   public:
@@ -36,6 +37,7 @@ class PopupManager : public platform::Component {
     platform::Ref<PopupFinish_TimeAttack> _scrPopupFinish_TimeAttack;
     platform::Ref<PopupFinish_Daily> _scrPopupFinish_Daily;
     platform::Ref<Popup_LimitWarning> _scrPopupLimitWarning;
+    platform::Ref<qm::PopupRevive> _scrPopupRevive;
     bool _bAlreadyUsePopupCanvas = false;
 
     // Without a scene-bound canvas (bare test scenes) the canvases are these marks.

@@ -157,8 +157,10 @@ void Popup_LimitWarning::SetData(int32_t iTitleType, const std::vector<int32_t>&
 }
 
 void Popup_LimitWarning::FindText(const std::string& strText) {
+    // A row's own state: the warning is filled while hidden, when every row is out of the
+    // hierarchy.
     for (auto& row : _listLimitText)
-        if (row && !row->gameObject()->activeInHierarchy()) {
+        if (row && !row->gameObject()->activeSelf()) {
             row->SetText(strText);
             row->gameObject()->SetActive(true);
             return;

@@ -7,6 +7,7 @@
 #include "battle_ui/TutorialManager.hpp"
 #include "platform/io/Files.hpp"
 #include "platform/io/Json.hpp"
+#include "platform/ui/InputQueue.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "progress/SaveRecordJson.hpp"
@@ -60,6 +61,12 @@ TEST_F(RoomLoopTest, ARunPlaysItsRoomsInOrderAndEndsWithTheResultsAndOneSave) {
     EXPECT_TRUE(GameManager::_this->IsSaveFinish());
     EXPECT_EQ(account->GetFinalClearChapterNo(), 1);
     EXPECT_EQ(account->_saveLocalData_Battle->_iAfootChapter, 0);
+    // The results leave on their exit; a first clear shows the next chapter's relics first.
+    auto& input = world->Get<platform::InputQueue>();
+    input.Tap("PopupCanvas/PopupFinish/Result/BtnExit");
+    Step(2);
+    EXPECT_NE(GameDataDefine::_eMode, Mode::MAIN_SCENE_INGAME);
+    input.Tap("PopupCanvas/PopupFinish/RelicUnlock/BtnHome");
     Step(2);
     EXPECT_EQ(GameDataDefine::_eMode, Mode::MAIN_SCENE_INGAME);
 }
