@@ -210,3 +210,114 @@ TEST_F(BattleInterfaceTest, ATimeAttackClearedExactlyOnAGradesTimeEarnsTheNextSl
 
 }  // namespace
 }  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+class ReviveTest : public BattleInterfaceTest {
+  protected:
+    std::vector<bool> answers;
+    std::vector<std::string> adCalls;  // "reason" of each ad asked for
+    std::function<void()> adReward, adFail;
+
+    void Offer(int64_t cash, int32_t water, bool bAd) {
+        account->_inGameData_Normal._iCash = cash;
+        MatPtr m = account->FindGameData_Inven_Mat("43001");
+        if (!m) {
+            m = InGameData_Mat_Info::Create("43001", 0);
+            account->AddGameData_Inven_Mat(m);
+        }
+        m->_iCount = water;
+        PopupRevive::_showAd = [this](std::function<void()> reward, std::function<void()> fail, int32_t reason) {
+            adCalls.push_back(std::to_string(reason));
+            adReward = std::move(reward);
+            adFail = std::move(fail);
+        };
+        TimeManager::_this->Pause();
+        PopupManager::_this->PopupRevive([this](bool b) { answers.push_back(b); }, bAd);
+    }
+    PopupRevive& Popup() { return *PopupManager::_this->_scrPopupRevive; }
+    bool Mark() { return account->GetSaveLocalData_Battle()->_bRevivePopup; }
+    float X(platform::Graphic* g) { return g->rectTransform()->anchoredPosition().x; }
+};
+
+TEST_F(ReviveTest, TheOfferLaysOutItsButtonsAndMarksTheRunFile) {
+    StartBattle();
+    struct Case {
+        int64_t cash;
+        int32_t water;
+        bool bAd;
+        bool cover, item, ad;
+        float itemX, adX;
+    };
+    const Case cases[] = {
+        {29, 0, true, true, false, true, -200, 0},   // ad only
+        {10, 2, true, true, true, true, -200, 200},  // water and ad
+        {30, 1, false, false, true, false, 0, 200},  // cash and water
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cash);
+        Offer(c.cash, c.water, c.bAd);
+        PopupRevive& p = Popup();
+        EXPECT_TRUE(Mark());
+        EXPECT_EQ(p._goNoTouch->activeSelf(), c.cover);
+        EXPECT_EQ(p._imgItem->gameObject()->activeSelf(), c.item);
+        EXPECT_EQ(p._imgBtnAd->gameObject()->activeSelf(), c.ad);
+        if (c.item) {
+            EXPECT_EQ(X(p._imgItem.get()), c.itemX);
+            EXPECT_EQ(p._txtItemCount->text(), std::to_string(c.water));
+        }
+        EXPECT_EQ(X(p._imgBtnAd.get()), c.adX);
+        EXPECT_EQ(p._txtSeconds->text(), "5");
+        p.gameObject()->SetActive(false);
+    }
+}
+
+TEST_F(ReviveTest, CashItemAndAdReviveOnceAndClearTheMark) {
+    StartBattle();
+    Offer(29, 0, false);
+    Tap("PopupCanvas/PopupRevive/BtnJewel/NoTouch");  // the cover takes the tap
+    Tap("PopupCanvas/PopupRevive/BtnJewel");
+    EXPECT_TRUE(answers.empty()) << "29 cash cannot pay";
+    Popup().gameObject()->SetActive(false);
+
+    Offer(30, 1, true);
+    Tap("PopupCanvas/PopupRevive/BtnJewel");
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(GameInfoManager::_this->_infoData._iUseCash, -30);
+    EXPECT_FALSE(Shown("PopupCanvas"));
+    EXPECT_FALSE(Mark());
+
+    Offer(0, 1, false);
+    Tap("PopupCanvas/PopupRevive/BtnItem");
+    EXPECT_EQ(account->FindGameData_Inven_Mat("43001")->_iCount, 0);
+    EXPECT_EQ(answers.size(), 2u);
+
+    account->_saveGameDataProgress->_iReviveAd = 1;
+    Offer(0, 0, true);
+    Tap("PopupCanvas/PopupRevive/BtnAd");
+    ASSERT_EQ(adCalls, std::vector<std::string>{"7"});
+    EXPECT_FALSE(adFail) << "a failed ad leaves the offer up";
+    EXPECT_TRUE(Shown("PopupCanvas/PopupRevive"));
+    EXPECT_EQ(answers.size(), 2u) << "nothing until the reward";
+    adReward();
+    EXPECT_EQ(answers.size(), 3u);
+    EXPECT_EQ(account->_saveGameDataProgress->_iReviveAd, 0);
+    EXPECT_TRUE(server.requests.empty()) << "a revive saves nothing to the server";
+}
+
+TEST_F(ReviveTest, TheCountdownGivesUpIntoTheResults) {
+    StartBattle();
+    Offer(100, 0, false);
+    StepSeconds(4.5f);
+    EXPECT_TRUE(Shown("PopupCanvas/PopupRevive"));
+    StepSeconds(1.0f);
+    EXPECT_FALSE(Shown("PopupCanvas/PopupRevive"));
+    EXPECT_TRUE(Shown("PopupCanvas/PopupFinish"));
+    EXPECT_EQ(PopupManager::_this->_listFinish, std::vector<bool>{false});
+    EXPECT_FALSE(Mark());
+    EXPECT_TRUE(answers.empty());
+}
+
+}  // namespace
+}  // namespace qm::test
