@@ -6,6 +6,7 @@
 #include "battle_ui/PopupManager.hpp"
 #include "battle_ui/PopupPause.hpp"
 #include "battle_ui/PopupRevive.hpp"
+#include "battle_ui/PopupStartReward.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
 #include "lobby/MainScene_ItemSlot_Common.hpp"
@@ -184,6 +185,19 @@ void BuildRevive(platform::World& w, platform::Transform* canvas, qm::PopupManag
     };
 }
 
+void BuildStartReward(platform::World& w, platform::Transform* canvas, qm::PopupManager& popups) {
+    platform::GameObject* go = Group(w, "PopupStartReward", canvas);
+    auto* p = go->AddComponent<qm::PopupStartReward>();
+    void (qm::PopupStartReward::*taps[])() = {&qm::PopupStartReward::BtnCard0, &qm::PopupStartReward::BtnCard1,
+                                             &qm::PopupStartReward::BtnCard2};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "Card" + std::to_string(i);
+        auto* card = Bind(w, name.c_str(), go->transform(), -400.0f + 400.0f * i, 0, p, taps[i]);
+        p->_listRelic[i] = Label(w, "Label", card->transform(), 0, -60);
+    }
+    popups._scrPopupStartReward = p;
+}
+
 void BuildLimitWarning(platform::World& w, qm::PopupManager& popups) {
     platform::Transform* root = UiFactory::CreateCanvas(w, "WarningCanvas")->transform();
     platform::GameObject* go = Group(w, "Popup_LimitWarning", root);
@@ -210,6 +224,7 @@ void BuildBattleInterface(platform::World& w, qm::UIManager& ui, qm::PopupManage
     BuildPause(w, canvas->transform(), popups);
     BuildResults(w, canvas->transform(), popups);
     BuildRevive(w, canvas->transform(), popups);
+    BuildStartReward(w, canvas->transform(), popups);
     popups._goPopupCanvas_Npc = UiFactory::CreateCanvas(w, "NpcCanvas")->gameObject();
     BuildLimitWarning(w, popups);
 }

@@ -28,6 +28,8 @@ void SeamAutoPlay::TapWaitingPopup() {
         button = "PopupCanvas/PopupFinish_Daily/BtnExit";
     else if (shown("PopupCanvas/PopupFinish_TimeAttack"))
         button = "PopupCanvas/PopupFinish_TimeAttack/BtnExit";
+    else if (shown("PopupCanvas/PopupStartReward"))
+        button = "PopupCanvas/PopupStartReward/Card1";
     else if (shown("PopupCanvas/PopupPause"))
         button = "PopupCanvas/PopupPause/BtnContinue";
     if (!button) {

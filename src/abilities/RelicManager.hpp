@@ -37,6 +37,7 @@ class RelicManager : public platform::Component {
     void EnterMap(bool bFirst) { ++(bFirst ? _iEnterMapFirst : _iEnterMapNext); }
     void EnterPortal() { ++_iEnterPortal; }
     void UseRelic(RelicTemper eRelic) { _listUsedRelicTemper.push_back(eRelic); }
+    void AcquireRelic(RelicTemper eRelic) { _listAcquireRelicTemper.push_back(eRelic); }
     bool IsRelic(RelicTemper temper) const {
         return std::find(_listAcquireRelicTemper.begin(), _listAcquireRelicTemper.end(), temper) !=
                _listAcquireRelicTemper.end();

@@ -6,6 +6,7 @@
 #include "battle_ui/PopupFinish.hpp"
 #include "battle_ui/PopupPause.hpp"
 #include "battle_ui/PopupRevive.hpp"
+#include "battle_ui/PopupStartReward.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
@@ -40,6 +41,7 @@ void PopupManager::Init() {
     hide(_scrPopupFinish_Daily);
     hide(_scrPopupLimitWarning);
     hide(_scrPopupRevive);
+    hide(_scrPopupStartReward);
 }
 
 bool PopupManager::IsUsePopupCanvas() const {
@@ -97,12 +99,20 @@ void PopupManager::PopupRelicSelect() {
     battle::Trace(world(), "popup: relic choice");
 }
 
-// The start gifts are taken at once until their popups land.
 void PopupManager::PopupStartReward(std::function<void()> actionFinish) {
     ++_iStartRewardCount;
-    battle::Trace(world(), "popup: start reward (taken at once)");
-    if (actionFinish) actionFinish();
+    battle::Trace(world(), "popup: start reward");
+    auto* p = _scrPopupStartReward.get();
+    if (!p) {
+        if (actionFinish) actionFinish();
+        return;
+    }
+    EnablePopupCanvas();
+    p->gameObject()->SetActive(true);
+    p->SetData(std::move(actionFinish));
 }
+
+// The challenge relic pick is taken at once until its popup lands.
 
 void PopupManager::PopupStartRewardTimeAttack(std::function<void()> actionFinish) {
     ++_iStartRewardTimeAttackCount;

@@ -21,6 +21,7 @@ class PopupFinish;
 class PopupFinish_Daily;
 class PopupFinish_TimeAttack;
 class PopupRevive;
+class PopupStartReward;
 
 class PopupManager : public platform::Component {
   public:
@@ -38,6 +39,7 @@ class PopupManager : public platform::Component {
     platform::Ref<PopupFinish_Daily> _scrPopupFinish_Daily;
     platform::Ref<Popup_LimitWarning> _scrPopupLimitWarning;
     platform::Ref<qm::PopupRevive> _scrPopupRevive;
+    platform::Ref<qm::PopupStartReward> _scrPopupStartReward;
     bool _bAlreadyUsePopupCanvas = false;
 
     // Without a scene-bound canvas (bare test scenes) the canvases are these marks.

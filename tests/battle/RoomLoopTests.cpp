@@ -211,6 +211,12 @@ TEST_F(RoomLoopTest, TheFirstRoomOffersTheStartRewardOnlyFromTheSecondClearedCha
         StartBattle();
         ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
         EXPECT_EQ(PopupManager::_this->_iStartRewardCount, cleared >= 2 ? 1 : 0);
+        if (cleared >= 2) {
+            // The room's enemies wait for a card to be taken.
+            EXPECT_EQ(Enemies().GetCreatedEnemyCount(), 0);
+            world->Get<platform::InputQueue>().Tap("PopupCanvas/PopupStartReward/Card1");
+            Step(2);
+        }
         EXPECT_GT(Enemies().GetCreatedEnemyCount(), 0);
         ASSERT_TRUE(PlayRoom());
         ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));

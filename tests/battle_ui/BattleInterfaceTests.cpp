@@ -6,6 +6,7 @@
 #include "battle_ui/PopupManager.hpp"
 #include "battle_ui/PopupPause.hpp"
 #include "battle_ui/PopupRevive.hpp"
+#include "battle_ui/PopupStartReward.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "foundation/core/TimeManager.hpp"
@@ -317,6 +318,38 @@ TEST_F(ReviveTest, TheCountdownGivesUpIntoTheResults) {
     EXPECT_EQ(PopupManager::_this->_listFinish, std::vector<bool>{false});
     EXPECT_FALSE(Mark());
     EXPECT_TRUE(answers.empty());
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+TEST_F(BattleInterfaceTest, TheStartGiftDrawsOneCardPerGroupAndTheTakenCardPays) {
+    tables->listStartRewardData = {{1, 1, 0, 101, 1, 1, 1.0f, 0, 1},
+                                   {1, 2, 11, 0, 100, 1, 1.0f, 0, 0},
+                                   {1, 3, 21, 0, 20, 3, 1.0f, 0, 0},
+                                   {1, 3, 21, 0, 10, 1, 1.0f, 0, 0}};
+    RelicData relic;
+    relic.No = "101";
+    relic.Rank = 1;
+    tables->listRelicData.push_back(relic);
+    account->GetSaveGameData_Progress()->_iFinalClearChapter = 2;
+    StartBattle();
+    ASSERT_TRUE(StepUntil([&] { return Shown("PopupCanvas/PopupStartReward"); }));
+    auto& p = *PopupManager::_this->_scrPopupStartReward;
+    EXPECT_TRUE(TimeManager::_this->IsPause());
+    ASSERT_TRUE(p._relic.has_value());
+    EXPECT_EQ(p._relic->No, "101");
+    EXPECT_EQ(p._rewards[0], RewardListData::Create(11, "0", 100));
+    EXPECT_EQ(p._rewards[1], RewardListData::Create(21, "0", 10)) << "the chapter-3 row is not unlocked";
+    const float gold = GameInfoManager::_this->_infoData._fDropGold;
+    Tap("PopupCanvas/PopupStartReward/Card1");
+    EXPECT_GT(GameInfoManager::_this->_infoData._fDropGold, gold);
+    EXPECT_FALSE(Shown("PopupCanvas"));
+    EXPECT_FALSE(TimeManager::_this->IsPause());
+    EXPECT_TRUE(StepUntil([&] { return Enemies().GetCreatedEnemyCount() > 0; }));
 }
 
 }  // namespace
