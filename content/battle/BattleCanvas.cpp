@@ -7,6 +7,8 @@
 #include "battle_ui/PopupPause.hpp"
 #include "battle_ui/PopupRevive.hpp"
 #include "battle_ui/PopupStartReward.hpp"
+#include "battle_ui/PopupStartReward_TimeAttack.hpp"
+#include "foundation/lookups/ModeDataManager.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
 #include "lobby/MainScene_ItemSlot_Common.hpp"
@@ -196,6 +198,22 @@ void BuildStartReward(platform::World& w, platform::Transform* canvas, qm::Popup
         p->_listRelic[i] = Label(w, "Label", card->transform(), 0, -60);
     }
     popups._scrPopupStartReward = p;
+
+    platform::GameObject* pick = Group(w, "PopupStartReward_TimeAttack", canvas);
+    auto* ta = pick->AddComponent<qm::PopupStartReward_TimeAttack>();
+    void (qm::PopupStartReward_TimeAttack::*offers[])() = {&qm::PopupStartReward_TimeAttack::BtnOffer0,
+                                                          &qm::PopupStartReward_TimeAttack::BtnOffer1,
+                                                          &qm::PopupStartReward_TimeAttack::BtnOffer2};
+    for (int i = 0; i < 3; ++i) {
+        const float x = -400.0f + 400.0f * i;
+        const std::string offer = "Offer" + std::to_string(i), slot = "Picked" + std::to_string(i);
+        auto* b = Bind(w, offer.c_str(), pick->transform(), x, 0, ta, offers[i]);
+        ta->_listRelicIconButton[i] = Label(w, "Label", b->transform(), 0, -60);
+        ta->_listSelectedRelic[i] = Label(w, slot.c_str(), pick->transform(), x, 300);
+        ta->_listSelectEffect[i] = UiFactory::CreateImage(w, "SelectEffect", ta->_listSelectedRelic[i]->transform())->gameObject();
+        ta->_listFocusEffect[i] = UiFactory::CreateImage(w, "FocusEffect", ta->_listSelectedRelic[i]->transform())->gameObject();
+    }
+    popups._scrPopupStartReward_TimeAttack = ta;
 }
 
 void BuildLimitWarning(platform::World& w, qm::PopupManager& popups) {
@@ -218,6 +236,8 @@ void BuildLimitWarning(platform::World& w, qm::PopupManager& popups) {
 }  // namespace
 
 void BuildBattleInterface(platform::World& w, qm::UIManager& ui, qm::PopupManager& popups) {
+    // The challenge popups read the challenge tables.
+    if (!qm::ModeDataManager::_this) w.CreateObject("ModeDataManager")->AddComponent<qm::ModeDataManager>();
     BuildHud(w, ui);
     platform::GameObject* canvas = UiFactory::CreateCanvas(w, "PopupCanvas")->gameObject();
     popups._goPopupCanvas = canvas;

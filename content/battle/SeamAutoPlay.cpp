@@ -28,6 +28,8 @@ void SeamAutoPlay::TapWaitingPopup() {
         button = "PopupCanvas/PopupFinish_Daily/BtnExit";
     else if (shown("PopupCanvas/PopupFinish_TimeAttack"))
         button = "PopupCanvas/PopupFinish_TimeAttack/BtnExit";
+    else if (shown("PopupCanvas/PopupStartReward_TimeAttack"))
+        button = "PopupCanvas/PopupStartReward_TimeAttack/Offer0";
     else if (shown("PopupCanvas/PopupStartReward"))
         button = "PopupCanvas/PopupStartReward/Card1";
     else if (shown("PopupCanvas/PopupPause"))

@@ -7,6 +7,7 @@
 #include "battle_ui/PopupPause.hpp"
 #include "battle_ui/PopupRevive.hpp"
 #include "battle_ui/PopupStartReward.hpp"
+#include "battle_ui/PopupStartReward_TimeAttack.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
@@ -42,6 +43,7 @@ void PopupManager::Init() {
     hide(_scrPopupLimitWarning);
     hide(_scrPopupRevive);
     hide(_scrPopupStartReward);
+    hide(_scrPopupStartReward_TimeAttack);
 }
 
 bool PopupManager::IsUsePopupCanvas() const {
@@ -112,13 +114,18 @@ void PopupManager::PopupStartReward(std::function<void()> actionFinish) {
     p->SetData(std::move(actionFinish));
 }
 
-// The challenge relic pick is taken at once until its popup lands.
-
 void PopupManager::PopupStartRewardTimeAttack(std::function<void()> actionFinish) {
     ++_iStartRewardTimeAttackCount;
-    battle::Trace(world(), "popup: time-attack start reward (taken at once)");
-    if (actionFinish) actionFinish();
-    if (GameInfoManager::_this) GameInfoManager::_this->PlayTime();
+    battle::Trace(world(), "popup: challenge relic pick");
+    auto* p = _scrPopupStartReward_TimeAttack.get();
+    if (!p) {
+        if (actionFinish) actionFinish();
+        if (GameInfoManager::_this) GameInfoManager::_this->PlayTime();
+        return;
+    }
+    EnablePopupCanvas();
+    p->gameObject()->SetActive(true);
+    p->SetData(std::move(actionFinish));
 }
 
 // The callback is also kept here, for callers that answer the offer without the popup.

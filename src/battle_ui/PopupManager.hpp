@@ -22,6 +22,7 @@ class PopupFinish_Daily;
 class PopupFinish_TimeAttack;
 class PopupRevive;
 class PopupStartReward;
+class PopupStartReward_TimeAttack;
 
 class PopupManager : public platform::Component {
   public:
@@ -40,6 +41,7 @@ class PopupManager : public platform::Component {
     platform::Ref<Popup_LimitWarning> _scrPopupLimitWarning;
     platform::Ref<qm::PopupRevive> _scrPopupRevive;
     platform::Ref<qm::PopupStartReward> _scrPopupStartReward;
+    platform::Ref<qm::PopupStartReward_TimeAttack> _scrPopupStartReward_TimeAttack;
     bool _bAlreadyUsePopupCanvas = false;
 
     // Without a scene-bound canvas (bare test scenes) the canvases are these marks.
