@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "abilities/RelicManager.hpp"
 #include "battle/BattleTestSupport.hpp"
 #include "battle/StageManager.hpp"
 #include "battle_ui/PopupFinish.hpp"
@@ -7,6 +8,7 @@
 #include "battle_ui/PopupPause.hpp"
 #include "battle_ui/PopupRevive.hpp"
 #include "battle_ui/PopupStartReward.hpp"
+#include "battle_ui/PopupStartReward_TimeAttack.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "foundation/core/TimeManager.hpp"
@@ -350,6 +352,42 @@ TEST_F(BattleInterfaceTest, TheStartGiftDrawsOneCardPerGroupAndTheTakenCardPays)
     EXPECT_FALSE(Shown("PopupCanvas"));
     EXPECT_FALSE(TimeManager::_this->IsPause());
     EXPECT_TRUE(StepUntil([&] { return Enemies().GetCreatedEnemyCount() > 0; }));
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+TEST_F(BattleInterfaceTest, ADailyPickOffersNineDifferentRelicsOverThreeTurns) {
+    for (int no = 101; no <= 110; ++no) {
+        RelicData relic;
+        relic.No = std::to_string(no);
+        tables->listRelicData.push_back(relic);
+        tables->listDailyDungeonRelicData.push_back({4, 1, relic.No, 1, 0, 1.0f, 0});
+    }
+    StartBattle();
+    world->CreateObject("ModeDataManager")->AddComponent<ModeDataManager>()->Init(tables);
+    GameDataDefine::_eMode = Mode::CHALLENGE;
+    GameDataDefine::_eChallengeMode = ChallengeMode::GOLD;
+    bool finished = false;
+    PopupManager::_this->PopupStartRewardTimeAttack([&] { finished = true; });
+    auto& p = *PopupManager::_this->_scrPopupStartReward_TimeAttack;
+    EXPECT_TRUE(TimeManager::_this->IsPause());
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_TRUE(p._listFocusEffect[turn]->activeSelf()) << turn;
+        Tap(("PopupCanvas/PopupStartReward_TimeAttack/Offer" + std::to_string(turn)).c_str());
+        EXPECT_TRUE(p._listSelectEffect[turn]->activeSelf()) << turn;
+    }
+    std::vector<std::string> offered = p._listOffered;
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(offered.size(), 9u);
+    EXPECT_EQ(std::unique(offered.begin(), offered.end()), offered.end()) << "nine different rows";
+    EXPECT_EQ(RelicManager::_this->_listAcquireRelicTemper.size(), 3u);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(Shown("PopupCanvas"));
+    EXPECT_FALSE(TimeManager::_this->IsPause());
 }
 
 }  // namespace
