@@ -11,6 +11,7 @@
 #include "foundation/lookups/ModeDataManager.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
+#include "foundation/core/TimeManager.hpp"
 #include "lobby/MainScene_ItemSlot_Common.hpp"
 #include "online/services/AdManager.hpp"
 #include "platform/core/World.hpp"
@@ -71,6 +72,7 @@ void BuildHud(platform::World& w, qm::UIManager& ui) {
     ui._goPlayTime = playTime;
     ui._textPlayTime = Label(w, "TxtPlayTime", playTime->transform(), 0, 0, "00:00.00");
     ui._textTimeScale = Label(w, "TxtTimeScale", root, 800, -480);
+    if (auto* time = qm::TimeManager::_this.get()) time->_textTimeScale = ui._textTimeScale;
     ui._goTestObj = UiFactory::CreateObject(w, "TestObj", root);
     platform::GameObject* soul = UiFactory::CreateObject(w, "SoulBarGroup", root, UiRect{{0, 250}, {600, 20}});
     ui._imgDropSoulBar = UiFactory::CreateImage(w, "SoulBar", soul->transform(), UiRect{{0, 0}, {600, 20}});

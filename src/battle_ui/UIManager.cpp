@@ -256,6 +256,4 @@ void UIManager::ButtonPause() {
     if (PopupManager::_this) PopupManager::_this->PopupPause();
 }
 
-void UIManager::SetTimeScaleText(float fScale) { Write(_textTimeScale, fmt::format("{}", fScale)); }
-
 }  // namespace qm

@@ -46,7 +46,7 @@ class UIManager : public platform::Component {
     platform::Ref<BossHpBar> _scrBossHpBar;
     platform::Ref<GageUI> _scrRelicExpGage;
     platform::Ref<platform::Text> _textMapNum, _textStageNum, _textPlayTime, _textRemainTime, _textWaveNo,
-        _textTimeScale, _textDropGold, _txtMonsterCount;
+        _textTimeScale, _textDropGold, _txtMonsterCount;  // _textTimeScale: written by TimeManager
     platform::Ref<platform::Image> _imgDropSoulBar;
     platform::Ref<platform::GameObject> _goBossHpBarEffect;
     float _fDropSoulBarImgX = 0, _fDropSoulBarImgY = 0;
@@ -103,8 +103,6 @@ class UIManager : public platform::Component {
     void SetDropSoul(float fRatio);
     void DisableDropSoulBar();
     void ButtonPause();
-    // The time-scale label, written every frame by the time keeper.
-    void SetTimeScaleText(float fScale);
 
     std::string PlayTimeText() const;
 

@@ -31,6 +31,7 @@
 #include "foundation/tables/StageRows.hpp"
 #include "platform/nav/NavMeshGeometry.hpp"
 #include "platform/nav/NavMeshWorld.hpp"
+#include "platform/ui/InputQueue.hpp"
 #include "progress/AccountTestSupport.hpp"
 #include "progress/GameInfoManager.hpp"
 
@@ -138,7 +139,18 @@ class BattleTest : public AccountTest {
     }
 
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world->Step(kFrame);
+        for (int i = 0; i < frames; ++i) {
+            world->Step(kFrame);
+            if (takeChallengePicks) TakeChallengePick();
+        }
+    }
+    // Challenge runs: the relic pick that opens at the first room and at every full relic bar
+    // takes its first offer, as a player would, so a run goes on.
+    bool takeChallengePicks = false;
+    void TakeChallengePick() {
+        auto* pick = world->Find("PopupCanvas/PopupStartReward_TimeAttack");
+        if (pick && pick->activeInHierarchy() && world->Get<platform::InputQueue>().pending() == 0)
+            world->Get<platform::InputQueue>().Tap("PopupCanvas/PopupStartReward_TimeAttack/Offer0");
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     // Steps until the condition holds (at most `limit` frames); false when it never did.

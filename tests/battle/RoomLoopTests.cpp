@@ -364,6 +364,7 @@ TEST_F(RoomLoopTest, ADailyDungeonBeforeAnyClearedChapterStillHasOneRoom) {
     }
     account->GetSaveGameData_Progress()->_iFinalClearChapter = 0;
     const std::string before = FileText("save_local_battle.sav");
+    takeChallengePicks = true;
     StartBattle();
     EXPECT_EQ(Rooms()._iLastStageNo, 1);
     ASSERT_TRUE(PlayRoom());
