@@ -38,8 +38,9 @@ void PopupPause::OnDisable() {
 }
 
 void PopupPause::SetData() {
+    // Each entry is the count text of one icon; the icon is its parent.
     for (auto& icon : _listRelicIcon)
-        if (icon) icon->gameObject()->SetActive(false);
+        if (icon) icon->transform()->parent()->gameObject()->SetActive(false);
     _bListCreated = true;
     PopupManager::StopJoyStick();
     // One icon per acquired kind, in the order first acquired, with its count.

@@ -392,3 +392,28 @@ TEST_F(BattleInterfaceTest, ADailyPickOffersNineDifferentRelicsOverThreeTurns) {
 
 }  // namespace
 }  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+TEST_F(BattleInterfaceTest, ThePauseListsTheAcquiredKindsWithCountsAndHidesHomeInTheTutorial) {
+    StartBattle();
+    RelicManager::_this->_listAcquireRelicTemper = {RelicTemper::EXTRA_LIFE, RelicTemper::EXTRA_LIFE,
+                                                   RelicTemper::BLOOD_REVIVE};
+    GameDataDefine::_eMode = Mode::TUTORIAL_BATTLE;
+    PopupManager::_this->PopupPause();
+    auto& pause = *PopupManager::_this->_scrPopupPause;
+    ASSERT_EQ(pause._listRelicIcon.size(), 2u);
+    EXPECT_EQ(pause._listRelicIcon[0]->text(), "2");
+    EXPECT_EQ(pause._listRelicIcon[1]->text(), "");
+    EXPECT_FALSE(Shown("PopupCanvas/PopupPause/BtnHome"));
+    Tap("PopupCanvas/PopupPause/BtnContinue");
+    RelicManager::_this->_listAcquireRelicTemper.clear();
+    PopupManager::_this->PopupPause();
+    EXPECT_EQ(pause._listRelicIcon.size(), 2u) << "icons are kept";
+    EXPECT_FALSE(pause._listRelicIcon[0]->transform()->parent()->gameObject()->activeSelf());
+    GameDataDefine::_eMode = Mode::GAME_SCENE;
+}
+
+}  // namespace
+}  // namespace qm::test
