@@ -22,6 +22,7 @@
 #include "battle_ui/TutorialManager.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "content/abilities/Register.hpp"
+#include "content/battle/BattleCanvas.hpp"
 #include "content/battle/SeamAutoPlay.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/enemies/Register.hpp"
@@ -171,8 +172,7 @@ void AddBattleManagers(platform::World& w) {
     AddPlayerManagers(w);
     Manager<qm::EffectManager>(w, "EffectManager");
     Manager<qm::ItemManager>(w, "ItemManager");
-    Manager<qm::UIManager>(w, "UIManager");
-    Manager<qm::PopupManager>(w, "PopupManager");
+    BuildBattleInterface(w, *Manager<qm::UIManager>(w, "UIManager"), *Manager<qm::PopupManager>(w, "PopupManager"));
     Manager<qm::CharacterManager>(w, "CharacterManager");
     Manager<qm::CollisionManager>(w, "CollisionManager");
     Manager<qm::GameInfoManager>(w, "GameInfoManager");

@@ -11,10 +11,42 @@
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "platform/core/World.hpp"
+#include "platform/ui/InputQueue.hpp"
 
 namespace content::battle {
 
+void SeamAutoPlay::TapWaitingPopup() {
+    auto shown = [&](const char* path) {
+        auto* go = world().Find(path);
+        return go && go->activeInHierarchy();
+    };
+    const char* button = nullptr;
+    if (shown("PopupCanvas/PopupFinish/RelicUnlock"))
+        button = "PopupCanvas/PopupFinish/RelicUnlock/BtnHome";
+    else if (shown("PopupCanvas/PopupFinish"))
+        button = "PopupCanvas/PopupFinish/Result/BtnExit";
+    else if (shown("PopupCanvas/PopupFinish_Daily"))
+        button = "PopupCanvas/PopupFinish_Daily/BtnExit";
+    else if (shown("PopupCanvas/PopupFinish_TimeAttack"))
+        button = "PopupCanvas/PopupFinish_TimeAttack/BtnExit";
+    else if (shown("PopupCanvas/PopupStartReward_TimeAttack"))
+        button = "PopupCanvas/PopupStartReward_TimeAttack/Offer0";
+    else if (shown("PopupCanvas/PopupStartReward"))
+        button = "PopupCanvas/PopupStartReward/Card1";
+    else if (shown("PopupCanvas/PopupPause"))
+        button = "PopupCanvas/PopupPause/BtnContinue";
+    if (!button) {
+        tapTimer_ = 0;
+        return;
+    }
+    if ((tapTimer_ += world().time().unscaledDeltaTime) < 1.0f) return;
+    tapTimer_ = 0;
+    qm::battle::Trace(world(), std::string("seam: tap ") + button);
+    world().Get<platform::InputQueue>().Tap(button);
+}
+
 void SeamAutoPlay::Update() {
+    TapWaitingPopup();
     auto* sm = qm::StageManager::_this.get();
     if (!sm) return;
     // A relic offer waits for a tap (the battle is paused meanwhile): take the first card.

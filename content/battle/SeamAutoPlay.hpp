@@ -15,6 +15,10 @@ class SeamAutoPlay : public platform::Component {
     void Update() override;
 
   private:
+    // Taps the waiting popup's default button (the results exit, the pause's continue) like a
+    // player would, once a second of real time after it showed.
+    void TapWaitingPopup();
+    float tapTimer_ = 0;
     float killTimer_ = 0;
     float gateTimer_ = 0;
     float tutorialTimer_ = 0;

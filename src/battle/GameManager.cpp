@@ -408,40 +408,6 @@ void GameManager::LogEvent(const std::string& eventName, const std::string& para
 
 }  // namespace qm
 
-// The results popup stand-in: what the real results popups do once filled.
-void qm::PopupManager::Update() {
-    if (!finishOpen_ || !GameManager::_this || !GameManager::_this->IsSaveFinish()) return;
-    finishOpen_ = false;
-    battle::Trace(world(), "popup: results closed");
-    GameManager::_this->ReturnMainScene();
-}
-
-void qm::PopupManager::PopupFinish(bool bClear) {
-    _listFinish.push_back(bClear);
-    ++_iFinishCount;
-    _bFinishClear = bClear;
-    finishOpen_ = true;
-    battle::Trace(world(), std::string("popup: results, ") + (bClear ? "clear" : "failure") +
-                               " (seam: credits the run and ends it at once)");
-    if (auto* info = GameInfoManager::_this.get()) {
-        info->SaveInfo();
-        const bool timed = GameDataDefine::_eMode == Mode::CHALLENGE &&
-                           GameDataDefine::_eChallengeMode == ChallengeMode::TIME_ATTACK;
-        battle::Trace(
-            world(),
-            fmt::format("results: gold {} (thrown out {}), cash {}, exp {}, equipment {}, materials {}{}",
-                        info->GetTotalGold(), static_cast<int32_t>(info->GetInfo_ThrowOut()._fDropGold),
-                        info->GetTotalCash(), info->GetTotalExp(), info->GetInfo()._listDropEquip.size(),
-                        info->GetInfo()._listDropMaterial.size(),
-                        timed ? fmt::format(", play time {:.2f} s", info->GetPlayTime()) : std::string()));
-    }
-    if (!GameManager::_this) return;
-    if (GameDataDefine::_eMode == Mode::CHALLENGE)
-        GameManager::_this->FinishGame_Mode();
-    else
-        GameManager::_this->FinishGame(bClear, false);
-}
-
 void qm::TutorialManager::FinishBattleTutorial(int32_t eType) {
     _eTutorialType = 0;
     if (eType == 1 && qm::StageManager::_this) qm::StageManager::_this->StartEnemyCreate();

@@ -1,5 +1,5 @@
 #pragma once
-// Seam until the battle interface lands: a floating HP bar that follows its target.
+// CharacterUI: a floating HP bar that follows its target at a height; pooled by the HUD.
 #include "foundation/ui/GageUI.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"

@@ -1,99 +1,95 @@
 #pragma once
-// Seam until the battle popups are built: each popup is recorded and traced; the finish
-// popup does what the results popups do once filled (credit the run, end it), so a run can end.
+// PopupManager: the registry of the battle's popups under its two canvases (the popup canvas
+// for what interrupts play, the NPC canvas for the offers between rooms). It shows a canvas,
+// fills and shows the popup asked for and returns; each popup closes itself and its canvas.
+// The limit warning and the message popup touch neither canvas.
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "abilities/PopupRelicAcquire.hpp"
 #include "battle/BattleSeam.hpp"
-#include "foundation/core/BackBtnManager.hpp"
 #include "platform/core/Component.hpp"
-#include "progress/GameInfoManager.hpp"
+#include "platform/core/GameObject.hpp"
 
 namespace qm {
+
+class PopupNormal;
+class PopupPause;
+class Popup_LimitWarning;
+class PopupFinish;
+class PopupFinish_Daily;
+class PopupFinish_TimeAttack;
+class PopupRevive;
+class PopupStartReward;
+class PopupStartReward_TimeAttack;
 
 class PopupManager : public platform::Component {
   public:
     static inline platform::Ref<PopupManager> _this;
     // Also the back key's base action of the battle (the pause popup).
-    void Awake() override {
-        _this = this;
-        BackBtnManager::_openPause = [] {
-            if (_this) _this->PopupPause();
-        };
-    }
-    void OnDestroy() override {
-        if (_this.get() != this) return;
-        _this.reset();
-        BackBtnManager::_openPause = nullptr;
-    }
+    void Awake() override;
+    void OnDestroy() override;
+
+    platform::Ref<platform::GameObject> _goPopupCanvas;
+    platform::Ref<platform::GameObject> _goPopupCanvas_Npc;
+    platform::Ref<PopupNormal> _scrPoupNormal;
+    platform::Ref<qm::PopupPause> _scrPopupPause;
+    platform::Ref<qm::PopupFinish> _scrPopupFinish;
+    platform::Ref<PopupFinish_TimeAttack> _scrPopupFinish_TimeAttack;
+    platform::Ref<PopupFinish_Daily> _scrPopupFinish_Daily;
+    platform::Ref<Popup_LimitWarning> _scrPopupLimitWarning;
+    platform::Ref<qm::PopupRevive> _scrPopupRevive;
+    platform::Ref<qm::PopupStartReward> _scrPopupStartReward;
+    platform::Ref<qm::PopupStartReward_TimeAttack> _scrPopupStartReward_TimeAttack;
+    bool _bAlreadyUsePopupCanvas = false;
+
+    // Without a scene-bound canvas (bare test scenes) the canvases are these marks.
     bool _bPopupCanvas = false;
     bool _bPopupCanvasNpc = false;
+
+    // Counts of the openings (for tests and tools).
     int32_t _iPauseCount = 0;
     int32_t _iRelicSelectCount = 0;
     int32_t _iStartRewardCount = 0;
     int32_t _iStartRewardTimeAttackCount = 0;
-    std::vector<bool> _listFinish;  // bClear of each finish popup
-    // Start-reward popups: the completion waits here until a test or the run takes the reward.
-    std::function<void()> _actionStartReward;
-    // The revive offer, kept until a test or the run answers it.
+    std::vector<bool> _listFinish;  // bClear of each results popup
+    int32_t _iFinishCount = 0;
+    bool _bFinishClear = false;
+    // The revive offer's callback and whether the ad was offered.
     std::function<void(bool)> _actionRevive;
     int32_t _iReviveCount = 0;
     bool _bReviveAd = false;
-    int32_t _iFinishCount = 0;
-    bool _bFinishClear = false;
+    std::function<void()> _actionStartReward;
 
-    void Init() { _bPopupCanvas = _bPopupCanvasNpc = false; }
-    bool IsUsePopupCanvas() const { return _bPopupCanvas; }
-    bool IsUsePopupCanvasNpc() const { return _bPopupCanvasNpc; }
-    void PopupPause() {
-        ++_iPauseCount;
-        battle::Trace(world(), "popup: pause");
-    }
-    void PopupRelicSelect() {
-        ++_iRelicSelectCount;
-        battle::Trace(world(), "popup: relic choice");
-        if (PopupRelicAcquire* offer = PopupRelicAcquire::_this.get()) {
-            _bPopupCanvas = true;
-            offer->gameObject()->SetActive(true);
-            offer->SetData();
-        }
-    }
-    void DisablePopupCanvas() { _bPopupCanvas = false; }
-    // The shared message popup: kept until a test or the run presses its button.
-    std::function<void()> _actionOk;
-    void PopupOk(const std::string& strTitle, const std::string& /*strText*/, std::function<void()> actionOk,
-                 const std::string& /*strOk*/) {
-        _actionOk = std::move(actionOk);
-        battle::Trace(world(), "popup: ok \"" + strTitle + "\"");
-    }
-    void PopupStartReward(std::function<void()> actionFinish) {
-        ++_iStartRewardCount;
-        battle::Trace(world(), "popup: start reward (seam: taken at once)");
-        if (actionFinish) actionFinish();
-    }
-    void PopupStartRewardTimeAttack(std::function<void()> actionFinish) {
-        ++_iStartRewardTimeAttackCount;
-        battle::Trace(world(), "popup: time-attack start reward (seam: taken at once)");
-        if (actionFinish) actionFinish();
-        if (GameInfoManager::_this) GameInfoManager::_this->PlayTime();
-    }
-    void PopupRevive(std::function<void(bool)> action, bool bAd) {
-        _actionRevive = std::move(action);
-        _bReviveAd = bAd;
-        ++_iReviveCount;
-        battle::Trace(world(), "popup: revive");
-    }
-    void PopupLimitWarning(int32_t /*iTitleType*/, const std::vector<int32_t>& /*types*/) {}
-    // Defined with the run's end (needs GameManager and GameInfoManager).
+    void Init();
+    bool IsUsePopupCanvas() const;
+    bool IsUsePopupCanvasNpc() const;
+    void EnablePopupCanvas();
+    void DisablePopupCanvas();
+    void EnablePopupCanvasNpc();
+    void DisablePopupCanvasNpc();
+    void PopupPause();
+    void PopupRelicSelect();
+    void PopupStartReward(std::function<void()> actionFinish);
+    void PopupStartRewardTimeAttack(std::function<void()> actionFinish);
+    void PopupRevive(std::function<void(bool)> action, bool bAd);
+    void PopupLimitWarning(int32_t iTitleType, const std::vector<int32_t>& types);
+    void PopupOk(const std::string& strTitle, const std::string& strText, std::function<void()> actionOk,
+                 const std::string& strOk = "");
+    void PopupYesNo(const std::string& strTitle, const std::string& strText, std::function<void()> actionYes,
+                    std::function<void()> actionNo, const std::string& strYes = "", const std::string& strNo = "");
     void PopupFinish(bool bClear);
-    // The results popup's exit, pressed as soon as it can leave (once the save is confirmed).
+
+    // Stopping and restarting the on-screen stick around a popup that takes the screen.
+    static void StopJoyStick();
+    static void RestartJoyStick();
+
+    // A bare scene without results popups leaves for the lobby once the save is confirmed.
     void Update() override;
 
   private:
-    bool finishOpen_ = false;
+    bool bareFinish_ = false;
 };
 
 }  // namespace qm

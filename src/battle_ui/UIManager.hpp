@@ -1,25 +1,62 @@
 #pragma once
-// Seam until the battle interface is built: the HUD calls of the room loop, shown in the trace
-// where they mark a step of the run.
+// UIManager: the battle HUD (room and wave texts, monster count, gold, relic gauge and icon
+// strip, play timer, floating HP bar pool, boss bar, skill-aim effect, pause button). It never
+// polls: the room loop, the enemies, the run accounting and the relic and skill managers push
+// values in, and it formats and shows them. The last values pushed are kept for readers.
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "battle/BattleSeam.hpp"
+#include "battle_ui/BossHpBar.hpp"
 #include "battle_ui/CharacterUI.hpp"
-#include "foundation/tables/CharacterRows.hpp"
+#include "foundation/ui/GageUI.hpp"
 #include "platform/core/Component.hpp"
-#include "platform/core/World.hpp"
+#include "platform/core/GameObject.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 
 namespace qm {
 
 class Enemy;
+struct RelicData;
+
+// One icon of the relic strip: the relic kind it holds (0 none) and its count.
+class HudRelicIcon : public platform::Component {
+  public:
+    int32_t _iRelicType = 0;
+    int32_t _iCount = 0;
+    platform::Ref<platform::Text> _txtCount;
+    void SetRelic(int32_t iType, int32_t iCount);
+};
 
 class UIManager : public platform::Component {
   public:
     QM_SINGLE_INSTANCE(UIManager)
+
+    platform::Ref<platform::GameObject> _goHpBar;  // template of one floating HP bar
+    platform::Ref<platform::GameObject> _goUseSkillEffect;
+    platform::Ref<platform::GameObject> _goWaveParent;
+    platform::Ref<platform::GameObject> _goInstant;
+    platform::Ref<platform::GameObject> _goWave;
+    platform::Ref<platform::GameObject> _goTestObj;
+    platform::Ref<platform::GameObject> _goPlayTime;
+    platform::Ref<platform::GameObject> _transRelicIconParents;
+    platform::Ref<HudRelicIcon> _relicIcon;  // template
+    platform::Ref<BossHpBar> _scrBossHpBar;
+    platform::Ref<GageUI> _scrRelicExpGage;
+    platform::Ref<platform::Text> _textMapNum, _textStageNum, _textPlayTime, _textRemainTime, _textWaveNo,
+        _textTimeScale, _textDropGold, _txtMonsterCount;  // _textTimeScale: written by TimeManager
+    platform::Ref<platform::Image> _imgDropSoulBar;
+    platform::Ref<platform::GameObject> _goBossHpBarEffect;
+    float _fDropSoulBarImgX = 0, _fDropSoulBarImgY = 0;
+    std::vector<platform::Ref<CharacterUI>> _listCharacterUI;
+    std::vector<platform::Ref<HudRelicIcon>> _listRelicIcon;
+    int32_t iMinute = 0, iSeconds = 0, iMilliseconds = 0;
+    std::vector<Enemy*> _listBoss;
+    bool _bBossList = false;
+
+    // Last values pushed (read by tests and tools).
     int32_t _iMonsterCount = 0;
     int32_t _iWaveNo = 0;
     int32_t _iMaxWave = 0;
@@ -28,63 +65,50 @@ class UIManager : public platform::Component {
     int32_t _iDropGold = 0;
     float _fRelicExpGage = 0;
     bool _bRelicIconsHidden = false;
-    int32_t _iBossHpBarRefresh = 0;  // seam bookkeeping
     bool _bBossHpBar = false;
-    std::vector<platform::Ref<CharacterUI>> _listHpBar;
 
-    void Init() {}
-    void InitStageUI(int32_t /*iChapterNo*/, int32_t /*iStageNo*/) {}
-    void SetUI(int32_t iStageNo, const std::string& strMapNo, int32_t iStageType) {
-        battle::Trace(world(), "hud: room " + std::to_string(iStageNo) + " \"" + strMapNo + "\" type " +
-                                   std::to_string(iStageType));
-    }
-    void SetMonsterCount(int32_t iMonsterCount) { _iMonsterCount = iMonsterCount; }
-    void SetWaveNo(int32_t iWaveNo, int32_t iMaxWave) { _iWaveNo = iWaveNo, _iMaxWave = iMaxWave; }
-    void SetWaveTime(float time) { _fWaveTime = time; }
-    void SetTimer(float time) { _fTimer = time; }
-    void SetDropGold(int32_t iAmount) { _iDropGold = iAmount; }
-    void SetRelicExpGage(float fRatio) { _fRelicExpGage = fRatio; }
-    void HideRelicIconList(bool bHide) { _bRelicIconsHidden = bHide; }
-    void EnableBossHpBar(const std::vector<Enemy*>& /*bossList*/) { _bBossHpBar = true; }
-    void SetBossHpBar() { ++_iBossHpBarRefresh; }
-    void DisableBossHpBar() { _bBossHpBar = false; }
-    // A free enemy HP bar: an inactive one of the list, else a new one.
-    CharacterUI* FindUnusedHpBar() {
-        for (auto& bar : _listHpBar)
-            if (bar && !bar->gameObject()->activeSelf()) return bar.get();
-        platform::GameObject* go = world().CreateObject("EnemyHpBar", transform());
-        auto* ui = go->AddComponent<CharacterUI>();
-        auto* gage = go->AddComponent<GageUI>();
-        gage->_imgGage = go->AddComponent<platform::Image>();
-        ui->_scrHPGage = gage;
-        go->SetActive(false);
-        _listHpBar.emplace_back(ui);
-        return ui;
-    }
-    // The HUD's relic strip: kind and count of each shown icon, in the order shown.
-    std::vector<std::pair<RelicTemper, int32_t>> _listRelicIcon;
-    void AddRelicIcon(const RelicData& relicData) { _listRelicIcon.emplace_back(relicData.Type_enum, 1); }
-    void ChangeRelicIcon(const RelicData& relicData, int32_t iCount) {
-        for (auto& icon : _listRelicIcon)
-            if (icon.first == relicData.Type_enum) {
-                icon.second = iCount;
-                return;
-            }
-    }
-    void RemoveRelicIcon(const RelicData& relicData) {
-        for (auto it = _listRelicIcon.begin(); it != _listRelicIcon.end(); ++it)
-            if (it->first == relicData.Type_enum) {
-                _listRelicIcon.erase(it);
-                return;
-            }
-    }
+    // "00:00" numeric pattern: rounded, four digits from the right, colon before the last two.
+    static std::string FormatWaveTime(float time);
+    // mm:ss.hh with whole hours dropped; also fills the three parts.
+    static std::string FormatPlayTime(float time, int32_t* minute = nullptr, int32_t* seconds = nullptr,
+                                      int32_t* hundredths = nullptr);
+
+    void Init();
+    void InitStageUI(int32_t iChapterNo, int32_t iStageNo);
+    void SetUI(int32_t iStageNo, const std::string& strMapNo, int32_t iStageType);
+    void SetStageNum(int32_t iNum);
+    void SetMapName(const std::string& strStage);
+    void SetMonsterCount(int32_t iMonsterCount);
+    void SetWaveNo(int32_t iWaveNo, int32_t iMaxWave);
+    void SetWaveTime(float time);
+    void SetTimer(float time);
+    void SetDropGold(int32_t iAmount);
+    void SetRelicExpGage(float fRatio);
+    void SetUseSkillEffect(bool bUse);
+    CharacterUI* FindUnusedHpBar();
+    void DeleteHpBar(CharacterUI* scr);
+    void EnableBossHpBar(const std::vector<Enemy*>& bossList);
+    void SetBossHpBar();
+    void DisableBossHpBar();
+    void AddRelicIcon(const RelicData& relicData);
+    void ChangeRelicIcon(const RelicData& relicData, int32_t iCount);
+    void RemoveRelicIcon(const RelicData& relicData);
+    // The same by relic kind, for callers that hold only the kind.
+    void AddRelicIcon(int32_t iType);
+    void ChangeRelicIcon(int32_t iType, int32_t iCount);
+    void RemoveRelicIcon(int32_t iType);
+    void HideRelicIconList(bool bHide);
+    HudRelicIcon* CreateRelicIcon();
+    HudRelicIcon* FindRelicIcon();
+    void SetDropSoul(float fRatio);
+    void DisableDropSoulBar();
     void ButtonPause();
+
+    std::string PlayTimeText() const;
+
+  private:
+    static void Show(const platform::Ref<platform::GameObject>& go, bool on);
+    static void Write(const platform::Ref<platform::Text>& t, std::string s);
 };
 
 }  // namespace qm
-
-#include "battle_ui/PopupManager.hpp"
-
-inline void qm::UIManager::ButtonPause() {
-    if (PopupManager::_this) PopupManager::_this->PopupPause();
-}

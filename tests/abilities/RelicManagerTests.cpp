@@ -21,6 +21,14 @@ bool AllZero(const RelicNormalStat& s) {
 
 // Acquiring then removing every copy of any kind leaves no trace: stats, owned state, HUD,
 // effect objects. The one-time kinds record nothing; the elixir's HP cost stays by design.
+// The HUD's relic icons on show (freed ones stay in its list, hidden, for reuse).
+std::vector<HudRelicIcon*> ShownIcons(UIManager* hud) {
+    std::vector<HudRelicIcon*> out;
+    for (auto& icon : hud->_listRelicIcon)
+        if (icon && icon->gameObject()->activeSelf()) out.push_back(icon.get());
+    return out;
+}
+
 TEST_F(RelicTest, EveryKindAcquiredAndRemovedLeavesNothingBehind) {
     for (int k = 0; k < 90; ++k) {
         const auto t = static_cast<T>(k);
@@ -34,15 +42,15 @@ TEST_F(RelicTest, EveryKindAcquiredAndRemovedLeavesNothingBehind) {
         EXPECT_EQ(relics->GetRelicCount(t), oneTime ? 0 : copies);
         // The card shuffle also owns the relic it drew.
         const size_t icons = oneTime || copies == 0 ? 0u : t == T::CARD_SHUFFLE ? 2u : 1u;
-        EXPECT_EQ(hud->_listRelicIcon.size(), icons);
+        EXPECT_EQ(ShownIcons(hud).size(), icons);
         if (icons > 0) {
-            EXPECT_EQ(hud->_listRelicIcon[0].second, copies);
+            EXPECT_EQ(ShownIcons(hud)[0]->_iCount, copies);
         }
         for (int i = 0; i < copies; ++i) relics->DeleteRelic(t);
         EXPECT_TRUE(relics->_listAcquireRelicTemper.empty());
         EXPECT_TRUE(relics->_listAcquireRelicData.empty());
         EXPECT_TRUE(relics->_dicAcquireRelicTemper.empty());
-        EXPECT_TRUE(hud->_listRelicIcon.empty());
+        EXPECT_TRUE(ShownIcons(hud).empty());
         // The poison rate is a setting read only while a poison kind is owned.
         EXPECT_FLOAT_EQ(relics->GetEnemyDamage(), 0);
         relics->_normalStat._fEnemyDamageRate_Poison = 0;

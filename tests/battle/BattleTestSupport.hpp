@@ -32,6 +32,7 @@
 #include "foundation/tables/StageRows.hpp"
 #include "platform/nav/NavMeshGeometry.hpp"
 #include "platform/nav/NavMeshWorld.hpp"
+#include "platform/ui/InputQueue.hpp"
 #include "progress/AccountTestSupport.hpp"
 #include "progress/GameInfoManager.hpp"
 
@@ -142,6 +143,7 @@ class BattleTest : public AccountTest {
         for (int i = 0; i < frames; ++i) {
             world->Step(kFrame);
             TakeRelicOffer();
+            if (takeChallengePicks) TakeChallengePick();
         }
     }
     // A relic offer pauses the battle until a card is tapped: the tests' player takes the first.
@@ -149,6 +151,14 @@ class BattleTest : public AccountTest {
         PopupRelicAcquire* offer = PopupRelicAcquire::_this.get();
         if (offer && offer->gameObject()->activeSelf() && offer->IsPossibleTouch() && !offer->_listRelic.empty())
             offer->_listRelic[0]->PointClick();
+    }
+    // Challenge runs: the relic pick that opens at the first room and at every full relic bar
+    // takes its first offer, as a player would, so a run goes on.
+    bool takeChallengePicks = false;
+    void TakeChallengePick() {
+        auto* pick = world->Find("PopupCanvas/PopupStartReward_TimeAttack");
+        if (pick && pick->activeInHierarchy() && world->Get<platform::InputQueue>().pending() == 0)
+            world->Get<platform::InputQueue>().Tap("PopupCanvas/PopupStartReward_TimeAttack/Offer0");
     }
     void StepSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
     // Steps until the condition holds (at most `limit` frames); false when it never did.

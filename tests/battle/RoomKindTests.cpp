@@ -66,6 +66,7 @@ TEST_F(RoomKindTest, ATimeAttackRunsTheConfiguredRoomOfItsDifficultyAsInstantRoo
         rooms.back().difficulty = diff;
         rooms.back().mapNo = map;
     }
+    takeChallengePicks = true;
     StartBattle(rooms);
     ASSERT_EQ(Rooms()._listMap.size(), 1u);
     EXPECT_EQ(Rooms().GetStage()->gameObject()->name(), "TA_2_2");
@@ -78,6 +79,7 @@ TEST_F(RoomKindTest, ATimeAttackRunsTheConfiguredRoomOfItsDifficultyAsInstantRoo
     EXPECT_NE(Rooms().GetStage()->GetStageCentor(3), nullptr);
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
     EXPECT_EQ(PopupManager::_this->_iStartRewardTimeAttackCount, 1);
+    ASSERT_TRUE(StepUntil([&] { return !PopupManager::_this->IsUsePopupCanvas(); })) << "the pick ends";
     EXPECT_EQ(Enemies()._iEnemyCount_TotalCreate, 4);
     // The play timer runs on scaled time from the start reward until the chapter is clear.
     StepSeconds(2.0f);

@@ -7,6 +7,7 @@
 #include "battle_ui/TutorialManager.hpp"
 #include "platform/io/Files.hpp"
 #include "platform/io/Json.hpp"
+#include "platform/ui/InputQueue.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "progress/SaveRecordJson.hpp"
@@ -60,6 +61,12 @@ TEST_F(RoomLoopTest, ARunPlaysItsRoomsInOrderAndEndsWithTheResultsAndOneSave) {
     EXPECT_TRUE(GameManager::_this->IsSaveFinish());
     EXPECT_EQ(account->GetFinalClearChapterNo(), 1);
     EXPECT_EQ(account->_saveLocalData_Battle->_iAfootChapter, 0);
+    // The results leave on their exit; a first clear shows the next chapter's relics first.
+    auto& input = world->Get<platform::InputQueue>();
+    input.Tap("PopupCanvas/PopupFinish/Result/BtnExit");
+    Step(2);
+    EXPECT_NE(GameDataDefine::_eMode, Mode::MAIN_SCENE_INGAME);
+    input.Tap("PopupCanvas/PopupFinish/RelicUnlock/BtnHome");
     Step(2);
     EXPECT_EQ(GameDataDefine::_eMode, Mode::MAIN_SCENE_INGAME);
 }
@@ -206,6 +213,12 @@ TEST_F(RoomLoopTest, TheFirstRoomOffersTheStartRewardOnlyFromTheSecondClearedCha
         StartBattle();
         ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
         EXPECT_EQ(PopupManager::_this->_iStartRewardCount, cleared >= 2 ? 1 : 0);
+        if (cleared >= 2) {
+            // The room's enemies wait for a card to be taken.
+            EXPECT_EQ(Enemies().GetCreatedEnemyCount(), 0);
+            world->Get<platform::InputQueue>().Tap("PopupCanvas/PopupStartReward/Card1");
+            Step(2);
+        }
         EXPECT_GT(Enemies().GetCreatedEnemyCount(), 0);
         ASSERT_TRUE(PlayRoom());
         ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
@@ -351,6 +364,7 @@ TEST_F(RoomLoopTest, ADailyDungeonBeforeAnyClearedChapterStillHasOneRoom) {
     }
     account->GetSaveGameData_Progress()->_iFinalClearChapter = 0;
     const std::string before = FileText("save_local_battle.sav");
+    takeChallengePicks = true;
     StartBattle();
     EXPECT_EQ(Rooms()._iLastStageNo, 1);
     ASSERT_TRUE(PlayRoom());

@@ -1,0 +1,214 @@
+#include "battle_ui/PopupManager.hpp"
+
+#include "abilities/PopupRelicAcquire.hpp"
+
+#include "battle/GameManager.hpp"
+#include "battle/JoyStickMovement.hpp"
+#include "battle/StageManager.hpp"
+#include "battle_ui/PopupFinish.hpp"
+#include "battle_ui/PopupPause.hpp"
+#include "battle_ui/PopupRevive.hpp"
+#include "battle_ui/PopupStartReward.hpp"
+#include "battle_ui/PopupStartReward_TimeAttack.hpp"
+#include "foundation/GameDataDefine.hpp"
+#include "foundation/core/BackBtnManager.hpp"
+#include "foundation/core/PopupNormal.hpp"
+#include "platform/core/World.hpp"
+#include "progress/GameInfoManager.hpp"
+
+namespace qm {
+
+void PopupManager::Awake() {
+    _this = this;
+    BackBtnManager::_openPause = [] {
+        if (_this) _this->PopupPause();
+    };
+}
+
+void PopupManager::OnDestroy() {
+    if (_this.get() != this) return;
+    _this.reset();
+    BackBtnManager::_openPause = nullptr;
+}
+
+void PopupManager::Init() {
+    DisablePopupCanvas();
+    DisablePopupCanvasNpc();
+    auto hide = [](auto& ref) {
+        if (auto* p = ref.get()) p->gameObject()->SetActive(false);
+    };
+    hide(_scrPoupNormal);
+    hide(_scrPopupPause);
+    hide(_scrPopupFinish);
+    hide(_scrPopupFinish_TimeAttack);
+    hide(_scrPopupFinish_Daily);
+    hide(_scrPopupLimitWarning);
+    hide(_scrPopupRevive);
+    hide(_scrPopupStartReward);
+    hide(_scrPopupStartReward_TimeAttack);
+}
+
+bool PopupManager::IsUsePopupCanvas() const {
+    auto* c = _goPopupCanvas.get();
+    return _bPopupCanvas || (c && c->activeInHierarchy());
+}
+bool PopupManager::IsUsePopupCanvasNpc() const {
+    auto* c = _goPopupCanvas_Npc.get();
+    return _bPopupCanvasNpc || (c && c->activeInHierarchy());
+}
+void PopupManager::EnablePopupCanvas() {
+    _bPopupCanvas = !_goPopupCanvas;
+    if (auto* c = _goPopupCanvas.get()) c->SetActive(true);
+}
+void PopupManager::DisablePopupCanvas() {
+    _bPopupCanvas = false;
+    if (auto* c = _goPopupCanvas.get()) c->SetActive(false);
+}
+void PopupManager::EnablePopupCanvasNpc() {
+    _bPopupCanvasNpc = !_goPopupCanvas_Npc;
+    if (auto* c = _goPopupCanvas_Npc.get()) c->SetActive(true);
+}
+void PopupManager::DisablePopupCanvasNpc() {
+    _bPopupCanvasNpc = false;
+    if (auto* c = _goPopupCanvas_Npc.get()) c->SetActive(false);
+}
+
+void PopupManager::StopJoyStick() {
+    if (auto* joy = JoyStickMovement::_this.get()) {
+        joy->Drop();
+        joy->StopTouch(true);
+        joy->ResetJoyStick();
+    }
+}
+void PopupManager::RestartJoyStick() {
+    if (auto* joy = JoyStickMovement::_this.get()) {
+        joy->StopTouch(false);
+        joy->RestartJoyStick();
+    }
+}
+
+void PopupManager::PopupPause() {
+    ++_iPauseCount;
+    battle::Trace(world(), "popup: pause");
+    if (auto* p = _scrPopupPause.get()) {
+        EnablePopupCanvas();
+        p->SetData();
+        p->gameObject()->SetActive(true);
+    }
+}
+
+// The relic offer belongs to the relic popups; until they land it is counted and traced.
+void PopupManager::PopupRelicSelect() {
+    ++_iRelicSelectCount;
+    battle::Trace(world(), "popup: relic choice");
+    if (PopupRelicAcquire* offer = PopupRelicAcquire::_this.get()) {
+        EnablePopupCanvas();
+        offer->gameObject()->SetActive(true);
+        offer->SetData();
+    }
+}
+
+void PopupManager::PopupStartReward(std::function<void()> actionFinish) {
+    ++_iStartRewardCount;
+    battle::Trace(world(), "popup: start reward");
+    auto* p = _scrPopupStartReward.get();
+    if (!p) {
+        if (actionFinish) actionFinish();
+        return;
+    }
+    EnablePopupCanvas();
+    p->gameObject()->SetActive(true);
+    p->SetData(std::move(actionFinish));
+}
+
+void PopupManager::PopupStartRewardTimeAttack(std::function<void()> actionFinish) {
+    ++_iStartRewardTimeAttackCount;
+    battle::Trace(world(), "popup: challenge relic pick");
+    auto* p = _scrPopupStartReward_TimeAttack.get();
+    if (!p) {
+        if (actionFinish) actionFinish();
+        if (GameInfoManager::_this) GameInfoManager::_this->PlayTime();
+        return;
+    }
+    EnablePopupCanvas();
+    p->gameObject()->SetActive(true);
+    p->SetData(std::move(actionFinish));
+}
+
+// The callback is also kept here, for callers that answer the offer without the popup.
+void PopupManager::PopupRevive(std::function<void(bool)> action, bool bAd) {
+    _actionRevive = action;
+    _bReviveAd = bAd;
+    ++_iReviveCount;
+    battle::Trace(world(), "popup: revive");
+    if (auto* p = _scrPopupRevive.get()) {
+        EnablePopupCanvas();
+        p->gameObject()->SetActive(true);
+        p->SetData(std::move(action), bAd);
+    }
+}
+
+void PopupManager::PopupLimitWarning(int32_t iTitleType, const std::vector<int32_t>& types) {
+    battle::Trace(world(), "popup: limit warning, " + std::to_string(types.size()) + " rows");
+    if (auto* p = _scrPopupLimitWarning.get()) {
+        p->SetData(iTitleType, types);
+        p->gameObject()->SetActive(true);
+    }
+}
+
+void PopupManager::PopupOk(const std::string& strTitle, const std::string& strText, std::function<void()> actionOk,
+                           const std::string& strOk) {
+    if (auto* p = _scrPoupNormal.get()) p->SetPopup_Ok(strTitle, strText, std::move(actionOk), strOk);
+}
+
+void PopupManager::PopupYesNo(const std::string& strTitle, const std::string& strText,
+                              std::function<void()> actionYes, std::function<void()> actionNo,
+                              const std::string& strYes, const std::string& strNo) {
+    if (auto* p = _scrPoupNormal.get())
+        p->SetPopup_YesNo(strTitle, strText, std::move(actionYes), std::move(actionNo), strYes, strNo);
+}
+
+void PopupManager::PopupFinish(bool bClear) {
+    _listFinish.push_back(bClear);
+    ++_iFinishCount;
+    _bFinishClear = bClear;
+    battle::Trace(world(), std::string("popup: results, ") + (bClear ? "clear" : "failure"));
+    EnablePopupCanvas();
+    auto* stages = StageManager::_this.get();
+    const int32_t chapter = stages ? stages->GetChapterNum() : 0;
+    const int32_t stage = stages ? stages->GetStageNo() : 0;
+    if (GameDataDefine::_eMode != Mode::CHALLENGE) {
+        if (auto* p = _scrPopupFinish.get()) {
+            p->gameObject()->SetActive(true);
+            p->SetData(bClear);
+            return;
+        }
+    } else if (GameDataDefine::_eChallengeMode == ChallengeMode::TIME_ATTACK) {
+        if (auto* p = _scrPopupFinish_TimeAttack.get()) {
+            p->gameObject()->SetActive(true);
+            p->SetData(bClear, chapter, stage);
+            return;
+        }
+    } else if (auto* p = _scrPopupFinish_Daily.get()) {
+        p->gameObject()->SetActive(true);
+        p->SetData(bClear, stage);
+        return;
+    }
+    // A bare scene without the results popups: the run's end work alone.
+    bareFinish_ = true;
+    if (auto* info = GameInfoManager::_this.get()) info->SaveInfo();
+    if (!GameManager::_this) return;
+    if (GameDataDefine::_eMode == Mode::CHALLENGE)
+        GameManager::_this->FinishGame_Mode();
+    else
+        GameManager::_this->FinishGame(bClear, false);
+}
+
+void PopupManager::Update() {
+    if (!bareFinish_ || !GameManager::_this || !GameManager::_this->IsSaveFinish()) return;
+    bareFinish_ = false;
+    battle::Trace(world(), "popup: results closed");
+    GameManager::_this->ReturnMainScene();
+}
+
+}  // namespace qm
