@@ -12,6 +12,8 @@
 
 namespace qm {
 
+class Enemy;
+
 struct RelicNormalStat {
     float _fGoldRate = 0;
     float _fExpRate = 0;
@@ -46,6 +48,20 @@ class RelicManager : public platform::Component {
                _listUsedRelicTemper.end();
     }
     std::vector<RelicTemper> GetAcquiredTemperList_ExceptCardSuffle() const { return _listAcquireRelicTemper; }
+    // Hooks and factors the weapons and damage rules call (no relic effects yet).
+    int32_t GetRelicCount(RelicTemper temper) const {
+        return static_cast<int32_t>(std::count(_listAcquireRelicTemper.begin(), _listAcquireRelicTemper.end(), temper));
+    }
+    float GetRelicAtkRange() const { return 0; }
+    float GetEnemyDamage(const Enemy* /*enemy*/) const { return 0; }
+    float GetDamage_Bullet() const { return 0; }
+    float GetDamage_Body() const { return 0; }
+    void WhenEnemyHit(Enemy* /*enemy*/) {}
+    void WhenEnemyDead(Enemy* /*enemy*/) {}
+    void WhenEnemyDeadSkillOrDrone(Enemy* /*enemy*/) {}
+    void WhenCiritical() {}
+    void WhenPlayerHit() {}
+    void WhenPlayerFire() {}
     float GetRelicHPRate() const { return 0; }
     float GetRelicAtRate() const { return 0; }
     float GetRelicAtsRate() const { return 0; }
