@@ -22,6 +22,7 @@
 #include "battle_ui/TutorialManager.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "content/battle/SeamAutoPlay.hpp"
+#include "content/battle/weapons/WeaponContent.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/enemies/Register.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -182,7 +183,7 @@ void AddBattleManagers(platform::World& w) {
     Manager<qm::ModeManager>(w, "ModeManager");
     Manager<qm::TutorialManager>(w, "TutorialManager");
     Manager<qm::IndicatorManager>(w, "IndicatorManager");
-    Manager<qm::BulletManager>(w, "BulletManager");
+    AddWeaponManagers(w);
 
     auto* gm = w.CreateObject("GameManager");
     auto* agent = gm->AddComponent<platform::NavMeshAgent>();

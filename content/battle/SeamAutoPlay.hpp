@@ -10,12 +10,20 @@ namespace content::battle {
 class SeamAutoPlay : public platform::Component {
   public:
     float _fKillInterval = 0.4f;  // scaled seconds between kills
+    // With a weapon that can fire, the stand-in only kills what the weapon left alone this long
+    // after its last kill (an enemy out of range of a player who does not walk).
+    float _fKillIntervalArmed = 15.0f;
+    // With such a weapon, the player steps toward the nearest enemy while none is in range.
+    float _fWalkSpeed = 4.0f;
     float _fGateDelay = 0.5f;     // scaled seconds from the gate's opening to the walk in
 
     void Update() override;
 
   private:
+    void WalkTowardTarget(float dt);
+    int walkTarget_ = -1;
     float killTimer_ = 0;
+    int lastWeaponKills_ = 0;
     float gateTimer_ = 0;
     float tutorialTimer_ = 0;
 };

@@ -326,12 +326,14 @@ void CollisionManager::CollisionEnemyBulletNoDebuffToPlayer(Bullet_Enemy_Parent*
 }
 
 void CollisionManager::CollisionEnemyBodyToPlayer(EnemyBody* body) {
+    ++_iBodyHits;
     if (!body || !PlayerHitGate(true, Group::BODY)) return;
     PlayerHitCounted({Group::BODY, body->GetEnemyData(), &body->GetDebuffList(), static_cast<float>(body->GetAttack()),
                       false, true, false});
 }
 
 void CollisionManager::CollisionEnemyMeleeToPlayer(EnemyMelee* melee) {
+    ++_iMeleeHits;
     if (!melee || !PlayerHitGate(true, Group::BODY)) return;
     PlayerHitCounted({Group::BODY, melee->GetEnemyData(), &melee->GetDebuffList(),
                       static_cast<float>(melee->GetAttack()), false, true, false});

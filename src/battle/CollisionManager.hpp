@@ -45,6 +45,9 @@ public:
     int32_t _iEnemyHits = 0;
     int32_t _iEnemyKills = 0;
     int32_t _iPlayerHits = 0;
+    // Contact reports received from enemy bodies and melee boxes, counted or not.
+    int32_t _iBodyHits = 0;
+    int32_t _iMeleeHits = 0;
 
     void Init();
 

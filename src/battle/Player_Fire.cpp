@@ -60,6 +60,10 @@ void Player_Fire::Init(Player* player) {
             for (Bullet_Player_Parent* b : *list) _listBullet.emplace_back(b);
     _player = player;
     _transPlayer = player ? player->GetMyTransform()->gameObject() : nullptr;
+    if (player) {
+        if (!_transFirePos) _transFirePos = player->_transFirePos;
+        if (!_transFireEffectPos) _transFireEffectPos = player->_transFireEffectPos;
+    }
     _funcRelicCheck = [](RelicTemper t) { return RelicManager::_this && RelicManager::_this->IsRelic(t); };
     _funcRelicCount = [](RelicTemper t) { return RelicManager::_this ? RelicManager::_this->GetRelicCount(t) : 0; };
     SetLockOnEffect(false, {0, 0, 0});
@@ -159,6 +163,7 @@ void Player_Fire::FireRaycast() {
     if (state != PlayerState::WALK && state != PlayerState::SKILL) {
         const EnemyManager* em = EnemyManager::_this.get();
         Enemy* target = em && em->IsEnemyInTheMap() ? FindTarget() : nullptr;
+        if (world().time().frameCount % 120 == 0) battle::Trace(world(), fmt::format("DBG range {} cands {} target {} pos {} {} state {} bfire {}", GetPlayerFireRange(), GetEnableEnemyList().size(), target != nullptr, p->GetMyTransform()->position().x, p->GetMyTransform()->position().z, (int)p->GetPlayerState(), _bFire));
         platform::Transform* point = target ? target->GetTargetingTrans() : nullptr;
         if (point)
             State_Target(point);
@@ -262,6 +267,7 @@ platform::Routine Player_Fire::IEFire(platform::Ref<Player_Fire> self) {
     while (self) {
         Player_Fire& f = *self;
         const float A = f._player ? f._player->GetAttackSpeed() : 0.0f;
+        if (f.world().time().frameCount % 120 == 0) battle::Trace(f.world(), fmt::format("DBG fire A {} can {} t {}", A, f.CanShoot(), t));
         if (A > 0 && f.CanShoot() && t >= 1 / A) {
             t = 0;
             f.FillShot(f._player->GetAttack());
