@@ -58,8 +58,6 @@ void SeamAutoPlay::WalkTowardTarget(float dt) {
         walkTarget_ = nearest->_iEnemyNo;
         qm::battle::Trace(world(), fmt::format("seam: the player steps toward enemy {}", nearest->_iEnemyNo));
     }
-    if (world().time().frameCount % 120 == 0) if (auto* c = qm::StageManager::_this->_scrCurrentMap->GetStageCentor(0)) qm::battle::Trace(world(), fmt::format("DBG centre {} {}", c->GetPosition().x, c->GetPosition().z));
-    if (world().time().frameCount % 120 == 0) qm::battle::Trace(world(), fmt::format("DBG nearest at {} {} dist {} hit {} {}", nearest->transform()->position().x, nearest->transform()->position().z, best, nearest->_scrEnemyTargetColision->transform()->position().x, nearest->_scrEnemyTargetColision->transform()->position().z));
     platform::Vector3 d = nearest->transform()->position() - from;
     d.y = 0;
     me->SetPosition(from + glm::normalize(d) * std::min(best, _fWalkSpeed * dt));

@@ -75,6 +75,8 @@ platform::GameObject* BuildDummyEnemy(platform::World& w, platform::Transform* p
     enemy->_transBulletFire = fire->transform();
 
     platform::GameObject* hit = w.CreateObject("HitCol", root->transform());
+    // At the targeting point's height, which the player's projectiles fly at.
+    hit->transform()->SetLocalPosition({0, 1, 0});
     hit->SetTag("Enemy");
     SetLayer(w, hit, "EnemyTarget");
     auto* hitCol = hit->AddComponent<platform::SphereCollider>();

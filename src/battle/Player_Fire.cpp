@@ -163,7 +163,6 @@ void Player_Fire::FireRaycast() {
     if (state != PlayerState::WALK && state != PlayerState::SKILL) {
         const EnemyManager* em = EnemyManager::_this.get();
         Enemy* target = em && em->IsEnemyInTheMap() ? FindTarget() : nullptr;
-        if (world().time().frameCount % 120 == 0) battle::Trace(world(), fmt::format("DBG range {} cands {} target {} pos {} {} state {} bfire {}", GetPlayerFireRange(), GetEnableEnemyList().size(), target != nullptr, p->GetMyTransform()->position().x, p->GetMyTransform()->position().z, (int)p->GetPlayerState(), _bFire));
         platform::Transform* point = target ? target->GetTargetingTrans() : nullptr;
         if (point)
             State_Target(point);
@@ -267,7 +266,6 @@ platform::Routine Player_Fire::IEFire(platform::Ref<Player_Fire> self) {
     while (self) {
         Player_Fire& f = *self;
         const float A = f._player ? f._player->GetAttackSpeed() : 0.0f;
-        if (f.world().time().frameCount % 120 == 0) battle::Trace(f.world(), fmt::format("DBG fire A {} can {} t {}", A, f.CanShoot(), t));
         if (A > 0 && f.CanShoot() && t >= 1 / A) {
             t = 0;
             f.FillShot(f._player->GetAttack());
