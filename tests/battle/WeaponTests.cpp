@@ -1,0 +1,272 @@
+// The weapons and the damage rules on a real enemy: the damage of a projectile hit, the counted
+// hit on the player, burn ticks at different frame steps, the projectile registry, target choice
+// and the fire cadence. Frames are 1/60 s unless a case says otherwise.
+#include <gtest/gtest.h>
+
+#include "../enemies/EnemyTestSupport.hpp"
+#include "battle/BulletDataManager.hpp"
+#include "battle/BulletManager.hpp"
+#include "battle/Bullet_Player.hpp"
+#include "battle/PlayerStat.hpp"
+#include "battle/Player_Fire.hpp"
+#include "battle/SpecialState.hpp"
+#include "battle/TextEffectManager.hpp"
+#include "content/battle/BattleLayers.hpp"
+#include "content/battle/weapons/WeaponContent.hpp"
+#include "enemies/EnemyBody.hpp"
+#include "enemies/Enemy_TargetColision.hpp"
+#include "battle_ui/TutorialManager.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/Layers.hpp"
+
+namespace {
+
+using namespace qm;
+
+class Weapons : public enemytest::BattleFixture {
+protected:
+    void SetUp() override {
+        enemytest::BattleFixture::SetUp();
+        content::battle::DefineBattleLayers(*world);
+        tables->listCoeData = {{1, "cri", 1.5f}, {27, "reload", 1.0f}};
+        account->Init(tables);
+        player->_clPlayerStat = std::make_unique<PlayerStat>();
+        player->_clPlayerStat->_iHp = 1000;
+        player->_clPlayerStat->_iHpMax = 1000;
+        player->_clPlayerStat->_iAttack = 100;
+        player->_clPlayerStat->_fAttackRate = 1;
+        player->_clPlayerStat->_fAttackSpeed = 2;
+        platform::GameObject* muzzle = world->CreateObject("FirePos", player->transform());
+        muzzle->transform()->SetLocalPosition({0, 1, 0});
+        player->_transFirePos = muzzle;
+        texts = world->CreateObject("Texts")->AddComponent<TextEffectManager>();
+        states = world->CreateObject("States")->AddComponent<SpecialState>();
+        content::battle::AddWeaponManagers(*world);
+        collisions->_scrSpecialState = states;
+        collisions->Init();
+        collisions->_player = player;
+        Steps(1);
+    }
+
+    Enemy* SpawnAt(const platform::Vector3& p) {
+        StartRoom(1, StageType::WAVE);
+        manager->_iEnemyCount_TotalCreate += 1;
+        Enemy* e = manager->CreateSlime();
+        StepSeconds(0.6f);
+        if (auto* navi = e->_navi.get()) navi->SetEnabled(false);
+        e->transform()->SetPosition(p);
+        // The pool was filled before the battle's layers were defined.
+        e->_scrEnemyTargetColision->gameObject()->SetLayer(platform::LayerMask::NameToLayer("EnemyTarget"));
+        return e;
+    }
+
+    Bullet_Player* Bullet(int attack, Equip_WeaponBullet kind = Equip_WeaponBullet::AR) {
+        auto* b = static_cast<Bullet_Player*>(BulletManager::_this->CreateProjectile(kind));
+        b->gameObject()->SetActive(true);
+        b->SetPlayerBulletData(Equip_Weapon::AR, attack, 1, 0, 10, 0, 0);
+        b->Init();
+        return b;
+    }
+
+    void Hit(Bullet_Player* b, Enemy* e) {
+        collisions->CollisionPlayerBulletToEnemy(b, e->_scrEnemyTargetColision->GetCollider(), false);
+    }
+
+    TextEffectManager* texts = nullptr;
+    SpecialState* states = nullptr;
+};
+
+TEST_F(Weapons, ProjectileDamageFollowsTheRules) {
+    struct Case {
+        const char* name;
+        float cri;
+        float firstDamage;
+        float criticalDmg;
+        bool half;
+        bool alreadyHit;
+        int dealt;
+    };
+    const Case cases[] = {
+        {"plain", 0, 0, 0, false, false, 40},
+        {"first-hit bonus", 0, 0.5f, 0, false, false, 60},
+        {"bonus only on the first hit", 0, 0.5f, 0, false, true, 40},
+        {"critical on half damage", 1, 0, 0.3f, true, false, 39},  // 40 x 1.5 x 1.3 x 0.5 = 39
+        {"critical", 1, 0, 0, false, false, 60},
+    };
+    for (const Case& c : cases) {
+        epic->_fFirstDamage = c.firstDamage;
+        epic->_fCriticalDmg = c.criticalDmg;
+        player->_clPlayerStat->_fCriticalChance = c.cri;
+        Enemy* e = SpawnAt({0, 0, 20});
+        if (c.half) e->SetSpecialState(EnemySpecialState::HALF_DAMAGE, {});
+        e->FirstHit = c.alreadyHit;
+        const int before = e->_iHp;
+        Hit(Bullet(40), e);
+        EXPECT_EQ(before - e->_iHp, c.dealt) << c.name;
+        EXPECT_TRUE(e->FirstHit) << c.name;
+        Kill(e);
+        StepSeconds(1.5f);
+    }
+}
+
+TEST_F(Weapons, BlockedAndTutorialHitsDealNothing) {
+    Enemy* e = SpawnAt({0, 0, 20});
+    e->SetSpecialState(EnemySpecialState::INVINCIBLE, {});
+    Bullet_Player* sniperLike = Bullet(40);
+    collisions->CollisionPlayerBulletToEnemy(sniperLike, e->_scrEnemyTargetColision->GetCollider(), true);
+    EXPECT_EQ(e->_iHp, 100);
+    EXPECT_FALSE(sniperLike->gameObject()->activeSelf()) << "a penetrating shot ends on a blocked enemy";
+    e->DeleteSpecialState(EnemySpecialState::INVINCIBLE);
+
+    auto* tutorial = world->CreateObject("Tutorial")->AddComponent<TutorialManager>();
+    tutorial->_eTutorialType = 21;
+    Hit(Bullet(40), e);
+    EXPECT_EQ(e->_iHp, 100);
+    ASSERT_FALSE(texts->_listShown.empty());
+    EXPECT_EQ(texts->_listShown.back().text, "0");
+}
+
+TEST_F(Weapons, AKillByAProjectileIsReportedOnceAndTraced) {
+    Enemy* e = SpawnAt({0, 0, 20});
+    Hit(Bullet(60), e);
+    Hit(Bullet(60), e);
+    EXPECT_TRUE(e->IsDead());
+    Hit(Bullet(60), e);  // a dead enemy takes nothing more
+    EXPECT_EQ(collisions->_iEnemyKills, 1);
+    EXPECT_EQ(collisions->_iEnemyHits, 2);
+    EXPECT_EQ(TraceCount("damage: enemy"), 1);
+}
+
+TEST_F(Weapons, AnEnemyBodyHitOnThePlayerCountsOnceThenInvincibility) {
+    Enemy* e = SpawnAt({0, 0, 20});
+    player->_clPlayerStat->_fDRRate = 0.3f;
+    EnemyBody* body = e->_scrEnemyBody.get();
+    const int attack = body->GetAttack();
+    collisions->CollisionEnemyBodyToPlayer(body);
+    EXPECT_EQ(player->GetCurrentHp(), 1000 - static_cast<int>(attack - 0.3f * attack));
+    EXPECT_TRUE(player->_bInvincible);
+    collisions->CollisionEnemyBodyToPlayer(body);
+    EXPECT_EQ(player->GetCurrentHp(), 1000 - static_cast<int>(attack - 0.3f * attack)) << "invincible";
+    EXPECT_EQ(collisions->_iPlayerHits, 1);
+}
+
+TEST_F(Weapons, ReflectionAndStunActOnTheAttacker) {
+    Enemy* e = SpawnAt({0, 0, 20});
+    epic->_fDamageReflection_Body = 0.2f;
+    epic->_fCollisionStunTime_Body = 1;
+    collisions->CollisionEnemyBodyToPlayer(e->_scrEnemyBody.get());
+    EXPECT_EQ(e->_iHp, 100 - static_cast<int>(0.2f * static_cast<float>(player->GetAttack())));
+    EXPECT_TRUE(e->IsSpecialState(EnemySpecialState::STUN));
+    EXPECT_TRUE(e->FirstHit);
+    StepSeconds(1.2f);
+    EXPECT_FALSE(e->IsSpecialState(EnemySpecialState::STUN));
+}
+
+TEST_F(Weapons, BurnTicksDependOnTheFrameStep) {
+    struct Case {
+        float step;
+        int ticks;
+    };
+    for (const Case c : {Case{0.25f, 3}, Case{0.3f, 2}}) {
+        Enemy* e = SpawnAt({0, 0, 20});
+        e->_iHp = 100;
+        states->ApplySpecialState(EnemySpecialState::FIRE, e, {3, 1, 10});
+        states->ApplySpecialState(EnemySpecialState::FIRE, e, {9, 0.1f, 50});  // ignored while burning
+        for (int i = 0; i < 14; ++i) world->Step(c.step);
+        EXPECT_EQ(100 - e->_iHp, 10 * c.ticks) << "step " << c.step;
+        EXPECT_FALSE(e->IsSpecialState(EnemySpecialState::FIRE)) << "step " << c.step;
+        Kill(e);
+        StepSeconds(1.5f);
+    }
+}
+
+TEST_F(Weapons, FreezeYieldsToAStunAndIceIsIgnoredOnAStunnedEnemy) {
+    Enemy* e = SpawnAt({0, 0, 20});
+    states->ApplySpecialState(EnemySpecialState::ICE, e, {2});
+    Steps(2);
+    EXPECT_FLOAT_EQ(e->_fSpeedCoe, 0);
+    states->ApplySpecialState(EnemySpecialState::STUN, e, {1});
+    Steps(2);
+    EXPECT_FALSE(e->IsSpecialState(EnemySpecialState::ICE)) << "the freeze ends at the stun";
+    EXPECT_FLOAT_EQ(e->_fSpeedCoe, 0) << "the stun keeps the enemy still";
+    states->ApplySpecialState(EnemySpecialState::ICE, e, {2});
+    EXPECT_FALSE(e->IsSpecialState(EnemySpecialState::ICE));
+    StepSeconds(1.1f);
+    EXPECT_FLOAT_EQ(e->_fSpeedCoe, 1);
+}
+
+TEST_F(Weapons, TheRegistryMakesPlayerProjectilesByKindAndSwitchesThemOff) {
+    BulletManager& bm = *BulletManager::_this;
+    auto none = bm.CreateProjectiles(0, Equip_WeaponBullet::LUNCHER);
+    EXPECT_FALSE(none.has_value()) << "no template for the kind";
+    auto empty = bm.CreateProjectiles(0, Equip_WeaponBullet::AR);
+    ASSERT_TRUE(empty.has_value());
+    EXPECT_TRUE(empty->empty());
+    Bullet_Player_Parent* a = bm.CreateProjectile(Equip_WeaponBullet::SMG);
+    Bullet_Player_Parent* b = bm.CreateProjectile(Equip_WeaponBullet::SMG);
+    ASSERT_NE(a, nullptr);
+    EXPECT_NE(a, b) << "the registry never reuses: the weapon's pool does";
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    a->gameObject()->SetActive(true);
+    bm.DisableAllBullet();
+    EXPECT_FALSE(a->gameObject()->activeSelf());
+    EXPECT_EQ(bm.CreateProjectile_Enemy(7), nullptr) << "no enemy template of the number";
+}
+
+TEST_F(Weapons, AStraightBulletFliesHitsAndEndsThroughTheContactRules) {
+    Enemy* e = SpawnAt({0, 0, 6});
+    Bullet_Player* b = Bullet(30);
+    b->SetPosition({0, 1, 0});
+    b->SetRotationForDir({0, 0, 1});
+    StepSeconds(1);
+    EXPECT_EQ(e->_iHp, 70);
+    EXPECT_FALSE(b->gameObject()->activeSelf());
+
+    Bullet_Player* far = Bullet(30);
+    far->SetPlayerBulletData(Equip_Weapon::AR, 30, 1, 0, 10, 5, 0);
+    far->SetPosition({0, 1, 0});
+    far->SetRotationForDir({1, 0, 0});
+    StepSeconds(0.45f);
+    EXPECT_TRUE(far->gameObject()->activeSelf());
+    StepSeconds(0.2f);
+    EXPECT_FALSE(far->gameObject()->activeSelf()) << "ends at its travel limit";
+}
+
+TEST_F(Weapons, AutoAimPrefersAClearLineOverANearerEnemyBehindAWall) {
+    Enemy* nearBehindWall = SpawnAt({0, 0, 4});
+    Enemy* farClear = SpawnAt({4, 0, 6});
+    platform::GameObject* wall = world->CreateObject("Wall");
+    wall->SetLayer(platform::LayerMask::NameToLayer("Wall"));
+    wall->SetTag("wall");
+    wall->transform()->SetPosition({0, 1, 2});
+    wall->AddComponent<platform::BoxCollider>()->SetSize({2, 3, 0.5f});
+    auto* fire = world->CreateObject("Fire")->AddComponent<Player_Fire>();
+    fire->Init(player);
+    fire->_fFireRange = 12;
+    Steps(1);
+    EXPECT_EQ(fire->FindTarget(), farClear);
+    world->Destroy(wall);
+    Steps(1);
+    EXPECT_EQ(fire->FindTarget(), nearBehindWall) << "with clear lines the nearer enemy wins";
+}
+
+TEST_F(Weapons, RifleFiresAtTheAttackSpeedWhileATargetIsHeld) {
+    SpawnAt({0, 0, 6});
+    auto* fire = world->CreateObject("Fire")->AddComponent<Player_Fire>();
+    fire->Init(player);
+    fire->_fFireRange = 12;
+    fire->FireRaycast();
+    ASSERT_TRUE(fire->_transNearestEnemy);
+    EXPECT_EQ(player->GetPlayerState(), PlayerState::ATK01);
+    fire->StartFire();
+    Steps(1);
+    EXPECT_EQ(fire->_iShotCount, 1) << "the first shot leaves at once";
+    StepSeconds(1.0f);
+    EXPECT_EQ(fire->_iShotCount, 3) << "two shots a second";
+    player->SetState(PlayerState::WALK);
+    StepSeconds(1.0f);
+    EXPECT_EQ(fire->_iShotCount, 3) << "no shot while walking";
+}
+
+}  // namespace
