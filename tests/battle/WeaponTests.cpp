@@ -7,6 +7,7 @@
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/Bullet_Player.hpp"
+#include "battle/Bullet_Player_Luncher.hpp"
 #include "battle/PlayerStat.hpp"
 #include "battle/Player_Fire.hpp"
 #include "battle/SpecialState.hpp"
@@ -198,7 +199,7 @@ TEST_F(Weapons, FreezeYieldsToAStunAndIceIsIgnoredOnAStunnedEnemy) {
 
 TEST_F(Weapons, TheRegistryMakesPlayerProjectilesByKindAndSwitchesThemOff) {
     BulletManager& bm = *BulletManager::_this;
-    auto none = bm.CreateProjectiles(0, Equip_WeaponBullet::LUNCHER);
+    auto none = bm.CreateProjectiles(0, Equip_WeaponBullet::NO_WEAPON);
     EXPECT_FALSE(none.has_value()) << "no template for the kind";
     auto empty = bm.CreateProjectiles(0, Equip_WeaponBullet::AR);
     ASSERT_TRUE(empty.has_value());
@@ -267,6 +268,48 @@ TEST_F(Weapons, RifleFiresAtTheAttackSpeedWhileATargetIsHeld) {
     player->SetState(PlayerState::WALK);
     StepSeconds(1.0f);
     EXPECT_EQ(fire->_iShotCount, 3) << "no shot while walking";
+}
+
+Bullet_Player_Parent* Launch(BulletManager& bm, Equip_WeaponBullet kind, int attack, const platform::Vector3& from,
+                             const platform::Vector3& dir) {
+    Bullet_Player_Parent* b = bm.CreateProjectile(kind);
+    b->gameObject()->SetActive(true);
+    b->SetPlayerBulletData(Equip_Weapon::AR, attack, 1, 0, 10, 0, 0);
+    b->Init();
+    b->SetPosition(from);
+    b->SetRotationForDir(dir);
+    return b;
+}
+
+TEST_F(Weapons, ASniperShotPassesOnWithFallingAttackUpToItsLimit) {
+    Enemy* first = SpawnAt({0, 0, 4});
+    Enemy* second = SpawnAt({0, 0, 8});
+    Enemy* third = SpawnAt({0, 0, 12});
+    Bullet_Player_Parent* shot = Launch(*BulletManager::_this, Equip_WeaponBullet::SNIPER, 40, {0, 1, 0}, {0, 0, 1});
+    StepSeconds(1.5f);
+    EXPECT_EQ(100 - first->_iHp, 40);
+    EXPECT_EQ(100 - second->_iHp, 20) << "attack + trunc(-attack x 0.5)";
+    EXPECT_EQ(third->_iHp, 100) << "the default limit of 2 ends the shot";
+    EXPECT_FALSE(shot->gameObject()->activeSelf());
+}
+
+TEST_F(Weapons, TheLauncherBlastSparesOnlyTheEnemyTheShellHit) {
+    Enemy* direct = SpawnAt({0, 0, 5});
+    Enemy* beside = SpawnAt({1.5f, 0, 5.5f});
+    Launch(*BulletManager::_this, Equip_WeaponBullet::LUNCHER, 30, {0, 1, 0}, {0, 0, 1});
+    StepSeconds(1.5f);
+    EXPECT_EQ(100 - direct->_iHp, 30) << "the shell's hit, not the blast's";
+    EXPECT_EQ(100 - beside->_iHp, 30) << "the blast's";
+
+    // The same pooled shell bursting on a wall later spares nobody.
+    platform::GameObject* wall = world->CreateObject("Wall");
+    wall->SetTag("wall");
+    wall->transform()->SetPosition({-10, 1, 5});
+    wall->AddComponent<platform::BoxCollider>()->SetSize({1, 3, 4});
+    Launch(*BulletManager::_this, Equip_WeaponBullet::LUNCHER, 30, {-5, 1, 5}, {-1, 0, 0});
+    direct->transform()->SetPosition({-8.5f, 0, 5});
+    StepSeconds(1.5f);
+    EXPECT_EQ(100 - direct->_iHp, 60) << "hit by the wall burst's blast";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/Bullet_Player.hpp"
+#include "battle/Bullet_Player_Luncher.hpp"
 #include "battle/CollisionManager.hpp"
 #include "battle/SpecialState.hpp"
 #include "platform/core/GameObject.hpp"
@@ -68,6 +69,26 @@ GameObject* BuildSniper(World& w, Transform* parent) {
     return go;
 }
 
+constexpr float kBlastRadius = 2.5f;
+
+GameObject* BuildLauncher(World& w, Transform* parent) {
+    World::BuildScope scope(w);
+    GameObject* go = BulletBody(w, parent, PlayerBulletTemplateName(Equip_WeaponBullet::LUNCHER));
+    auto* shell = go->AddComponent<qm::Bullet_Player_Luncher>();
+    shell->_eBullet = Equip_WeaponBullet::LUNCHER;
+    shell->_col = go->GetComponent<platform::SphereCollider>();
+    shell->_goShape = w.CreateObject("Shape", go->transform());
+    GameObject* blastGo = BulletBody(w, go->transform(), "Blast");
+    blastGo->GetComponent<platform::SphereCollider>()->SetRadius(kBlastRadius);
+    auto* blast = blastGo->AddComponent<qm::Bullet_Cannon>();
+    blast->_eBullet = Equip_WeaponBullet::LUNCHER;
+    blast->_col = blastGo->GetComponent<platform::SphereCollider>();
+    blast->_sound = "fx_weapon_rl_boom";
+    blastGo->SetActive(false);
+    shell->_cannon = blast;
+    return go;
+}
+
 constexpr Equip_WeaponBullet kStraightKinds[] = {Equip_WeaponBullet::AR, Equip_WeaponBullet::SMG,
                                                  Equip_WeaponBullet::SMG2, Equip_WeaponBullet::AR2};
 
@@ -83,6 +104,7 @@ void RegisterWeapons(World& world) {
                                [kind](World& w, Transform* p) { return BuildStraight(w, p, kind); });
     world.RegisterTemplate(PlayerBulletTemplateName(Equip_WeaponBullet::SHOTGUN), BuildShotgun);
     world.RegisterTemplate(PlayerBulletTemplateName(Equip_WeaponBullet::SNIPER), BuildSniper);
+    world.RegisterTemplate(PlayerBulletTemplateName(Equip_WeaponBullet::LUNCHER), BuildLauncher);
 }
 
 void AddWeaponManagers(World& world) {
@@ -90,7 +112,7 @@ void AddWeaponManagers(World& world) {
     GameObject* go = world.CreateObject("BulletDataManager");
     auto* data = go->AddComponent<qm::BulletDataManager>();
     for (Equip_WeaponBullet kind : kStraightKinds) data->_listPlayerBullet2.push_back({kind, PlayerBulletTemplateName(kind)});
-    for (Equip_WeaponBullet kind : {Equip_WeaponBullet::SHOTGUN, Equip_WeaponBullet::SNIPER})
+    for (Equip_WeaponBullet kind : {Equip_WeaponBullet::SHOTGUN, Equip_WeaponBullet::SNIPER, Equip_WeaponBullet::LUNCHER})
         data->_listPlayerBullet2.push_back({kind, PlayerBulletTemplateName(kind)});
     world.CreateObject("BulletManager")->AddComponent<qm::BulletManager>();
     auto* states = world.CreateObject("SpecialState")->AddComponent<qm::SpecialState>();
