@@ -6,6 +6,7 @@
 #include "../enemies/EnemyTestSupport.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
+#include "battle/HpControl.hpp"
 #include "battle/Bullet_Player.hpp"
 #include "battle/Bullet_Player_Luncher.hpp"
 #include "battle/PlayerStat.hpp"
@@ -310,6 +311,32 @@ TEST_F(Weapons, TheLauncherBlastSparesOnlyTheEnemyTheShellHit) {
     direct->transform()->SetPosition({-8.5f, 0, 5});
     StepSeconds(1.5f);
     EXPECT_EQ(100 - direct->_iHp, 60) << "hit by the wall burst's blast";
+}
+
+TEST_F(Weapons, ADestructibleObjectShowsItsBarAfterHitsAndDiesOnce) {
+    auto* obj = world->CreateObject("Crate")->AddComponent<HpControl>();
+    int deaths = 0;
+    obj->Init([&deaths] { ++deaths; }, 1);
+    obj->SetHp(100);
+    const int bossRefresh = ui->_iBossHpBarRefresh;
+    obj->UseHp(-40);
+    ASSERT_TRUE(obj->_scrCharacterUI);
+    CharacterUI* bar = obj->_scrCharacterUI.get();
+    EXPECT_TRUE(bar->gameObject()->activeSelf());
+    StepSeconds(1);
+    obj->UseHp(-10);
+    EXPECT_EQ(obj->_scrCharacterUI.get(), bar) << "the same bar, its life pushed back";
+    StepSeconds(1.5f);
+    EXPECT_TRUE(bar->gameObject()->activeSelf());
+    StepSeconds(0.6f);
+    EXPECT_FALSE(bar->gameObject()->activeSelf());
+    obj->UseHp(+500);
+    EXPECT_EQ(obj->Hp, 100) << "a heal stops at the maximum";
+    obj->UseHp(-100);
+    obj->UseHp(-5);
+    EXPECT_TRUE(obj->IsDead);
+    EXPECT_EQ(deaths, 1) << "the death callback runs once";
+    EXPECT_EQ(ui->_iBossHpBarRefresh - bossRefresh, 5) << "every call of a boss object refreshes the boss bar";
 }
 
 }  // namespace
