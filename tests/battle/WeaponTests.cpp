@@ -339,4 +339,49 @@ TEST_F(Weapons, ADestructibleObjectShowsItsBarAfterHitsAndDiesOnce) {
     EXPECT_EQ(ui->_iBossHpBarRefresh - bossRefresh, 5) << "every call of a boss object refreshes the boss bar";
 }
 
+// Shots of each weapon's routine in 3 s (180 frames) at 2 attacks a second, the target held
+// throughout: 0, 0.5 ... 2.5 s for the rifle; the shotgun at 0, 0.5, then 1 s of reload.
+TEST_F(Weapons, EachWeaponKeepsItsCadence) {
+    struct Case {
+        const char* name;
+        Equip_Weapon weapon;
+        int smgBoostEvery;
+        bool reloadCancel;
+        int shots;
+        int boosted;  // SMG2 shots
+    };
+    const Case cases[] = {
+        {"rifle: first shot at once", Equip_Weapon::AR, 0, false, 6, 0},
+        {"smg: first shot after one interval", Equip_Weapon::SMG, 0, false, 5, 0},
+        {"smg with the boost: every 5th", Equip_Weapon::SMG, 5, false, 5, 1},
+        {"shotgun: two shells, 1 s reload", Equip_Weapon::SHOTGUN, 0, false, 4, 0},
+        {"shotgun without reloads", Equip_Weapon::SHOTGUN, 0, true, 6, 0},
+    };
+    SpawnAt({0, 0, 6});
+    for (const Case& c : cases) {
+        epic->_fFireSmgDamageUpCount = c.smgBoostEvery;
+        epic->_fFireSmgDamageUp = 1;
+        epic->_bShotgunReloadCancle = c.reloadCancel;
+        auto* fire = world->CreateObject("Fire")->AddComponent<Player_Fire>();
+        fire->Init(player);
+        fire->_eWeapon = c.weapon;
+        fire->_eBullet = static_cast<Equip_WeaponBullet>(static_cast<int>(c.weapon));
+        fire->_iFireCount_Max = c.weapon == Equip_Weapon::SHOTGUN ? 2 : 0;
+        fire->_fFireRange = 12;
+        fire->FireRaycast();
+        fire->StartFire();
+        int boosted = 0;
+        for (int f = 0; f < 180; ++f) {
+            const int before = fire->_iShotCount;
+            Steps(1);
+            if (fire->_iShotCount > before && fire->_bulletDataTemp->_iAttack > player->GetAttack()) ++boosted;
+        }
+        EXPECT_EQ(fire->_iShotCount, c.shots) << c.name;
+        EXPECT_EQ(boosted, c.boosted) << c.name;
+        world->Destroy(fire->gameObject());
+        BulletManager::_this->DisableAllBullet();
+        Steps(1);
+    }
+}
+
 }  // namespace
