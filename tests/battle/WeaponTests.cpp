@@ -9,6 +9,8 @@
 #include "battle/HpControl.hpp"
 #include "battle/Bullet_Player.hpp"
 #include "battle/Bullet_Player_Luncher.hpp"
+#include "abilities/SkillManager.hpp"
+#include "battle/PlayerManager.hpp"
 #include "battle/PlayerStat.hpp"
 #include "battle/Player_Fire.hpp"
 #include "battle/SpecialState.hpp"
@@ -381,6 +383,48 @@ TEST_F(Weapons, EachWeaponKeepsItsCadence) {
         world->Destroy(fire->gameObject());
         BulletManager::_this->DisableAllBullet();
         Steps(1);
+    }
+}
+
+// The gauge gain of a hit is 1 / (attack speed), scaled by the overkill ratio; a volley's group
+// and extra shots gain nothing more.
+TEST_F(Weapons, TheSkillGaugeCountsOneHitPerVolleyAndScalesOverkill) {
+    auto* pm = world->CreateObject("PlayerManager")->AddComponent<PlayerManager>();
+    auto weapon = std::make_shared<EquipmentData>();
+    weapon->Equip_Part = 1;
+    weapon->At_Speed = 2;
+    pm->_listPlayerEquipedItem = {weapon};
+    SkillManager* skill = world->CreateObject("Skill")->AddComponent<SkillManager>();
+    pm->_scrPlayerSkill = skill;
+    struct Case {
+        const char* name;
+        int hpLeft;
+        int attack;
+        bool addBullet;
+        bool sharedGroup;  // a second pellet of the same volley
+        float gain;
+    };
+    const Case cases[] = {
+        {"full hit", 100, 40, false, false, 0.5f},
+        {"overkill: 30 HP left of 120 damage", 30, 120, false, false, 0.125f},
+        {"extra shot", 100, 40, true, false, 0},
+        {"second pellet of a volley", 100, 40, false, true, 0},
+    };
+    auto group = std::make_shared<Bullet_Player_Parent::Community>();
+    for (const Case& c : cases) {
+        Enemy* e = SpawnAt({0, 0, 20});
+        e->_iHp = c.hpLeft;
+        Bullet_Player* b = Bullet(c.attack);
+        b->_bAddBullet = c.addBullet;
+        if (c.sharedGroup) {
+            group->Collision();  // the first pellet counted already
+            b->SetCommunity(group);
+        }
+        const float before = skill->_fGage;
+        Hit(b, e);
+        EXPECT_FLOAT_EQ(skill->_fGage - before, c.gain) << c.name;
+        Kill(e);
+        StepSeconds(1.5f);
     }
 }
 
