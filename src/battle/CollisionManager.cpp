@@ -26,6 +26,7 @@
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
+#include "progress/GameInfoManager.hpp"
 
 namespace qm {
 
@@ -414,6 +415,42 @@ bool CollisionManager::CollisionCircleToPlayer(const platform::Vector3& center, 
     const platform::Vector3 pos = p->GetMyTransform()->position();
     c.y = pos.y;
     return FunctionManager::ColCheck_Sphere_Sphere(c, pos, fRadius, p->GetColliderRadius());
+}
+
+void CollisionManager::CollisionItemToPlayer(int32_t iType, int32_t iAmount, const std::string& strItemNo) {
+    Player* p = _player.get();
+    if (!p || p->_bDead) return;
+    p->EnableAcquireItemEffect(true);
+    GameInfoManager* info = GameInfoManager::_this.get();
+    const char* sound = nullptr;
+    switch (iType) {
+        case 0:
+            if (info) info->SetInfo_Gold(static_cast<float>(iAmount));
+            sound = "fx_coin";
+            break;
+        case 2: {
+            const platform::Vector3 at =
+                p->_transTargeting ? p->_transTargeting->transform()->position() : p->transform()->position();
+            ShowDamage(at, iAmount, GameDataDefine::_gColorHeal, false);
+            p->UseHp(iAmount);
+            sound = "fx_heart";
+            break;
+        }
+        case 3:
+            sound = "fx_equipment";
+            break;
+        case 4:
+            sound = "fx_material";
+            break;
+        case 5:
+            if (info) info->SetInfo_Material(strItemNo, iAmount);
+            sound = "fx_reward";
+            break;
+        default:
+            break;
+    }
+    if (sound)
+        if (AudioManager* audio = AudioManager::_this.get()) audio->PlaySFX(sound);
 }
 
 void CollisionManager::CollisionRelicCheck_PlayerHit() {

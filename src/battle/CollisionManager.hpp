@@ -79,6 +79,8 @@ public:
     bool CollisionCircleToPlayer(const platform::Vector3& center, float fRadius) const;
     bool IsDodge() const;
     void CollisionRelicCheck_PlayerHit();
+    // The pickup of a drop: kind 0 gold, 2 heal, 3 and 4 already counted, 5 material.
+    void CollisionItemToPlayer(int32_t iType, int32_t iAmount, const std::string& strItemNo);
     void WhenPlayerHitted();
 
 private:

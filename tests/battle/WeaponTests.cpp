@@ -428,4 +428,16 @@ TEST_F(Weapons, TheSkillGaugeCountsOneHitPerVolleyAndScalesOverkill) {
     }
 }
 
+TEST_F(Weapons, AHealPickupShowsItsNumberAndADeadPlayerPicksUpNothing) {
+    player->_clPlayerStat->_iHp = 500;
+    collisions->CollisionItemToPlayer(2, 40, "");
+    EXPECT_EQ(player->GetCurrentHp(), 540);
+    ASSERT_FALSE(texts->_listShown.empty());
+    EXPECT_EQ(texts->_listShown.back().text, "40");
+    const size_t shown = texts->_listShown.size();
+    player->_bDead = true;
+    collisions->CollisionItemToPlayer(2, 40, "");
+    EXPECT_EQ(texts->_listShown.size(), shown);
+}
+
 }  // namespace
