@@ -7,6 +7,7 @@
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/HpControl.hpp"
+#include "battle/Bullet_Player_Skill.hpp"
 #include "battle/Bullet_Player.hpp"
 #include "battle/Bullet_Player_Luncher.hpp"
 #include "abilities/SkillManager.hpp"
@@ -438,6 +439,27 @@ TEST_F(Weapons, AHealPickupShowsItsNumberAndADeadPlayerPicksUpNothing) {
     player->_bDead = true;
     collisions->CollisionItemToPlayer(2, 40, "");
     EXPECT_EQ(texts->_listShown.size(), shown);
+}
+
+TEST_F(Weapons, SkillProjectilesShapeAndEndThemselves) {
+    auto* wave = world->CreateObject("Wave")->AddComponent<Bullet_Player_Skill_Musician>();
+    wave->SetPlayerBulletData(std::make_shared<PlayerBulletData>(Equip_Weapon::AR, 100, 1, 0, 0, 0, 0));
+    const int expected = static_cast<int>(100 * wave->_arrDamagePercent[static_cast<size_t>(wave->_iShape)]);
+    EXPECT_EQ(wave->GetPlayerBulletData()->_iAttack, expected) << "shape " << wave->_iShape;
+    wave->_fDistance = 0;
+    wave->Play();
+    Steps(2);
+    EXPECT_FALSE(wave->gameObject()->activeSelf()) << "no distance: ended at its first step";
+
+    auto* police = world->CreateObject("Police")->AddComponent<Bullet_Player_Skill_Police>();
+    police->_bPenetration = true;
+    Enemy* e = SpawnAt({0, 0, 20});
+    police->OnTriggerEnter(e->_scrEnemyTargetColision->GetCollider());
+    EXPECT_TRUE(police->gameObject()->activeSelf()) << "passes through enemies";
+    platform::GameObject* wall = world->CreateObject("Wall");
+    wall->SetTag("wall");
+    police->OnTriggerEnter(wall->AddComponent<platform::BoxCollider>());
+    EXPECT_FALSE(police->gameObject()->activeSelf()) << "ends at a wall";
 }
 
 }  // namespace
