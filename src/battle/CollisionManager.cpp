@@ -293,7 +293,7 @@ void CollisionManager::PlayerHitCounted(const PlayerHit& hit) {
         }
     }
     if (hit.listDebuffs)
-        for (const Debuffs& d : *hit.listDebuffs) p->Debuffs(std::make_shared<Debuffs>(d));
+        for (size_t i = 0; i < hit.listDebuffs->size(); ++i) p->Debuffs(SharedDebuff(*hit.listDebuffs, i));
     const float P = hit.fDamage;
     const float DR = p->GetDRRate();
     float F = 0;
@@ -400,12 +400,20 @@ void CollisionManager::CollisionEnemyDebuffNoDmgToPlayer(Bullet_Enemy_Parent* bu
     Player* p = _player.get();
     if (!bullet || !p) return;
     if (bRemove) {
-        for (const Debuffs& d : bullet->GetDebuffList()) p->RemoveDebuffs(std::make_shared<Debuffs>(d));
+        for (size_t i = 0; i < bullet->GetDebuffList().size(); ++i)
+            p->RemoveDebuffs(SharedDebuff(bullet->GetDebuffList(), i));
         return;
     }
     if (p->_bDead) return;
     if (const StageManager* sm = StageManager::_this.get(); sm && sm->IsStageClear()) return;
-    for (const Debuffs& d : bullet->GetDebuffList()) p->Debuffs(std::make_shared<Debuffs>(d));
+    for (size_t i = 0; i < bullet->GetDebuffList().size(); ++i) p->Debuffs(SharedDebuff(bullet->GetDebuffList(), i));
+}
+
+std::shared_ptr<Debuffs> CollisionManager::SharedDebuff(const std::vector<Debuffs>& list, size_t index) {
+    std::shared_ptr<Debuffs>& kept = _mapDebuffs[{static_cast<const void*>(&list), index}];
+    if (!kept) kept = std::make_shared<Debuffs>();
+    *kept = list[index];
+    return kept;
 }
 
 bool CollisionManager::CollisionCircleToPlayer(const platform::Vector3& center, float fRadius) const {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +101,10 @@ private:
     // The counted rest of a hit on the player.
     void PlayerHitCounted(const PlayerHit& hit);
     Enemy* FindEnemy(platform::Collider* col, bool bEnabledOnly) const;
+    // One stable record per source list entry, so the player can tell overlapping areas apart and
+    // the area's leave removes the very entry its enter added.
+    std::shared_ptr<Debuffs> SharedDebuff(const std::vector<Debuffs>& list, size_t index);
+    std::map<std::pair<const void*, size_t>, std::shared_ptr<Debuffs>> _mapDebuffs;
     bool IsRelic(RelicTemper t) const { return _funcIsRelic && _funcIsRelic(t); }
     bool Roll(float p) const;
     bool IsSkillFireTutorial() const;

@@ -462,4 +462,34 @@ TEST_F(Weapons, SkillProjectilesShapeAndEndThemselves) {
     EXPECT_FALSE(police->gameObject()->activeSelf()) << "ends at a wall";
 }
 
+TEST_F(Weapons, AnAttackLimitAreaLeftRemovesTheEntryItsEnterAdded) {
+    SpawnAt({0, 0, 20});  // a room in progress
+    auto* area = world->CreateObject("Area")->AddComponent<Bullet_Enemy_Parent>();
+    area->_listDebuffs = {{EnemyProjectileAttribute::ATK_LIMIT, 0, 0}};
+    collisions->CollisionEnemyDebuffNoDmgToPlayer(area, false);
+    EXPECT_EQ(player->_listDebuffs.size(), 1u);
+    collisions->CollisionEnemyDebuffNoDmgToPlayer(area, true);
+    EXPECT_TRUE(player->_listDebuffs.empty());
+}
+
+// A fan attack tests invincibility before its geometry: an invincible player far outside the fan
+// still sees the invincible text, and nothing is dealt.
+TEST_F(Weapons, AFanShowsTheInvincibleTextBeforeItsGeometry) {
+    Enemy* e = SpawnAt({0, 0, 20});
+    collisions->values = {"invincible", "miss", "head"};
+    player->_bInvincible = true;
+    player->transform()->SetPosition({50, 0, 50});
+    collisions->CollisionEnemyToPlayer_Sector_Melee(e, nullptr, 30, e->transform(), {0, 0, -1}, 3, 60);
+    ASSERT_FALSE(texts->_listShown.empty());
+    EXPECT_EQ(texts->_listShown.back().text, "invincible");
+    player->_bInvincible = false;
+    const size_t shown = texts->_listShown.size();
+    collisions->CollisionEnemyToPlayer_Sector_Melee(e, nullptr, 30, e->transform(), {0, 0, -1}, 3, 60);
+    EXPECT_EQ(texts->_listShown.size(), shown) << "outside the fan: silent";
+    EXPECT_EQ(player->GetCurrentHp(), 1000);
+    player->transform()->SetPosition({0, 0, 18});
+    collisions->CollisionEnemyToPlayer_Sector_Melee(e, nullptr, 30, e->transform(), {0, 0, -1}, 3, 60);
+    EXPECT_EQ(player->GetCurrentHp(), 970);
+}
+
 }  // namespace
