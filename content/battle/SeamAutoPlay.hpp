@@ -1,7 +1,9 @@
 #pragma once
 // Seam until the player's weapons exist: plays the battle by itself so a run walks from room
-// to room. It kills the room's enemies one at a time (as the player's weapon would),
-// ends the movement tutorial, and walks the player into the gate once it is open. Every step
+// to room. With a weapon that can fire it steps the player toward the nearest enemy while none
+// is in range and kills only what the weapon leaves alone for long; without one it kills the
+// room's enemies one at a time. It ends the movement tutorial, and walks the player into the
+// gate once it is open. Every step
 // it takes is traced as "seam: ...".
 #include "platform/core/Component.hpp"
 
