@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/EffectManager.hpp"
 #include "battle/ItemManager.hpp"
@@ -107,6 +108,7 @@ struct Room {
         stages->_scrCurrentMap = room->AddComponent<qm::Stage>();
         stages->_bStageStart = true;
         bullets = world->CreateObject("Bullets")->AddComponent<qm::BulletManager>();
+        bullets->gameObject()->AddComponent<qm::BulletDataManager>();
         content::enemies::AddEnemyBullets(*world);
         // A projectile that flies on until released: the steady load of a busy room.
         content::enemies::EnemyBulletSpec endless;
@@ -116,7 +118,7 @@ struct Room {
         world->RegisterTemplate("EnemyBullet_99", [endless](platform::World& w, platform::Transform* parent) {
             return content::enemies::BuildEnemyBullet(w, parent, endless);
         });
-        bullets->RegisterEnemyBullet(99, "EnemyBullet_99");
+        qm::BulletDataManager::_this->_listEnemyBullet.push_back({99, "EnemyBullet_99"});
 
         platform::GameObject* playerGo = world->CreateObject("Player");
         auto* player = playerGo->AddComponent<qm::Player>();
@@ -151,7 +153,7 @@ struct Room {
     }
     int Flying() const {
         int n = 0;
-        for (const auto& r : bullets->_listEnemyBullet) n += r && r->gameObject()->activeSelf();
+        for (const auto& r : bullets->_listProjectile_Enemy) n += r && r->gameObject()->activeSelf();
         return n;
     }
     void KillAll() {

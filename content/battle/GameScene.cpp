@@ -24,6 +24,7 @@
 #include "content/abilities/Register.hpp"
 #include "content/battle/BattleCanvas.hpp"
 #include "content/battle/SeamAutoPlay.hpp"
+#include "content/battle/weapons/WeaponContent.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/enemies/Register.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -183,7 +184,7 @@ void AddBattleManagers(platform::World& w) {
     Manager<qm::ModeManager>(w, "ModeManager");
     Manager<qm::TutorialManager>(w, "TutorialManager");
     Manager<qm::IndicatorManager>(w, "IndicatorManager");
-    Manager<qm::BulletManager>(w, "BulletManager");
+    AddWeaponManagers(w);
     content::enemies::AddEnemyBullets(w);
 
     auto* gm = w.CreateObject("GameManager");

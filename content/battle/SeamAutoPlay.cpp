@@ -3,13 +3,23 @@
 #include <fmt/format.h>
 
 #include "abilities/PopupRelicAcquire.hpp"
+#include <algorithm>
+
 #include "battle/BattleSeam.hpp"
+#include "battle/BulletDataManager.hpp"
 #include "battle/CharacterManager.hpp"
+#include "battle/CollisionManager.hpp"
 #include "battle/Gate.hpp"
+#include "battle/Player.hpp"
+#include "battle/PlayerManager.hpp"
+#include "battle/Player_Fire.hpp"
 #include "battle/StageManager.hpp"
+#include "battle/Stage.hpp"
+#include "battle/Stage_Centor.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
+#include "enemies/Enemy_TargetColision.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/InputQueue.hpp"
 
@@ -45,6 +55,46 @@ void SeamAutoPlay::TapWaitingPopup() {
     world().Get<platform::InputQueue>().Tap(button);
 }
 
+namespace {
+
+// The player's weapon has started its fire loop and its projectile kind has a template.
+bool WeaponCanFire() {
+    const qm::PlayerManager* pm = qm::PlayerManager::_this.get();
+    const qm::Player_Fire* fire = pm ? pm->GetPlayerFire() : nullptr;
+    const qm::BulletDataManager* data = qm::BulletDataManager::_this.get();
+    return fire && fire->_bFire && data && data->GetPlyaerBullet2(fire->_eBullet);
+}
+
+}  // namespace
+
+void SeamAutoPlay::WalkTowardTarget(float dt) {
+    qm::PlayerManager* pm = qm::PlayerManager::_this.get();
+    qm::Player_Fire* fire = pm ? pm->GetPlayerFire() : nullptr;
+    qm::Player* player = pm ? pm->GetPlayer() : nullptr;
+    const qm::EnemyManager* enemies = qm::EnemyManager::_this.get();
+    if (!fire || !player || !enemies || player->IsDead() || fire->_transNearestEnemy) return;
+    platform::Transform* me = player->GetMyTransform();
+    const platform::Vector3 from = me->position();
+    qm::Enemy* nearest = nullptr;
+    float best = 0;
+    for (qm::Enemy* e : enemies->GetEnemyList_Enable()) {
+        const platform::Vector3 d = e->transform()->position() - from;
+        const float dist = glm::length(platform::Vector3(d.x, 0, d.z));
+        if (!nearest || dist < best) {
+            nearest = e;
+            best = dist;
+        }
+    }
+    if (!nearest || best <= 0) return;
+    if (walkTarget_ != nearest->_iEnemyNo) {
+        walkTarget_ = nearest->_iEnemyNo;
+        qm::battle::Trace(world(), fmt::format("seam: the player steps toward enemy {}", nearest->_iEnemyNo));
+    }
+    platform::Vector3 d = nearest->transform()->position() - from;
+    d.y = 0;
+    me->SetPosition(from + glm::normalize(d) * std::min(best, _fWalkSpeed * dt));
+}
+
 void SeamAutoPlay::Update() {
     TapWaitingPopup();
     auto* sm = qm::StageManager::_this.get();
@@ -65,8 +115,18 @@ void SeamAutoPlay::Update() {
         }
     }
     if (!sm->_bStageStart) killTimer_ = 0;
+    float interval = _fKillInterval;
+    if (WeaponCanFire()) {
+        interval = _fKillIntervalArmed;
+        if (sm->_bStageStart) WalkTowardTarget(dt);
+        const int kills = qm::CollisionManager::_this ? qm::CollisionManager::_this->_iEnemyKills : 0;
+        if (kills != lastWeaponKills_) {
+            lastWeaponKills_ = kills;
+            killTimer_ = 0;
+        }
+    }
     if (auto* enemies = qm::EnemyManager::_this.get(); enemies && sm->_bStageStart) {
-        if ((killTimer_ += dt) >= _fKillInterval) {
+        if ((killTimer_ += dt) >= interval) {
             for (auto& e : enemies->_listInUseEnemy)
                 if (e && !e->IsDead() && e->gameObject()->activeInHierarchy()) {
                     killTimer_ = 0;

@@ -1,7 +1,9 @@
 #pragma once
 // Seam until the player's weapons exist: plays the battle by itself so a run walks from room
-// to room. It kills the room's enemies one at a time (as the player's weapon would),
-// ends the movement tutorial, and walks the player into the gate once it is open. Every step
+// to room. With a weapon that can fire it steps the player toward the nearest enemy while none
+// is in range and kills only what the weapon leaves alone for long; without one it kills the
+// room's enemies one at a time. It ends the movement tutorial, and walks the player into the
+// gate once it is open. Every step
 // it takes is traced as "seam: ...".
 #include "platform/core/Component.hpp"
 
@@ -10,6 +12,11 @@ namespace content::battle {
 class SeamAutoPlay : public platform::Component {
   public:
     float _fKillInterval = 0.4f;  // scaled seconds between kills
+    // With a weapon that can fire, the stand-in only kills what the weapon left alone this long
+    // after its last kill (an enemy out of range of a player who does not walk).
+    float _fKillIntervalArmed = 4.0f;
+    // With such a weapon, the player steps toward the nearest enemy while none is in range.
+    float _fWalkSpeed = 4.0f;
     float _fGateDelay = 0.5f;     // scaled seconds from the gate's opening to the walk in
 
     void Update() override;
@@ -19,7 +26,10 @@ class SeamAutoPlay : public platform::Component {
     // player would, once a second of real time after it showed.
     void TapWaitingPopup();
     float tapTimer_ = 0;
+    void WalkTowardTarget(float dt);
+    int walkTarget_ = -1;
     float killTimer_ = 0;
+    int lastWeaponKills_ = 0;
     float gateTimer_ = 0;
     float tutorialTimer_ = 0;
 };

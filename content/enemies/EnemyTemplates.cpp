@@ -82,6 +82,8 @@ platform::GameObject* BuildEnemy(platform::World& w, platform::Transform* parent
     enemy->_transBulletFire = fire->transform();
 
     platform::GameObject* hit = w.CreateObject("HitCol", root->transform());
+    // At the targeting point's height, which the player's projectiles fly at.
+    hit->transform()->SetLocalPosition({0, 1, 0});
     hit->SetTag("Enemy");
     SetLayer(w, hit, "EnemyTarget");
     auto* hitCol = hit->AddComponent<platform::SphereCollider>();

@@ -3,7 +3,7 @@
 #include "content/enemies/EnemyTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/SlimeTemplates.hpp"
-#include "battle/BulletManager.hpp"
+#include "battle/BulletDataManager.hpp"
 #include "battle/EffectManager.hpp"
 #include "platform/core/Log.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -78,12 +78,12 @@ void AddEnemyManager(platform::World& world) {
 }
 
 void AddEnemyBullets(platform::World& world) {
-    qm::BulletManager* bullets =
-        qm::BulletManager::_this ? qm::BulletManager::_this.get() : world.FindObjectOfType<qm::BulletManager>(true);
-    if (!bullets) return;
+    qm::BulletDataManager* registry = qm::BulletDataManager::_this ? qm::BulletDataManager::_this.get()
+                                                                    : world.FindObjectOfType<qm::BulletDataManager>(true);
+    if (!registry) return;
     for (const EnemyBulletSpec& bullet : EnemyBulletSpecs())
         if (world.HasTemplate(EnemyBulletTemplateName(bullet.iBulletNo)))
-            bullets->RegisterEnemyBullet(bullet.iBulletNo, EnemyBulletTemplateName(bullet.iBulletNo));
+            registry->_listEnemyBullet.push_back({bullet.iBulletNo, EnemyBulletTemplateName(bullet.iBulletNo)});
 }
 
 }  // namespace content::enemies

@@ -1,50 +1,48 @@
 #pragma once
-// Seam until the projectile registry lands: the battle's projectile pool. Enemy projectile
-// templates are registered by their number; a request hands out a free pooled copy, or a new
-// inactive copy of the template, or none for an unknown number.
-#include <map>
+// BulletManager: makes projectile instances from the registry's templates and keeps every one
+// it made, so enemy projectiles are reused by number and every projectile can be switched off
+// when the player leaves a room. Instances are never destroyed; a free one is inactive; every
+// instance handed out is inactive.
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "battle/BattleSeam.hpp"
+#include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "battle/Equip_WeaponBullet.hpp"
 #include "platform/core/Component.hpp"
-#include "platform/core/World.hpp"
 
 namespace qm {
+
+class Bullet_Enemy_Parent;
+class Bullet_Player_Parent;
 
 class BulletManager : public platform::Component {
 public:
     QM_SINGLE_INSTANCE(BulletManager)
-    // Releases every enemy projectile in flight.
-    void DisableAllBullet() {
-        for (const auto& ref : _listEnemyBullet)
-            if (Bullet_Enemy_Parent* b = ref.get(); b && b->gameObject()->activeSelf()) b->CoerDisableObj();
-    }
 
-    std::map<int, std::string> _dicEnemyBulletTemplate;  // projectile number -> template name
-    std::vector<platform::Ref<Bullet_Enemy_Parent>> _listEnemyBullet;
+    std::vector<platform::Ref<Bullet_Enemy_Parent>> _listProjectile_Enemy;
+    std::vector<platform::Ref<Bullet_Player_Parent>> _listProjectile_Player;
 
-    void RegisterEnemyBullet(int no, std::string templateName) { _dicEnemyBulletTemplate[no] = std::move(templateName); }
+    // count new copies of the kind's template; none without a template.
+    std::optional<std::vector<Bullet_Player_Parent*>> CreateProjectiles(int32_t iCount, Equip_WeaponBullet eBullet);
+    // Always a new copy (reuse is the weapon's own pool's); none without a template.
+    Bullet_Player_Parent* CreateProjectile(Equip_WeaponBullet eBullet);
+    // A free instance of the number (even when the number lost its template), else a new copy.
+    Bullet_Enemy_Parent* CreateProjectile_Enemy(int32_t iNo);
+    // A free instance made from the registered template, else a new copy; none when the name
+    // is not registered.
+    Bullet_Enemy_Parent* CreateProjectile_Enemy(std::string_view templateName, platform::Transform* parent = nullptr);
+    // Kept for the enemies' callers: the number form.
+    Bullet_Enemy_Parent* CreateProjectile_Enemy(int32_t iNo, int32_t /*iType*/) { return CreateProjectile_Enemy(iNo); }
+    void DisableAllBullet();
 
-    Bullet_Enemy_Parent* CreateProjectile_Enemy(int no, int /*iType*/) {
-        const auto it = _dicEnemyBulletTemplate.find(no);
-        if (it == _dicEnemyBulletTemplate.end()) return nullptr;
-        return CreateProjectile_Enemy(it->second, 1);
-    }
-    Bullet_Enemy_Parent* CreateProjectile_Enemy(const std::string& templateName, int /*iType*/) {
-        for (const auto& ref : _listEnemyBullet)
-            if (Bullet_Enemy_Parent* b = ref.get(); b && !b->gameObject()->activeSelf() && b->_strTemplate == templateName)
-                return b;
-        if (!world().HasTemplate(templateName)) return nullptr;
-        platform::GameObject* go = world().Instantiate(templateName, transform());
-        Bullet_Enemy_Parent* b = go ? go->GetComponent<Bullet_Enemy_Parent>() : nullptr;
-        if (!b) return nullptr;
-        go->SetActive(false);
-        b->_strTemplate = templateName;
-        _listEnemyBullet.push_back(b);
-        return b;
-    }
+private:
+    std::vector<std::string> _listEnemyOrigin;  // the template of each enemy instance
+    Bullet_Enemy_Parent* MakeEnemy(const std::string& templ, platform::Transform* parent);
+    Bullet_Player_Parent* MakePlayer(const std::string& templ);
 };
 
 }  // namespace qm

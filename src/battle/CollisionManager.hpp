@@ -1,49 +1,119 @@
 #pragma once
-// Seam until the damage rules land: the contact reports of the enemies' relays.
+// CollisionManager: the battle's damage rules. Every hit of the player's side on an enemy and
+// every enemy hit on the player ends in one of its operations, which decide whether the hit
+// counts, compute the damage, fill the skill gauge, apply status effects and call the relic
+// hooks. An enemy whose HP reaches zero dies through its own HP operation.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "battle/BattleSeam.hpp"
-#include "platform/core/Math.hpp"
+#include "enemy_projectiles/Debuffs.hpp"
+#include "foundation/RelicTemper.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
+
+namespace platform {
+class Collider;
+}
 
 namespace qm {
 
+class Bullet_Enemy_Parent;
+class Bullet_Player_Parent;
 class Enemy;
 class EnemyBody;
+class EnemyManager;
 class EnemyMelee;
-class Bullet_Enemy_Parent;
+class Player;
+class SpecialState;
 
 class CollisionManager : public platform::Component {
 public:
     QM_SINGLE_INSTANCE(CollisionManager)
-    void Init() {}
 
-    int _iBodyHits = 0;  // seam bookkeeping
-    int _iMeleeHits = 0;
-    int _iBulletHits = 0;
+    platform::Ref<SpecialState> _scrSpecialState;
+    platform::Ref<Player> _player;
+    std::function<bool(RelicTemper)> _funcIsRelic;
+    platform::Ref<EnemyManager> _enemyManager;
+    std::array<std::string, 3> values;
 
-    void CollisionEnemyBodyToPlayer(EnemyBody* /*body*/) { ++_iBodyHits; }
-    void CollisionEnemyMeleeToPlayer(EnemyMelee* /*melee*/) { ++_iMeleeHits; }
-    void CollisionEnemyBulletToPlayer(Bullet_Enemy_Parent* /*bullet*/) {
-        ++_iBulletHits;
-        battle::Trace(world(), "seam: an enemy projectile hits the player");
-    }
-    // The targetable enemies whose target sphere overlaps the circle (seam: by centre distance).
-    std::vector<Enemy*> CollisionCircleToEnemyList(const platform::Vector3& vec3Center, float fRadius);
+    // Counted hits and kills of the run, for the trace's summary lines.
+    int32_t _iEnemyHits = 0;
+    int32_t _iEnemyKills = 0;
+    int32_t _iPlayerHits = 0;
+    // Contact reports received from enemy bodies and melee boxes, counted or not.
+    int32_t _iBodyHits = 0;
+    int32_t _iMeleeHits = 0;
+    int32_t _iBulletHits = 0;
+
+    void Init();
+
+    // [SECTION] the player's side on enemies
+    void CollisionPlayerBulletToEnemy(Bullet_Player_Parent* bullet, platform::Collider* col, bool bPenetrate);
+    void DamageToEnemy(int32_t iDamage, platform::Collider* col, bool bEffect);
+    void SetSkillGage(bool bCri, float fValanceRatio, Bullet_Player_Parent* bullet);
+    void SetHitEffect(const platform::Vector3& pos, const platform::Vector3& dir, bool bCri, bool bSkill);
+    void CollisionRelicCheck(Bullet_Player_Parent* bullet, Enemy* enemy);
+    void EnemyDeadRelicCheckSkillOrDrone(Enemy* enemy);
+    std::vector<Enemy*> CollisionCircleToEnemyList(const platform::Vector3& center, float fRadius) const;
+
+    // [SECTION] enemies on the player
+    void CollisionEnemyBulletToPlayer(Bullet_Enemy_Parent* bullet);
+    void CollisionEnemyBulletNoDebuffToPlayer(Bullet_Enemy_Parent* bullet);
+    void CollisionEnemyBodyToPlayer(EnemyBody* body);
+    void CollisionEnemyMeleeToPlayer(EnemyMelee* melee);
+    void CollisionEnemyToPlayer_Rect(EnemyBody* body, const platform::Vector3& vec3FirePos,
+                                     const platform::Vector3& vec3Dir, float fWidth, float fHeight);
+    void CollisionEnemyToPlayer_Sector_Melee(Enemy* enemy, const std::vector<Debuffs>* listDebuffs, float fDamage,
+                                             platform::Transform* origin, const platform::Vector3& vec3Dir,
+                                             float fRadius, float fAngle);
+    void CollisionEnemyToPlayer_Sector_Projectile(Enemy* enemy, const std::vector<Debuffs>* listDebuffs,
+                                                  float fDamage, platform::Transform* origin,
+                                                  const platform::Vector3& vec3Dir, float fRadius, float fAngle);
+    void CollisionTickColToPlayer(Bullet_Enemy_Parent* bullet, float fDotCoe);
+    void CollisionTickMeleeColToPlayer(EnemyBody* body, float fDotCoe);
+    void CollisionEnemyDebuffNoDmgToPlayer(Bullet_Enemy_Parent* bullet, bool bRemove);
+    bool CollisionCircleToPlayer(const platform::Vector3& center, float fRadius) const;
+    bool IsDodge() const;
+    void CollisionRelicCheck_PlayerHit();
+    // The pickup of a drop: kind 0 gold, 2 heal, 3 and 4 already counted, 5 material.
+    void CollisionItemToPlayer(int32_t iType, int32_t iAmount, const std::string& strItemNo);
+    void WhenPlayerHitted();
+
+private:
+    enum class Group { BODY, PROJECTILE, NONE };
+    struct PlayerHit {
+        Group eGroup = Group::NONE;
+        Enemy* attacker = nullptr;
+        const std::vector<Debuffs>* listDebuffs = nullptr;
+        float fDamage = 0;       // P, or the tick's P x coefficient
+        bool bBulletFactor = false;
+        bool bShowReflected = true;
+        bool bTick = false;
+        // A projectile's debuffs are its own shared records, handed over as they are.
+        const std::vector<std::shared_ptr<Debuffs>>* listSharedDebuffs = nullptr;
+    };
+    // Steps 1 to 3 of a hit on the player: false when it ends there.
+    bool PlayerHitGate(bool bIgnoreRoll, Group eGroup);
+    bool IgnoreRoll(Group eGroup);
+    // The counted rest of a hit on the player.
+    void PlayerHitCounted(const PlayerHit& hit);
+    Enemy* FindEnemy(platform::Collider* col, bool bEnabledOnly) const;
+    // One stable record per source list entry, so the player can tell overlapping areas apart and
+    // the area's leave removes the very entry its enter added.
+    std::shared_ptr<Debuffs> SharedDebuff(const std::vector<Debuffs>& list, size_t index);
+    std::map<std::pair<const void*, size_t>, std::shared_ptr<Debuffs>> _mapDebuffs;
+    bool IsRelic(RelicTemper t) const { return _funcIsRelic && _funcIsRelic(t); }
+    bool Roll(float p) const;
+    bool IsSkillFireTutorial() const;
+    void ShowText(const platform::Vector3& pos, const std::string& text);
+    void ShowDamage(const platform::Vector3& pos, int32_t iDmg, const platform::Color& color, bool bScaleUp);
+    void NoteEnemyHit(Enemy* enemy, int32_t iDamage, bool bWasAlive);
 };
 
 }  // namespace qm
-
-#include "enemies/Enemy.hpp"
-#include "enemies/EnemyManager.hpp"
-
-inline std::vector<qm::Enemy*> qm::CollisionManager::CollisionCircleToEnemyList(const platform::Vector3& c,
-                                                                               float fRadius) {
-    std::vector<Enemy*> out;
-    if (!EnemyManager::_this) return out;
-    for (Enemy* e : EnemyManager::_this->GetEnemyList_Enable()) {
-        const platform::Vector3 p = e->transform()->position();
-        if ((p.x - c.x) * (p.x - c.x) + (p.z - c.z) * (p.z - c.z) <= fRadius * fRadius) out.push_back(e);
-    }
-    return out;
-}

@@ -347,7 +347,8 @@ void StageManager::StartEnemyCreate() {
 
 void StageManager::StageClearAction() {
     _bStageClear = true;
-    Player_Fire::StopTargeting();
+    if (PlayerManager* pm = PlayerManager::_this.get())
+        if (Player_Fire* fire = pm->GetPlayerFire()) fire->StopTargeting();
     if (IsBossRoom() && EnemyManager::_this) EnemyManager::_this->AcquireReward_LastBoss();
     battle::Trace(world(), fmt::format("battle: room {} cleared", _iCurrentStageNo));
     StartClearCheck();

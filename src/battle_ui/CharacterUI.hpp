@@ -19,6 +19,9 @@ public:
     void LateUpdate() override {
         if (auto* go = _target.get()) transform()->SetPosition(go->transform()->position() + platform::Vector3(0, _fHeight, 0));
     }
+    void SetHPGage(float fRatio) {
+        if (auto* g = _scrHPGage.get()) g->SetGageForFill(fRatio);
+    }
     void DisableUI() {
         if (auto* bg = _goBg.get()) bg->SetActive(false);
     }

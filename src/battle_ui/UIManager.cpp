@@ -167,6 +167,7 @@ void UIManager::EnableBossHpBar(const std::vector<Enemy*>& bossList) {
 }
 
 void UIManager::SetBossHpBar() {
+    ++_iBossHpBarRefresh;
     if (!_bBossList) return;
     float hp = 0, max = 0;
     for (Enemy* e : _listBoss) {

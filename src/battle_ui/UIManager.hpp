@@ -65,6 +65,7 @@ class UIManager : public platform::Component {
     int32_t _iDropGold = 0;
     float _fRelicExpGage = 0;
     bool _bRelicIconsHidden = false;
+    int32_t _iBossHpBarRefresh = 0;  // refreshes of the boss bar asked for
     bool _bBossHpBar = false;
 
     // "00:00" numeric pattern: rounded, four digits from the right, colon before the last two.

@@ -105,6 +105,8 @@ void Enemy::InitNavi(const platform::Vector3& pos) {
     navi->SetSpeed(0);
     if (_fNavAngularSpeed == 0) _fNavAngularSpeed = navi->angularSpeed();
     navi->SetAngularSpeed(_fNavAngularSpeed);
+    // A pooled agent may stand on another room's mesh, from which the spawn point is unreachable.
+    navi->Warp(pos);
     navi->SetDestination(pos);
     transform()->SetPosition(navi->destination());
     navi->SetIsStopped(true);

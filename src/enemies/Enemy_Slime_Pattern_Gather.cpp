@@ -1048,7 +1048,7 @@ Bullet_Enemy_Parent* Enemy_Slime_Pattern_Gather::FindBullet_Obj(const std::strin
         if (Bullet_Enemy_Parent* b = ref.get(); b && !b->gameObject()->activeSelf() && b->_strTemplate == templateName)
             return b;
     BulletManager* bullets = BulletManager::_this.get();
-    Bullet_Enemy_Parent* b = bullets ? bullets->CreateProjectile_Enemy(templateName, 1) : nullptr;
+    Bullet_Enemy_Parent* b = bullets ? bullets->CreateProjectile_Enemy(templateName) : nullptr;
     if (b) _listBullet.push_back(b);
     return b;
 }

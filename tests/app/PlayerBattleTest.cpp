@@ -19,7 +19,7 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
     app::PlayerOptions o;
     o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
     o.persistentFolder = persistent.string();
-    o.frames = 6000;
+    o.frames = 24000;  // the weapon clears the rooms at its own pace
     o.mode = "GAME_SCENE";
     o.chapter = 1;
     std::ostringstream out;
@@ -29,7 +29,7 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
     const std::string trace = out.str();
     size_t at = 0;
     for (const char* step :
-         {"rooms in order:", "battle: room 1 entered", "spawn: instant room 1", "seam: enemy",
+         {"rooms in order:", "battle: room 1 entered", "spawn: instant room 1", "weapon: first shot", "damage: enemy",
           "battle: room 1 cleared", "battle: run in progress written (room 1)", "battle: room 1 gate open",
           "fade: out 1 s", "battle: room 2 entered", "battle: room 10 entered", "popup: results, clear",
           "saving NORMAL INVEN PROGRESS ACHIEVEMENT USER_LEVEL QUEST_SEASON",

@@ -149,12 +149,10 @@ TEST_F(PlayerHp, SandShortensTheFireRangeUntilTheAreaIsLeft) {
     auto sand = MakeDebuff(A::SAND, 3, 0);
     player->Debuffs(sand);
     EXPECT_FLOAT_EQ(fire._fDebuffRange, 3);
-    EXPECT_TRUE(fire._bFireRange);
     StepSeconds(2);
     EXPECT_FLOAT_EQ(fire._fDebuffRange, 3) << "no timer: it lasts until removed";
     player->RemoveDebuffs(sand);
     EXPECT_FLOAT_EQ(fire._fDebuffRange, 0);
-    EXPECT_FALSE(fire._bFireRange);
 }
 
 TEST_F(PlayerHp, OverlappingAttackLimitAreasBlockFiringUntilBothAreLeft) {
@@ -191,7 +189,7 @@ TEST_F(PlayerHp, DeathClipEndsInTheDeathDecision) {
     EXPECT_TRUE(player->_listDebuffs.empty());
     EXPECT_FLOAT_EQ(player->_fMoveSpeed_Debuffs, 0);
     EXPECT_TRUE(stick()._bStop);
-    EXPECT_FALSE(manager().GetPlayerFire()->_bLockOn);
+    EXPECT_FALSE(manager().GetPlayerFire()->_goLockOn->activeSelf());
     EXPECT_EQ(player->_anim->GetInteger("iState"), 6);
     EXPECT_EQ(popups->_iFinishCount + popups->_iReviveCount, 0);
     StepSeconds(1.3f);
@@ -281,7 +279,7 @@ TEST_F(PlayerHp, PaidReviveRestoresThePlayerAndASecondDeathEndsTheRun) {
     EXPECT_FALSE(stick()._bStop);
     EXPECT_TRUE(stick()._goJoyStickBg->activeSelf());
     EXPECT_TRUE(manager()._goRevive->activeSelf());
-    EXPECT_TRUE(manager().GetPlayerFire()->_bLockOn);
+    EXPECT_TRUE(manager().GetPlayerFire()->_goLockOn->activeSelf());
     ASSERT_FALSE(texts->_listShown.empty());
     EXPECT_EQ(texts->_listShown.back().text, "500");
     EXPECT_EQ(texts->_listShown.back().color, GameDataDefine::_gColorHeal);

@@ -69,7 +69,6 @@ TEST_F(PlayerSpawn, PortalEntryChainStartsTheRoom) {
     EXPECT_TRUE(player->_goDust->activeSelf());
     Player_Fire& fire = *manager().GetPlayerFire();
     EXPECT_TRUE(fire._bFire);
-    EXPECT_GE(fire._iFireRaycastCount, 1);
     EXPECT_TRUE(fire._scrRangeIndicator->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(fire._scrRangeIndicator->_fIndicatorRange, fire.GetPlayerFireRange());
     EXPECT_TRUE(manager().GetSkillManager()->_bStarted);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EnemyTestSupport.hpp"
+#include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/SlimeTemplates.hpp"
@@ -64,6 +65,7 @@ protected:
 
 TEST_F(PatternEngineTest, AShooterAppearsPatrolsFiresAFanAndLoops) {
     bullets = world->CreateObject("Bullets")->AddComponent<qm::BulletManager>();
+    bullets->gameObject()->AddComponent<qm::BulletDataManager>();
     content::enemies::AddEnemyBullets(*world);
     content::enemies::SlimeSpec spec = content::enemies::MakeSlimeSpec(content::enemies::SlimeKind::FIRE, 1002);
     spec.listPattern[1]._listFireClass[0]._iBulletNo = 1;  // straight, with an aim line
@@ -81,7 +83,7 @@ TEST_F(PatternEngineTest, AShooterAppearsPatrolsFiresAFanAndLoops) {
 
     StepSeconds(0.45f);  // pre-attack clip 0.3 s, then the shot 0.1 s into the attack
     std::vector<float> yaws;
-    for (const auto& ref : bullets->_listEnemyBullet)
+    for (const auto& ref : bullets->_listProjectile_Enemy)
         if (qm::Bullet_Enemy_Parent* b = ref.get(); b && b->gameObject()->activeSelf()) {
             const platform::Vector3 f = b->transform()->forward();
             yaws.push_back(std::round(std::atan2(f.x, f.z) * platform::math::kRad2Deg * 10) / 10);
@@ -112,6 +114,7 @@ TEST_F(PatternEngineTest, AShooterAppearsPatrolsFiresAFanAndLoops) {
 
 TEST_F(PatternEngineTest, FanAnglesOfAVolley) {
     bullets = world->CreateObject("Bullets")->AddComponent<qm::BulletManager>();
+    bullets->gameObject()->AddComponent<qm::BulletDataManager>();
     content::enemies::AddEnemyBullets(*world);
     content::enemies::SlimeSpec spec = content::enemies::MakeSlimeSpec(content::enemies::SlimeKind::FIRE, 1002);
     spec.listPattern[1]._listFireClass[0]._iBulletNo = 3;
@@ -132,14 +135,14 @@ TEST_F(PatternEngineTest, FanAnglesOfAVolley) {
                                   {1, 90, 40, {0}},
                                   {0, 90, 40, {0}}};
     for (const Case& c : cases) {
-        for (const auto& ref : bullets->_listEnemyBullet) ref->CoerDisableObj();
+        for (const auto& ref : bullets->_listProjectile_Enemy) ref->CoerDisableObj();
         qm::FireClass& f = slime->_currentPattern->_listFireClass[0];
         f._iBulletCount = c.count;
         f._fFireAngle = c.angle;
         f._fFireAngle_Start = c.start;
         slime->Fire(0);
         std::vector<float> yaws;
-        for (const auto& ref : bullets->_listEnemyBullet)
+        for (const auto& ref : bullets->_listProjectile_Enemy)
             if (qm::Bullet_Enemy_Parent* b = ref.get(); b && b->gameObject()->activeSelf()) {
                 const platform::Vector3 d = b->transform()->forward();
                 float yaw = std::round(std::atan2(d.x, d.z) * platform::math::kRad2Deg * 10) / 10;

@@ -309,6 +309,8 @@ void AddPlayerManagers(World& world) {
     GameObject* ring = world.CreateObject("RangeIndicator");
     fire->_scrRangeIndicator = ring->AddComponent<qm::RangeIndicator>();
     ring->SetActive(false);
+    fire->_goLockOn = world.CreateObject("LockOn");
+    fire->_goLockOn->SetActive(false);
     manager->_scrPlayerFire = fire;
     manager->_scrPlayerSkill =
         world.CreateObject("PlayerSkill", managerObject->transform())->AddComponent<qm::SkillManager>();
