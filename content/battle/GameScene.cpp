@@ -22,6 +22,7 @@
 #include "battle_ui/TutorialManager.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "content/battle/SeamAutoPlay.hpp"
+#include "content/battle/run/RunContent.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/enemies/Register.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -163,8 +164,8 @@ void AddBattleManagers(platform::World& w) {
     // drops, HUD, popups, NPCs, collisions, back key (kept), run accounting, relics, camera (the
     // player's managers bring the loadout, the epic options, the player, the stick and the camera).
     AddPlayerManagers(w);
-    Manager<qm::EffectManager>(w, "EffectManager");
-    Manager<qm::ItemManager>(w, "ItemManager");
+    AddEffectManager(w);
+    AddItemManager(w);
     Manager<qm::UIManager>(w, "UIManager");
     Manager<qm::PopupManager>(w, "PopupManager");
     Manager<qm::CharacterManager>(w, "CharacterManager");

@@ -147,7 +147,8 @@ protected:
         ui = managers->AddComponent<qm::UIManager>();
         effects = managers->AddComponent<qm::EffectManager>();
         effects->_goSpawn = content::enemies::kSpawnEffect;
-        effects->_listStateEffect = {"", "", "", "", content::enemies::kShieldEffect, content::enemies::kAtkUpEffect};
+        effects->_goSlimeInvincible = content::enemies::kShieldEffect;
+        effects->_goSlimeAtkUp = content::enemies::kAtkUpEffect;
         mode = managers->AddComponent<qm::ModeManager>();
         stages = managers->AddComponent<qm::StageManager>();
         epic = managers->AddComponent<qm::EpicOptionManager>();
