@@ -165,6 +165,7 @@ void AddBattleManagers(platform::World& w) {
     // player's managers bring the loadout, the epic options, the player, the stick and the camera).
     AddPlayerManagers(w);
     AddEffectManager(w);
+    AddTextEffectManager(w);
     AddItemManager(w);
     Manager<qm::UIManager>(w, "UIManager");
     Manager<qm::PopupManager>(w, "PopupManager");

@@ -5,12 +5,16 @@
 #include "battle/DropItem.hpp"
 #include "battle/Effect.hpp"
 #include "battle/EffectManager.hpp"
+#include "battle/FloatingText.hpp"
 #include "battle/ItemManager.hpp"
+#include "battle/TextEffectManager.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
 #include "foundation/core/PoolManager.hpp"
 #include "foundation/core/Poolable.hpp"
 #include "foundation/core/SelfDestroyTimer.hpp"
 #include "platform/physics/SphereCollider.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/UiFactory.hpp"
 
 namespace content::battle {
 
@@ -58,9 +62,25 @@ platform::GameObject* BuildStateEffect(platform::World& w, platform::Transform* 
     return go;
 }
 
+platform::GameObject* BuildFloatingText(platform::World& w, platform::Transform* parent, const char* name,
+                                        int fontSize) {
+    platform::World::BuildScope scope(w);
+    platform::Text* text = platform::UiFactory::CreateText(w, name, parent, "");
+    text->fontSize = fontSize;
+    auto* floating = text->gameObject()->AddComponent<qm::FloatingText>();
+    floating->_text = text;
+    return text->gameObject();
+}
+
 }  // namespace
 
 void RegisterRunContent(platform::World& world) {
+    world.RegisterTemplate(kFloatingText, [](platform::World& w, platform::Transform* parent) {
+        return BuildFloatingText(w, parent, kFloatingText, 30);
+    });
+    world.RegisterTemplate(kFloatingTextDebuff, [](platform::World& w, platform::Transform* parent) {
+        return BuildFloatingText(w, parent, kFloatingTextDebuff, 24);
+    });
     for (const DropSpec& spec : kDrops)
         world.RegisterTemplate(spec.name, [spec](platform::World& w, platform::Transform* parent) {
             return BuildDrop(w, parent, spec);
@@ -104,6 +124,14 @@ void AddEffectManager(platform::World& w) {
     fx->_scrDropMaterial = kDropMaterial;
     for (auto [slot, name] : {std::pair{&fx->_scrAcquireRelic, "AcquireRelicEffect"}, std::pair{&fx->_scrHeal, "HealEffect"}})
         *slot = w.CreateObject(name, fx->transform())->AddComponent<qm::Effect_Acquire_Relic>();
+}
+
+void AddTextEffectManager(platform::World& w) {
+    platform::Canvas* canvas = platform::UiFactory::CreateCanvas(w, "FloatingTextCanvas");
+    auto* texts = w.CreateObject("TextEffectManager")->AddComponent<qm::TextEffectManager>();
+    texts->_scrFloatingText = kFloatingText;
+    texts->_scrFloatingTextDebuff = kFloatingTextDebuff;
+    texts->_goCanvas = canvas->gameObject();
 }
 
 void AddItemManager(platform::World& w) { w.CreateObject("ItemManager")->AddComponent<qm::ItemManager>(); }

@@ -19,9 +19,14 @@ inline constexpr const char* kStateEffects[6] = {"Effect_State_Burn",  "Effect_S
                                                  "Effect_State_Poison", "Effect_State_Stun",
                                                  "Effect_State_Invincible", "Effect_State_AtkUp"};
 
+inline constexpr const char* kFloatingText = "FloatingText";
+inline constexpr const char* kFloatingTextDebuff = "FloatingText_Debuff";
+
 void RegisterRunContent(platform::World& world);
 // The pool manager and the effect manager with its templates and single effects.
 void AddEffectManager(platform::World& world);
 void AddItemManager(platform::World& world);
+// The floating texts' canvas and manager.
+void AddTextEffectManager(platform::World& world);
 
 }  // namespace content::battle
