@@ -169,7 +169,7 @@ void AddBattleManagers(platform::World& w) {
     AddItemManager(w);
     Manager<qm::UIManager>(w, "UIManager");
     Manager<qm::PopupManager>(w, "PopupManager");
-    Manager<qm::CharacterManager>(w, "CharacterManager");
+    AddCharacterManager(w);
     Manager<qm::CollisionManager>(w, "CollisionManager");
     Manager<qm::GameInfoManager>(w, "GameInfoManager");
     Manager<qm::RelicManager>(w, "RelicManager");

@@ -5,6 +5,9 @@
 #include "battle/BattleSeam.hpp"
 #include "battle/CharacterManager.hpp"
 #include "battle/Gate.hpp"
+#include "battle/Player.hpp"
+#include "battle/PlayerManager.hpp"
+#include "platform/physics/Collider.hpp"
 #include "battle/StageManager.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
@@ -12,6 +15,27 @@
 #include "platform/core/World.hpp"
 
 namespace content::battle {
+
+// The player walks into an NPC once it is shown.
+void SeamAutoPlay::TouchShownNpc(float dt) {
+    qm::CharacterManager* npcs = qm::CharacterManager::_this.get();
+    qm::PlayerManager* players = qm::PlayerManager::_this.get();
+    qm::Player* player = players ? players->GetPlayer() : nullptr;
+    platform::Collider* body = player ? player->GetComponentInChildren<platform::Collider>() : nullptr;
+    if (!npcs || !npcs->_bNpcEnable || !body) {
+        npcTimer_ = 0;
+        return;
+    }
+    for (auto* slot : {&npcs->_scrNpc_Store, &npcs->_scrNpc_Devil, &npcs->_scrNpc_TombRaider, &npcs->_scrNpc_Doctor}) {
+        qm::CharacterNpc* npc = slot->get();
+        if (!npc || !npc->gameObject()->activeInHierarchy()) continue;
+        if ((npcTimer_ += dt) < _fGateDelay) return;
+        npcTimer_ = 0;
+        qm::battle::Trace(world(), "seam: the player walks into the NPC");
+        npc->TriggerAction(body);
+        return;
+    }
+}
 
 void SeamAutoPlay::Update() {
     auto* sm = qm::StageManager::_this.get();
@@ -39,6 +63,7 @@ void SeamAutoPlay::Update() {
     }
     qm::Gate* gate = sm->GetGate();
     const bool npc = qm::CharacterManager::_this && qm::CharacterManager::_this->_bNpcEnable;
+    TouchShownNpc(dt);
     if (sm->_bStageStart && gate && gate->IsGateOn() && !npc) {
         if ((gateTimer_ += dt) >= _fGateDelay) {
             gateTimer_ = 0;

@@ -8,6 +8,7 @@
 
 #include "battle/BattleSeam.hpp"
 #include "foundation/RelicTemper.hpp"
+#include "foundation/tables/CharacterRows.hpp"
 #include "platform/core/Component.hpp"
 
 namespace qm {
@@ -29,6 +30,8 @@ class RelicManager : public platform::Component {
     std::vector<RelicTemper> _listUsedRelicTemper;
     float _fVeteranKiller = 0;
     float _fVeteranSniper = 0;
+    std::vector<RelicData> _listRelicDataClone;    // the relic table rows of the run
+    std::vector<RelicData> _listAcquireRelicData;  // one row per owned copy
     int32_t _iEnterMapFirst = 0;  // seam bookkeeping
     int32_t _iEnterMapNext = 0;
     int32_t _iEnterPortal = 0;
@@ -46,6 +49,7 @@ class RelicManager : public platform::Component {
                _listUsedRelicTemper.end();
     }
     std::vector<RelicTemper> GetAcquiredTemperList_ExceptCardSuffle() const { return _listAcquireRelicTemper; }
+    std::vector<RelicData> GetAcquiredRelicDataList_ExceptCardSuffle() const { return _listAcquireRelicData; }
     float GetRelicHPRate() const { return 0; }
     float GetRelicAtRate() const { return 0; }
     float GetRelicAtsRate() const { return 0; }

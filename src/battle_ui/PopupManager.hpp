@@ -9,6 +9,8 @@
 #include "battle/BattleSeam.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "platform/core/Component.hpp"
+#include "foundation/tables/CharacterRows.hpp"
+#include "foundation/tables/RewardRows.hpp"
 #include "progress/GameInfoManager.hpp"
 
 namespace qm {
@@ -75,6 +77,35 @@ class PopupManager : public platform::Component {
     void PopupLimitWarning(int32_t /*iTitleType*/, const std::vector<int32_t>& /*types*/) {}
     // Defined with the run's end (needs GameManager and GameInfoManager).
     void PopupFinish(bool bClear);
+    // NPC popups: the offer is kept and the popup closes at once, as its exit would.
+    std::vector<const StoreRewardData*> _listNpcStoreOffer;
+    std::vector<const RelicData*> _listNpcRelicOffer;  // relic A, relic B (or the tomb raider's relic)
+    int32_t _iNpcTombLevel = 0;
+    int32_t _iNpcAdCount = 0;
+    void PopupNPC_Store(std::vector<const StoreRewardData*> data) {
+        _listNpcStoreOffer = std::move(data);
+        battle::Trace(world(), "popup: npc store (seam: closed at once)");
+        CloseNpcPopup();
+    }
+    void PopupNPC_Devil(const RelicData* dataA, const RelicData* dataB) {
+        _listNpcRelicOffer = {dataA, dataB};
+        battle::Trace(world(), "popup: npc devil (seam: closed at once)");
+        CloseNpcPopup();
+    }
+    void PopupNPC_Doctor(const RelicData* dataA, const RelicData* dataB) {
+        _listNpcRelicOffer = {dataA, dataB};
+        battle::Trace(world(), "popup: npc doctor (seam: closed at once)");
+        CloseNpcPopup();
+    }
+    void PopupNPC_TombRaider(const RelicData* data, int32_t iCount) {
+        _listNpcRelicOffer = {data};
+        _iNpcTombLevel = iCount;
+        battle::Trace(world(), "popup: npc tomb raider (seam: closed at once)");
+        CloseNpcPopup();
+    }
+    void PopupNPC_Ad();
+    // The NPC popups' exit: the NPC leaves, then the ad offer or the open gate.
+    void CloseNpcPopup();
     // The results popup's exit, pressed as soon as it can leave (once the save is confirmed).
     void Update() override;
 
@@ -83,3 +114,23 @@ class PopupManager : public platform::Component {
 };
 
 }  // namespace qm
+
+#include "battle/CharacterManager.hpp"
+#include "battle/StageManager.hpp"
+#include "progress/GameDataManager.hpp"
+
+inline void qm::PopupManager::PopupNPC_Ad() {
+    ++_iNpcAdCount;
+    battle::Trace(world(), "popup: npc ad offer (seam: declined at once; the gate opens)");
+    if (StageManager::_this) StageManager::_this->GateOn();
+}
+
+inline void qm::PopupManager::CloseNpcPopup() {
+    CharacterManager* npcs = CharacterManager::_this.get();
+    if (npcs) npcs->DisableNpc();
+    const GameDataManager* account = GameDataManager::_this.get();
+    const auto progress = account ? account->GetSaveGameData_Progress() : nullptr;
+    StageManager* stages = StageManager::_this.get();
+    if (npcs && stages && progress && progress->_iStageFinishAd > 0 && npcs->EnableAd(stages->_iChapterNum)) return;
+    if (stages) stages->GateOn();
+}

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/CharacterManager.hpp"
 #include "battle/DropItem.hpp"
 #include "battle/Effect.hpp"
 #include "battle/EffectManager.hpp"
@@ -12,6 +13,7 @@
 #include "foundation/core/PoolManager.hpp"
 #include "foundation/core/Poolable.hpp"
 #include "foundation/core/SelfDestroyTimer.hpp"
+#include "foundation/lookups/NpcDataManager.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiFactory.hpp"
@@ -71,6 +73,14 @@ platform::GameObject* BuildFloatingText(platform::World& w, platform::Transform*
     floating->_text = text;
     return text->gameObject();
 }
+
+// The NPC becomes touchable once it is shown.
+class NpcAppearance : public platform::Component {
+public:
+    void OnEnable() override {
+        if (auto* npc = GetComponent<qm::CharacterNpc>()) npc->EnableCollider();
+    }
+};
 
 }  // namespace
 
@@ -132,6 +142,32 @@ void AddTextEffectManager(platform::World& w) {
     texts->_scrFloatingText = kFloatingText;
     texts->_scrFloatingTextDebuff = kFloatingTextDebuff;
     texts->_goCanvas = canvas->gameObject();
+}
+
+void AddCharacterManager(platform::World& w) {
+    if (!qm::NpcDataManager::_this) w.CreateObject("NpcDataManager")->AddComponent<qm::NpcDataManager>();
+    auto* manager = w.CreateObject("CharacterManager")->AddComponent<qm::CharacterManager>();
+    struct Npc {
+        const char* name;
+        qm::NPCType type;
+        platform::Ref<qm::CharacterNpc> qm::CharacterManager::*slot;
+    };
+    for (const Npc& n : {Npc{"Npc_Store", qm::NPCType::STORE, &qm::CharacterManager::_scrNpc_Store},
+                         Npc{"Npc_Devil", qm::NPCType::DEVIL, &qm::CharacterManager::_scrNpc_Devil},
+                         Npc{"Npc_TombRaider", qm::NPCType::TOMB_RAIDER, &qm::CharacterManager::_scrNpc_TombRaider},
+                         Npc{"Npc_Doctor", qm::NPCType::DOCTOR, &qm::CharacterManager::_scrNpc_Doctor}}) {
+        platform::GameObject* go = w.CreateObject(n.name);
+        auto* npc = go->AddComponent<qm::CharacterNpc>();
+        npc->_eNpcType = n.type;
+        auto* col = go->AddComponent<platform::SphereCollider>();
+        col->SetIsTrigger(true);
+        col->SetRadius(1.0f);
+        col->SetEnabled(false);
+        npc->_col = col;
+        go->AddComponent<NpcAppearance>();
+        go->SetActive(false);
+        manager->*n.slot = npc;
+    }
 }
 
 void AddItemManager(platform::World& w) { w.CreateObject("ItemManager")->AddComponent<qm::ItemManager>(); }

@@ -26,6 +26,8 @@ void RegisterRunContent(platform::World& world);
 // The pool manager and the effect manager with its templates and single effects.
 void AddEffectManager(platform::World& world);
 void AddItemManager(platform::World& world);
+// The four NPCs, hidden until a room calls for one, and their tables.
+void AddCharacterManager(platform::World& world);
 // The floating texts' canvas and manager.
 void AddTextEffectManager(platform::World& world);
 
