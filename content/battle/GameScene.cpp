@@ -32,6 +32,7 @@
 #include "foundation/core/SceneEffectManager.hpp"
 #include "foundation/core/TimeManager.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
+#include "foundation/lookups/PlayerDataManager.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
 #include "foundation/lookups/StageDataManager.hpp"
 #include "foundation/tables/RewardRows.hpp"
@@ -151,7 +152,11 @@ void AddBattleManagers(platform::World& w) {
         w.DontDestroyOnLoad(go);
     }
     if (!qm::StageDataManager::_this) Manager<qm::StageDataManager>(w, "StageDataManager");
-    if (!qm::EnemyDataManager::_this) Manager<qm::EnemyDataManager>(w, "EnemyDataManager");
+    // Inside a scene build the managers' Awake (and so their _this) comes after the build.
+    qm::EnemyDataManager* enemyData = qm::EnemyDataManager::_this.get();
+    if (!enemyData) enemyData = Manager<qm::EnemyDataManager>(w, "EnemyDataManager");
+    if (enemyData->_listEnemyPref.empty()) enemyData->_listEnemyPref = content::enemies::EnemyPrefs();
+    if (!qm::PlayerDataManager::_this) Manager<qm::PlayerDataManager>(w, "PlayerDataManager");
     if (!qm::RelicDataManager::_this) Manager<qm::RelicDataManager>(w, "RelicDataManager");
     Manager<qm::TimeManager>(w, "TimeManager");
     auto* fades = Manager<qm::SceneEffectManager>(w, "SceneEffectManager");

@@ -61,6 +61,9 @@ void PlayerManager::Init() {
         _listPlayerEquipedItem = equipment->GetEquipedItem();
 
     PlayerDataManager* characters = PlayerDataManager::_this.get();
+    // The lobby sets the character; a battle entered without it plays the one in use.
+    if (characters && !characters->GetPlayerNormalData())
+        if (auto inUse = LookupContext::GetCharacterInUse()) characters->SetPlayerNormalData(inUse->number);
     const CharacterData* selected = characters ? characters->GetPlayerNormalData() : nullptr;
     for (const auto& p : _listPlayer) {
         Player* player = p.get();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,9 +21,11 @@
 #include "content/battle/BattleLayers.hpp"
 #include "content/battle/GameScene.hpp"
 #include "content/battle/RoomBuilder.hpp"
+#include "content/enemies/Register.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
+#include "foundation/lookups/PlayerDataManager.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
 #include "foundation/lookups/StageDataManager.hpp"
 #include "foundation/tables/StageRows.hpp"
@@ -60,7 +63,7 @@ inline content::battle::LevelRoom FixtureRoom(int index, std::string name,
 
 class BattleTest : public AccountTest {
   protected:
-    static constexpr int32_t kBoss = 9001;
+    static constexpr int32_t kBoss = 2001;  // a shipped boss, so it has a template
 
     // Chapter 1, normal mode: room 1 instant (2 alive of 4), room 2 three waves (2 of 10 s, 3 of
     // 10 s, 2), room 3 a boss with two minions; chapter 2: ten instant rooms, bosses at 5 and 10.
@@ -88,6 +91,7 @@ class BattleTest : public AccountTest {
         t->listStageEnemyMajor.push_back({2, 5, 1, kBoss, 1, 0, 1});
         t->listStageEnemyMajor.push_back({2, 10, 1, kBoss, 1, 0, 1});
         for (auto& c : t->listChapterData) c.HealChaptCoe = 2, c.HealStageCoe = 0.5f;
+        for (auto& c : t->listCharacterData) c.HP = 1000;
         return t;
     }
 
@@ -103,6 +107,7 @@ class BattleTest : public AccountTest {
         GameDataDefine::_gSelectedChapter = 1;
     }
     void TearDown() override {
+        if (HasFailure() && std::getenv("QM_DUMP")) { for (auto& l : world->trace().lines()) std::printf("T %s\n", l.c_str()); for (auto& w : warnings) std::printf("W %s\n", w.c_str()); }
         GameDataDefine::_eMode = Mode::GAME_SCENE;
         GameDataDefine::_eChallengeMode = ChallengeMode::NONE;
         AccountTest::TearDown();
@@ -113,7 +118,11 @@ class BattleTest : public AccountTest {
     void StartBattle(std::vector<content::battle::LevelRoom> rooms = {}, bool random = false) {
         if (rooms.empty())
             rooms = {FixtureRoom(0, "Instant"), FixtureRoom(1, "Wave"), FixtureRoom(2, "Boss")};
+        // The packaged content: the player's and the portal's animations.
+        const char* dir = std::getenv("QM_CONTENT_DIR");
+        world->app().dataPath = dir ? dir : QM_SOURCE_DIR "/content";
         content::battle::DefineBattleLayers(*world);
+        content::enemies::Register(*world);
         content::battle::LevelData level;
         level.scene = "Fixture";
         level.random = random;
@@ -125,6 +134,7 @@ class BattleTest : public AccountTest {
         StageDataManager::_this->Init(tables);
         EnemyDataManager::_this->Init(tables);
         RelicDataManager::_this->Init(tables);
+        PlayerDataManager::_this->Init(tables);
         Step();
     }
 
@@ -144,7 +154,13 @@ class BattleTest : public AccountTest {
 
     StageManager& Rooms() { return *StageManager::_this; }
     EnemyManager& Enemies() { return *EnemyManager::_this; }
-    std::vector<Enemy*> Alive() { return Enemies().GetEnemyList_Enable(); }
+    // The room's living enemies, those still in their appearance included.
+    std::vector<Enemy*> Alive() {
+        std::vector<Enemy*> out;
+        for (const auto& ref : Enemies()._listInUseEnemy)
+            if (Enemy* e = ref.get(); e && !e->IsDead() && e->gameObject()->activeInHierarchy()) out.push_back(e);
+        return out;
+    }
     void Kill(Enemy* e) { e->UseHp(-e->_iHp); }
     void KillAll() {
         for (Enemy* e : Alive()) Kill(e);

@@ -58,6 +58,7 @@ TEST_F(RoomKindTest, ATimeAttackRunsTheConfiguredRoomOfItsDifficultyAsInstantRoo
     StageData s;
     s.Chapter_No = 2, s.Stage_No = 1, s.Stage_Type = 3, s.Enemy_Set = 101, s.Mode = 3;  // type ignored
     tables->listStageData.push_back(s);
+    tables->listStageEnemyNormal.push_back({2, 1, 1001, 1, 3});
     std::vector<content::battle::LevelRoom> rooms;
     for (auto [diff, map] : {std::pair{1, 2}, {2, 1}, {2, 2}, {3, 2}}) {
         rooms.push_back(FixtureRoom(static_cast<int>(rooms.size()),

@@ -109,6 +109,8 @@ TEST_F(RoomLoopTest, TheRunFileIsReadBackAndAResumedRunEntersItsRoomWithTheGateO
     account->Init(tables);
     ASSERT_TRUE(SignIn());
     ASSERT_EQ(account->_saveLocalData_Battle->_iAfootStage, 2);
+    // As the lobby's resume: the run's chapter, then the scene.
+    GameDataDefine::_gSelectedChapter = account->_saveLocalData_Battle->_iAfootChapter;
     GameDataDefine::_eMode = Mode::REPLAY;
     StartBattle();
     EXPECT_EQ(Rooms()._iCurrentStageNo, 2);
@@ -311,6 +313,7 @@ TEST_F(RoomLoopTest, TheTutorialBattleEndsInTheLobbyWithThePortalStepDone) {
     s.Chapter_No = 0, s.Stage_No = 1, s.Stage_Type = 2, s.Enemy_Set = 104, s.Mode = 1;
     tables->listStageData.push_back(s);
     for (int wave = 1; wave <= 5; ++wave) tables->listStageWaveData.push_back({104, wave, 20.0f, 2});
+    tables->listStageEnemyNormal.push_back({0, 1, 1001, 1, 1});
     StartBattle({FixtureRoom(0, "Tutorial")});
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
     EXPECT_EQ(TutorialManager::_this->_eTutorialType, 1);
@@ -348,6 +351,7 @@ TEST_F(RoomLoopTest, ADailyDungeonBeforeAnyClearedChapterStillHasOneRoom) {
         StageData s;
         s.Chapter_No = 1, s.Stage_No = no, s.Stage_Type = 1, s.Enemy_Set = 201, s.Mode = 4;
         tables->listStageData.push_back(s);
+        tables->listStageEnemyNormal.push_back({1, no, 1001, 1, 4});
     }
     account->GetSaveGameData_Progress()->_iFinalClearChapter = 0;
     const std::string before = FileText("save_local_battle.sav");

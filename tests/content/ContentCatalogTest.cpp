@@ -169,7 +169,13 @@ TEST_F(ContentCatalog, EveryRegisteredSceneBuildsAndRunsClean) {
         context = "scene \"" + name + "\"";
         // The app starts at the title; every other scene is reached from it.
         if (name != "TitleScene") AppStarted();
-        world->scenes().LoadSceneImmediate(name);
+        // The battle scene always comes with a chapter's level, as the loading scene brings them.
+        if (name == "GameScene") {
+            world->scenes().LoadSceneImmediate("LevelBuild_1chapter_re");
+            world->scenes().LoadSceneImmediate(name, platform::LoadSceneMode::Additive);
+        } else {
+            world->scenes().LoadSceneImmediate(name);
+        }
         ExpectCanvasAboveEveryGraphic();
         Steps(kFrames);
         ExpectCanvasAboveEveryGraphic();

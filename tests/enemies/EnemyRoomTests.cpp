@@ -296,11 +296,12 @@ TEST_F(EnemyPoolTest, ChapterPoolsAndSpawnPlacement) {
     Enemy* first = manager->CreateSlime();
     Enemy* second = manager->CreateSlime();
     ASSERT_NE(first, second) << "a second simultaneous use makes a new copy";
-    for (Enemy* boss : {first, second}) {
+    // The room has one boss centre: the second boss takes an ordinary one.
+    for (auto [boss, x] : {std::pair{first, 20.0f}, {second, 0.0f}}) {
         EXPECT_TRUE(boss->IsBoss());
         EXPECT_EQ(boss->GetRewardSet(), 7);
         const platform::Vector3 p = boss->transform()->position();
-        EXPECT_LE(glm::length(platform::Vector3(p.x - 20, 0, p.z - 20)), 2.0f) << "at the boss centre";
+        EXPECT_LE(glm::length(platform::Vector3(p.x - x, 0, p.z - 20)), 2.0f) << "at centre x " << x;
     }
     Enemy* minion = manager->CreateSlime();
     const platform::Vector3 p = minion->transform()->position();

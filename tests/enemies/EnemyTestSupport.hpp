@@ -17,6 +17,7 @@
 #include "battle/ModeManager.hpp"
 #include "battle/Player.hpp"
 #include "battle/Stage.hpp"
+#include "battle/Stage_Annihilation.hpp"
 #include "battle/StageManager.hpp"
 #include "battle/Stage_Centor.hpp"
 #include "battle_ui/UIManager.hpp"
@@ -163,7 +164,9 @@ protected:
             c->transform()->SetLocalScale({2, 1, 2});
             c->AddComponent<qm::Stage_Centor>()->_iSpawnType = type;
         }
-        stages->_scrCurrentMap = room->AddComponent<qm::Stage>();
+        qm::Stage* roomStage = room->AddComponent<qm::Stage_Annihilation>();
+        roomStage->Init(1);  // binds the spawn centres
+        stages->_scrCurrentMap = roomStage;
 
         platform::GameObject* playerGo = world->CreateObject("Player");
         player = playerGo->AddComponent<qm::Player>();
@@ -218,6 +221,12 @@ protected:
 
     // A room as the room loop starts it.
     void StartRoom(int room, qm::StageType type) {
+        // The room as the battle enters it: its number and type (a boss room pays at its clear).
+        qm::Stage* current = stages->_scrCurrentMap.get();
+        current->SetStageNo(room);
+        current->_iStageType = static_cast<int32_t>(type);
+        current->_bBoss = type == qm::StageType::BOSS;
+        stages->_iCurrentStageNo = room;
         manager->StartStage(room, 0, static_cast<int>(type));
         mode->_eStageType = static_cast<int32_t>(type);
         stages->_bStageClear = false;
