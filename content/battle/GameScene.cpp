@@ -129,6 +129,10 @@ class DevelopmentSignIn : public platform::Component {
             qm::GameDataDefine::_eDiffLevel == qm::Challenge_Time_Attack_DifficultyLevel::NONE)
             qm::GameDataDefine::_eDiffLevel = qm::Challenge_Time_Attack_DifficultyLevel::EASY;
         const bool ok = account->InitData();
+        // The walk plays as an account past the battle tutorial, so kills pay their drops.
+        if (auto progress = account->GetSaveGameData_Progress())
+            for (int t = 1; t <= static_cast<int>(qm::TUTORIAL_TYPE::InGame_Portal); ++t)
+                if (static_cast<std::size_t>(t) <= progress->_listTutorial.size()) progress->_listTutorial[t - 1] = 1;
         world().trace().Add(world().time().frameCount,
                             ok ? "battle: development account (no sign-in in this walk)"
                                : "battle: the development account could not be built");

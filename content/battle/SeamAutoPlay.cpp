@@ -8,6 +8,7 @@
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
 #include "platform/physics/Collider.hpp"
+#include "battle/Stage.hpp"
 #include "battle/StageManager.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
@@ -16,8 +17,8 @@
 
 namespace content::battle {
 
-// The player walks into an NPC once it is shown.
-void SeamAutoPlay::TouchShownNpc(float dt) {
+// The player walks up to the NPC waiting at the gate (whether the camera shows it yet or not).
+void SeamAutoPlay::TouchShownNpc(qm::StageManager* sm, float dt) {
     qm::CharacterManager* npcs = qm::CharacterManager::_this.get();
     qm::PlayerManager* players = qm::PlayerManager::_this.get();
     qm::Player* player = players ? players->GetPlayer() : nullptr;
@@ -26,9 +27,12 @@ void SeamAutoPlay::TouchShownNpc(float dt) {
         npcTimer_ = 0;
         return;
     }
+    // The NPC waiting for the room's clear is the one placed at the gate.
+    const platform::Vector3 gate = sm->GetStage() ? sm->GetStage()->GetGatePos() : platform::Vector3(0, 0, 0);
     for (auto* slot : {&npcs->_scrNpc_Store, &npcs->_scrNpc_Devil, &npcs->_scrNpc_TombRaider, &npcs->_scrNpc_Doctor}) {
         qm::CharacterNpc* npc = slot->get();
-        if (!npc || !npc->gameObject()->activeInHierarchy()) continue;
+        if (!npc || platform::math::Distance(npc->transform()->position(), gate - platform::Vector3(0, 0, 2)) > 0.01f)
+            continue;
         if ((npcTimer_ += dt) < _fGateDelay) return;
         npcTimer_ = 0;
         qm::battle::Trace(world(), "seam: the player walks into the NPC");
@@ -63,7 +67,7 @@ void SeamAutoPlay::Update() {
     }
     qm::Gate* gate = sm->GetGate();
     const bool npc = qm::CharacterManager::_this && qm::CharacterManager::_this->_bNpcEnable;
-    TouchShownNpc(dt);
+    TouchShownNpc(sm, dt);
     if (sm->_bStageStart && gate && gate->IsGateOn() && !npc) {
         if ((gateTimer_ += dt) >= _fGateDelay) {
             gateTimer_ = 0;

@@ -1,10 +1,14 @@
 #pragma once
 // Seam until the player and the enemy core exist: plays the battle by itself so a run walks
 // from room to room. It kills the room's enemies one at a time (as the player's weapon would),
-// ends the movement tutorial, walks the player into an NPC once it is shown and into the gate
+// ends the movement tutorial, walks the player up to an NPC waiting at the gate and into the gate
 // once it is open. Every step
 // it takes is traced as "seam: ...".
 #include "platform/core/Component.hpp"
+
+namespace qm {
+class StageManager;
+}
 
 namespace content::battle {
 
@@ -16,7 +20,7 @@ class SeamAutoPlay : public platform::Component {
     void Update() override;
 
   private:
-    void TouchShownNpc(float dt);
+    void TouchShownNpc(qm::StageManager* sm, float dt);
     float npcTimer_ = 0;
     float killTimer_ = 0;
     float gateTimer_ = 0;

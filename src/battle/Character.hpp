@@ -44,6 +44,7 @@ public:
     struct RelicPair {
         const RelicData* a = nullptr;
         const RelicData* b = nullptr;
+        std::string noA, noB;  // the numbers drawn (rows missing from the relic table stay null)
     };
     static RelicPair BuildDevilOffer(int32_t iChapter);
     static RelicPair BuildDoctorOffer(int32_t iChapter);

@@ -113,7 +113,7 @@ CharacterNpc::RelicPair CharacterNpc::BuildDevilOffer(int32_t iChapter) {
         if (r->Reward_Relic_B != a && OwnedCount(owned, r->Reward_Relic_B) < r->Relic_B_Own_Limit) forB.push_back(r);
     const DevilRewardData* rowB = Draw(forB, &DevilRewardData::Chance);
     const std::string b = rowB ? rowB->Reward_Relic_B : (d == 0 ? "179" : "178");
-    return {FindRelic(a), FindRelic(b)};
+    return {FindRelic(a), FindRelic(b), a, b};
 }
 
 CharacterNpc::RelicPair CharacterNpc::BuildDoctorOffer(int32_t iChapter) {
@@ -125,7 +125,8 @@ CharacterNpc::RelicPair CharacterNpc::BuildDoctorOffer(int32_t iChapter) {
     for (const DoctorRewardData* r : rows)
         if (OwnedCount(owned, r->Relic_No) < r->Own_Limit) forB.push_back(r);
     const DoctorRewardData* rowB = Draw(forB, &DoctorRewardData::Chance);
-    return {FindRelic("115"), FindRelic(rowB ? rowB->Relic_No : "101")};
+    const std::string b = rowB ? rowB->Relic_No : "101";
+    return {FindRelic("115"), FindRelic(b), "115", b};
 }
 
 std::pair<const RelicData*, int32_t> CharacterNpc::BuildTombRaiderOffer(int32_t iChapter) {
@@ -172,7 +173,7 @@ void CharacterNpc::TriggerAction(platform::Collider* other) {
         }
         case NPCType::DEVIL: {
             const RelicPair p = BuildDevilOffer(chapter);
-            Trace(fmt::format("npc: the devil offers relics {} and {}", RelicNo(p.a), RelicNo(p.b)));
+            Trace(fmt::format("npc: the devil offers relics {} and {}", p.noA, p.noB));
             if (popups) popups->PopupNPC_Devil(p.a, p.b);
             return;
         }
@@ -184,7 +185,7 @@ void CharacterNpc::TriggerAction(platform::Collider* other) {
         }
         case NPCType::DOCTOR: {
             const RelicPair p = BuildDoctorOffer(chapter);
-            Trace(fmt::format("npc: the doctor offers relics {} and {}", RelicNo(p.a), RelicNo(p.b)));
+            Trace(fmt::format("npc: the doctor offers relics {} and {}", p.noA, p.noB));
             if (popups) popups->PopupNPC_Doctor(p.a, p.b);
             return;
         }
@@ -225,6 +226,8 @@ Character* CharacterManager::GetNpc(NPCType type) {
 }
 
 void CharacterManager::EnableNpc(NPCType type) {
+    // The room's clear may be checked twice (the last kill's slow finish); one NPC per room.
+    if (_bNpcEnable) return;
     _bNpcEnable = true;
     CharacterNpc* npc = NpcOf(type);
     const StageManager* stages = StageManager::_this.get();
@@ -270,6 +273,7 @@ platform::Routine CharacterManager::IECameraCheck(platform::Ref<CharacterNpc> np
 }
 
 bool CharacterManager::EnableRandomNPC(int32_t iChapter) {
+    if (_bNpcEnable) return true;  // already rolled for this room
     const int32_t mode = GameDataDefine::GetModeNo();
     std::vector<float> chances;
     for (const NPCChanceData& row : _listNPCChanceData)

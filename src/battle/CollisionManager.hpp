@@ -64,5 +64,5 @@ inline void qm::CollisionManager::CollisionItemToPlayer(int32_t iType, int32_t i
             break;
         default: return;
     }
-    battle::Trace(world(), fmt::format("drop: kind {} {} x{} credited", iType, strNo.empty() ? "-" : strNo, iAmount));
+    battle::Trace(world(), fmt::format("pickup: kind {} {} x{} credited", iType, strNo.empty() ? "-" : strNo, iAmount));
 }

@@ -49,9 +49,9 @@ void ItemManager::Init(int32_t iChapterNo) {
     _arrDropChance_Mat = BuildChances(mat, GameDataDefine::_gMaterialBoostValue, _fTotalDropChance_Mat);
 }
 
-void ItemManager::Spawn(qm::DropItem* drop, int32_t iType, int32_t iAmount, const std::string& strNo,
+bool ItemManager::Spawn(qm::DropItem* drop, int32_t iType, int32_t iAmount, const std::string& strNo,
                         const platform::Vector3& vec3Pos, platform::Transform* transTarget) {
-    if (!drop) return;
+    if (!drop) return false;
     drop->gameObject()->SetActive(true);
     auto finish = [](qm::DropItem* d) {
         if (ItemManager::_this) ItemManager::_this->AbsorbToPlayerFinish(d);
@@ -61,6 +61,7 @@ void ItemManager::Spawn(qm::DropItem* drop, int32_t iType, int32_t iAmount, cons
     else
         drop->SetDropItem(iType, strNo, iAmount, vec3Pos, transTarget, finish);
     _listDropItem.emplace_back(drop);
+    return true;
 }
 
 void ItemManager::DropItem(int32_t iType, int32_t iAmount, const platform::Vector3& vec3Pos,
@@ -69,7 +70,8 @@ void ItemManager::DropItem(int32_t iType, int32_t iAmount, const platform::Vecto
     if (!effects) return;
     switch (iType) {
         case 0:
-            Spawn(effects->FindUnusedDropGold(), 0, iAmount, "", vec3Pos, transTarget);
+            if (Spawn(effects->FindUnusedDropGold(), 0, iAmount, "", vec3Pos, transTarget))
+                battle::Trace(world(), fmt::format("drop: gold {}", iAmount));
             return;
         case 2: {
             const PlayerManager* players = PlayerManager::_this.get();
@@ -81,7 +83,8 @@ void ItemManager::DropItem(int32_t iType, int32_t iAmount, const platform::Vecto
                                (players ? players->GetTalentValueSum(1) : 0.0f);
             const float heal = rate * static_cast<float>(iAmount) * (stages ? stages->_fChapterHealCoe : 1.0f) *
                                (relics ? relics->GetRelicDecreasedHPRate() : 1.0f);
-            Spawn(effects->FindUnusedDropHP(), 2, static_cast<int32_t>(heal), "", vec3Pos, transTarget);
+            if (Spawn(effects->FindUnusedDropHP(), 2, static_cast<int32_t>(heal), "", vec3Pos, transTarget))
+                battle::Trace(world(), fmt::format("drop: heal {}", static_cast<int32_t>(heal)));
             return;
         }
         case 3: {
@@ -112,10 +115,9 @@ void ItemManager::DropItem(int32_t iType, int32_t iAmount, const platform::Vecto
             qm::DropItem* drop = effects->FindUnusedDropMaterial();
             if (!drop) return;
             Spawn(drop, kind, amount, row.Material_No, vec3Pos, transTarget);
-            if (kind == 4) {
-                if (GameInfoManager::_this) GameInfoManager::_this->SetInfo_Material(row.Material_No, amount);
-                battle::Trace(world(), fmt::format("drop: material {} x{} (in the run)", row.Material_No, amount));
-            }
+            if (kind == 4 && GameInfoManager::_this) GameInfoManager::_this->SetInfo_Material(row.Material_No, amount);
+            battle::Trace(world(), fmt::format("drop: material {} x{}{}", row.Material_No, amount,
+                                               kind == 4 ? " (in the run)" : ""));
             return;
         }
         default:

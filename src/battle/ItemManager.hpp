@@ -40,7 +40,8 @@ public:
     static std::vector<double> BuildChances(const std::vector<double>& rowChances, double boost, double& total);
 
 private:
-    void Spawn(qm::DropItem* drop, int32_t iType, int32_t iAmount, const std::string& strNo,
+    // False when no drop object could be had.
+    bool Spawn(qm::DropItem* drop, int32_t iType, int32_t iAmount, const std::string& strNo,
                const platform::Vector3& vec3Pos, platform::Transform* transTarget);
 };
 

@@ -19,7 +19,7 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
     app::PlayerOptions o;
     o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
     o.persistentFolder = persistent.string();
-    o.frames = 6000;
+    o.frames = 9000;  // the clears wait for the drops to reach the player
     o.mode = "GAME_SCENE";
     o.chapter = 1;
     std::ostringstream out;
