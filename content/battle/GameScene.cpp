@@ -187,7 +187,7 @@ void AddBattleManagers(platform::World& w) {
     content::enemies::AddEnemyManager(w);
     Manager<qm::ModeManager>(w, "ModeManager");
     Manager<qm::TutorialManager>(w, "TutorialManager");
-    Manager<qm::IndicatorManager>(w, "IndicatorManager");
+    AddIndicatorManager(w);
     Manager<qm::BulletManager>(w, "BulletManager");
 
     auto* gm = w.CreateObject("GameManager");

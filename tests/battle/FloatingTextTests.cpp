@@ -62,8 +62,11 @@ TEST_F(FloatingTextTest, ACriticalNumberIsDrawnInTheCriticalColourAndPlainTextsR
 
 TEST_F(FloatingTextTest, TextsStartWithinHalfAUnitOfTheirPointAndHoldWhileThePlayIsPaused) {
     for (int i = 0; i < 5; ++i) texts->SetFloatingTextDebuff({0, 2, 0}, "Slow!", false);
-    for (const auto& t : texts->_listFloatingTextDebuff)
-        if (t->gameObject()->activeSelf()) EXPECT_NEAR(t->_vec3StartPos.y, 2.0f, 0.5f);
+    for (const auto& t : texts->_listFloatingTextDebuff) {
+        if (t->gameObject()->activeSelf()) {
+            EXPECT_NEAR(t->_vec3StartPos.y, 2.0f, 0.5f);
+        }
+    }
     w->SetTimeScale(0);
     Seconds(3);
     EXPECT_EQ(Active(texts->_listFloatingTextDebuff), 5u);

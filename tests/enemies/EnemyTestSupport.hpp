@@ -160,6 +160,7 @@ protected:
         stages = managers->AddComponent<qm::StageManager>();
         epic = managers->AddComponent<qm::EpicOptionManager>();
         indicators = managers->AddComponent<qm::IndicatorManager>();
+        content::battle::AddIndicators(*world, indicators);
         collisions = managers->AddComponent<qm::CollisionManager>();
         spawner = managers->AddComponent<InstantSpawner>();
 

@@ -7,6 +7,8 @@
 #include "battle/Effect.hpp"
 #include "battle/EffectManager.hpp"
 #include "battle/FloatingText.hpp"
+#include "battle/Indicator.hpp"
+#include "battle/IndicatorManager.hpp"
 #include "battle/ItemManager.hpp"
 #include "battle/TextEffectManager.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
@@ -168,6 +170,23 @@ void AddCharacterManager(platform::World& w) {
         go->SetActive(false);
         manager->*n.slot = npc;
     }
+}
+
+void AddIndicators(platform::World& w, qm::IndicatorManager* manager) {
+    platform::Canvas* canvas = platform::UiFactory::CreateCanvas(w, "IndicatorCanvas");
+    for (int type : {0, 1, 3}) {
+        platform::GameObject* go = w.CreateObject("Indicator_" + std::to_string(type), canvas->transform());
+        auto* arrow = go->AddComponent<qm::Indicator>();
+        arrow->_iType = type;
+        arrow->_transArrow = w.CreateObject("Arrow", go->transform());
+        arrow->_imgIcon = platform::UiFactory::CreateImage(w, "Icon", go->transform(), {});
+        manager->_listIndicator.emplace_back(arrow);
+        go->SetActive(false);
+    }
+}
+
+void AddIndicatorManager(platform::World& w) {
+    AddIndicators(w, w.CreateObject("IndicatorManager")->AddComponent<qm::IndicatorManager>());
 }
 
 void AddItemManager(platform::World& w) { w.CreateObject("ItemManager")->AddComponent<qm::ItemManager>(); }

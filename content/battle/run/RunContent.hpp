@@ -3,6 +3,10 @@
 // floating texts, and the managers that use them.
 #include "platform/core/World.hpp"
 
+namespace qm {
+class IndicatorManager;
+}
+
 namespace content::battle {
 
 inline constexpr const char* kDropGold = "Drop_Gold";
@@ -28,6 +32,9 @@ void AddEffectManager(platform::World& world);
 void AddItemManager(platform::World& world);
 // The four NPCs, hidden until a room calls for one, and their tables.
 void AddCharacterManager(platform::World& world);
+// The off-screen arrows by type (0 gate, 1 enemy, 3 boss) on a canvas of their own.
+void AddIndicators(platform::World& world, qm::IndicatorManager* manager);
+void AddIndicatorManager(platform::World& world);
 // The floating texts' canvas and manager.
 void AddTextEffectManager(platform::World& world);
 
