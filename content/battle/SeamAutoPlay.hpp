@@ -1,8 +1,8 @@
 #pragma once
-// Seam until the player and the enemy core exist: plays the battle by itself so a run walks
-// from room to room. It kills the room's enemies one at a time (as the player's weapon would),
-// ends the movement tutorial, walks the player up to an NPC waiting at the gate and into the gate
-// once it is open. Every step
+// Seam until the player's weapons exist: plays the battle by itself so a run walks from room
+// to room. It kills the room's enemies one at a time (as the player's weapon would), ends the
+// movement tutorial, walks the player up to an NPC waiting at the gate and into the gate once
+// it is open. Every step
 // it takes is traced as "seam: ...".
 #include "platform/core/Component.hpp"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A battle on a small fixture: chapter 1 of three rooms (1 instant, 2 wave, 3 boss) with the
-// account of the progress fixture, the battle managers of the game scene (with the stand-ins of
-// the player and the enemies, which the tests drive) and 1/60 s frames.
+// account of the progress fixture, the battle managers of the game scene (the player and the
+// enemies of the packaged templates; the tests kill and walk into the gate) and 1/60 s frames.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,7 +107,6 @@ class BattleTest : public AccountTest {
         GameDataDefine::_gSelectedChapter = 1;
     }
     void TearDown() override {
-        if (HasFailure() && std::getenv("QM_DUMP")) { for (auto& l : world->trace().lines()) std::printf("T %s\n", l.c_str()); for (auto& w : warnings) std::printf("W %s\n", w.c_str()); }
         GameDataDefine::_eMode = Mode::GAME_SCENE;
         GameDataDefine::_eChallengeMode = ChallengeMode::NONE;
         AccountTest::TearDown();
