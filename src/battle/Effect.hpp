@@ -4,10 +4,12 @@
 // Effect_Acquire_Relic: the single relic-acquired or heal effect played at the player.
 #include <cstdint>
 
+#include "battle/Equip_Weapon.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/core/Routine.hpp"
 #include "platform/core/Transform.hpp"
 
 namespace qm {
@@ -42,6 +44,27 @@ public:
     void Play(platform::Transform* target);
     void ReturnOriPos();
     void Update() override;
+};
+
+// The weapon's muzzle flash, with its optional side flashes.
+class Effect_Player_Fire : public platform::Component {
+public:
+    Equip_Weapon _eWeapon{};
+    platform::Ref<platform::GameObject> _goSubEffect_1, _goSubEffect_2;
+
+    void Init(platform::Transform* parent);
+    void EnableEffect(bool bFlash1, bool bFlash2);
+};
+
+// The revive effect: shown on the player for the skill's invincible time.
+class Effect_Revive : public platform::Component {
+public:
+    platform::Ref<platform::GameObject> _goEffect;
+
+    void OnEnable() override;
+
+private:
+    static platform::Routine IEShow(platform::Ref<Effect_Revive> self);
 };
 
 }  // namespace qm

@@ -2,6 +2,10 @@
 
 #include "battle/DropItem.hpp"
 #include "battle/Effect.hpp"
+#include "battle/Player.hpp"
+#include "battle/PlayerManager.hpp"
+#include "foundation/GameDataDefine.hpp"
+#include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/Poolable.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
@@ -132,6 +136,42 @@ void Effect_Acquire_Relic::ReturnOriPos() {
 
 void Effect_Acquire_Relic::Update() {
     if (platform::GameObject* t = _transTarget.get()) transform()->SetPosition(t->transform()->position());
+}
+
+// ---- Effect_Player_Fire and Effect_Revive
+
+void Effect_Player_Fire::Init(platform::Transform* parent) {
+    transform()->SetParent(parent, false);
+    transform()->SetLocalPosition({0, 0, 0.543f});
+    gameObject()->SetActive(false);
+}
+
+void Effect_Player_Fire::EnableEffect(bool bFlash1, bool bFlash2) {
+    gameObject()->SetActive(false);
+    gameObject()->SetActive(true);
+    if (platform::GameObject* side = _goSubEffect_1.get()) side->SetActive(bFlash1);
+    if (platform::GameObject* side = _goSubEffect_2.get()) side->SetActive(bFlash2);
+}
+
+void Effect_Revive::OnEnable() {
+    const PlayerManager* players = PlayerManager::_this.get();
+    if (!players || !players->GetPlayer()) return;
+    if (CoroutineManager* scheduler = CoroutineManager::_this.get())
+        scheduler->StartUpdateCoroutine(IEShow(platform::Ref<Effect_Revive>(this)), gameObject());
+}
+
+platform::Routine Effect_Revive::IEShow(platform::Ref<Effect_Revive> self) {
+    float timer = GameDataDefine::_gSkillInvincibleTime;
+    if (Effect_Revive* e = self.get(); e && e->_goEffect) e->_goEffect->SetActive(true);
+    while (timer > 0) {
+        co_yield nullptr;
+        Effect_Revive* e = self.get();
+        if (!e) co_return;
+        timer -= platform::Time::deltaTime();
+        const PlayerManager* players = PlayerManager::_this.get();
+        if (const Player* p = players ? players->GetPlayer() : nullptr) e->transform()->SetPosition(p->transform()->position());
+    }
+    if (Effect_Revive* e = self.get(); e && e->_goEffect) e->_goEffect->SetActive(false);
 }
 
 }  // namespace qm

@@ -72,5 +72,25 @@ TEST_F(EffectTest, TwoAcquisitionsRestartTheEffectWhichRemembersWhereItWasAtTheS
     EXPECT_EQ(fx->transform()->position(), platform::Vector3(0, 0, 10));
 }
 
+TEST_F(EffectTest, TheReviveEffectShowsOnThePlayerForTheInvincibleTimeAndNeedsAPlayer) {
+    auto* go = w->CreateObject("Revive");
+    go->SetActive(false);
+    auto* revive = go->AddComponent<Effect_Revive>();
+    revive->_goEffect = w->CreateObject("Glow", go->transform());
+    revive->_goEffect->SetActive(false);
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_TRUE(revive->_goEffect->activeSelf());
+    EXPECT_EQ(go->transform()->position(), playerGo->transform()->position());
+    Seconds(GameDataDefine::_gSkillInvincibleTime + 0.1f);
+    EXPECT_FALSE(revive->_goEffect->activeSelf());
+
+    PlayerManager::_this->_scrPlayer.reset();
+    go->SetActive(false);
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_FALSE(revive->_goEffect->activeSelf());
+}
+
 }  // namespace
 }  // namespace qm::test
