@@ -25,6 +25,7 @@
 #include "content/battle/BattleCanvas.hpp"
 #include "content/battle/SeamAutoPlay.hpp"
 #include "content/battle/weapons/WeaponContent.hpp"
+#include "content/battle/run/RunContent.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/enemies/Register.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -131,6 +132,10 @@ class DevelopmentSignIn : public platform::Component {
             qm::GameDataDefine::_eDiffLevel == qm::Challenge_Time_Attack_DifficultyLevel::NONE)
             qm::GameDataDefine::_eDiffLevel = qm::Challenge_Time_Attack_DifficultyLevel::EASY;
         const bool ok = account->InitData();
+        // The walk plays as an account past the battle tutorial, so kills pay their drops.
+        if (auto progress = account->GetSaveGameData_Progress())
+            for (int t = 1; t <= static_cast<int>(qm::TUTORIAL_TYPE::InGame_Portal); ++t)
+                if (static_cast<std::size_t>(t) <= progress->_listTutorial.size()) progress->_listTutorial[t - 1] = 1;
         world().trace().Add(world().time().frameCount,
                             ok ? "battle: development account (no sign-in in this walk)"
                                : "battle: the development account could not be built");
@@ -171,10 +176,11 @@ void AddBattleManagers(platform::World& w) {
     // drops, HUD, popups, NPCs, collisions, back key (kept), run accounting, relics, camera (the
     // player's managers bring the loadout, the epic options, the player, the stick and the camera).
     AddPlayerManagers(w);
-    Manager<qm::EffectManager>(w, "EffectManager");
-    Manager<qm::ItemManager>(w, "ItemManager");
+    AddEffectManager(w);
+    AddTextEffectManager(w);
+    AddItemManager(w);
     BuildBattleInterface(w, *Manager<qm::UIManager>(w, "UIManager"), *Manager<qm::PopupManager>(w, "PopupManager"));
-    Manager<qm::CharacterManager>(w, "CharacterManager");
+    AddCharacterManager(w);
     Manager<qm::CollisionManager>(w, "CollisionManager");
     Manager<qm::GameInfoManager>(w, "GameInfoManager");
     content::abilities::AddRelicManager(w);
@@ -183,7 +189,7 @@ void AddBattleManagers(platform::World& w) {
     content::enemies::AddEnemyManager(w);
     Manager<qm::ModeManager>(w, "ModeManager");
     Manager<qm::TutorialManager>(w, "TutorialManager");
-    Manager<qm::IndicatorManager>(w, "IndicatorManager");
+    AddIndicatorManager(w);
     AddWeaponManagers(w);
     content::enemies::AddEnemyBullets(w);
 

@@ -7,6 +7,7 @@
 #include "content/battle/LevelScenes.hpp"
 #include "content/battle/RoomBuilder.hpp"
 #include "content/battle/player/PlayerContent.hpp"
+#include "content/battle/run/RunContent.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 
@@ -16,6 +17,7 @@ void Register(platform::World& world) {
     DefineBattleLayers(world);
     RegisterPlayer(world);
     RegisterPlayerTestScene(world);
+    RegisterRunContent(world);
     auto& scenes = world.scenes();
     scenes.Register("GameScene", BuildGameScene);
     for (const std::string& name : LevelSceneNames())

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "abilities/PopupRelicAcquire.hpp"
 #include <algorithm>
 
+#include "abilities/PopupRelicAcquire.hpp"
 #include "battle/BattleSeam.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/CharacterManager.hpp"
@@ -13,14 +13,15 @@
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle/Player_Fire.hpp"
-#include "battle/StageManager.hpp"
 #include "battle/Stage.hpp"
+#include "battle/StageManager.hpp"
 #include "battle/Stage_Centor.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
 #include "platform/core/World.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/ui/InputQueue.hpp"
 
 namespace content::battle {
@@ -95,6 +96,30 @@ void SeamAutoPlay::WalkTowardTarget(float dt) {
     me->SetPosition(from + glm::normalize(d) * std::min(best, _fWalkSpeed * dt));
 }
 
+// The player walks up to the NPC waiting at the gate (whether the camera shows it yet or not).
+void SeamAutoPlay::TouchShownNpc(qm::StageManager* sm, float dt) {
+    qm::CharacterManager* npcs = qm::CharacterManager::_this.get();
+    qm::PlayerManager* players = qm::PlayerManager::_this.get();
+    qm::Player* player = players ? players->GetPlayer() : nullptr;
+    platform::Collider* body = player ? player->GetComponentInChildren<platform::Collider>() : nullptr;
+    if (!npcs || !npcs->_bNpcEnable || !body) {
+        npcTimer_ = 0;
+        return;
+    }
+    // The NPC waiting for the room's clear is the one placed at the gate.
+    const platform::Vector3 gate = sm->GetStage() ? sm->GetStage()->GetGatePos() : platform::Vector3(0, 0, 0);
+    for (auto* slot : {&npcs->_scrNpc_Store, &npcs->_scrNpc_Devil, &npcs->_scrNpc_TombRaider, &npcs->_scrNpc_Doctor}) {
+        qm::CharacterNpc* npc = slot->get();
+        if (!npc || platform::math::Distance(npc->transform()->position(), gate - platform::Vector3(0, 0, 2)) > 0.01f)
+            continue;
+        if ((npcTimer_ += dt) < _fGateDelay) return;
+        npcTimer_ = 0;
+        qm::battle::Trace(world(), "seam: the player walks into the NPC");
+        npc->TriggerAction(body);
+        return;
+    }
+}
+
 void SeamAutoPlay::Update() {
     TapWaitingPopup();
     auto* sm = qm::StageManager::_this.get();
@@ -139,6 +164,7 @@ void SeamAutoPlay::Update() {
     }
     qm::Gate* gate = sm->GetGate();
     const bool npc = qm::CharacterManager::_this && qm::CharacterManager::_this->_bNpcEnable;
+    TouchShownNpc(sm, dt);
     if (sm->_bStageStart && gate && gate->IsGateOn() && !npc) {
         if ((gateTimer_ += dt) >= _fGateDelay) {
             gateTimer_ = 0;

@@ -2,10 +2,14 @@
 // Seam until the player's weapons exist: plays the battle by itself so a run walks from room
 // to room. With a weapon that can fire it steps the player toward the nearest enemy while none
 // is in range and kills only what the weapon leaves alone for long; without one it kills the
-// room's enemies one at a time. It ends the movement tutorial, and walks the player into the
-// gate once it is open. Every step
+// room's enemies one at a time. It ends the movement tutorial, walks the player up to an NPC
+// waiting at the gate and into the gate once it is open. Every step
 // it takes is traced as "seam: ...".
 #include "platform/core/Component.hpp"
+
+namespace qm {
+class StageManager;
+}
 
 namespace content::battle {
 
@@ -28,6 +32,8 @@ class SeamAutoPlay : public platform::Component {
     float tapTimer_ = 0;
     void WalkTowardTarget(float dt);
     int walkTarget_ = -1;
+    void TouchShownNpc(qm::StageManager* sm, float dt);
+    float npcTimer_ = 0;
     float killTimer_ = 0;
     int lastWeaponKills_ = 0;
     float gateTimer_ = 0;

@@ -70,7 +70,7 @@ void AddEnemyManager(platform::World& world) {
     go->AddComponent<qm::EnemyManager>();
     // While the scene is being built the managers have not stored themselves yet: find them.
     auto* effects = qm::EffectManager::_this ? qm::EffectManager::_this.get() : world.FindObjectOfType<qm::EffectManager>(true);
-    if (effects && effects->_goWarningMonster.empty()) effects->_goWarningMonster = kWarningMonster;
+    if (effects && effects->_scrWarningMonster.empty()) effects->_scrWarningMonster = kWarningMonster;
     qm::EnemyDataManager* data = qm::EnemyDataManager::_this ? qm::EnemyDataManager::_this.get()
                                                               : world.FindObjectOfType<qm::EnemyDataManager>(true);
     if (data && data->_listEnemyPref.empty())

@@ -432,7 +432,9 @@ bool CollisionManager::CollisionCircleToPlayer(const platform::Vector3& center, 
 }
 
 void CollisionManager::CollisionItemToPlayer(int32_t iType, int32_t iAmount, const std::string& strItemNo) {
+    // A drop can land before the damage rules' start-up took the player: ask its manager then.
     Player* p = _player.get();
+    if (!p && PlayerManager::_this) p = PlayerManager::_this->GetPlayer();
     if (!p || p->_bDead) return;
     p->EnableAcquireItemEffect(true);
     GameInfoManager* info = GameInfoManager::_this.get();

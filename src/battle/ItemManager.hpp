@@ -1,38 +1,48 @@
 #pragma once
-// Seam until the drops land: kill drops are credited at once (gold to the run) and kept in a
-// list; the room's clear check waits on the drops still flying.
+// ItemManager: the kill drops of a battle. Draws equipment and materials by the chapter's
+// weights, spawns the pooled drop objects, and keeps the drops not collected yet, on which the
+// room's clear check waits.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "battle/BattleSeam.hpp"
+#include "foundation/tables/StageRows.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
-#include "progress/GameInfoManager.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace qm {
 
+class DropItem;
+
 class ItemManager : public platform::Component {
-  public:
+public:
     QM_SINGLE_INSTANCE(ItemManager)
 
-    struct Drop {
-        int32_t iType = 0;
-        int32_t iAmount = 0;
-        platform::Vector3 pos{0, 0, 0};
-    };
-    std::vector<Drop> _listDrop;  // seam bookkeeping
-    int32_t _iChapterNo = 0;
-    // Drops still on their way to the player; tests raise it to hold a room's clear check.
-    int32_t _iPendingDrops = 0;
+    std::vector<platform::Ref<qm::DropItem>> _listDropItem;
+    std::vector<const DropEquipData*> _listDropEquipData;
+    std::vector<const DropMaterialData*> _listDropMatData;
+    // One weight per row, then the weight of "nothing".
+    std::vector<double> _arrDropChance_Equip;
+    double _fTotalDropChance_Equip = 0;
+    std::vector<double> _arrDropChance_Mat;
+    double _fTotalDropChance_Mat = 0;
 
-    void Init(int32_t iChapterNo) { _iChapterNo = iChapterNo; }
-    bool IsAbsorbItemFinish() const { return _iPendingDrops <= 0; }
-    void DropItem(int32_t iType, int32_t iAmount, const platform::Vector3& pos, platform::Transform* /*transTarget*/,
-                  const std::string& /*strNo*/) {
-        _listDrop.push_back({iType, iAmount, pos});
-        if (iType == 0 && GameInfoManager::_this) GameInfoManager::_this->SetInfo_Gold(static_cast<float>(iAmount));
-    }
+    void Init(int32_t iChapterNo);
+    void DropItem(int32_t iType, int32_t iAmount, const platform::Vector3& vec3Pos, platform::Transform* transTarget,
+                  const std::string& strNo);
+    bool IsAbsorbItemFinish() const { return _listDropItem.empty(); }
+    void AbsorbToPlayerFinish(qm::DropItem* scr);
+
+    // The weights of a draw: each row's chance times the boost, then "nothing" = 1 - their sum,
+    // never below 0 (the draw normalises, so boosts past 1 still draw every row by its weight).
+    static std::vector<double> BuildChances(const std::vector<double>& rowChances, double boost, double& total);
+
+private:
+    // False when no drop object could be had.
+    bool Spawn(qm::DropItem* drop, int32_t iType, int32_t iAmount, const std::string& strNo,
+               const platform::Vector3& vec3Pos, platform::Transform* transTarget);
 };
 
 }  // namespace qm

@@ -381,7 +381,7 @@ platform::Routine StageManager::IEStageClearCheck() {
         // An NPC's popup opens the gate when it closes.
         if (auto* npcs = CharacterManager::_this.get()) {
             if (row && row->NPC != 0) {
-                npcs->EnableNpc(row->NPC - 1);
+                npcs->EnableNpc(static_cast<NPCType>(row->NPC - 1));
                 co_return;
             }
             if (npcs->EnableRandomNPC(_iChapterNum)) co_return;

@@ -1,16 +1,36 @@
 #pragma once
-// Seam until the floating numbers land: the texts the player shows, kept as lines.
+// TextEffectManager: the battle's floating texts (damage numbers, coloured texts, status words)
+// in three pools on the screen canvas; the pools grow when every text is busy, never shrink.
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "battle/BattleSeam.hpp"
 #include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace qm {
 
-class TextEffectManager : public platform::Component {
-  public:
-    static inline platform::Ref<TextEffectManager> _this;
+class FloatingText;
 
+class TextEffectManager : public platform::Component {
+public:
+    QM_SINGLE_INSTANCE(TextEffectManager)
+
+    static constexpr int kStartCount = 10;
+    static constexpr std::size_t kShownKept = 32;
+
+    std::string _scrFloatingText;        // template: plain texts and damage numbers
+    std::string _scrFloatingTextDebuff;  // template: status texts
+    platform::Ref<platform::GameObject> _goCanvas;
+    using List = std::vector<platform::Ref<FloatingText>>;
+    List _listFloatingText;
+    List _listFloatingTextDmg;
+    List _listFloatingTextInUse;
+    List _listFloatingTextDebuff;
+
+    // The last texts shown, newest last (read by the trace and by tests).
     struct Shown {
         std::string text;
         platform::Color color;
@@ -18,17 +38,24 @@ class TextEffectManager : public platform::Component {
     };
     std::vector<Shown> _listShown;
 
-    void Awake() override { _this = this; }
-    void OnDestroy() override {
-        if (_this.get() == this) _this.reset();
-    }
-    void SetFloatingTextDmg(const platform::Vector3& /*pos*/, int32_t iDmg, const platform::Color& color,
-                            bool /*bScaleUp*/) {
-        _listShown.push_back({std::to_string(iDmg), color, false});
-    }
-    void SetFloatingTextDebuff(const platform::Vector3& /*pos*/, const std::string& text, bool /*bScaleUp*/) {
-        _listShown.push_back({text, {1, 1, 1, 1}, true});
-    }
+    void Start() override { CreateFloatingText(kStartCount); }
+
+    void SetFloatingText(const platform::Vector3& pos, const std::string& text, const platform::Color& color,
+                         bool bScaleUp);
+    void SetFloatingText(const platform::Vector3& pos, const std::string& text, bool bCri, bool bHeadshot,
+                         bool bScaleUp);
+    void SetFloatingTextDmg(const platform::Vector3& pos, int32_t iDmg, const platform::Color& color, bool bScaleUp);
+    void SetFloatingTextDmg(const platform::Vector3& pos, int32_t iDmg, bool bCri, bool bHeadshot, bool bScaleUp);
+    void SetFloatingTextDebuff(const platform::Vector3& pos, const std::string& text, bool bScaleUp);
+    void CreateFloatingText(int32_t iCount);
+    void ReturnPool(FloatingText* text);
+
+private:
+    FloatingText* Make(const std::string& templateName);
+    FloatingText* TakeText(List& list, const std::string& templateName, const platform::Vector3& pos,
+                           const std::string& text, const platform::Color& color, bool bScaleUp);
+    FloatingText* TakeDmg(const platform::Vector3& pos, int32_t iDmg, const platform::Color& color, bool bScaleUp);
+    void Show(FloatingText* text, bool bCri, bool bHeadshot);
 };
 
 }  // namespace qm

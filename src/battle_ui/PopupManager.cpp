@@ -2,6 +2,7 @@
 
 #include "abilities/PopupRelicAcquire.hpp"
 
+#include "battle/CharacterManager.hpp"
 #include "battle/GameManager.hpp"
 #include "battle/JoyStickMovement.hpp"
 #include "battle/StageManager.hpp"
@@ -10,6 +11,7 @@
 #include "battle_ui/PopupRevive.hpp"
 #include "battle_ui/PopupStartReward.hpp"
 #include "battle_ui/PopupStartReward_TimeAttack.hpp"
+#include "progress/GameDataManager.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
@@ -209,6 +211,22 @@ void PopupManager::Update() {
     bareFinish_ = false;
     battle::Trace(world(), "popup: results closed");
     GameManager::_this->ReturnMainScene();
+}
+
+void PopupManager::PopupNPC_Ad() {
+    ++_iNpcAdCount;
+    battle::Trace(world(), "popup: npc ad offer (seam: declined at once; the gate opens)");
+    if (StageManager::_this) StageManager::_this->GateOn();
+}
+
+void PopupManager::CloseNpcPopup() {
+    CharacterManager* npcs = CharacterManager::_this.get();
+    if (npcs) npcs->DisableNpc();
+    const GameDataManager* account = GameDataManager::_this.get();
+    const auto progress = account ? account->GetSaveGameData_Progress() : nullptr;
+    StageManager* stages = StageManager::_this.get();
+    if (npcs && stages && progress && progress->_iStageFinishAd > 0 && npcs->EnableAd(stages->_iChapterNum)) return;
+    if (stages) stages->GateOn();
 }
 
 }  // namespace qm

@@ -11,6 +11,8 @@
 #include "battle/BattleSeam.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
+#include "foundation/tables/CharacterRows.hpp"
+#include "foundation/tables/RewardRows.hpp"
 
 namespace qm {
 
@@ -80,6 +82,37 @@ class PopupManager : public platform::Component {
     void PopupYesNo(const std::string& strTitle, const std::string& strText, std::function<void()> actionYes,
                     std::function<void()> actionNo, const std::string& strYes = "", const std::string& strNo = "");
     void PopupFinish(bool bClear);
+
+    // NPC popups (until their own popups land): the offer is kept and the popup closes at once,
+    // as its exit would.
+    std::vector<const StoreRewardData*> _listNpcStoreOffer;
+    std::vector<const RelicData*> _listNpcRelicOffer;  // relic A, relic B (or the tomb raider's relic)
+    int32_t _iNpcTombLevel = 0;
+    int32_t _iNpcAdCount = 0;
+    void PopupNPC_Store(std::vector<const StoreRewardData*> data) {
+        _listNpcStoreOffer = std::move(data);
+        battle::Trace(world(), "popup: npc store (seam: closed at once)");
+        CloseNpcPopup();
+    }
+    void PopupNPC_Devil(const RelicData* dataA, const RelicData* dataB) {
+        _listNpcRelicOffer = {dataA, dataB};
+        battle::Trace(world(), "popup: npc devil (seam: closed at once)");
+        CloseNpcPopup();
+    }
+    void PopupNPC_Doctor(const RelicData* dataA, const RelicData* dataB) {
+        _listNpcRelicOffer = {dataA, dataB};
+        battle::Trace(world(), "popup: npc doctor (seam: closed at once)");
+        CloseNpcPopup();
+    }
+    void PopupNPC_TombRaider(const RelicData* data, int32_t iCount) {
+        _listNpcRelicOffer = {data};
+        _iNpcTombLevel = iCount;
+        battle::Trace(world(), "popup: npc tomb raider (seam: closed at once)");
+        CloseNpcPopup();
+    }
+    void PopupNPC_Ad();
+    // The NPC popups' exit: the NPC leaves, then the ad offer or the open gate.
+    void CloseNpcPopup();
 
     // Stopping and restarting the on-screen stick around a popup that takes the screen.
     static void StopJoyStick();

@@ -19,7 +19,7 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
     app::PlayerOptions o;
     o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
     o.persistentFolder = persistent.string();
-    o.frames = 24000;  // the weapon clears the rooms at its own pace
+    o.frames = 30000;  // the weapon clears the rooms at its own pace; clears wait for the drops
     o.mode = "GAME_SCENE";
     o.chapter = 1;
     std::ostringstream out;

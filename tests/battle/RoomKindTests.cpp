@@ -108,14 +108,14 @@ TEST_F(RoomKindTest, TheIndicatorPointsAtTheOpenGateOnlyWhileItIsOffScreen) {
     cam->SetPosition({0, 25, -10});
     cam->SetRotation(platform::math::LookRotation(platform::Vector3(0, 0, 13.5f) - cam->position()));
     Step();
-    EXPECT_EQ(IndicatorManager::_this->_dicShown.count(0), 0u);
+    EXPECT_EQ(IndicatorManager::_this->GetShownTarget(0), nullptr);
     cam->SetRotation(platform::math::LookRotation({0, 0, -1}));  // turned away
     Step();
-    EXPECT_EQ(IndicatorManager::_this->_dicShown[0], Rooms().GetGate()->gameObject());
+    EXPECT_EQ(IndicatorManager::_this->GetShownTarget(0), Rooms().GetGate()->gameObject());
     // Once the player has left through the gate, nothing points anywhere.
     Rooms().GetGate()->PlayerEnter();
     Step();
-    EXPECT_EQ(IndicatorManager::_this->_dicShown.count(0), 0u);
+    EXPECT_EQ(IndicatorManager::_this->GetShownTarget(0), nullptr);
 }
 
 TEST_F(RoomKindTest, TheCameraBoxSpansTheColliderAroundTheBoxPosition) {

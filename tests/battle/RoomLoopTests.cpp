@@ -3,6 +3,8 @@
 #include "battle/BattleTestSupport.hpp"
 #include "battle/Player.hpp"
 #include "battle/CharacterManager.hpp"
+#include "battle/DropItem.hpp"
+#include "battle/ItemManager.hpp"
 #include "battle/EpicOptionManager.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "platform/io/Files.hpp"
@@ -74,7 +76,9 @@ TEST_F(RoomLoopTest, ARunPlaysItsRoomsInOrderAndEndsWithTheResultsAndOneSave) {
 TEST_F(RoomLoopTest, TheClearWaitsForTheDropsBeforeSavingAndOpeningTheGate) {
     StartBattle();
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
-    ItemManager::_this->_iPendingDrops = 1;
+    // A drop still on its way holds the clear.
+    auto* held = world->CreateObject("HeldDrop")->AddComponent<DropItem>();
+    ItemManager::_this->_listDropItem.emplace_back(held);
     ASSERT_TRUE(StepUntil([&] {
         KillAll();
         return Rooms()._bStageClear;
@@ -87,7 +91,7 @@ TEST_F(RoomLoopTest, TheClearWaitsForTheDropsBeforeSavingAndOpeningTheGate) {
     Step(30);
     EXPECT_FALSE(Rooms().GetGate()->IsGateOn());
     EXPECT_EQ(savedRoom(), 0);
-    ItemManager::_this->_iPendingDrops = 0;
+    ItemManager::_this->AbsorbToPlayerFinish(held);
     Step(2);
     EXPECT_TRUE(Rooms().GetGate()->IsGateOn());
     EXPECT_EQ(savedRoom(), 1);

@@ -361,14 +361,14 @@ TEST_F(EnemyBaseTest, BossIndicatorShowsForAnOffScreenBossWhileAMinionIsOnScreen
     Steps(2);
     EXPECT_TRUE(minion->IsVisible());
     EXPECT_FALSE(boss->IsVisible());
-    ASSERT_TRUE(indicators->_dicShown.count(3));
-    EXPECT_EQ(indicators->_dicShown[3], boss->gameObject()) << "the nearer off-screen boss";
-    EXPECT_FALSE(indicators->_dicShown.count(1));
+    ASSERT_NE(indicators->GetShownTarget(3), nullptr);
+    EXPECT_EQ(indicators->GetShownTarget(3), boss->gameObject()) << "the nearer off-screen boss";
+    EXPECT_EQ(indicators->GetShownTarget(1), nullptr);
 
     minion->transform()->SetPosition({0, 0, 500});
     Steps(2);
-    ASSERT_TRUE(indicators->_dicShown.count(1));
-    EXPECT_EQ(indicators->_dicShown[1], minion->gameObject());
+    ASSERT_NE(indicators->GetShownTarget(1), nullptr);
+    EXPECT_EQ(indicators->GetShownTarget(1), minion->gameObject());
 }
 
 }  // namespace

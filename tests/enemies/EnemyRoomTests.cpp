@@ -102,7 +102,7 @@ TEST_F(EnemyRoomTest, BossRoomRespawnsMinionsUntilTheLastBossAndPaysOnceAtTheCle
 
     // The first boss pays nothing and minions keep coming back.
     Kill(bosses[0]);
-    EXPECT_TRUE(items->_listDrop.empty());
+    EXPECT_EQ(AllDrops(), 0);
     EXPECT_EQ(ClearCount(), 0);
     Kill(minions[1]);
     StepSeconds(3.05f);
@@ -118,7 +118,7 @@ TEST_F(EnemyRoomTest, BossRoomRespawnsMinionsUntilTheLastBossAndPaysOnceAtTheCle
     EXPECT_TRUE(Alive().empty()) << "every minion dies with the last boss";
     EXPECT_EQ(ClearCount(), 1);
     EXPECT_EQ(Drops(0), 1);
-    EXPECT_EQ(items->_listDrop.front().iAmount, 50);  // the boss's gold, once
+    EXPECT_EQ(DropLines(0).front(), "50");  // the boss's gold, once
     EXPECT_FALSE(ui->_bBossHpBar);
     EXPECT_EQ(account->_saveLocalData_Battle->_iKillBoss_Achieve, 2);
     EXPECT_EQ(account->_saveLocalData_Battle->_iKillNormal_Achieve, 0);
@@ -133,19 +133,19 @@ TEST_F(EnemyRoomTest, TutorialBeforeThePortalStepPaysOnlyRelicExperience) {
     Kill(Alive().front());
     EXPECT_EQ(info->_fRelicExp, 10);
     EXPECT_EQ(info->_infoData._iAddExp, 0);
-    EXPECT_TRUE(items->_listDrop.empty());
+    EXPECT_EQ(AllDrops(), 0);
 }
 
 TEST_F(EnemyRoomTest, RewardsByRunMode) {
     struct Case {
         qm::Mode mode;
         qm::ChallengeMode challenge;
-        int drops;  // gold, equipment, material (+ heal at chance 1)
+        int drops;  // gold and heal (at chance 1); the fixture has no equipment or material rows
         int exp;
     };
     const Case cases[] = {
-        {qm::Mode::GAME_SCENE, qm::ChallengeMode::NONE, 4, 5},
-        {qm::Mode::CHALLENGE, qm::ChallengeMode::TIME_ATTACK, 4, 5},
+        {qm::Mode::GAME_SCENE, qm::ChallengeMode::NONE, 2, 5},
+        {qm::Mode::CHALLENGE, qm::ChallengeMode::TIME_ATTACK, 2, 5},
         {qm::Mode::CHALLENGE, qm::ChallengeMode::GOLD, 0, 5},
         {qm::Mode::CHALLENGE, qm::ChallengeMode::NONE, 0, 0},
     };
@@ -154,17 +154,16 @@ TEST_F(EnemyRoomTest, RewardsByRunMode) {
         Steps(2);
         Enemy* e = Alive().front();
         e->_clEnemyData->Heal_Chance = 1;
-        items->_listDrop.clear();
+        const int before = AllDrops(), healsBefore = Drops(2);
         info->_infoData._iAddExp = 0;
         qm::GameDataDefine::_eMode = c.mode;
         qm::GameDataDefine::_eChallengeMode = c.challenge;
         Kill(e);
         qm::GameDataDefine::_eMode = qm::Mode::GAME_SCENE;
-        EXPECT_EQ(static_cast<int>(items->_listDrop.size()), c.drops) << static_cast<int>(c.challenge);
+        EXPECT_EQ(AllDrops() - before, c.drops) << static_cast<int>(c.challenge);
         EXPECT_EQ(info->_infoData._iAddExp, c.exp);
-        if (c.drops == 4) {
-            EXPECT_GE(items->_listDrop.back().iAmount, 10);
-            EXPECT_LE(items->_listDrop.back().iAmount, 20);
+        if (c.drops > 0) {
+            EXPECT_EQ(Drops(2) - healsBefore, 1);
         }
         StepSeconds(1.5f);
     }

@@ -26,6 +26,7 @@
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "foundation/GameDataDefine.hpp"
+#include "content/battle/run/RunContent.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/PoolManager.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
@@ -124,6 +125,7 @@ protected:
         });
         tables = FixtureTables();
         content::enemies::Register(*world);
+        content::battle::RegisterRunContent(*world);
         RegisterTestKinds();
 
         platform::GameObject* managers = world->CreateObject("Managers");
@@ -148,11 +150,17 @@ protected:
         ui = managers->AddComponent<qm::UIManager>();
         effects = managers->AddComponent<qm::EffectManager>();
         effects->_goSpawn = content::enemies::kSpawnEffect;
-        effects->_listStateEffect = {"", "", "", "", content::enemies::kShieldEffect, content::enemies::kAtkUpEffect};
+        effects->_goSlimeInvincible = content::enemies::kShieldEffect;
+        effects->_goSlimeAtkUp = content::enemies::kAtkUpEffect;
+        effects->_scrDropGold = content::battle::kDropGold;
+        effects->_scrDropHp = content::battle::kDropHp;
+        effects->_scrDropEquip = content::battle::kDropEquip;
+        effects->_scrDropMaterial = content::battle::kDropMaterial;
         mode = managers->AddComponent<qm::ModeManager>();
         stages = managers->AddComponent<qm::StageManager>();
         epic = managers->AddComponent<qm::EpicOptionManager>();
         indicators = managers->AddComponent<qm::IndicatorManager>();
+        content::battle::AddIndicators(*world, indicators);
         collisions = managers->AddComponent<qm::CollisionManager>();
         spawner = managers->AddComponent<InstantSpawner>();
 
@@ -260,11 +268,16 @@ protected:
         return out;
     }
     static void Kill(qm::Enemy* e) { e->UseHp(-1'000'000); }
-    int Drops(int kind) const {
-        int n = 0;
-        for (const auto& d : items->_listDrop) n += d.iType == kind;
-        return n;
+    // The drops spawned so far, as the trace lists them ("drop: gold 15"), of one kind.
+    int Drops(int kind) const { return static_cast<int>(DropLines(kind).size()); }
+    std::vector<std::string> DropLines(int kind) const {
+        const std::string prefix = kind == 0 ? "drop: gold " : kind == 2 ? "drop: heal " : "drop: ";
+        std::vector<std::string> out;
+        for (const auto& line : world->trace().lines())
+            if (auto at = line.find(prefix); at != std::string::npos) out.push_back(line.substr(at + prefix.size()));
+        return out;
     }
+    int AllDrops() const { return static_cast<int>(DropLines(-1).size()); }
 
     std::unique_ptr<platform::World> world;
     std::shared_ptr<qm::JsonData_Total> tables;

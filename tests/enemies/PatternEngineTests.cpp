@@ -204,7 +204,7 @@ TEST_F(PatternEngineTest, FrozenPatrolNeitherReplansNorAdvancesAndIdleKeepsItsHo
 }
 
 TEST_F(PatternEngineTest, ABurrowedSlimeHasNoCollidersUntilItsMarkerFinishes) {
-    effects->_goWarningMonster = content::enemies::kWarningMonster;
+    effects->_scrWarningMonster = content::enemies::kWarningMonster;
     content::enemies::SlimeSpec spec = content::enemies::MakeSlimeSpec(content::enemies::SlimeKind::FIRE_BURROW, 1011);
     stages->_bStageStart = true;
     player->transform()->SetPosition({0, 0, 20});
