@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "BenchEnemyRoom.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/EffectManager.hpp"
@@ -70,43 +71,8 @@ struct Room {
         row.Move_Max = 2;
         row.At_Coe_1 = 1;
         row.Attack_Range_1 = 12;
-        tables->listEnemyData = {row};
-        qm::ChapterData chapter;
-        chapter.No = 1;
-        chapter.Mode = 1;
-        chapter.IsOpen = 1;
-        chapter.AtChaptCoe = 1;
-        chapter.HPChaptCoe = 1;
-        tables->listChapterData = {chapter};
-        tables->listStageEnemyNormal = {{1, 1, kSlime, 1, 1}};
-
-        content::enemies::Register(*world);
-        platform::NavMeshGeometry floor;
-        floor.AddFloor(-40, -40, 40, 40);
-        world->Get<platform::NavMeshWorld>().Build(floor);
-
-        platform::GameObject* managers = world->CreateObject("Managers");
-        managers->AddComponent<qm::CoroutineManager>();
-        managers->AddComponent<qm::PoolManager>();
-        auto* enemyData = managers->AddComponent<qm::EnemyDataManager>();
-        enemyData->Init(tables);
-        enemyData->_listEnemyPref = content::enemies::EnemyPrefs();
-        managers->AddComponent<qm::StageDataManager>()->Init(tables);
-        auto* account = managers->AddComponent<qm::GameDataManager>();
-        account->Init(tables);
-        managers->AddComponent<qm::GameInfoManager>();
-        managers->AddComponent<qm::ItemManager>();
-        managers->AddComponent<qm::UIManager>();
-        managers->AddComponent<qm::EffectManager>()->_goSpawn = content::enemies::kSpawnEffect;
-        managers->AddComponent<qm::ModeManager>()->_eStageType = static_cast<int32_t>(qm::StageType::WAVE);
-        auto* stages = managers->AddComponent<qm::StageManager>();
-        platform::GameObject* room = world->CreateObject("Room");
-        platform::GameObject* centre = world->CreateObject("Centre", room->transform());
-        centre->transform()->SetLocalPosition({0, 0, 20});
-        centre->transform()->SetLocalScale({15, 1, 15});
-        centre->AddComponent<qm::Stage_Centor>();
-        stages->_scrCurrentMap = room->AddComponent<qm::Stage>();
-        stages->_bStageStart = true;
+        platform::GameObject* managers = bench::BuildEnemyChapter(*world, tables, row);
+        bench::BuildWaveRoom(*world, managers);
         bullets = world->CreateObject("Bullets")->AddComponent<qm::BulletManager>();
         bullets->gameObject()->AddComponent<qm::BulletDataManager>();
         content::enemies::AddEnemyBullets(*world);

@@ -1,0 +1,77 @@
+#pragma once
+// The set-up the enemy, pattern and weapon benchmarks share: one chapter of one slime kind on an
+// 80 m floor with a navigation mesh, and the managers an enemy room needs.
+#include <memory>
+
+#include "battle/EffectManager.hpp"
+#include "battle/ItemManager.hpp"
+#include "battle/ModeManager.hpp"
+#include "battle/Stage.hpp"
+#include "battle/StageManager.hpp"
+#include "battle/Stage_Centor.hpp"
+#include "battle_ui/UIManager.hpp"
+#include "content/enemies/EnemyTemplates.hpp"
+#include "content/enemies/Register.hpp"
+#include "foundation/core/CoroutineManager.hpp"
+#include "foundation/core/PoolManager.hpp"
+#include "foundation/lookups/EnemyDataManager.hpp"
+#include "foundation/lookups/StageDataManager.hpp"
+#include "foundation/tables/JsonData_Total.hpp"
+#include "platform/core/World.hpp"
+#include "platform/nav/NavMeshGeometry.hpp"
+#include "platform/nav/NavMeshWorld.hpp"
+#include "progress/GameDataManager.hpp"
+#include "progress/GameInfoManager.hpp"
+
+namespace bench {
+
+// Chapter 1 of mode 1 whose random spawns are all `row`; the enemy templates registered, the
+// floor built, and an object with the scheduler, the pools, the table lookups and the account.
+inline platform::GameObject* BuildEnemyChapter(platform::World& world, const std::shared_ptr<qm::JsonData_Total>& tables,
+                                               const qm::EnemyData& row) {
+    tables->listEnemyData = {row};
+    qm::ChapterData chapter;
+    chapter.No = 1;
+    chapter.Mode = 1;
+    chapter.IsOpen = 1;
+    chapter.AtChaptCoe = 1;
+    chapter.HPChaptCoe = 1;
+    tables->listChapterData = {chapter};
+    tables->listStageEnemyNormal = {{1, 1, row.No, 1, 1}};
+
+    content::enemies::Register(world);
+    platform::NavMeshGeometry floor;
+    floor.AddFloor(-40, -40, 40, 40);
+    world.Get<platform::NavMeshWorld>().Build(floor);
+
+    platform::GameObject* managers = world.CreateObject("Managers");
+    managers->AddComponent<qm::CoroutineManager>();
+    managers->AddComponent<qm::PoolManager>();
+    auto* enemyData = managers->AddComponent<qm::EnemyDataManager>();
+    enemyData->Init(tables);
+    enemyData->_listEnemyPref = content::enemies::EnemyPrefs();
+    managers->AddComponent<qm::StageDataManager>()->Init(tables);
+    managers->AddComponent<qm::GameDataManager>()->Init(tables);
+    return managers;
+}
+
+// A wave room under way, its one spawn centre 20 m ahead: run accounting, drops, HUD, effects,
+// the room spawner and the room loop on `managers`.
+inline qm::StageManager* BuildWaveRoom(platform::World& world, platform::GameObject* managers) {
+    managers->AddComponent<qm::GameInfoManager>();
+    managers->AddComponent<qm::ItemManager>();
+    managers->AddComponent<qm::UIManager>();
+    managers->AddComponent<qm::EffectManager>()->_goSpawn = content::enemies::kSpawnEffect;
+    managers->AddComponent<qm::ModeManager>()->_eStageType = static_cast<int32_t>(qm::StageType::WAVE);
+    auto* stages = managers->AddComponent<qm::StageManager>();
+    platform::GameObject* room = world.CreateObject("Room");
+    platform::GameObject* centre = world.CreateObject("Centre", room->transform());
+    centre->transform()->SetLocalPosition({0, 0, 20});
+    centre->transform()->SetLocalScale({15, 1, 15});
+    centre->AddComponent<qm::Stage_Centor>();
+    stages->_scrCurrentMap = room->AddComponent<qm::Stage>();
+    stages->_bStageStart = true;
+    return stages;
+}
+
+}  // namespace bench
