@@ -119,6 +119,15 @@ std::vector<platform::Ref<qm::RewardSlotView>> Slots(platform::World& w, platfor
     return list;
 }
 
+// The two ways on when the end-of-run save is refused; hidden until then.
+void SaveRefused(platform::World& w, qm::PopupFinishBase& p, platform::Transform* parent) {
+    platform::GameObject* go = Group(w, "SaveRefused", parent);
+    Bind(w, "BtnRetry", go->transform(), -200, -450, &p, &qm::PopupFinishBase::RetrySave);
+    Bind(w, "BtnLobby", go->transform(), 200, -450, &p, &qm::PopupFinishBase::ReturnLobby);
+    go->SetActive(false);
+    p._goSaveRefused = go;
+}
+
 void BuildResults(platform::World& w, platform::Transform* canvas, qm::PopupManager& popups) {
     {
         platform::GameObject* go = Group(w, "PopupFinish", canvas);
@@ -138,6 +147,7 @@ void BuildResults(platform::World& w, platform::Transform* canvas, qm::PopupMana
              &qm::PopupFinishBase::Exit);
         Bind(w, "BtnExit", result->transform(), 0, -350, static_cast<qm::PopupFinishBase*>(p),
              &qm::PopupFinishBase::Exit);
+        SaveRefused(w, *p, go->transform());
         popups._scrPopupFinish = p;
     }
     {
@@ -150,6 +160,7 @@ void BuildResults(platform::World& w, platform::Transform* canvas, qm::PopupMana
         p->_txtDifficulty = Label(w, "TxtDifficulty", go->transform(), 0, 300);
         ExpBar(w, *p, go->transform());
         Bind(w, "BtnExit", go->transform(), 0, -350, static_cast<qm::PopupFinishBase*>(p), &qm::PopupFinishBase::Exit);
+        SaveRefused(w, *p, go->transform());
         popups._scrPopupFinish_Daily = p;
     }
     {
@@ -166,6 +177,7 @@ void BuildResults(platform::World& w, platform::Transform* canvas, qm::PopupMana
         p->_txtGoldAmount = Label(w, "TxtGold", go->transform(), -300, 200);
         ExpBar(w, *p, go->transform());
         Bind(w, "BtnExit", go->transform(), 0, -350, static_cast<qm::PopupFinishBase*>(p), &qm::PopupFinishBase::Exit);
+        SaveRefused(w, *p, go->transform());
         popups._scrPopupFinish_TimeAttack = p;
     }
 }

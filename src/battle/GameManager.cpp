@@ -267,13 +267,8 @@ void GameManager::FinishGame(bool bClear, bool bCompulsion) {
                   fmt::format("battle: run over ({}), chapter {} room {}; saving NORMAL INVEN PROGRESS "
                               "ACHIEVEMENT USER_LEVEL QUEST_SEASON",
                               bClear ? "cleared" : "failed", C, R));
-    platform::Ref<GameManager> self(this);
-    gdm->SaveData(
-        [self](bool ok) {
-            if (self) self->SaveFinishAction(ok);
-        },
-        {SaveDataType::NORMAL, SaveDataType::INVEN, SaveDataType::PROGRESS, SaveDataType::ACHIEVEMENT,
-         SaveDataType::USER_LEVEL, SaveDataType::QUEST_SEASON});
+    SendFinishSave({SaveDataType::NORMAL, SaveDataType::INVEN, SaveDataType::PROGRESS, SaveDataType::ACHIEVEMENT,
+                    SaveDataType::USER_LEVEL, SaveDataType::QUEST_SEASON});
     if (progress && GameDataDefine::_eGameMode == GameMode::NORMAL && _logEvent) {
         std::string character = "empty", weapon = "empty", armor = "empty";
         int32_t characterLv = 0, weaponLv = 0, armorLv = 0;
@@ -301,13 +296,32 @@ void GameManager::FinishGame_Mode() {
     if (!gdm) return;
     AddKillTotals();
     battle::Trace(world(), "battle: challenge over; saving NORMAL INVEN ACHIEVEMENT USER_LEVEL QUEST_SEASON");
+    SendFinishSave({SaveDataType::NORMAL, SaveDataType::INVEN, SaveDataType::ACHIEVEMENT, SaveDataType::USER_LEVEL,
+                    SaveDataType::QUEST_SEASON});
+}
+
+void GameManager::SendFinishSave(std::vector<SaveDataType> listType) {
+    auto* gdm = GameDataManager::_this.get();
+    if (!gdm) return;
+    finishSaveParts_ = std::move(listType);
+    isSaveRefused_ = false;
     platform::Ref<GameManager> self(this);
     gdm->SaveData(
         [self](bool ok) {
             if (self) self->SaveFinishAction(ok);
         },
-        {SaveDataType::NORMAL, SaveDataType::INVEN, SaveDataType::ACHIEVEMENT, SaveDataType::USER_LEVEL,
-         SaveDataType::QUEST_SEASON});
+        [self] {
+            if (!self) return;
+            self->isSaveRefused_ = true;
+            battle::Trace(self->world(), "battle: end-of-run save refused");
+        },
+        finishSaveParts_);
+}
+
+void GameManager::RetryFinishSave() {
+    if (!isSaveRefused_ || isSaveFinish_) return;
+    battle::Trace(world(), "battle: end-of-run save sent again");
+    SendFinishSave(finishSaveParts_);
 }
 
 void GameManager::SaveFinishAction(bool bResult) {

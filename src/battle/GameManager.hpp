@@ -13,6 +13,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
 #include "progress/BattleRunServices.hpp"
+#include "progress/SaveDataType.hpp"
 
 namespace platform {
 class NavMeshAgent;
@@ -35,6 +36,10 @@ class GameManager : public platform::Component, public BattleRunServices {
     std::function<void(int32_t iRequestType)> _reviewConditionCheck;
 
     bool IsSaveFinish() const { return isSaveFinish_; }
+    // The server refused the end-of-run save with no retry on offer; the run file is still kept.
+    bool IsSaveRefused() const { return isSaveRefused_ && !isSaveFinish_; }
+    // Sends the same parts again (the model still holds the run's takings).
+    void RetryFinishSave();
 
     void Awake() override;
     void Start() override;
@@ -76,12 +81,15 @@ class GameManager : public platform::Component, public BattleRunServices {
     void LogEvent(const std::string& eventName, const std::string& paramName, int32_t value) override;
 
   private:
+    void SendFinishSave(std::vector<SaveDataType> listType);
     void StartUp();
     void Resume();
     void AddKillTotals();
     platform::Routine IELoadMainScene();
 
     bool isSaveFinish_ = false;
+    bool isSaveRefused_ = false;
+    std::vector<SaveDataType> finishSaveParts_;  // what the end-of-run save sends, for a retry
     double playTime_ = 0;
 };
 

@@ -122,6 +122,10 @@ void PopupFinishBase::StartAcquireExp() {
 // while the battle's time is stopped after a death. The frame's unscaled step (not the wall
 // clock) keeps it deterministic under a stepped clock.
 void PopupFinishBase::Update() {
+    if (auto* panel = _goSaveRefused.get()) {
+        const bool refused = GameManager::_this && GameManager::_this->IsSaveRefused();
+        if (panel->activeSelf() != refused) panel->SetActive(refused);
+    }
     if (!fill_.running) return;
     const float dt = world().time().unscaledDeltaTime;
     if (fill_.fTest > 0) {
@@ -170,6 +174,21 @@ void PopupFinishBase::AddDropList() {
         platform::UiFactory::CreateText(world(), "Count", img->transform(), std::to_string(m->_iCount));
         _listDropSlot.push_back(fmt::format("material {} x{}", m->_strNo, m->_iCount));
     }
+}
+
+void PopupFinishBase::RetrySave() {
+    auto* gm = GameManager::_this.get();
+    if (!gm || !gm->IsSaveRefused()) return;
+    if (_goSaveRefused) _goSaveRefused->SetActive(false);
+    gm->RetryFinishSave();
+}
+
+void PopupFinishBase::ReturnLobby() {
+    auto* gm = GameManager::_this.get();
+    if (!gm || !gm->IsSaveRefused()) return;
+    battle::Trace(world(), "popup: results left with the save refused; the run file is kept");
+    if (_goSaveRefused) _goSaveRefused->SetActive(false);
+    gm->ReturnMainScene();
 }
 
 bool PopupFinishBase::ExitReady() { return GameManager::_this && GameManager::_this->IsSaveFinish(); }

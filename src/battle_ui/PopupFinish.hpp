@@ -32,12 +32,18 @@ class PopupFinishBase : public platform::Component {
     platform::Ref<platform::GameObject> _rectContent;  // drop slots
     float _fOriWidthUserXp = 0;
     std::vector<std::string> _listDropSlot;  // text of each drop slot made ("equip 1001 class 2")
+    // Shown while the end-of-run save stands refused: a retry and a return to the lobby.
+    platform::Ref<platform::GameObject> _goSaveRefused;
 
     void SetExpBar(int32_t iLevel, int64_t iCurrent, int64_t iMax);
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
     virtual void Exit() = 0;
+    // Sends the refused end-of-run save again.
+    void RetrySave();
+    // Leaves without a confirmed save: the run-in-progress file stays for the lobby to settle.
+    void ReturnLobby();
 
   protected:
     // Reads the bar, draws the start state and returns (level, total, level XP).

@@ -497,9 +497,20 @@ void AppPlayManager::Send_SetGameData(std::vector<SetGameDataInfo2> listData,
     if (!bRetry) {
         _listActionSaveData.push_back(std::move(actionSaveDataFinish));
         _listRetryData_SetGameData.push_back(std::move(listData));
+        _listActionSaveRefused.emplace_back();
     }
     Post(SERVER_STATE::SET_GAMEDATA, SetGameDataRequestText(_info), ServerDefine::_gGameSvr,
          &AppPlayManager::Recieve_SetGameData);
+}
+
+void AppPlayManager::Send_SetGameDataRefusable(std::vector<SetGameDataInfo2> listData,
+                                               std::function<void(bool)> actionSaveDataFinish,
+                                               std::function<void()> actionRefused) {
+    // Queued before the post: a reply may come back within it.
+    _listActionSaveData.push_back(std::move(actionSaveDataFinish));
+    _listRetryData_SetGameData.push_back(listData);
+    _listActionSaveRefused.push_back(std::move(actionRefused));
+    Send_SetGameData(std::move(listData), nullptr, true);
 }
 
 void AppPlayManager::Retry_SetGameData() {
@@ -512,6 +523,7 @@ void AppPlayManager::Recieve_SetGameData(const std::string& strReply) {
     auto dropOldest = [this] {
         if (!_listActionSaveData.empty()) _listActionSaveData.pop_front();
         if (!_listRetryData_SetGameData.empty()) _listRetryData_SetGameData.pop_front();
+        if (!_listActionSaveRefused.empty()) _listActionSaveRefused.pop_front();
     };
     ServerReply r = ServerReply::Parse(strReply);
     if (!r.ok()) {
@@ -545,7 +557,12 @@ void AppPlayManager::Recieve_SetGameData(const std::string& strReply) {
         ErrorMessage(err, retry);
         return;
     }
-    if (ErrorMessage(err, retry) != ServerErrorAction::RetryOrQuit) dropOldest();
+    if (ErrorMessage(err, retry) == ServerErrorAction::RetryOrQuit) return;
+    // Refused with no retry on offer: the caller that asked to hear of it chooses the way on.
+    std::function<void()> refused;
+    if (!_listActionSaveRefused.empty()) refused = std::move(_listActionSaveRefused.front());
+    dropOldest();
+    if (refused) refused();
 }
 
 // [SECTION] error codes and restart

@@ -65,6 +65,7 @@ public:
     std::vector<int32_t> _listGetGameDataType;
     std::size_t _iterGetGameData = 0;
     std::deque<std::vector<SetGameDataInfo2>> _listRetryData_SetGameData;
+    std::deque<std::function<void()>> _listActionSaveRefused;  // beside _listActionSaveData
     std::deque<std::function<void(bool)>> _listActionSaveData;
     SetGameDataInfo _info;
 
@@ -98,6 +99,8 @@ public:
     void Send_RecommendeeCount();
     void Send_SetGameData(std::vector<SetGameDataInfo2> listData, std::function<void(bool)> actionSaveDataFinish,
                           bool bRetry) override;
+    void Send_SetGameDataRefusable(std::vector<SetGameDataInfo2> listData, std::function<void(bool)> actionSaveDataFinish,
+                                   std::function<void()> actionRefused) override;
     void Retry_SetGameData();
     // A downloaded part could not be used: retry that download or quit.
     void StopSignIn_RetryOrQuit(int32_t iSaveType, const std::string& strReason) override;

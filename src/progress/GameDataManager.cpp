@@ -573,6 +573,19 @@ void GameDataManager::SaveData(std::function<void(bool)> actionSaveFinish, const
     SaveDataToServer(std::move(actionSaveFinish), listType);
 }
 
+void GameDataManager::SaveData(std::function<void(bool)> actionSaveFinish, std::function<void()> actionRefused,
+                               const std::vector<SaveDataType>& listType) {
+    std::vector<SetGameDataInfo2> items;
+    items.reserve(listType.size());
+    for (SaveDataType t : listType) items.push_back(GetSaveGameData(t));
+    auto* store = ServerDataManager::_this.get();
+    if (!store) {
+        platform::LogError("GameDataManager: no save store; an upload is dropped");
+        return;
+    }
+    store->SaveDataToServer(std::move(items), std::move(actionSaveFinish), std::move(actionRefused));
+}
+
 void GameDataManager::SaveDataToServer(const std::vector<SaveDataType>& listType) {
     SaveDataToServer(nullptr, listType);
 }

@@ -248,6 +248,9 @@ public:
     // The named parts, in order, in one request.
     void SaveData(const std::vector<SaveDataType>& listType);
     void SaveData(std::function<void(bool)> actionSaveFinish, const std::vector<SaveDataType>& listType);
+    // The refusal is called if the server refuses the save with no retry on offer.
+    void SaveData(std::function<void(bool)> actionSaveFinish, std::function<void()> actionRefused,
+                  const std::vector<SaveDataType>& listType);
     void SaveDataToServer(const std::vector<SaveDataType>& listType);
     void SaveDataToServer(std::function<void(bool)> actionSaveFinish, const std::vector<SaveDataType>& listType);
     // The four device files written, then the ten parts uploaded in one request.

@@ -20,6 +20,15 @@ public:
     // the completion is never called with false.
     virtual void Send_SetGameData(std::vector<SetGameDataInfo2> listData, std::function<void(bool)> actionSaveDataFinish,
                                   bool bRetry) = 0;
+    // The same, and the refusal (may be empty) is called once if the server refuses the request
+    // with a code that offers no retry: the caller can offer its own way on. A client that
+    // cannot tell refusals apart sends it as above and never calls it.
+    virtual void Send_SetGameDataRefusable(std::vector<SetGameDataInfo2> listData,
+                                           std::function<void(bool)> actionSaveDataFinish,
+                                           std::function<void()> actionRefused) {
+        (void)actionRefused;
+        Send_SetGameData(std::move(listData), std::move(actionSaveDataFinish), false);
+    }
 
     // A part that the server listed could not be used (empty or unreadable download). Sign-in
     // must not go on: the server layer offers retry or quit, and nothing is uploaded meanwhile.

@@ -247,6 +247,15 @@ void ServerDataManager::SaveDataToServer(std::vector<SetGameDataInfo2> list, std
     link_->Send_SetGameData(std::move(list), std::move(actionSaveFinish), false);
 }
 
+void ServerDataManager::SaveDataToServer(std::vector<SetGameDataInfo2> list, std::function<void(bool)> actionSaveFinish,
+                                         std::function<void()> actionRefused) {
+    if (!link_) {
+        platform::LogWarning("ServerDataManager: no server client; an upload of {} parts is dropped", list.size());
+        return;
+    }
+    link_->Send_SetGameDataRefusable(std::move(list), std::move(actionSaveFinish), std::move(actionRefused));
+}
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] part versions
 // ---------------------------------------------------------------------------------------------

@@ -101,6 +101,9 @@ public:
     SetGameDataInfo2 GetSaveGameData(SaveDataType type) const;
     void SaveDataToServer(std::vector<SetGameDataInfo2> list);
     void SaveDataToServer(std::vector<SetGameDataInfo2> list, std::function<void(bool)> actionSaveFinish);
+    // The refusal is called if the server refuses the save with no retry on offer.
+    void SaveDataToServer(std::vector<SetGameDataInfo2> list, std::function<void(bool)> actionSaveFinish,
+                          std::function<void()> actionRefused);
 
     // ---- part versions (the server layer runs the sign-in against these)
     // The parts to download from a CHECK_GAMEDATA list of (type, version): version not 0, an

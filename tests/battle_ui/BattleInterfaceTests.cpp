@@ -173,6 +173,56 @@ TEST_F(BattleInterfaceTest, ResultsFillTheLevelBarInRealTimeAndLeaveOnlyAfterThe
     EXPECT_EQ(GameDataDefine::_eMode, Mode::MAIN_SCENE_INGAME) << "a failed run skips the relic panel";
 }
 
+TEST_F(BattleInterfaceTest, ARefusedSaveOffersARetryAndTheLobbyAndKeepsTheRunFile) {
+    StartBattle();
+    account->SetAfootGameData();
+    const int32_t afoot = account->_saveLocalData_Battle->_iAfootChapter;
+    ASSERT_NE(afoot, 0);
+    const std::size_t before = server.requests.size();
+    PopupManager::_this->PopupFinish(false);
+    ASSERT_EQ(server.requests.size(), before + 1);
+    const std::string parts = server.TypesOf(before);
+    auto refuse = [&](std::size_t i) {
+        ASSERT_TRUE(server.requests[i].refused) << "the end-of-run save asks to hear of a refusal";
+        std::exchange(server.requests[i].refused, nullptr)();
+        Step();
+    };
+    refuse(before);
+    EXPECT_TRUE(Shown("PopupCanvas/PopupFinish/SaveRefused"));
+    Tap("PopupCanvas/PopupFinish/Result/BtnExit");
+    EXPECT_NE(GameDataDefine::_eMode, Mode::MAIN_SCENE_INGAME) << "the exit still waits for a confirmed save";
+
+    Tap("PopupCanvas/PopupFinish/SaveRefused/BtnRetry");
+    ASSERT_EQ(server.requests.size(), before + 2);
+    EXPECT_EQ(server.TypesOf(before + 1), parts) << "the retry sends the same parts";
+    EXPECT_FALSE(Shown("PopupCanvas/PopupFinish/SaveRefused"));
+    refuse(before + 1);
+    EXPECT_TRUE(Shown("PopupCanvas/PopupFinish/SaveRefused"));
+
+    Tap("PopupCanvas/PopupFinish/SaveRefused/BtnLobby");
+    Step();
+    EXPECT_EQ(GameDataDefine::_eMode, Mode::MAIN_SCENE_INGAME);
+    EXPECT_EQ(account->_saveLocalData_Battle->_iAfootChapter, afoot) << "the run file waits for a confirmed save";
+}
+
+TEST_F(BattleInterfaceTest, ASaveConfirmedAfterARetryClearsTheRunFileAndLetsTheExitGo) {
+    StartBattle();
+    account->SetAfootGameData();
+    const std::size_t before = server.requests.size();
+    PopupManager::_this->PopupFinish(false);
+    std::exchange(server.requests[before].refused, nullptr)();
+    Step();
+    Tap("PopupCanvas/PopupFinish/SaveRefused/BtnRetry");
+    ASSERT_EQ(server.requests.size(), before + 2);
+    std::exchange(server.requests[before + 1].completion, nullptr)(true);
+    Step();
+    EXPECT_FALSE(Shown("PopupCanvas/PopupFinish/SaveRefused"));
+    EXPECT_EQ(account->_saveLocalData_Battle->_iAfootChapter, 0);
+    Tap("PopupCanvas/PopupFinish/Result/BtnExit");
+    Step();
+    EXPECT_EQ(GameDataDefine::_eMode, Mode::MAIN_SCENE_INGAME);
+}
+
 TEST_F(BattleInterfaceTest, ADailyDungeonFailedAtStageFiveShowsLevelFourAndNoRewards) {
     StartBattle();
     GameDataDefine::_eMode = Mode::CHALLENGE;

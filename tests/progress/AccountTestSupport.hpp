@@ -38,6 +38,7 @@ public:
     struct Request {
         std::vector<SetGameDataInfo2> items;
         std::function<void(bool)> completion;
+        std::function<void()> refused;
     };
     std::vector<Request> requests;
     std::vector<int32_t> stoppedSignIns;
@@ -45,7 +46,12 @@ public:
 
     void Send_SetGameData(std::vector<SetGameDataInfo2> listData, std::function<void(bool)> action, bool) override {
         if (onSend) onSend();
-        requests.push_back({std::move(listData), std::move(action)});
+        requests.push_back({std::move(listData), std::move(action), nullptr});
+    }
+    void Send_SetGameDataRefusable(std::vector<SetGameDataInfo2> listData, std::function<void(bool)> action,
+                                   std::function<void()> refused) override {
+        if (onSend) onSend();
+        requests.push_back({std::move(listData), std::move(action), std::move(refused)});
     }
     void StopSignIn_RetryOrQuit(int32_t iSaveType, const std::string&) override { stoppedSignIns.push_back(iSaveType); }
 
