@@ -121,6 +121,32 @@ TEST_F(OnlineTest, UploadRetryCodeKeepsTheUploadAndYesSendsItAgain) {
     EXPECT_TRUE(app->_listActionSaveData.empty());
 }
 
+// A caller that asks to hear of a refusal hears of one only when the code offers no retry;
+// the completion is still never called with false.
+TEST_F(OnlineTest, UploadRefusedWithoutRetryReachesTheRefusalOnce) {
+    struct Case {
+        std::string code;
+        bool refused;
+    } cases[] = {{"401", true}, {"601", true}, {"23", false}};
+    for (const auto& c : cases) {
+        NewWorld();
+        MakeServer();
+        SCOPED_TRACE(c.code);
+        transport->responder = [&](const FakeTransport::Sent& s) -> std::optional<platform::HttpResponse> {
+            if (s.page != "5_set_gamedata.php") return std::nullopt;
+            return Ok(Framed(Reply("0", c.code)));
+        };
+        std::vector<std::string> heard;
+        app->Send_SetGameDataRefusable({Part(4)}, [&](bool ok) { heard.push_back(ok ? "saved" : "false"); },
+                                       [&] { heard.push_back("refused"); });
+        Step(5);
+        ASSERT_TRUE(server->_popupNormal.shown) << "the code's own message still shows";
+        EXPECT_EQ(heard, c.refused ? std::vector<std::string>{"refused"} : std::vector<std::string>{});
+        EXPECT_EQ(app->_listRetryData_SetGameData.empty(), c.refused) << "a retry code keeps the upload";
+        EXPECT_EQ(app->_listActionSaveRefused.size(), app->_listActionSaveData.size());
+    }
+}
+
 // An upload reply that cannot be read leaves the upload pending as a failed attempt: it is
 // sent again, then the player is asked, and a confirmed retry completes it once.
 TEST_F(OnlineTest, UnreadableUploadReplyIsAFailedAttempt) {
