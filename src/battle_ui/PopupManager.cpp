@@ -207,7 +207,10 @@ void PopupManager::PopupFinish(bool bClear) {
 }
 
 void PopupManager::Update() {
-    if (!bareFinish_ || !GameManager::_this || !GameManager::_this->IsSaveFinish()) return;
+    // No popup to offer a retry: a refused save leaves too, the run file kept for the lobby.
+    if (!bareFinish_ || !GameManager::_this ||
+        !(GameManager::_this->IsSaveFinish() || GameManager::_this->IsSaveRefused()))
+        return;
     bareFinish_ = false;
     battle::Trace(world(), "popup: results closed");
     GameManager::_this->ReturnMainScene();
