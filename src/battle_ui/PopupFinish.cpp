@@ -165,7 +165,7 @@ void PopupFinishBase::AddDropList() {
     platform::Transform* parent = _rectContent.get() ? _rectContent->transform() : transform();
     for (const auto& e : info->GetInfo()._listDropEquip) {
         if (!e) continue;
-        auto* img = platform::UiFactory::CreateImage(world(), "DropItem", parent, {{0, 0}, {100, 100}});
+        platform::UiFactory::CreateImage(world(), "DropItem", parent, {{0, 0}, {100, 100}});
         _listDropSlot.push_back(fmt::format("equip {} bg_slot_class_{}", e->_strNo, e->_iClass));
     }
     for (const auto& m : info->GetInfo()._listDropMaterial) {
