@@ -4,6 +4,7 @@
 
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
+#include "battle/Bullet_Circle.hpp"
 #include "battle/Bullet_Player.hpp"
 #include "battle/Bullet_Player_Luncher.hpp"
 #include "battle/CollisionManager.hpp"
@@ -89,6 +90,18 @@ GameObject* BuildLauncher(World& w, Transform* parent) {
     return go;
 }
 
+// The circle follows its target; the orbs are the bodies that touch enemies.
+GameObject* BuildCircle(World& w, Transform* parent) {
+    World::BuildScope scope(w);
+    GameObject* go = w.CreateObject(kCircleTemplateName, parent);
+    auto* circle = go->AddComponent<qm::Bullet_Circle>();
+    for (int i = 0; i < 2; ++i) {
+        GameObject* orbGo = BulletBody(w, go->transform(), fmt::format("Orb{}", i));
+        circle->_orb[i] = orbGo->AddComponent<qm::Bullet_Circle_Orb>();
+    }
+    return go;
+}
+
 constexpr Equip_WeaponBullet kStraightKinds[] = {Equip_WeaponBullet::AR, Equip_WeaponBullet::SMG,
                                                  Equip_WeaponBullet::SMG2, Equip_WeaponBullet::AR2};
 
@@ -105,6 +118,7 @@ void RegisterWeapons(World& world) {
     world.RegisterTemplate(PlayerBulletTemplateName(Equip_WeaponBullet::SHOTGUN), BuildShotgun);
     world.RegisterTemplate(PlayerBulletTemplateName(Equip_WeaponBullet::SNIPER), BuildSniper);
     world.RegisterTemplate(PlayerBulletTemplateName(Equip_WeaponBullet::LUNCHER), BuildLauncher);
+    world.RegisterTemplate(kCircleTemplateName, BuildCircle);
 }
 
 void AddWeaponManagers(World& world) {

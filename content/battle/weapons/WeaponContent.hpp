@@ -13,6 +13,8 @@ class World;
 namespace content::battle {
 
 std::string PlayerBulletTemplateName(qm::Equip_WeaponBullet eBullet);
+// The circling orbs have no weapon kind of their own; their template is named apart.
+inline constexpr const char* kCircleTemplateName = "PlayerBullet_Circle";
 void RegisterWeapons(platform::World& world);
 // The registry (BulletDataManager with the player templates), the projectile maker and the
 // status-effect starter, wired to the damage rules.
