@@ -421,33 +421,24 @@ void Player_Fire::FireBullet_Forward(const platform::Vector3& target, const plat
     }
 }
 
-void Player_Fire::FireBullet_Diagonal(const platform::Vector3& target, const platform::Vector3& firePos,
+void Player_Fire::FireBullet_Diagonal(const platform::Vector3& target, const platform::Vector3& /*firePos*/,
                                       Equip_WeaponBullet eBullet, int32_t iCount) {
-    if (!_transNearestEnemy || iCount <= 0) return;
-    const platform::Vector3 muzzle = Muzzle()->position();
-    if (iCount == 1) {
-        FireBullet_Revolve(target, muzzle, eBullet, 45, true);
-        FireBullet_Revolve(target, muzzle, eBullet, -45, true);
-        return;
-    }
-    const float w = 0.3f + static_cast<float>(iCount - 1) * 0.2f;
-    const platform::Vector3 right = Muzzle()->right();
-    for (int32_t i = 0; i < iCount; ++i) {
-        const platform::Vector3 pos =
-            muzzle - right * (w / 2) + right * (w / static_cast<float>(iCount - 1)) * static_cast<float>(i);
-        FireBullet_Revolve(target, pos, eBullet, 45, true);
-        FireBullet_Revolve(target, pos, eBullet, -45, true);
-    }
-    (void)firePos;
+    FireBullet_Pairs(target, eBullet, iCount, 45);
 }
 
-void Player_Fire::FireBullet_Side(const platform::Vector3& target, const platform::Vector3& firePos,
+void Player_Fire::FireBullet_Side(const platform::Vector3& target, const platform::Vector3& /*firePos*/,
                                   Equip_WeaponBullet eBullet, int32_t iCount) {
+    FireBullet_Pairs(target, eBullet, iCount, 90);
+}
+
+// iCount pairs of shots turned +fAngle and -fAngle from the aim, spread across the muzzle.
+void Player_Fire::FireBullet_Pairs(const platform::Vector3& target, Equip_WeaponBullet eBullet, int32_t iCount,
+                                   float fAngle) {
     if (!_transNearestEnemy || iCount <= 0) return;
     const platform::Vector3 muzzle = Muzzle()->position();
     if (iCount == 1) {
-        FireBullet_Revolve(target, muzzle, eBullet, 90, true);
-        FireBullet_Revolve(target, muzzle, eBullet, -90, true);
+        FireBullet_Revolve(target, muzzle, eBullet, fAngle, true);
+        FireBullet_Revolve(target, muzzle, eBullet, -fAngle, true);
         return;
     }
     const float w = 0.3f + static_cast<float>(iCount - 1) * 0.2f;
@@ -455,10 +446,9 @@ void Player_Fire::FireBullet_Side(const platform::Vector3& target, const platfor
     for (int32_t i = 0; i < iCount; ++i) {
         const platform::Vector3 pos =
             muzzle - right * (w / 2) + right * (w / static_cast<float>(iCount - 1)) * static_cast<float>(i);
-        FireBullet_Revolve(target, pos, eBullet, 90, true);
-        FireBullet_Revolve(target, pos, eBullet, -90, true);
+        FireBullet_Revolve(target, pos, eBullet, fAngle, true);
+        FireBullet_Revolve(target, pos, eBullet, -fAngle, true);
     }
-    (void)firePos;
 }
 
 void Player_Fire::FireBullet_Revolve(const platform::Vector3& /*target*/, const platform::Vector3& firePos,

@@ -79,6 +79,7 @@ public:
                              Equip_WeaponBullet eBullet, int32_t iCount);
     void FireBullet_Side(const platform::Vector3& target, const platform::Vector3& firePos,
                          Equip_WeaponBullet eBullet, int32_t iCount);
+    void FireBullet_Pairs(const platform::Vector3& target, Equip_WeaponBullet eBullet, int32_t iCount, float fAngle);
     void FireBullet_Revolve(const platform::Vector3& target, const platform::Vector3& firePos,
                             Equip_WeaponBullet eBullet, float fAngle, bool bAddBullet);
     void SetLockOnEffect(bool bEnable, const platform::Vector3& pos);
