@@ -15,9 +15,16 @@ struct LayerSlot {
 };
 
 // "Floor": walkable ground (pointer and camera rays); "Wall" and "TransparentWall": line of
-// sight; "EnemyTarget": the enemies' hit colliders; "Player" and "Enemy": the bodies.
-inline constexpr std::array<LayerSlot, 6> kBattleLayers = {
-    {{8, "Floor"}, {9, "Wall"}, {10, "TransparentWall"}, {11, "EnemyTarget"}, {12, "Player"}, {13, "Enemy"}}};
+// sight; "EnemyTarget": the enemies' hit colliders; "Player" and "Enemy": the bodies;
+// "BuildingTransparent": the trigger carried with the player, which pairs with buildings only.
+inline constexpr int kBuildingTransparentLayer = 14;
+inline constexpr std::array<LayerSlot, 7> kBattleLayers = {{{8, "Floor"},
+                                                            {9, "Wall"},
+                                                            {10, "TransparentWall"},
+                                                            {11, "EnemyTarget"},
+                                                            {12, "Player"},
+                                                            {13, "Enemy"},
+                                                            {kBuildingTransparentLayer, "BuildingTransparent"}}};
 
 // Tags of the battle: "wall" (lower case) on walls and buildings, "EnemyBulletBlock" on what
 // stops enemy projectiles, "ProjectileCol" on enemy projectiles' colliders, "OffsetBox" on the

@@ -190,6 +190,7 @@ void AddBattleManagers(platform::World& w) {
     Manager<qm::ModeManager>(w, "ModeManager");
     Manager<qm::TutorialManager>(w, "TutorialManager");
     AddIndicatorManager(w);
+    AddBuildingTransparency(w);
     AddWeaponManagers(w);
     content::enemies::AddEnemyBullets(w);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/JoyStickMovement.hpp"
+#include "battle/BattleSeam.hpp"
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle/RangeIndicator.hpp"
@@ -50,6 +51,7 @@ void BuildingTransparent::OnTriggerEnter(platform::Collider* other) {
     if (!renderer) return;  // nothing to make transparent
     _listNormalMat.push_back({platform::Ref<platform::GameObject>(go), renderer->sharedMaterial()});
     renderer->SetMaterial(_matTransparent);
+    battle::Trace(world(), "building: " + go->name() + " see-through");
 }
 
 void BuildingTransparent::OnTriggerExit(platform::Collider* other) {
@@ -60,6 +62,7 @@ void BuildingTransparent::OnTriggerExit(platform::Collider* other) {
     if (it == _listNormalMat.end()) return;
     if (platform::Renderer* renderer = go->GetComponent<platform::Renderer>()) renderer->SetMaterial(it->_mat);
     _listNormalMat.erase(it);
+    battle::Trace(world(), "building: " + go->name() + " solid again");
 }
 
 void Billboard::FixedUpdate() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/BuildingTransparent.hpp"
 #include "battle/CharacterManager.hpp"
 #include "battle/DropItem.hpp"
 #include "battle/Effect.hpp"
@@ -11,11 +12,13 @@
 #include "battle/IndicatorManager.hpp"
 #include "battle/ItemManager.hpp"
 #include "battle/TextEffectManager.hpp"
+#include "content/battle/BattleLayers.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
 #include "foundation/core/PoolManager.hpp"
 #include "foundation/core/Poolable.hpp"
 #include "foundation/core/SelfDestroyTimer.hpp"
 #include "foundation/lookups/NpcDataManager.hpp"
+#include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/UiFactory.hpp"
@@ -190,5 +193,18 @@ void AddIndicatorManager(platform::World& w) {
 }
 
 void AddItemManager(platform::World& w) { w.CreateObject("ItemManager")->AddComponent<qm::ItemManager>(); }
+
+void AddBuildingTransparency(platform::World& w) {
+    platform::GameObject* carrier = w.CreateObject("BuildingTransparentCarrier");
+    platform::GameObject* go = w.CreateObject("BuildingTransparent", carrier->transform());
+    go->SetLayer(kBuildingTransparentLayer);
+    // Between the player and the camera, which looks on from behind and above.
+    go->transform()->SetLocalPosition({0, 2, -3});
+    auto* box = go->AddComponent<platform::BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize({6, 4, 6});
+    go->AddComponent<qm::BuildingTransparent>()->_matTransparent =
+        std::make_shared<platform::Material>("Transparent", "Building_Transparent");
+}
 
 }  // namespace content::battle

@@ -37,5 +37,7 @@ void AddIndicators(platform::World& world, qm::IndicatorManager* manager);
 void AddIndicatorManager(platform::World& world);
 // The floating texts' canvas and manager.
 void AddTextEffectManager(platform::World& world);
+// The see-through trigger carried with the player (buildings between it and the camera).
+void AddBuildingTransparency(platform::World& world);
 
 }  // namespace content::battle
