@@ -12,6 +12,7 @@
 #include "battle_ui/UIManager.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
 #include "content/enemies/Register.hpp"
+#include "foundation/GameDataDefine.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/PoolManager.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
@@ -24,6 +25,31 @@
 #include "progress/GameInfoManager.hpp"
 
 namespace bench {
+
+// A quiet World of a normal chapter run, seeded, with the packaged content.
+inline std::unique_ptr<platform::World> NewBattleWorld() {
+    qm::GameDataDefine::Reset();
+    qm::GameDataDefine::_eMode = qm::Mode::GAME_SCENE;
+    qm::GameDataDefine::_eGameMode = qm::GameMode::NORMAL;
+    platform::WorldOptions o;
+    o.seed = 3;
+    o.app.dataPath = QM_SOURCE_DIR "/content";
+    auto world = std::make_unique<platform::World>(std::move(o));
+    world->SetLogSink([](platform::LogLevel, std::string_view) {});
+    return world;
+}
+
+// A walking slime of number `no`: 100 HP, attack 10, move type 1 at speed 3.
+inline qm::EnemyData SlimeRow(int no) {
+    qm::EnemyData row;
+    row.No = no;
+    row.HP = 100;
+    row.At = 10;
+    row.Move_Type = 1;
+    row.Move_Speed = 3;
+    row.At_Coe_1 = 1;
+    return row;
+}
 
 // Chapter 1 of mode 1 whose random spawns are all `row`; the enemy templates registered, the
 // floor built, and an object with the scheduler, the pools, the table lookups and the account.

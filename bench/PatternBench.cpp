@@ -45,23 +45,11 @@ struct Room {
     qm::BulletManager* bullets = nullptr;
 
     explicit Room(float chaseRange = 200) {
-        qm::GameDataDefine::Reset();
-        qm::GameDataDefine::_eMode = qm::Mode::GAME_SCENE;
-        qm::GameDataDefine::_eGameMode = qm::GameMode::NORMAL;
-        platform::WorldOptions o;
-        o.seed = 3;
-        o.app.dataPath = QM_SOURCE_DIR "/content";
-        world = std::make_unique<platform::World>(std::move(o));
-        world->SetLogSink([](platform::LogLevel, std::string_view) {});
+        world = bench::NewBattleWorld();
 
         auto tables = std::make_shared<qm::JsonData_Total>();
-        qm::EnemyData row;
-        row.No = kSlime;
-        row.HP = 100;
-        row.At = 10;
+        qm::EnemyData row = bench::SlimeRow(kSlime);
         row.Coin_Qty = 5;
-        row.Move_Type = 1;
-        row.Move_Speed = 3;
         row.Chase_Range = chaseRange;
         row.Chase_Speed = 4;
         row.Chase_Distance = 6;
@@ -69,7 +57,6 @@ struct Room {
         row.Move_Distance = 3;
         row.Move_Min = 1;
         row.Move_Max = 2;
-        row.At_Coe_1 = 1;
         row.Attack_Range_1 = 12;
         platform::GameObject* managers = bench::BuildEnemyChapter(*world, tables, row);
         bench::BuildWaveRoom(*world, managers);

@@ -58,23 +58,11 @@ struct Room {
     std::vector<qm::Bullet_Enemy_Parent*> enemyShots;
 
     Room() {
-        qm::GameDataDefine::Reset();
-        qm::GameDataDefine::_eMode = qm::Mode::GAME_SCENE;
-        qm::GameDataDefine::_eGameMode = qm::GameMode::NORMAL;
-        platform::WorldOptions o;
-        o.seed = 3;
-        o.app.dataPath = QM_SOURCE_DIR "/content";
-        world = std::make_unique<platform::World>(std::move(o));
-        world->SetLogSink([](platform::LogLevel, std::string_view) {});
+        world = bench::NewBattleWorld();
 
         auto tables = std::make_shared<qm::JsonData_Total>();
-        qm::EnemyData row;
-        row.No = kSlime;
+        qm::EnemyData row = bench::SlimeRow(kSlime);
         row.HP = 1'000'000'000;
-        row.At = 10;
-        row.Move_Type = 1;
-        row.Move_Speed = 3;
-        row.At_Coe_1 = 1;
         row.Chase_Range = 0;  // standing targets
         platform::GameObject* managers = bench::BuildEnemyChapter(*world, tables, row);
         bench::BuildWaveRoom(*world, managers);
