@@ -505,10 +505,33 @@ struct NavMeshWorld::Impl {
         hit = NavMeshHit{};
         ref = 0;
         if (!query || !(maxDistance > 0)) return false;
-        float c[3], ext[3] = {maxDistance, maxDistance, maxDistance};
+        float c[3];
         Put(c, p);
-        query->findNearestPoly(c, ext, &filter, &ref, pt);
-        return ref != 0;
+        // The search box grows from near the point: a box as wide as maxDistance visits every
+        // tile under it, which for the usual "anywhere" distance is the whole mesh. A polygon
+        // found farther than the box's half size may have a nearer one outside: one more query
+        // with a box of that distance settles it.
+        for (float e = std::min(2.0f, maxDistance);; e = std::min(e * 4, maxDistance)) {
+            float ext[3] = {e, e, e};
+            ref = 0;
+            query->findNearestPoly(c, ext, &filter, &ref, pt);
+            if (ref) {
+                const float d = math::Distance(p, V(pt));
+                if (d > e && e < maxDistance) {
+                    const float wide = std::min(d, maxDistance);
+                    float ext2[3] = {wide, wide, wide};
+                    dtPolyRef better = 0;
+                    float bpt[3];
+                    query->findNearestPoly(c, ext2, &filter, &better, bpt);
+                    if (better) {
+                        ref = better;
+                        dtVcopy(pt, bpt);
+                    }
+                }
+                return true;
+            }
+            if (e >= maxDistance) return false;
+        }
     }
 
     bool SampleClear(const Vector3& p, float radius, NavMeshHit& hit, float maxDistance) const {
