@@ -222,7 +222,7 @@ void AddBattleManagers(platform::World& w) {
 void BuildGameScene(platform::World& w, platform::Scene&) {
     EnsureDevelopmentAccount(w);
     AddBattleManagers(w);
-    w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
+    if (SeamAutoPlayOn()) w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
 }
 
 }  // namespace content::battle

@@ -548,6 +548,29 @@ struct NavMeshWorld::Impl {
         return true;
     }
 
+    bool Path(const Vector3& source, const Vector3& target, std::vector<Vector3>& corners) const {
+        corners.clear();
+        if (!query) return false;
+        dtPolyRef startRef = 0, endRef = 0;
+        Vector3 startPt, endPt;
+        if (!Nearest(source, startRef, startPt) || !Nearest(target, endRef, endPt)) return false;
+        dtPolyRef path[kMaxPath];
+        int n = 0;
+        float start[3], end[3];
+        Put(start, startPt);
+        Put(end, endPt);
+        if (dtStatusFailed(query->findPath(startRef, endRef, start, end, &filter, path, &n, kMaxPath)) || n <= 0)
+            return false;
+        float dest[3];
+        dtVcopy(dest, end);
+        if (path[n - 1] != endRef) query->closestPointOnPoly(path[n - 1], end, dest, nullptr);
+        float straight[kMaxPath * 3];
+        int ns = 0;
+        query->findStraightPath(start, dest, path, n, straight, nullptr, nullptr, &ns, kMaxPath);
+        for (int i = 0; i < ns; ++i) corners.push_back(V(&straight[i * 3]));
+        return !corners.empty();
+    }
+
     bool SetDestination(NavMeshAgent* a, const Vector3& target) {
         a->destination_ = target;
         if (!query) return false;
@@ -748,6 +771,9 @@ bool NavMeshWorld::SamplePosition(const Vector3& position, NavMeshHit& hit, floa
 bool NavMeshWorld::SampleClearPosition(const Vector3& position, float radius, NavMeshHit& hit,
                                        float maxDistance) const {
     return impl_->SampleClear(position, radius, hit, maxDistance);
+}
+bool NavMeshWorld::CalculatePath(const Vector3& source, const Vector3& target, std::vector<Vector3>& corners) const {
+    return impl_->Path(source, target, corners);
 }
 void NavMeshWorld::Update(float dt) { impl_->Update(dt); }
 int NavMeshWorld::agentCount() const { return static_cast<int>(impl_->agents.size()); }
