@@ -166,10 +166,11 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(World& w) : world(&w) {
         filter.ignored = &ignored;
-        // Moved volumes are paired in one pass over the trees per step, not one query each,
-        // and a moved volume is filed reaching ahead along its motion by its own half size, so
-        // a steady mover is not re-filed in the tree every step.
-        broadphase.m_deferedcollide = true;
+        // A moved volume is paired by one query of its own when it moves: a room of still or
+        // slow bodies then costs nothing, where one pass over the whole trees each step costs
+        // the square of a crowd. A moved volume is filed reaching ahead along its motion by its
+        // own half size, so a steady mover is not re-filed in the tree every step.
+        broadphase.m_deferedcollide = false;
         broadphase.m_prediction = 1;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
