@@ -73,7 +73,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     content::RegisterAll(world);
     content::scenes::ClearSceneWalk();
     if (std::string error; !options.mode.empty() &&
-                           !content::scenes::SetSceneWalk(options.mode, options.chapter, options.challenge, &error)) {
+                           !content::scenes::SetSceneWalk(options.mode, options.chapter, options.challenge, &error, options.hell)) {
         out << "error: " << error << std::endl;
         result.exitCode = 2;
         return result;

@@ -22,6 +22,7 @@ struct PlayerOptions {
     std::string mode;
     int chapter = 1;
     std::string challenge;
+    bool hell = false;  // the chapter's hell difficulty
     std::string inputScript;  // timed pointer and key events (README "Input scripts"); empty: none
     // The unattended player plays the battle through the input queue (app/AutoPlayer.hpp).
     bool autoplay = false;
