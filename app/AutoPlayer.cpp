@@ -9,6 +9,7 @@
 #include "abilities/RelicIconButton.hpp"
 #include "abilities/RelicManager.hpp"
 #include "abilities/SkillManager.hpp"
+#include "battle/BulletManager.hpp"
 #include "battle/CharacterManager.hpp"
 #include "battle/DropItem.hpp"
 #include "battle/EffectManager.hpp"
@@ -23,6 +24,8 @@
 #include "battle_ui/PopupManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
+#include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "enemy_projectiles/Bullet_Move.hpp"
 #include "enemy_projectiles/WarningRange.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "platform/core/GameObject.hpp"
@@ -49,6 +52,8 @@ constexpr double kDownGap = 0.6;        // touch-downs closer than the double-ta
 constexpr float kStick = 120;           // pixels the finger drags from where it went down
 constexpr float kWarningMargin = 0.8f;  // metres kept beyond a warned area's edge
 constexpr float kArrived = 0.4f;
+constexpr float kDodgeReach = 4.0f;   // metres ahead of a projectile where a person steps aside
+constexpr float kDodgeWidth = 1.0f;   // its line counts this far to each side
 
 Vector3 Flat(Vector3 v) {
     v.y = 0;
@@ -275,6 +280,28 @@ bool AutoPlayer::Danger(platform::World& world, const Vector3& at, Vector3& away
         away = dist > 0.01f ? t->position() + d / dist * radius : t->position() + Vector3(radius, 0, 0);
         found = true;
     }
+    if (found) return true;
+    // A projectile flying at the player: a step across its line.
+    const qm::BulletManager* bullets = qm::BulletManager::_this.get();
+    if (!bullets) return false;
+    float nearest = kDodgeReach;
+    for (const auto& ref : bullets->_listProjectile_Enemy) {
+        const qm::Bullet_Enemy_Parent* b = ref.get();
+        if (!b || !b->gameObject()->activeInHierarchy()) continue;
+        const qm::Bullet_Move* move = b->_scrBulletMove.get();
+        const platform::Transform* t = move ? move->transform() : b->transform();
+        const Vector3 dir = Flat(t->forward());
+        const Vector3 rel = Flat(at - t->position());
+        const float along = glm::dot(rel, dir);
+        if (along <= 0 || along >= nearest) continue;
+        const Vector3 side = rel - dir * along;  // from the line to the player
+        const float off = glm::length(side);
+        if (off > kDodgeWidth) continue;
+        nearest = along;
+        const Vector3 across = off > 0.01f ? side / off : Vector3(-dir.z, 0, dir.x);
+        away = at + across * (kDodgeWidth + 0.5f);
+        found = true;
+    }
     return found;
 }
 
@@ -338,6 +365,11 @@ bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& 
             goal = nearest->transform()->position();
             return true;
         }
+    }
+    // Cleared, the gate not open yet: toward it, where an NPC may be waiting out of view.
+    if (const qm::Gate* gate = stage.GetGate(); gate && stage._bStageClear) {
+        goal = gate->transform()->position();
+        return true;
     }
     return false;
 }
