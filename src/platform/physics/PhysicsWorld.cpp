@@ -743,6 +743,10 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
 }
 
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->live.size()); }
+int PhysicsWorld::broadphasePairCount() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 int PhysicsWorld::contactCount() const {
     return static_cast<int>(std::count_if(impl_->contacts.begin(), impl_->contacts.end(), [](const Impl::Contact& k) {
         return Impl::Current(k.a, k.sa) && Impl::Current(k.b, k.sb);
