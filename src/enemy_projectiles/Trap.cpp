@@ -89,7 +89,8 @@ void Trap::TraceState(TrapState s) const {
 }
 
 platform::Routine Trap::Wait(float seconds) {
-    for (float clock = 0; clock < seconds; clock += platform::Time::deltaTime()) co_yield nullptr;
+    // The tolerance keeps a sum of frame times that falls a rounding short from costing a frame.
+    for (float clock = 0; clock < seconds - 1e-4f; clock += platform::Time::deltaTime()) co_yield nullptr;
 }
 
 }  // namespace qm

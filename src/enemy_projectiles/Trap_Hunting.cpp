@@ -8,6 +8,7 @@ void Trap_Hunting::FirstEnable() {
     if (_trapData) return;
     SetCollider(false);
     LookUpRecord();
+    _eTrapState = TrapState::OFF;  // its resting state, not a change to show
     SetState(TrapState::OFF);
 }
 

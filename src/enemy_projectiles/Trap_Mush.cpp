@@ -8,6 +8,7 @@ void Trap_Mush::OnEnable() {
     if (!_trapData) {
         SetCollider(false);
         LookUpRecord();
+        _eTrapState = TrapState::OFF;  // its resting state, not a change to show
         SetState(TrapState::OFF);
     }
     if (auto* go = _goBurstEffect.get()) go->SetActive(false);
