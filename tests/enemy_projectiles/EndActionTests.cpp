@@ -21,6 +21,8 @@
 #include "enemy_projectiles/Bullet_Action_Spread.hpp"
 #include "enemy_projectiles/Bullet_Action_Summons.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "enemy_projectiles/Bullet_Melee.hpp"
+#include "enemy_projectiles/Bullet_Ourora.hpp"
 #include "enemy_projectiles/Debuffs.hpp"
 #include "enemy_projectiles/SectorCol.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
@@ -395,6 +397,35 @@ TEST_F(EndActionTest, SectorMarkerTakesTheOpeningOfEachSectorItShows) {
     EXPECT_TRUE(marker->CollisionCheck({3, 0, 0}, 0.2f)) << "centred on its new facing";
     EXPECT_TRUE(marker->CollisionCheck({2, 0, 2.2f}, 0.2f)) << "48 degrees off the facing, inside 120";
     EXPECT_FALSE(marker->CollisionCheck({-3, 0, 0}, 0.2f));
+}
+
+TEST_F(EndActionTest, AuraShieldsTheEnemiesInsideAndLiftsItWhenSwitchedOff) {
+    qm::Enemy* e = Owner();
+    platform::GameObject* go = world->CreateObject("Aura");
+    go->transform()->SetPosition(e->transform()->position() + Vector3(2, 0, 0));
+    auto* aura = go->AddComponent<qm::Bullet_Ourora>();
+    aura->SetOurora();
+    aura->PlayOurora();
+    Frames(2);
+    EXPECT_FALSE(e->IsSpecialState(qm::EnemySpecialState::INVINCIBLE)) << "no size yet";
+    go->transform()->SetLocalScale(Vector3(3));  // the template's animation grows it
+    Frames(2);
+    EXPECT_TRUE(e->IsSpecialState(qm::EnemySpecialState::INVINCIBLE));
+    go->SetActive(false);
+    EXPECT_FALSE(e->IsSpecialState(qm::EnemySpecialState::INVINCIBLE)) << "lifted at once";
+    EXPECT_TRUE(aura->_listInvincibleEnemy.empty());
+}
+
+TEST_F(EndActionTest, MeleeSwingHitsOnContactAndGoesOn) {
+    platform::GameObject* go = world->CreateObject("Swing");
+    auto* melee = go->AddComponent<qm::Bullet_Melee>();
+    go->AddComponent<platform::SphereCollider>()->SetIsTrigger(true);
+    melee->SetInfo({0, 0, 5}, {0, 0, 1}, {0, 0, 5}, nullptr, 12, 0, 1);
+    EXPECT_EQ(melee->GetProjectileDmg(), 12);
+    EXPECT_EQ(melee->_iFirePosIndex, 1);
+    Frames(2);
+    EXPECT_EQ(Hits(), 1);
+    EXPECT_TRUE(go->activeSelf()) << "the swing is not ended by the contact";
 }
 
 }  // namespace
