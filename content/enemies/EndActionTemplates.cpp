@@ -14,6 +14,7 @@
 #include "enemy_projectiles/Bullet_Action_Summons.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
+#include "enemy_projectiles/Bullet_Warning.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/BoxCollider.hpp"
@@ -263,6 +264,13 @@ void AddEndActions(platform::World& w, GameObject* root, int bulletNo) {
         if (life != -1) life = l < 0 ? -1 : std::max(life, l + 0.1f);
     }
     bullet->_fObjDisableTime = life;
+    // A moving projectile plays its end actions where it lands. Its warning's own finish would
+    // play them a second time once the projectile outlives it (hiding a warning keeps its finish),
+    // so the marker waits to be hidden by the action instead of finishing on a clock.
+    auto* move = bullet->_scrBulletMove.get();
+    if (auto* warning = bullet->_scrWarning.get();
+        warning && move && move->MoveType() != qm::EnemyProjectileMove::TARGETING)
+        warning->_fDurationTime = 0;
     if (actions.size() == 1) {
         bullet->_scrBulletAction = actions.front();
         bullet->_listBulletAction.clear();
