@@ -12,6 +12,7 @@
 namespace qm {
 
 class Bullet_Enemy_Parent;
+class CollisionManager;
 
 class Bullet_Action : public platform::Component {
 public:
@@ -46,7 +47,7 @@ protected:
     // (so it stops while the object is inactive); an engine routine when no scheduler exists.
     void StartUpdateRoutine(platform::Routine routine);
     // The damage rules, or null outside a battle.
-    static class CollisionManager* Rules();
+    static CollisionManager* Rules();
     // One line of the run's trace.
     void TraceLine(std::string line) const;
 };

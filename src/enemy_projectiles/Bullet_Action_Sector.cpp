@@ -74,13 +74,12 @@ platform::Routine Bullet_Action_Sector::IEColCheck() {
 
 platform::Routine Bullet_Action_Sector::IEDamage(platform::Transform* trans) {
     platform::Ref<Bullet_Action_Sector> self(this);
+    // The clock starts full, so the first hit lands at the first step.
     float clock = _fDotDamageTime;
-    bool first = true;
     while (true) {
         Bullet_Action_Sector* s = self.get();
         if (!s || !s->Holds(trans)) co_return;
-        if (!first) clock += platform::Time::deltaTime();
-        first = false;
+        clock += platform::Time::deltaTime();
         if (clock >= s->_fDotDamageTime) {
             clock = 0;
             if (CollisionManager* rules = Rules()) rules->CollisionEnemyBulletToPlayer(s->_enemyBullet.get());

@@ -228,4 +228,18 @@ TEST_F(TrapTest, GatesFixedTrapAndRevealAreaAnswerEveryTouch) {
     EXPECT_TRUE(hidden->activeSelf()) << "kept shown after the player left";
 }
 
+TEST_F(TrapTest, ATrapNamingNoRecordSaysSoAndRests) {
+    stages->_bStageStart = true;
+    platform::GameObject* go = world->CreateObject("Spikes_Lost");
+    go->SetActive(false);
+    auto* lost = go->AddComponent<qm::Trap_Timing>();
+    lost->_iTrapNo = 99;
+    go->SetActive(true);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("Spikes_Lost names no trap record 99"), std::string::npos) << problems[0];
+    problems.clear();
+    Seconds(5);
+    EXPECT_EQ(lost->GetState(), S::IDLE) << "no loop without its times";
+}
+
 }  // namespace
