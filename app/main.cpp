@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"guest", "google", "apple"}));
     cli.add_option("--signin-outcome", o.signInOutcome, "scripted outcome of a Google or Apple sign-in")
         ->check(CLI::IsMember({"ok", "fail", "cancel"}));
+    cli.add_flag("--autoplay", o.autoplay, "the unattended player plays the battle as a person would");
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     cli.add_flag("--dev-log", o.devLog, "developer switch: the game's diagnostic log is written (ids included)");
     CLI11_PARSE(cli, argc, argv);

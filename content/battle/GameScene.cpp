@@ -6,6 +6,7 @@
 #include "battle/CameraMovement.hpp"
 #include "battle/CharacterManager.hpp"
 #include "battle/CollisionManager.hpp"
+#include "battle/DPSManager.hpp"
 #include "battle/EffectManager.hpp"
 #include "battle/EpicOptionManager.hpp"
 #include "battle/EquipmentManager.hpp"
@@ -181,7 +182,11 @@ void AddBattleManagers(platform::World& w) {
     AddItemManager(w);
     BuildBattleInterface(w, *Manager<qm::UIManager>(w, "UIManager"), *Manager<qm::PopupManager>(w, "PopupManager"));
     AddCharacterManager(w);
-    Manager<qm::CollisionManager>(w, "CollisionManager");
+    auto* rules = Manager<qm::CollisionManager>(w, "CollisionManager");
+    // The developer damage meter: closed in every battle until a developer panel opens it.
+    auto* meter = Manager<qm::DPSManager>(w, "DPSManager");
+    meter->_goParent = w.CreateObject("DPSPanel", meter->transform());
+    rules->_scrDPSManager = meter;
     Manager<qm::GameInfoManager>(w, "GameInfoManager");
     content::abilities::AddRelicManager(w);
 
@@ -191,6 +196,7 @@ void AddBattleManagers(platform::World& w) {
     Manager<qm::TutorialManager>(w, "TutorialManager");
     AddIndicatorManager(w);
     AddBuildingTransparency(w);
+    AddDirectionIndicator(w);
     AddWeaponManagers(w);
     content::enemies::AddEnemyBullets(w);
 
@@ -216,7 +222,7 @@ void AddBattleManagers(platform::World& w) {
 void BuildGameScene(platform::World& w, platform::Scene&) {
     EnsureDevelopmentAccount(w);
     AddBattleManagers(w);
-    w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
+    if (SeamAutoPlayOn()) w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
 }
 
 }  // namespace content::battle

@@ -25,6 +25,7 @@ namespace qm {
 
 class Bullet_Enemy_Parent;
 class Bullet_Player_Parent;
+class DPSManager;
 class Enemy;
 class EnemyBody;
 class EnemyManager;
@@ -35,6 +36,8 @@ class SpecialState;
 class CollisionManager : public platform::Component {
 public:
     QM_SINGLE_INSTANCE(CollisionManager)
+
+    platform::Ref<DPSManager> _scrDPSManager;  // the developer damage meter; optional
 
     platform::Ref<SpecialState> _scrSpecialState;
     platform::Ref<Player> _player;
