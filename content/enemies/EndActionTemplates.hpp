@@ -39,7 +39,7 @@ struct EndActionSpec {
 // Why an end action cannot run as described ("" when it can).
 std::string ValidateEndAction(const EndActionSpec& spec);
 // The layer of blast colliders: it meets the player's layer only, since a blast tests no tag.
-inline constexpr int kEnemyBlastLayer = 15;
+inline constexpr int kEnemyBlastLayer = 17;
 // Defines the blast layer and its collisions; the projectile templates need it.
 void DefineEndActionLayer(platform::World& world);
 // Builds the end action under `body` (inactive until played); the caller adds it to the projectile.
