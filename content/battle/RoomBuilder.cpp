@@ -4,6 +4,7 @@
 
 #include "battle/BuildingTransparent.hpp"
 #include "battle/Gate.hpp"
+#include "content/battle/TrapContent.hpp"
 #include "battle/StageBlock.hpp"
 #include "battle/StageManager.hpp"
 #include "battle/Stage_Annihilation.hpp"
@@ -182,7 +183,7 @@ bool BuildLevelScene(platform::World& world, const std::string& scene) {
     }
     for (const auto& fault : CheckLevel(*level)) platform::LogError("{}", fault);
     platform::NavMeshGeometry nav;
-    BuildLevel(world, *level, nav);
+    AddLevelTraps(world, scene, BuildLevel(world, *level, nav));
     return world.Get<platform::NavMeshWorld>().Build(nav);
 }
 

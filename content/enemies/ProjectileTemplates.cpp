@@ -1,5 +1,7 @@
 #include "content/enemies/ProjectileTemplates.hpp"
 
+#include "content/enemies/EndActionTemplates.hpp"
+
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
@@ -149,6 +151,7 @@ platform::GameObject* BuildEnemyBullet(platform::World& w, platform::Transform* 
         }
         bullet->_scrWarning = warning;
     }
+    AddEndActions(w, root, s.iBulletNo);
     return root;
 }
 

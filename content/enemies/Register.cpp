@@ -1,5 +1,6 @@
 #include "content/enemies/Register.hpp"
 
+#include "content/enemies/EndActionTemplates.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/SlimeTemplates.hpp"
@@ -24,6 +25,7 @@ std::vector<qm::EnemyPref> EnemyPrefs() {
 }
 
 void Register(platform::World& world) {
+    DefineEndActionLayer(world);
     for (const qm::EnemyPref& pref : EnemyPrefs()) {
         DummySpec spec;
         spec.iEnemyNo = pref._iEnemyNo;
