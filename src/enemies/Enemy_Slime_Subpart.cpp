@@ -1,5 +1,6 @@
 #include "enemies/Enemy_Slime_Subpart.hpp"
 
+#include "battle/BattleSeam.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/StageManager.hpp"
 #include "enemies/Enemy.hpp"
@@ -75,6 +76,7 @@ void Enemy_Slime_Subpart::CreateBullet(const std::string& goBullet, const Vector
     b->gameObject()->SetActive(true);
     b->SetInfo(vec3Position, vec3Dir, vec3TargetPos, owner, owner->GetAtDmg(), 0, 0);
     b->MoveStart();
+    battle::Trace(world(), owner->gameObject()->name() + " sub-part fires " + goBullet);
 }
 
 Bullet_Enemy_Parent* Enemy_Slime_Subpart::FindBullet_Obj(const std::string& goBullet) {
