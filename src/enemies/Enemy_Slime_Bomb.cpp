@@ -1,5 +1,8 @@
 #include "enemies/Enemy_Slime_Bomb.hpp"
 
+#include <string>
+
+#include "battle/BattleSeam.hpp"
 #include "battle/BulletManager.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "platform/core/GameObject.hpp"
@@ -16,6 +19,7 @@ void Enemy_Slime_Bomb::DeadSpecial() {
     b->gameObject()->SetActive(true);
     b->SetInfo(fire->position(), fire->forward(), transform()->position(), this, GetAtDmg(), 0, 0);
     b->MoveStart();
+    battle::Trace(world(), gameObject()->name() + " death bomb: projectile " + std::to_string(_iDeadBulletNo));
 }
 
 }  // namespace qm
