@@ -1,6 +1,7 @@
 #include "content/enemies/ElementGiantKinds.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "battle/BulletDataManager.hpp"
@@ -608,15 +609,16 @@ bool RegisterElementKind(platform::World& world, const ElementKindSpec& spec) {
         platform::LogError("enemy template {} ({}) refused: {}", name, ToName(spec.eKind), why);
         return false;
     }
-    auto base = world.Get<platform::AnimatorControllerLibrary>().Load(kBaseController);
-    if (!base) {
-        platform::LogError("enemy template {} ({}) refused: no base controller {}", name, ToName(spec.eKind),
-                           kBaseController);
-        return false;
-    }
+    // The controller is made at the first build, when the packaged clips can be read.
     const std::string controller = "Animation/" + std::string(ToName(spec.eKind));
-    world.Get<platform::AnimatorControllerLibrary>().Register(controller, MakeController(*base, spec));
-    world.RegisterTemplate(name, [spec, controller](platform::World& w, platform::Transform* parent) {
+    auto made = std::make_shared<bool>(false);
+    world.RegisterTemplate(name, [spec, controller, made](platform::World& w, platform::Transform* parent) {
+        if (!*made) {
+            *made = true;
+            auto& library = w.Get<platform::AnimatorControllerLibrary>();
+            if (auto base = library.Load(kBaseController)) library.Register(controller, MakeController(*base, spec));
+            else platform::LogError("enemy template {}: no base controller {}", EnemyTemplateName(spec.iEnemyNo), kBaseController);
+        }
         return BuildElementKind(w, parent, spec, controller);
     });
     return true;

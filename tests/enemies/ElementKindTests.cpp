@@ -136,6 +136,8 @@ protected:
         body.iEnemyNo = no;
         body.fScale = 2;
         Probe<Kind>* probe = nullptr;
+        // The shipped template makes its controller at its first build.
+        world->Instantiate(ce::EnemyTemplateName(no))->SetActive(false);
         ce::BuildEnemy(*world, nullptr, body, "Animation/" + std::string(ce::ToName(Spec(no).eKind)),
                        [&](platform::GameObject* root) -> qm::Enemy* {
                            probe = root->AddComponent<Probe<Kind>>();
