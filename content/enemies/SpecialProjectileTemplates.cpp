@@ -226,6 +226,7 @@ GameObject* BuildLaserRing(World& w, Transform* parent) {
     Body(w, root, b, 0);
     auto* spin = root->AddComponent<qm::Bullet_Rotation>();
     spin->_fRotationSpeed = 30;
+    spin->_bUseEnable = false;  // the ring resets and holds it itself until it fires
     b->_rotation = spin;
     b->_bulletPref = kLaserRingBeam;
     b->_iFireCount = 6;

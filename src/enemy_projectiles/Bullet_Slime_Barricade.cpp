@@ -1,5 +1,6 @@
 #include "enemy_projectiles/Bullet_Slime_Barricade.hpp"
 
+#include "battle/BattleSeam.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemy_projectiles/Bullet_Action.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
@@ -77,6 +78,7 @@ void Bullet_Slime_Barricade::BulletActionPlay(const Vector3& point) {
         body->SetActive(true);
         body->transform()->SetRotation(pm::AngleAxis(_fRotationDegree, pm::kUp));
     }
+    battle::Trace(world(), gameObject()->name() + " lands");
     for (const auto& ref : _listBulletAction)
         if (Bullet_Action* a = ref.get()) a->PlayAction(point);
     DisableActionWall();

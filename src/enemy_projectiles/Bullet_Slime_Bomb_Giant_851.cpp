@@ -1,5 +1,6 @@
 #include "enemy_projectiles/Bullet_Slime_Bomb_Giant_851.hpp"
 
+#include "battle/BattleSeam.hpp"
 #include "enemy_projectiles/Bullet_Action.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
 #include "platform/core/GameObject.hpp"
@@ -35,6 +36,7 @@ void Bullet_Slime_Bomb_Giant_851::Init() {
 
 void Bullet_Slime_Bomb_Giant_851::BulletActionPlay(const Vector3& point) {
     const int c = _iJumpCountTmp;
+    battle::Trace(world(), gameObject()->name() + " lands (" + std::to_string(c + 1) + " of " + std::to_string(_iJumpCount + 1) + ")");
     Bullet_Enemy_Parent::BulletActionPlay(point);
     if (c >= _iJumpCount) {
         Grow(c);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "battle/BattleSeam.hpp"
 #include "enemies/Enemy.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "platform/core/World.hpp"
@@ -71,6 +72,7 @@ platform::Routine Bullet_Slime_Brick::IESpread(platform::Ref<Bullet_Enemy_Parent
     if (!b) co_return;
     if (++b->_iCount != static_cast<int>(b->_listChild.size())) co_return;
     b->_iCount = 0;
+    battle::Trace(b->world(), b->gameObject()->name() + " row of " + std::to_string(b->_listChild.size()) + " starts");
     for (const auto& ref : b->_listChild)
         if (Bullet_Enemy_Parent* c = ref.get()) c->MoveStart();
     if (CoroutineManager* scheduler = CoroutineManager::_this.get())

@@ -1,5 +1,6 @@
 #include "enemy_projectiles/Bullet_Slime_Cactus_Giant_592.hpp"
 
+#include "battle/BattleSeam.hpp"
 #include "battle/BulletManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "foundation/core/CoroutineManager.hpp"
@@ -44,6 +45,7 @@ platform::Routine Bullet_Slime_Cactus_Giant_592::IEFire() {
                 e->Fire(here, pm::AngleAxis(degrees, pm::kUp) * facing * pm::kForward);
             }
             ++count;
+            battle::Trace(e->world(), e->gameObject()->name() + " fires ring " + std::to_string(count));
         }
         co_yield nullptr;
     }

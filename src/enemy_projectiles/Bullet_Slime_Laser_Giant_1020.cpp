@@ -1,5 +1,6 @@
 #include "enemy_projectiles/Bullet_Slime_Laser_Giant_1020.hpp"
 
+#include "battle/BattleSeam.hpp"
 #include "battle/BulletManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
@@ -45,6 +46,7 @@ void Bullet_Slime_Laser_Giant_1020::SetWarning() {
         const float degrees = static_cast<float>(i) * 360.0f / static_cast<float>(_iFireCount);
         CreateBullet(pm::AngleAxis(degrees, pm::kUp) * pm::kForward);
     }
+    battle::Trace(world(), gameObject()->name() + " raises a ring of " + std::to_string(_listLaser.size()) + " lasers");
     Invoke("Fire", _fDelay);
 }
 
@@ -81,6 +83,7 @@ void Bullet_Slime_Laser_Giant_1020::DisableRandomLaser() {
         laser->gameObject()->SetActive(false);
         _listSave.emplace_back(laser);
     }
+    battle::Trace(world(), gameObject()->name() + " darkens " + std::to_string(_listSave.size()) + " lasers");
     Invoke("EnableAllLaser", kDarkTime);
 }
 

@@ -1,6 +1,7 @@
 #include "enemy_projectiles/Bullet_Slime_Orb.hpp"
 
 #include "abilities/RelicManager.hpp"
+#include "battle/BattleSeam.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemy_projectiles/Bullet_Action.hpp"
 #include "platform/core/GameObject.hpp"
@@ -65,6 +66,7 @@ void Bullet_Slime_Orb::Fire(const Vector3& target) {
     const Vector3 d = Vector3{target.x, _vec3Start.y, target.z} - _vec3Start;
     if (pm::SqrMagnitude(d) > 0) t->SetRotation(pm::LookRotation(pm::Normalized(d)));
     if (auto* fx = _goEffectFire.get()) fx->SetActive(true);
+    battle::Trace(world(), gameObject()->name() + " released");
 }
 
 void Bullet_Slime_Orb::FixedUpdate() {

@@ -1,5 +1,6 @@
 #include "enemy_projectiles/Bullet_Slime_Rocket_Giant_1041.hpp"
 
+#include "battle/BattleSeam.hpp"
 #include "enemies/Enemy.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
@@ -66,6 +67,7 @@ platform::Routine Bullet_Slime_Rocket_Giant_1041::IEFire(Vector3 pos, Vector3 /*
             rocket->SetInfoForParentBullet(pos, direction, goal, owner.get(), power, rotation, 0);
             rocket->SetWarning(goal);
             rocket->MoveStart();
+            battle::Trace(world(), gameObject()->name() + " launches rocket " + std::to_string(i + 1) + " of " + std::to_string(n));
         }
         co_yield platform::WaitForSeconds{interval};
     }

@@ -1,5 +1,6 @@
 #include "enemy_projectiles/Bullet_Slime_Trampolin.hpp"
 
+#include "battle/BattleSeam.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
 #include "foundation/core/CoroutineManager.hpp"
@@ -81,6 +82,7 @@ platform::Routine Bullet_Slime_Trampolin::IEFire() {
     }
     Bullet_Slime_Trampolin* b = self.get();
     if (!b) co_return;
+    battle::Trace(b->world(), b->gameObject()->name() + " trail of " + std::to_string(b->_listChildUsed.size()) + " segments ends");
     if (platform::BoxCollider* box = b->_boxCol.get()) {
         box->SetSize(b->_vec3StartSize);
         box->SetCenter({0, 0, 0});
