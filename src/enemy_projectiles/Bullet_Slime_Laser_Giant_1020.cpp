@@ -24,8 +24,10 @@ Bullet_Slime_Laser_Giant_1020::Bullet_Slime_Laser_Giant_1020() {
 
 void Bullet_Slime_Laser_Giant_1020::Init() {
     Bullet_Enemy_Parent::Init();
+    // A laser freed earlier may have been taken over by another ring since: leave that one be.
     for (const auto& ref : _listLaser)
-        if (Bullet_Enemy_Parent* laser = ref.get()) laser->DisableObj2();
+        if (Bullet_Enemy_Parent* laser = ref.get(); laser && laser->transform()->parent() == transform())
+            laser->DisableObj2();
     _listLaser.clear();
     _listSave.clear();
     if (Bullet_Rotation* r = _rotation.get()) {
