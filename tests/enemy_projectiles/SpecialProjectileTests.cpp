@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "abilities/RelicManager.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/CollisionManager.hpp"
@@ -144,6 +145,28 @@ TEST_F(SpecialProjectileTest, BrickRowSpreadsAcrossItsFacingThenFliesAndEnds) {
     Seconds(2.5f);  // 14 units at 7 a second
     EXPECT_EQ(Active(brick->_listChild), 0);
     EXPECT_FALSE(brick->gameObject()->activeSelf()) << "the carrier ends with its last child";
+}
+
+TEST_F(SpecialProjectileTest, BrickSpreadTimeIsItsSpeedTimesTheRelicSlowFactor) {
+    auto* relics = world->CreateObject("Relics")->AddComponent<qm::RelicManager>();
+    qm::RelicManager::_this = relics;
+    struct Case {
+        float slow;
+        int framesToLay;  // 0.4 s of spreading, times the factor
+    };
+    for (const Case& c : {Case{1, 24}, Case{0.5f, 12}}) {
+        relics->gEnemyProjectileSlowCoe = c.slow;
+        auto* brick = Make<qm::Bullet_Slime_Brick>(ce::kBulletBrick);
+        Launch(brick, {0, 0, 0}, {0, 0, 1}, {0, 0, 10});
+        int frames = 0;
+        while (!brick->_listChild[0]->_scrBulletMove->_bPlay && frames < 120) {
+            world->Step(kFrame);
+            ++frames;
+        }
+        EXPECT_NEAR(frames, c.framesToLay, 1) << c.slow;
+        EXPECT_NEAR(brick->_listChild[0]->transform()->position().x, -1.5f, 1e-3f);
+        brick->CoerDisableObj();
+    }
 }
 
 TEST_F(SpecialProjectileTest, BrickWithoutChildrenNeverEnds) {
