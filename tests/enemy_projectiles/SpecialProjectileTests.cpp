@@ -407,8 +407,9 @@ TEST_F(SpecialProjectileTest, BarricadeDropsThePendingReleaseOfItsLastUse) {
         barricade->_fTargetRandomRange = 0;
         barricade->_fObjDisableTime = 1;
         Launch(barricade, {0, 0, 0}, {0, 0, 1}, {0, 0, 4});
-        Seconds(3);
+        for (int f = 0; f < 600 && !barricade->_goBomb->activeSelf(); ++f) world->Step(kFrame);
         ASSERT_TRUE(barricade->_goBomb->activeSelf()) << "landed: the body is shown";
+        ASSERT_TRUE(barricade->gameObject()->activeSelf()) << "its release is pending";
         EXPECT_NEAR(barricade->transform()->position().z, 4, 0.05f) << "on the unchanged target";
         EXPECT_NEAR(Yaw(barricade->_goBomb->transform()->forward()), 90, 0.5f);
         barricade->_fObjDisableTime = -1;  // the next use stands until switched off
@@ -417,9 +418,8 @@ TEST_F(SpecialProjectileTest, BarricadeDropsThePendingReleaseOfItsLastUse) {
             barricade->Init();
             barricade->gameObject()->SetActive(true);
         } else {
-            // Switched off and taken again.
+            // Switched off and on again, without a reset.
             barricade->gameObject()->SetActive(false);
-            barricade->Init();
             barricade->gameObject()->SetActive(true);
         }
         barricade->SetInfo({0, 0, 0}, {0, 0, 1}, {0, 0, 4}, owner, 15, 0, 0);
