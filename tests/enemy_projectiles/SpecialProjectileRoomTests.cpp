@@ -94,9 +94,10 @@ TEST_F(SpecialProjectileRoom, EveryNumberFliesAndEndsInABattleRoom) {
         fired.push_back(b);
     }
     Seconds(20);
-    for (const qm::Bullet_Enemy_Parent* b : fired)
-        if (b->_iBulletNo != 203 && b->_iBulletNo != 10201)  // the circling orb and a lone beam live on
-            EXPECT_FALSE(b->gameObject()->activeSelf()) << b->_strTemplate << " ended";
+    for (const qm::Bullet_Enemy_Parent* b : fired) {
+        if (b->_iBulletNo == 203 || b->_iBulletNo == 10201) continue;  // the circling orb and a lone beam live on
+        EXPECT_FALSE(b->gameObject()->activeSelf()) << b->_strTemplate << " ended";
+    }
 }
 
 TEST_F(SpecialProjectileRoom, ATotemHitHurtsWithoutItsDebuffs) {

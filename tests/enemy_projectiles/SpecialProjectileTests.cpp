@@ -221,11 +221,11 @@ TEST_F(SpecialProjectileTest, LaserRingRaisesFiresAndCyclesThreeDarkLasers) {
     ring->_rotation->RotationDir = -1;
     ring->DisableAllLaser();
     EXPECT_TRUE(ring->_rotation->_bStop);
-    std::vector<qm::Bullet_Enemy_Parent*> old;
-    for (const auto& r : ring->_listLaser) old.push_back(r.get());
+    for (const auto& r : ring->_listLaser) EXPECT_FALSE(r->gameObject()->activeSelf());
     Seconds(0.55f);
     EXPECT_EQ(ring->_rotation->RotationDir, -1);
     ASSERT_EQ(ring->_listLaser.size(), 3u) << "a new ring";
+    for (const auto& r : ring->_listLaser) EXPECT_TRUE(r->gameObject()->activeSelf());
 
     // Switched off, nothing pending runs on.
     ring->gameObject()->SetActive(false);
