@@ -7,6 +7,7 @@
 #include "content/enemies/EnemyTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/SlimeTemplates.hpp"
+#include "content/enemies/SpecialProjectileTemplates.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/EffectManager.hpp"
 #include "platform/core/Log.hpp"
@@ -58,6 +59,7 @@ void Register(platform::World& world) {
             return BuildEnemyBullet(w, parent, bullet);
         });
     }
+    RegisterSpecialProjectiles(world);
     world.RegisterTemplate(kWarningMonster, [](platform::World& w, platform::Transform* parent) {
         return BuildWarningMonster(w, parent);
     });
@@ -91,6 +93,7 @@ void AddEnemyBullets(platform::World& world) {
     for (const EnemyBulletSpec& bullet : EnemyBulletSpecs())
         if (world.HasTemplate(EnemyBulletTemplateName(bullet.iBulletNo)))
             registry->_listEnemyBullet.push_back({bullet.iBulletNo, EnemyBulletTemplateName(bullet.iBulletNo)});
+    AddSpecialProjectiles(world, *registry);
 }
 
 }  // namespace content::enemies
