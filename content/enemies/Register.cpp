@@ -1,5 +1,8 @@
 #include "content/enemies/Register.hpp"
 
+#include <algorithm>
+
+#include "content/enemies/AuraCasterKinds.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/SlimeTemplates.hpp"
@@ -24,7 +27,9 @@ std::vector<qm::EnemyPref> EnemyPrefs() {
 }
 
 void Register(platform::World& world) {
+    const std::vector<int>& auraCasters = AuraCasterNumbers();
     for (const qm::EnemyPref& pref : EnemyPrefs()) {
+        if (std::find(auraCasters.begin(), auraCasters.end(), pref._iEnemyNo) != auraCasters.end()) continue;
         DummySpec spec;
         spec.iEnemyNo = pref._iEnemyNo;
         if (pref._iEnemyNo >= kFirstBoss) {
@@ -63,6 +68,7 @@ void Register(platform::World& world) {
     world.RegisterTemplate(kAtkUpEffect, [](platform::World& w, platform::Transform* parent) {
         return BuildEffect(w, parent, kAtkUpEffect, 0);
     });
+    RegisterAuraCasterKinds(world);
 }
 
 void AddEnemyManager(platform::World& world) {
@@ -84,6 +90,7 @@ void AddEnemyBullets(platform::World& world) {
     for (const EnemyBulletSpec& bullet : EnemyBulletSpecs())
         if (world.HasTemplate(EnemyBulletTemplateName(bullet.iBulletNo)))
             registry->_listEnemyBullet.push_back({bullet.iBulletNo, EnemyBulletTemplateName(bullet.iBulletNo)});
+    AddAuraCasterBullets(world);
 }
 
 }  // namespace content::enemies

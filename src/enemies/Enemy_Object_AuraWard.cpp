@@ -3,6 +3,7 @@
 #include "battle/BattleSeam.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/Player.hpp"
+#include "enemies/EnemyBody.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "enemies/EnemyKindSupport.hpp"
 #include "enemies/Enemy_Slime_Aura.hpp"
@@ -53,6 +54,11 @@ void Enemy_Object_AuraWard::Init(int iSubType, std::shared_ptr<EnemyData> enemyD
     if (Enemy_TargetColision* hit = _scrEnemyTargetColision.get()) {
         hit->SetEnemy(this);
         hit->EnableColider();
+    }
+    // A ward hurts only by its volleys.
+    if (EnemyBody* body = _scrEnemyBody.get()) {
+        body->SetEnemyData(this, 0, {});
+        body->DisableCollider();
     }
     _fAddAtkDmgRatio = 0;
     _fSpeedCoe = 1;
