@@ -184,7 +184,7 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.strController = "Animation/Enemy_Slime_Turret";
             s.listPattern = {Entry(P::PATROL, T::HIDE, {4, 1.2f}), Entry(P::ATK01, T::FIRE_ROTATION, {}, {Shot(kSlow)}),
                              Entry(P::ATK02, T::FIRE, {}, {Shot(kStraight, 3, 45)}), idle};
-            s.listParam = {8};
+            s.listParam = {6};
             s.iFireEvents = 1;
             break;
         case 1020:

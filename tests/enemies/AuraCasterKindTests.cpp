@@ -12,13 +12,18 @@
 #include "enemies/Enemy_Slime_Aura_Giant.hpp"
 #include "enemies/Enemy_Slime_Brick.hpp"
 #include "enemies/Enemy_Slime_Laser.hpp"
+#include "enemies/Enemy_Slime_Laser_Giant2.hpp"
 #include "enemies/Enemy_Slime_Orb.hpp"
 #include "enemies/Enemy_Slime_Shaman_Giant.hpp"
+#include "enemies/Enemy_Slime_Spin.hpp"
+#include "enemies/Enemy_Slime_Spin_Giant.hpp"
 #include "enemies/Enemy_Slime_Stone.hpp"
+#include "enemies/Enemy_Slime_Tar_Giant.hpp"
 #include "enemies/Enemy_Slime_Totem_Giant.hpp"
 #include "enemies/Enemy_Slime_Tower_Giant.hpp"
 #include "enemies/Enemy_Slime_Turret.hpp"
 #include "enemies/Enemy_Slime_Zombie.hpp"
+#include "enemies/Enemy_Slime_Zombie_Giant.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Slime_Orb.hpp"
 #include "platform/core/GameObject.hpp"
@@ -446,6 +451,143 @@ TEST_F(AuraCasterTest, TotemGiantBurstOfOneAdvancesAfterEveryShot) {
     EXPECT_EQ(shots, 1);
     EXPECT_GT(totem->_currentPattern->iStateCount + (totem->_currentPattern != &totem->_listPattern[0] ? 1 : 0), before)
         << "the state moved on after the shot";
+}
+
+TEST_F(AuraCasterTest, SpinSteersByItsFactor) {
+    stages->_bStageStart = false;
+    for (const float factor : {0.0f, 1.0f}) {
+        auto* spin = Spawn<qm::Enemy_Slime_Spin>(1004, {0, 0, 0});
+        spin->_listPattern = {Entry(EnemyPattern::ATK01, EnemyPatternType::DASH, {0, 100, factor})};
+        spin->_currentPattern = &spin->_listPattern[0];
+        spin->_clCurrentAttackData._fAttackSpeed = 6;
+        spin->_fMoveDistance = 100;
+        spin->transform()->SetForward({0, 0, 1});
+        player->transform()->SetPosition({10, 0, 0});
+        for (int frame = 0; frame < 5; ++frame) {
+            spin->Attack();
+            world->Step(kFrame);
+        }
+        const platform::Vector3 f = spin->transform()->forward();
+        EXPECT_EQ(Yaw({f.x, 0, f.z}), factor == 0 ? 0 : 90) << factor;
+        spin->CompulsionDead();
+        StepSeconds(1.5f);
+    }
+}
+
+TEST_F(AuraCasterTest, SpinGiantFiringDashKeepsItsRhythmWhileFrozen) {
+    stages->_bStageStart = false;
+    auto* giant = Spawn<qm::Enemy_Slime_Spin_Giant>(2003, {0, 0, 0});
+    EnemyPatternData dash = Entry(EnemyPattern::ATK02, EnemyPatternType::DASH_FIRE, {0, 75, 100, 0.5f});
+    dash._listFireClass = {Shot(7, 6, 360)};
+    giant->_listPattern = {dash};
+    giant->_currentPattern = &giant->_listPattern[0];
+    giant->_fMoveDistance = 100;
+    giant->transform()->SetForward({0, 0, 1});
+    giant->Attack();  // no walkable mesh here: the probe is off it, the dash turns by its edge angle
+    EXPECT_EQ(Yaw(giant->transform()->forward()), 75);
+    giant->SetSpeedCoe(0);
+    for (int frame = 0; frame < 61; ++frame) {
+        giant->Attack();
+        world->Step(kFrame);
+    }
+    EXPECT_EQ(Active(7).size(), 12u) << "two volleys of 6 in a second of game time, frozen or not";
+}
+
+TEST_F(AuraCasterTest, TarGiantLeavesAPiecePerStretch) {
+    stages->_bStageStart = false;
+    auto* tar = Spawn<qm::Enemy_Slime_Tar_Giant>(2005, {0, 0, 0});
+    EnemyPatternData walk = Entry(EnemyPattern::PATROL, EnemyPatternType::ALWAYS);
+    walk._listFireClass = {Shot(3)};
+    tar->_listPattern = {walk};
+    tar->_currentPattern = &tar->_listPattern[0];
+    tar->_fCreateGroundDis = 2;
+    tar->Init2();
+    tar->_currentPattern = &tar->_listPattern[0];
+    tar->transform()->SetPosition({0, 0, 0});
+    tar->_vec3StartPos = {0, 0, 0};
+    Steps(10);
+    EXPECT_EQ(Active(3).size(), 0u) << "standing still leaves nothing";
+    for (int frame = 1; frame <= 70; ++frame) {
+        tar->transform()->SetPosition({0, 0, 0.1f * static_cast<float>(frame)});
+        world->Step(kFrame);
+    }
+    EXPECT_EQ(Active(3).size(), 3u) << "3.5 stretches of 2 units";
+}
+
+TEST_F(AuraCasterTest, ZombieGiantSummonsInEveryLifeAndTakesThemAlong) {
+    manager->_iEnemyCount_TotalCreate = 10;
+    for (int life = 0; life < 2; ++life) {
+        auto* giant = Spawn<qm::Enemy_Slime_Zombie_Giant>(2006);
+        ASSERT_EQ(giant->GetSummons().size(), 2u) << "life " << life;
+        std::vector<qm::Enemy*> summons = giant->GetSummons();
+        StepSeconds(1.5f);
+        for (qm::Enemy* z : summons) EXPECT_TRUE(z->IsSpecialState(S::INVINCIBLE));
+        Kill(giant);
+        for (qm::Enemy* z : summons) EXPECT_TRUE(z->IsDeathStarted());
+        StepSeconds(2);
+    }
+}
+
+TEST_F(AuraCasterTest, LaserTurnsAwayFromItsAimAndTheGiantGatesItsBigLaser) {
+    stages->_bStageStart = false;
+    auto* laser = Spawn<qm::Enemy_Slime_Laser>(1009, {0, 0, 0});
+    EnemyPatternData spin = Entry(EnemyPattern::ATK02, EnemyPatternType::FIRE_ROTATION, {0, 60});
+    spin._listFireClass = {Shot(1)};
+    laser->_listPattern = {spin};
+    laser->_currentPattern = &laser->_listPattern[0];
+    laser->transform()->SetForward({0, 0, 1});
+    laser->_vec3TargetPos = laser->_transBulletFire->position() + platform::Vector3(0, 0, 5);  // exactly ahead
+    laser->AttackFireRotation_Content();
+    EXPECT_EQ(laser->_iDir, 1);
+    for (int frame = 0; frame < 60; ++frame) {
+        laser->Attack();
+        world->Step(kFrame);
+    }
+    EXPECT_NEAR(Yaw(laser->transform()->forward()), 300, 1) << "60 degrees a second to the left";
+
+    auto* giant = Spawn<qm::Enemy_Slime_Laser_Giant2>(2008, {5, 0, 0});
+    EnemyPatternData big = Entry(EnemyPattern::ATK01, EnemyPatternType::FIRE);
+    big._listFireClass = {Shot(7)};
+    giant->_listPattern = {big};
+    giant->_currentPattern = &giant->_listPattern[0];
+    EnemyPatternData plain = Entry(EnemyPattern::ATK01, EnemyPatternType::FIRE);
+    EnemyPatternData chance = plain;
+    chance._bRandomPatternPersonal = true;
+    chance._listValue = {1};
+    EXPECT_FALSE(giant->IsIterSkip(plain));
+    giant->Fire(0);
+    EXPECT_TRUE(giant->_bFireSkip);
+    EXPECT_TRUE(giant->_savedLaser);
+    EXPECT_TRUE(giant->IsIterSkip(plain)) << "the big laser is out";
+    EXPECT_FALSE(giant->IsIterSkip(chance)) << "a personal chance decides alone";
+    giant->FirePossible();
+    EXPECT_FALSE(giant->IsIterSkip(plain));
+    qm::Bullet_Enemy_Parent* saved = giant->_savedLaser.get();
+    Kill(giant);
+    EXPECT_FALSE(saved->gameObject()->activeSelf()) << "its big laser goes with it";
+}
+
+TEST_F(AuraCasterTest, OrbRingShootsOnlyInItsSecondAttack) {
+    stages->_bStageStart = false;
+    auto* orb = Spawn<qm::Enemy_Slime_Orb>(1010);
+    EnemyPatternData ring = Entry(EnemyPattern::PATROL, EnemyPatternType::STRAIGHT);
+    ring._listFireClass = {Shot(ce::kOrbBulletNo)};
+    orb->_listPattern = {ring, Entry(EnemyPattern::ATK01, EnemyPatternType::FIRE, {2, 1}),
+                         Entry(EnemyPattern::ATK02, EnemyPatternType::FIRE),
+                         Entry(EnemyPattern::ATK03, EnemyPatternType::FIRE)};
+    orb->SetIter();
+    ASSERT_EQ(orb->_orb.size(), 4u);
+    for (int entry : {1, 3}) {
+        orb->_currentPattern = &orb->_listPattern[static_cast<std::size_t>(entry)];
+        orb->Fire(0);
+        EXPECT_EQ(orb->_orb.size(), 4u) << "no shot from entry " << entry;
+    }
+    orb->_currentPattern = &orb->_listPattern[2];
+    std::vector<qm::Bullet_Slime_Orb*> shot;
+    for (const auto& r : orb->_orb) shot.push_back(r.get());
+    orb->FireInOrder();
+    EXPECT_TRUE(orb->_orb.empty());
+    for (auto* o : shot) EXPECT_EQ(o->_transTarget, nullptr) << "released from its circle";
 }
 
 }  // namespace
