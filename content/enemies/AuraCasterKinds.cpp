@@ -81,19 +81,23 @@ EnemyPatternData Random(EnemyPatternData e) {
     return e;
 }
 
-bool IsAttack(P p) { return p == P::ATK01 || p == P::ATK02 || p == P::ATK03; }
+bool IsAttack(P p) {
+    return p == P::ATK01 || p == P::ATK02 || p == P::ATK03;
+}
 
 int Pick(const platform::World& w, int special, int standIn) {
     return w.HasTemplate(EnemyBulletTemplateName(special)) ? special : standIn;
 }
 
-float At(const std::vector<float>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0f; }
+float At(const std::vector<float>& v, std::size_t i) {
+    return i < v.size() ? v[i] : 0.0f;
+}
 
 }  // namespace
 
 const std::vector<int>& AuraCasterNumbers() {
-    static const std::vector<int> numbers{1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1020, 2001, 2002,
-                                          2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2012};
+    static const std::vector<int> numbers{1004, 1005, 1006, 1007, 1008, 1009, 1010, 1011, 1012, 1020, 2001,
+                                          2002, 2003, 2004, 2005, 2006, 2007, 2008, 2009, 2010, 2011, 2012};
     return numbers;
 }
 
@@ -163,12 +167,15 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.strController = "Animation/Enemy_Slime_Orb";
             EnemyPatternData ring = straight;
             ring._listFireClass = {Shot(kOrbBulletNo)};
-            s.listPattern = {ring, Entry(P::ATK01, T::FIRE, {2, 1.5f}, {Shot(kOrbBulletNo)}),
-                             Entry(P::ATK02, T::FIRE, {}, {Shot(kOrbBulletNo)}, {SoundNameFX::fx_slime_shoot}), idle};
+            s.listPattern = {
+                ring, Entry(P::ATK01, T::FIRE, {2, 1.5f}, {Shot(kOrbBulletNo)}),
+                Entry(P::ATK02, T::FIRE, {}, {Shot(kOrbBulletNo)}, {SoundNameFX::fx_slime_shoot}), idle};
             if (no == 2009)
-                s.listPattern.insert(s.listPattern.begin() + 3,
-                                     Entry(P::ATK03, T::FIRE, {}, {Shot(Pick(w, kOrbEmitterNo, kHoming), 3, 60)}));
-            s.listParam = no == 1010 ? std::vector<float>{0.7f, 0.35f, 4, 6, 8} : std::vector<float>{0.6f, 0.3f, 6, 8, 10};
+                s.listPattern.insert(
+                    s.listPattern.begin() + 3,
+                    Entry(P::ATK03, T::FIRE, {}, {Shot(Pick(w, kOrbEmitterNo, kHoming), 3, 60)}));
+            s.listParam = no == 1010 ? std::vector<float>{0.7f, 0.35f, 4, 6, 8}
+                                     : std::vector<float>{0.6f, 0.3f, 6, 8, 10};
             s.iFireEvents = 1;
             break;
         }
@@ -182,7 +189,8 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::TURRET;
             s.strName = "Enemy_Slime_Turret";
             s.strController = "Animation/Enemy_Slime_Turret";
-            s.listPattern = {Entry(P::PATROL, T::HIDE, {4, 1.2f}), Entry(P::ATK01, T::FIRE_ROTATION, {}, {Shot(kSlow)}),
+            s.listPattern = {Entry(P::PATROL, T::HIDE, {4, 1.2f}),
+                             Entry(P::ATK01, T::FIRE_ROTATION, {}, {Shot(kSlow)}),
                              Entry(P::ATK02, T::FIRE, {}, {Shot(kStraight, 3, 45)}), idle};
             s.listParam = {6};
             s.iFireEvents = 1;
@@ -200,14 +208,16 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.strName = "Enemy_Slime_Megaphone_Giant";
             s.strController = "Animation/Enemy_Slime_Fire";
             s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(kStraight, 7, 120)}),
-                             Entry(P::ATK02, T::FIRE, {}, {Shot(kSlow, 12, 360)}), Entry(P::ATK03, T::JUMP), idle};
+                             Entry(P::ATK02, T::FIRE, {}, {Shot(kSlow, 12, 360)}), Entry(P::ATK03, T::JUMP),
+                             idle};
             break;
         case 2002:
             s.eKind = K::SAND_GIANT;
             s.strName = "Enemy_Slime_Sand_Giant";
             s.strController = "Animation/Enemy_Slime_Burrow";
-            s.listPattern = {Entry(P::PATROL, T::HIDE, {5}), Entry(P::ATK01, T::FIRE, {}, {Shot(kLobbed, 3, 60)}),
-                             Entry(P::ATK02, T::JUMP), idle};
+            s.listPattern = {Entry(P::PATROL, T::HIDE, {5}),
+                             Entry(P::ATK01, T::FIRE, {}, {Shot(kLobbed, 3, 60)}), Entry(P::ATK02, T::JUMP),
+                             idle};
             break;
         case 2003: {
             s.eKind = K::SPIN_GIANT;
@@ -241,8 +251,9 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.strController = "Animation/Enemy_Slime_Fire";
             s.listPattern = {Entry(P::PATROL, T::ALWAYS, {}, {},
                                    {SoundNameFX::fx_slime_zombie1, SoundNameFX::fx_slime_zombie2}),
-                             Entry(P::ATK01, T::DASH, {0}), Entry(P::ATK02, T::FIRE, {}, {Shot(kStraight, 5, 90)}),
-                             Entry(P::ATK03, T::JUMP), idle};
+                             Entry(P::ATK01, T::DASH, {0}),
+                             Entry(P::ATK02, T::FIRE, {}, {Shot(kStraight, 5, 90)}), Entry(P::ATK03, T::JUMP),
+                             idle};
             s.listParam = {1006, 2};
             break;
         case 2007:
@@ -259,9 +270,12 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::LASER_GIANT2;
             s.strName = "Enemy_Slime_Laser_Giant2";
             s.strController = "Animation/Enemy_Slime_Laser_Giant2";
-            s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kGiantLaserNo, kSlow))}),
-                             Entry(P::ATK02, T::FIRE, {}, {Shot(kStraight, 6, 360)}), idle,
-                             Entry(P::ATK03, T::FIRE, {}, {Shot(kStraight, 3, 360)}), idle};
+            s.listPattern = {straight,
+                             Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kGiantLaserNo, kSlow))}),
+                             Entry(P::ATK02, T::FIRE, {}, {Shot(kStraight, 6, 360)}),
+                             idle,
+                             Entry(P::ATK03, T::FIRE, {}, {Shot(kStraight, 3, 360)}),
+                             idle};
             s.iFireEvents = 1;
             break;
         case 2010:
@@ -276,10 +290,11 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::TOWER_GIANT;
             s.strName = "Enemy_Slime_Tower_Giant";
             s.strController = "Animation/Enemy_Slime_Tower_Giant";
-            s.listPattern = {Entry(P::PATROL, T::HIDE, {6}),
-                             Entry(P::ATK01, T::FIRE, {}, {Shot(kStraight, 5, 60), Shot(kLobbed), Shot(kHoming)}),
-                             Entry(P::ATK02, T::FIRE, {}, {Shot(kSlow, 3, 30), Shot(kLobbed, 3, 90), Shot(kHoming)}),
-                             Entry(P::ATK03, T::FIRE, {}, {Shot(kLobbed, 3, 90), Shot(kStraight), Shot(kSlow)}), idle};
+            s.listPattern = {
+                Entry(P::PATROL, T::HIDE, {6}),
+                Entry(P::ATK01, T::FIRE, {}, {Shot(kStraight, 5, 60), Shot(kLobbed), Shot(kHoming)}),
+                Entry(P::ATK02, T::FIRE, {}, {Shot(kSlow, 3, 30), Shot(kLobbed, 3, 90), Shot(kHoming)}),
+                Entry(P::ATK03, T::FIRE, {}, {Shot(kLobbed, 3, 90), Shot(kStraight), Shot(kSlow)}), idle};
             break;
         case 2012:
             s.eKind = K::SHAMAN_GIANT;
@@ -288,7 +303,8 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(kLobbed, 5, 360)}),
                              Entry(P::ATK02, T::FIRE, {}, {Shot(kLobbed, 3, 90)}), idle};
             break;
-        default: break;
+        default:
+            break;
     }
     return s;
 }
@@ -298,32 +314,40 @@ std::string ValidateAuraCasterSpec(const AuraCasterSpec& s) {
     if (s.strController.empty()) return "no animation controller";
     if (std::string why = qm::ValidatePatternList(s.listPattern, s.iFirePoints); !why.empty()) return why;
     const auto& p = s.listParam;
-    auto needParams = [&](std::size_t n) { return p.size() < n ? "needs " + std::to_string(n) + " own values" : std::string(); };
+    auto needParams = [&](std::size_t n) {
+        return p.size() < n ? "needs " + std::to_string(n) + " own values" : std::string();
+    };
     for (const EnemyPatternData& e : s.listPattern) {
         const std::string name(qm::ToName(e._ePattern));
         if (IsAttack(e._ePattern) && static_cast<int>(e._listFireClass.size()) < s.iFireEvents)
-            return "attack " + name + ": fire index " + std::to_string(s.iFireEvents - 1) + " past its fire list";
+            return "attack " + name + ": fire index " + std::to_string(s.iFireEvents - 1) +
+                   " past its fire list";
         const auto& v = e._listValue;
         switch (s.eKind) {
             case K::SPIN:
             case K::SPIN_GIANT:
-                if (e._ePatternType == T::DASH && v.size() < 3) return name + ": a steering dash needs [length, factor]";
+                if (e._ePatternType == T::DASH && v.size() < 3)
+                    return name + ": a steering dash needs [length, factor]";
                 if (e._ePatternType == T::DASH_FIRE && (v.size() < 4 || e._listFireClass.empty()))
                     return name + ": a firing dash needs [turn, length, interval] and a fire entry";
                 break;
             case K::BUMBLEBEE:
-                if (e._ePatternType == T::DASH_JUMP && v.size() < 2) return name + ": a dash-jump needs its extra distance";
+                if (e._ePatternType == T::DASH_JUMP && v.size() < 2)
+                    return name + ": a dash-jump needs its extra distance";
                 break;
             case K::TAR_GIANT:
                 if (e._listFireClass.empty()) return name + ": every entry needs the trail's fire entry";
                 break;
             case K::ZOMBIE_GIANT:
-                if (e._ePattern == P::PATROL && e._listSoundName.empty()) return name + ": a patrol needs its sounds";
+                if (e._ePattern == P::PATROL && e._listSoundName.empty())
+                    return name + ": a patrol needs its sounds";
                 break;
             case K::ORB:
             case K::ORB_GIANT:
-                if (e._ePattern == P::ATK01 && v.size() < 2) return name + ": the widening needs [out, back] times";
-                if (&e == &s.listPattern.front() && e._listFireClass.empty()) return "the first entry needs the orb";
+                if (e._ePattern == P::ATK01 && v.size() < 2)
+                    return name + ": the widening needs [out, back] times";
+                if (&e == &s.listPattern.front() && e._listFireClass.empty())
+                    return "the first entry needs the orb";
                 break;
             case K::TOTEM:
                 if (e._ePattern == P::ATK01 && (v.empty() || e._listFireClass.empty()))
@@ -339,28 +363,34 @@ std::string ValidateAuraCasterSpec(const AuraCasterSpec& s) {
                 break;
             case K::AURA_GIANT:
                 if (IsAttack(e._ePattern) && v.size() < 2) return name + ": needs [weight, distance]";
-                if (e._ePattern == P::ATK03 && v.size() < 3) return name + ": the swing needs [weight, reach, angle]";
+                if (e._ePattern == P::ATK03 && v.size() < 3)
+                    return name + ": the swing needs [weight, reach, angle]";
                 break;
             case K::SHAMAN_GIANT:
-                if (IsAttack(e._ePattern) && e._listFireClass.empty()) return name + ": the meteors need a fire entry";
+                if (IsAttack(e._ePattern) && e._listFireClass.empty())
+                    return name + ": the meteors need a fire entry";
                 break;
             case K::LASER:
-                if (e._ePatternType == T::FIRE_ROTATION && v.size() < 2) return name + ": the turning fire needs its speed";
+                if (e._ePatternType == T::FIRE_ROTATION && v.size() < 2)
+                    return name + ": the turning fire needs its speed";
                 if (e._ePattern == P::ATK03 && (v.size() < 3 || v[2] <= 0))
                     return name + ": the sweep needs [angle, time > 0]";
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     switch (s.eKind) {
-        case K::AURA: return needParams(1);
+        case K::AURA:
+            return needParams(1);
         case K::AURA_GIANT:
             if (std::string why = needParams(3); !why.empty()) return why;
             break;
         case K::TAR_GIANT:
             if (p.empty() || p[0] <= 0) return "the trail stretch must be above 0";
             break;
-        case K::ZOMBIE_GIANT: return needParams(2);
+        case K::ZOMBIE_GIANT:
+            return needParams(2);
         case K::ORB:
         case K::ORB_GIANT:
             if (std::string why = needParams(5); !why.empty()) return why;
@@ -377,13 +407,14 @@ std::string ValidateAuraCasterSpec(const AuraCasterSpec& s) {
                 if (IsAttack(e._ePattern)) {
                     if (cycle == 0) cycle = e._listFireClass.size();
                     if (e._listFireClass.size() < cycle)
-                        return "attack " + std::string(qm::ToName(e._ePattern)) + ": fire list shorter than its cycle of " +
-                               std::to_string(cycle);
+                        return "attack " + std::string(qm::ToName(e._ePattern)) +
+                               ": fire list shorter than its cycle of " + std::to_string(cycle);
                 }
             if (cycle == 0) return "no ordered fire entries";
             break;
         }
-        default: break;
+        default:
+            break;
     }
     return {};
 }
@@ -400,115 +431,139 @@ std::string ValidateAuraWardSpec(const AuraWardSpec& w) {
     return {};
 }
 
-platform::GameObject* BuildAuraCaster(platform::World& w, platform::Transform* parent, const AuraCasterSpec& s) {
-    platform::GameObject* root = BuildEnemy(w, parent, s.body, s.strController, [&](platform::GameObject* go) -> qm::Enemy* {
-        platform::World::BuildScope scope(w);
-        auto probe = [&](const char* name, float ahead) {
-            platform::GameObject* p = w.CreateObject(name, go->transform());
-            p->transform()->SetLocalPosition({0, 0.5f, ahead});
-            return p->transform();
-        };
-        auto obstacle = [&] {
-            auto* obs = go->AddComponent<platform::NavMeshObstacle>();
-            obs->SetShape(platform::NavMeshObstacleShape::Box);
-            obs->SetSize({1.4f, 1, 1.4f});
-            obs->SetCarving(true);
-            obs->SetEnabled(false);
-            return obs;
-        };
-        const auto& p = s.listParam;
-        qm::Enemy_Slime_Pattern_Gather* slime = nullptr;
-        switch (s.eKind) {
-            case K::AURA: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Aura>();
-                k->_fAttackRatio = At(p, 0);
-                slime = k;
-                break;
+platform::GameObject* BuildAuraCaster(platform::World& w, platform::Transform* parent,
+                                      const AuraCasterSpec& s) {
+    platform::GameObject* root =
+        BuildEnemy(w, parent, s.body, s.strController, [&](platform::GameObject* go) -> qm::Enemy* {
+            platform::World::BuildScope scope(w);
+            auto probe = [&](const char* name, float ahead) {
+                platform::GameObject* p = w.CreateObject(name, go->transform());
+                p->transform()->SetLocalPosition({0, 0.5f, ahead});
+                return p->transform();
+            };
+            auto obstacle = [&] {
+                auto* obs = go->AddComponent<platform::NavMeshObstacle>();
+                obs->SetShape(platform::NavMeshObstacleShape::Box);
+                obs->SetSize({1.4f, 1, 1.4f});
+                obs->SetCarving(true);
+                obs->SetEnabled(false);
+                return obs;
+            };
+            const auto& p = s.listParam;
+            qm::Enemy_Slime_Pattern_Gather* slime = nullptr;
+            switch (s.eKind) {
+                case K::AURA: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Aura>();
+                    k->_fAttackRatio = At(p, 0);
+                    slime = k;
+                    break;
+                }
+                case K::AURA_GIANT: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Aura_Giant>();
+                    k->_ward = {qm::Enemy_Slime_Aura_Giant::WardPref{kAttackWard, kAttackWardNo},
+                                qm::Enemy_Slime_Aura_Giant::WardPref{kBuffWard, kBuffWardNo}};
+                    k->_iAttackWardMaxCount = static_cast<int>(At(p, 0));
+                    k->_iBuffWardMaxCount = static_cast<int>(At(p, 1));
+                    k->_fBuffWardDelay = At(p, 2);
+                    slime = k;
+                    break;
+                }
+                case K::MEGAPHONE_GIANT:
+                    slime = go->AddComponent<qm::Enemy_Slime_Megaphone_Giant>();
+                    break;
+                case K::SAND_GIANT:
+                    slime = go->AddComponent<qm::Enemy_Slime_Sand_Giant>();
+                    break;
+                case K::SPIN:
+                    slime = go->AddComponent<qm::Enemy_Slime_Spin>();
+                    break;
+                case K::SPIN_GIANT: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Spin_Giant>();
+                    k->_transCheckNavi = probe("CheckNavi", 1.2f);
+                    slime = k;
+                    break;
+                }
+                case K::BUMBLEBEE:
+                    slime = go->AddComponent<qm::Enemy_Slime_Bumblebee>();
+                    break;
+                case K::PINK_GIANT: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Pink_Giant>();
+                    k->_transNavCheck = probe("NavCheck", 1.2f);
+                    slime = k;
+                    break;
+                }
+                case K::TAR_GIANT: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Tar_Giant>();
+                    k->_fCreateGroundDis = At(p, 0);
+                    slime = k;
+                    break;
+                }
+                case K::ZOMBIE:
+                    slime = go->AddComponent<qm::Enemy_Slime_Zombie>();
+                    break;
+                case K::ZOMBIE_GIANT: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Zombie_Giant>();
+                    k->_iSummonsNo = static_cast<int>(At(p, 0));
+                    k->_iSummonsCount = static_cast<int>(At(p, 1));
+                    slime = k;
+                    break;
+                }
+                case K::STONE: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Stone>();
+                    k->_navObs = obstacle();
+                    slime = k;
+                    break;
+                }
+                case K::BRICK: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Brick>();
+                    k->_transCheckNavi = probe("CheckNavi", 0.8f);
+                    k->_navObs = obstacle();
+                    slime = k;
+                    break;
+                }
+                case K::LASER:
+                    slime = go->AddComponent<qm::Enemy_Slime_Laser>();
+                    break;
+                case K::LASER_GIANT2:
+                    slime = go->AddComponent<qm::Enemy_Slime_Laser_Giant2>();
+                    break;
+                case K::ORB:
+                case K::ORB_GIANT: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Orb>();
+                    k->_fFirstHpPercent = At(p, 0);
+                    k->_fSecondHpPercent = At(p, 1);
+                    k->_iFirstHpOrbCount = static_cast<int>(At(p, 2));
+                    k->_iSecondHpOrbCount = static_cast<int>(At(p, 3));
+                    k->_iThirdHpOrbCount = static_cast<int>(At(p, 4));
+                    if (s.eKind == K::ORB_GIANT) go->AddComponent<qm::Enemy_Slime_Orb_Giant>();
+                    slime = k;
+                    break;
+                }
+                case K::TOTEM:
+                    slime = go->AddComponent<qm::Enemy_Slime_Totem>();
+                    break;
+                case K::TOTEM_GIANT:
+                    slime = go->AddComponent<qm::Enemy_Slime_Totem_Giant>();
+                    break;
+                case K::TURRET: {
+                    auto* k = go->AddComponent<qm::Enemy_Slime_Turret>();
+                    k->_iPreAtk01FireCount = static_cast<int>(At(p, 0));
+                    slime = k;
+                    break;
+                }
+                case K::TOWER_GIANT:
+                    slime = go->AddComponent<qm::Enemy_Slime_Tower_Giant>();
+                    break;
+                case K::SHAMAN_GIANT:
+                    slime = go->AddComponent<qm::Enemy_Slime_Shaman_Giant>();
+                    break;
             }
-            case K::AURA_GIANT: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Aura_Giant>();
-                k->_ward = {qm::Enemy_Slime_Aura_Giant::WardPref{kAttackWard, kAttackWardNo},
-                            qm::Enemy_Slime_Aura_Giant::WardPref{kBuffWard, kBuffWardNo}};
-                k->_iAttackWardMaxCount = static_cast<int>(At(p, 0));
-                k->_iBuffWardMaxCount = static_cast<int>(At(p, 1));
-                k->_fBuffWardDelay = At(p, 2);
-                slime = k;
-                break;
-            }
-            case K::MEGAPHONE_GIANT: slime = go->AddComponent<qm::Enemy_Slime_Megaphone_Giant>(); break;
-            case K::SAND_GIANT: slime = go->AddComponent<qm::Enemy_Slime_Sand_Giant>(); break;
-            case K::SPIN: slime = go->AddComponent<qm::Enemy_Slime_Spin>(); break;
-            case K::SPIN_GIANT: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Spin_Giant>();
-                k->_transCheckNavi = probe("CheckNavi", 1.2f);
-                slime = k;
-                break;
-            }
-            case K::BUMBLEBEE: slime = go->AddComponent<qm::Enemy_Slime_Bumblebee>(); break;
-            case K::PINK_GIANT: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Pink_Giant>();
-                k->_transNavCheck = probe("NavCheck", 1.2f);
-                slime = k;
-                break;
-            }
-            case K::TAR_GIANT: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Tar_Giant>();
-                k->_fCreateGroundDis = At(p, 0);
-                slime = k;
-                break;
-            }
-            case K::ZOMBIE: slime = go->AddComponent<qm::Enemy_Slime_Zombie>(); break;
-            case K::ZOMBIE_GIANT: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Zombie_Giant>();
-                k->_iSummonsNo = static_cast<int>(At(p, 0));
-                k->_iSummonsCount = static_cast<int>(At(p, 1));
-                slime = k;
-                break;
-            }
-            case K::STONE: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Stone>();
-                k->_navObs = obstacle();
-                slime = k;
-                break;
-            }
-            case K::BRICK: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Brick>();
-                k->_transCheckNavi = probe("CheckNavi", 0.8f);
-                k->_navObs = obstacle();
-                slime = k;
-                break;
-            }
-            case K::LASER: slime = go->AddComponent<qm::Enemy_Slime_Laser>(); break;
-            case K::LASER_GIANT2: slime = go->AddComponent<qm::Enemy_Slime_Laser_Giant2>(); break;
-            case K::ORB:
-            case K::ORB_GIANT: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Orb>();
-                k->_fFirstHpPercent = At(p, 0);
-                k->_fSecondHpPercent = At(p, 1);
-                k->_iFirstHpOrbCount = static_cast<int>(At(p, 2));
-                k->_iSecondHpOrbCount = static_cast<int>(At(p, 3));
-                k->_iThirdHpOrbCount = static_cast<int>(At(p, 4));
-                if (s.eKind == K::ORB_GIANT) go->AddComponent<qm::Enemy_Slime_Orb_Giant>();
-                slime = k;
-                break;
-            }
-            case K::TOTEM: slime = go->AddComponent<qm::Enemy_Slime_Totem>(); break;
-            case K::TOTEM_GIANT: slime = go->AddComponent<qm::Enemy_Slime_Totem_Giant>(); break;
-            case K::TURRET: {
-                auto* k = go->AddComponent<qm::Enemy_Slime_Turret>();
-                k->_iPreAtk01FireCount = static_cast<int>(At(p, 0));
-                slime = k;
-                break;
-            }
-            case K::TOWER_GIANT: slime = go->AddComponent<qm::Enemy_Slime_Tower_Giant>(); break;
-            case K::SHAMAN_GIANT: slime = go->AddComponent<qm::Enemy_Slime_Shaman_Giant>(); break;
-        }
-        slime->_listPattern = s.listPattern;
-        slime->_fTextY = s.fTextY;
-        slime->_genSound = s.genSound;
-        slime->_deathSound = s.deathSound;
-        return slime;
-    });
+            slime->_listPattern = s.listPattern;
+            slime->_fTextY = s.fTextY;
+            slime->_genSound = s.genSound;
+            slime->_deathSound = s.deathSound;
+            return slime;
+        });
     return root;
 }
 
@@ -516,23 +571,24 @@ platform::GameObject* BuildAuraWard(platform::World& w, platform::Transform* par
     DummySpec body;
     body.iEnemyNo = s.iEnemyNo;
     body.fHitRadius = 0.8f;
-    platform::GameObject* root = BuildEnemy(w, parent, body, "Animation/Enemy_AuraWard", [&](platform::GameObject* go) -> qm::Enemy* {
-        platform::World::BuildScope scope(w);
-        auto* ward = go->AddComponent<qm::Enemy_Object_AuraWard>();
-        ward->_iType = s.iType;
-        ward->_listValue = s.listValue;
-        ward->_bullet = s.strBullet;
-        ward->_fHpRatio = s.fHpRatio;
-        ward->_fDestroyDelayTime = s.fDestroyDelay;
-        ward->_strFireSound = s.iType == 0 ? std::string(qm::ToString(SoundNameFX::fx_slime_shoot)) : "";
-        ward->_fTextY = 2.5f;
-        ward->_deathSound = SoundNameFX::fx_slime_aura_off;
-        ward->_goModel = w.CreateObject("Model", go->transform());
-        platform::GameObject* dead = w.CreateObject("DeadEffect", go->transform());
-        dead->SetActive(false);
-        ward->_goDeadEffect = dead;
-        return ward;
-    });
+    platform::GameObject* root =
+        BuildEnemy(w, parent, body, "Animation/Enemy_AuraWard", [&](platform::GameObject* go) -> qm::Enemy* {
+            platform::World::BuildScope scope(w);
+            auto* ward = go->AddComponent<qm::Enemy_Object_AuraWard>();
+            ward->_iType = s.iType;
+            ward->_listValue = s.listValue;
+            ward->_bullet = s.strBullet;
+            ward->_fHpRatio = s.fHpRatio;
+            ward->_fDestroyDelayTime = s.fDestroyDelay;
+            ward->_strFireSound = s.iType == 0 ? std::string(qm::ToString(SoundNameFX::fx_slime_shoot)) : "";
+            ward->_fTextY = 2.5f;
+            ward->_deathSound = SoundNameFX::fx_slime_aura_off;
+            ward->_goModel = w.CreateObject("Model", go->transform());
+            platform::GameObject* dead = w.CreateObject("DeadEffect", go->transform());
+            dead->SetActive(false);
+            ward->_goDeadEffect = dead;
+            return ward;
+        });
     root->SetName(s.strTemplate);
     return root;
 }
@@ -569,8 +625,9 @@ platform::GameObject* BuildOrb(platform::World& w, platform::Transform* parent) 
 std::vector<int> RegisterAuraCasterKinds(platform::World& world) {
     // The orb template, unless the projectile content already provides one.
     if (!world.HasTemplate(EnemyBulletTemplateName(kOrbBulletNo)))
-        world.RegisterTemplate(EnemyBulletTemplateName(kOrbBulletNo),
-                               [](platform::World& w, platform::Transform* parent) { return BuildOrb(w, parent); });
+        world.RegisterTemplate(
+            EnemyBulletTemplateName(kOrbBulletNo),
+            [](platform::World& w, platform::Transform* parent) { return BuildOrb(w, parent); });
     for (const AuraWardSpec& ward : AuraWardSpecs()) {
         if (std::string why = ValidateAuraWardSpec(ward); !why.empty()) {
             platform::LogError("ward template {} refused: {}", ward.strTemplate, why);
@@ -598,8 +655,9 @@ std::vector<int> RegisterAuraCasterKinds(platform::World& world) {
 }
 
 void AddAuraCasterBullets(platform::World& world) {
-    qm::BulletDataManager* registry = qm::BulletDataManager::_this ? qm::BulletDataManager::_this.get()
-                                                                    : world.FindObjectOfType<qm::BulletDataManager>(true);
+    qm::BulletDataManager* registry = qm::BulletDataManager::_this
+                                          ? qm::BulletDataManager::_this.get()
+                                          : world.FindObjectOfType<qm::BulletDataManager>(true);
     if (!registry) return;
     const std::string orb = EnemyBulletTemplateName(kOrbBulletNo);
     const bool listed = std::any_of(registry->_listEnemyBullet.begin(), registry->_listEnemyBullet.end(),

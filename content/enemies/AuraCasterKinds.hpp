@@ -18,8 +18,27 @@ class World;
 namespace content::enemies {
 
 enum class AuraCasterKind {
-    AURA, AURA_GIANT, MEGAPHONE_GIANT, SAND_GIANT, SPIN, SPIN_GIANT, BUMBLEBEE, PINK_GIANT, TAR_GIANT, ZOMBIE,
-    ZOMBIE_GIANT, STONE, BRICK, LASER, LASER_GIANT2, ORB, ORB_GIANT, TOTEM, TOTEM_GIANT, TURRET, TOWER_GIANT,
+    AURA,
+    AURA_GIANT,
+    MEGAPHONE_GIANT,
+    SAND_GIANT,
+    SPIN,
+    SPIN_GIANT,
+    BUMBLEBEE,
+    PINK_GIANT,
+    TAR_GIANT,
+    ZOMBIE,
+    ZOMBIE_GIANT,
+    STONE,
+    BRICK,
+    LASER,
+    LASER_GIANT2,
+    ORB,
+    ORB_GIANT,
+    TOTEM,
+    TOTEM_GIANT,
+    TURRET,
+    TOWER_GIANT,
     SHAMAN_GIANT
 };
 
@@ -59,8 +78,10 @@ const std::vector<AuraWardSpec>& AuraWardSpecs();
 // Why the description cannot run ("" when it can).
 std::string ValidateAuraCasterSpec(const AuraCasterSpec& spec);
 std::string ValidateAuraWardSpec(const AuraWardSpec& spec);
-platform::GameObject* BuildAuraCaster(platform::World& world, platform::Transform* parent, const AuraCasterSpec& spec);
-platform::GameObject* BuildAuraWard(platform::World& world, platform::Transform* parent, const AuraWardSpec& spec);
+platform::GameObject* BuildAuraCaster(platform::World& world, platform::Transform* parent,
+                                      const AuraCasterSpec& spec);
+platform::GameObject* BuildAuraWard(platform::World& world, platform::Transform* parent,
+                                    const AuraWardSpec& spec);
 
 // Registers the templates (kinds, wards and the orb projectile); call after the projectile
 // templates of the other content files so the kinds can pick theirs. Returns the numbers taken.
@@ -69,8 +90,8 @@ std::vector<int> RegisterAuraCasterKinds(platform::World& world);
 void AddAuraCasterBullets(platform::World& world);
 
 // Projectile numbers the kinds fire; the special ones replace the stand-ins once registered.
-inline constexpr int kOrbBulletNo = 1400;      // the circling orb of the orb slime
-inline constexpr int kGiantLaserNo = 341;      // the laser giant's big laser
-inline constexpr int kOrbEmitterNo = 1420;     // the orb giant's emitter
+inline constexpr int kOrbBulletNo = 1400;   // the circling orb of the orb slime
+inline constexpr int kGiantLaserNo = 341;   // the laser giant's big laser
+inline constexpr int kOrbEmitterNo = 1420;  // the orb giant's emitter
 
 }  // namespace content::enemies

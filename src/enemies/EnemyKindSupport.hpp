@@ -3,13 +3,15 @@
 #include <cmath>
 
 #include "platform/core/Math.hpp"
-#include "platform/core/World.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/core/World.hpp"
 #include "platform/nav/NavMesh.hpp"
 
 namespace qm::kinds {
 
-inline float Dt() { return platform::Time::deltaTime(); }
+inline float Dt() {
+    return platform::Time::deltaTime();
+}
 
 // World forward turned by `deg` about the world up axis (0 +z, 90 +x, 180 -z, 270 -x).
 inline platform::Vector3 Heading(float deg) {
@@ -26,7 +28,8 @@ inline bool ProbeOffMesh(const platform::Transform* probe, float depth) {
     if (!probe) return false;
     const platform::Vector3 p = probe->position();
     platform::NavMeshHit hit;
-    return platform::NavMesh::Raycast(p, p - platform::Vector3(0, depth, 0), hit, platform::NavMesh::AllAreas);
+    return platform::NavMesh::Raycast(p, p - platform::Vector3(0, depth, 0), hit,
+                                      platform::NavMesh::AllAreas);
 }
 
 // The yaw of a horizontal direction, 0 <= yaw < 360 (0 toward +z, growing toward +x).

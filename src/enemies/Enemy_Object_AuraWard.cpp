@@ -4,8 +4,8 @@
 #include "battle/BulletManager.hpp"
 #include "battle/Player.hpp"
 #include "enemies/EnemyBody.hpp"
-#include "enemies/EnemyManager.hpp"
 #include "enemies/EnemyKindSupport.hpp"
+#include "enemies/EnemyManager.hpp"
 #include "enemies/Enemy_Slime_Aura.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
@@ -21,7 +21,9 @@ namespace {
 constexpr float kBuffTick = 0.05f;
 constexpr float kFirstFireDelay = 1;
 
-float ValueAt(const std::vector<float>& v, std::size_t i) { return i < v.size() ? v[i] : 0.0f; }
+float ValueAt(const std::vector<float>& v, std::size_t i) {
+    return i < v.size() ? v[i] : 0.0f;
+}
 }  // namespace
 
 Enemy_Object_AuraWard::Enemy_Object_AuraWard() {
@@ -132,7 +134,8 @@ platform::Routine Enemy_Object_AuraWard::IEFire(platform::Ref<Enemy_Object_AuraW
             platform::Transform* fire = w->GetTransFire(0);
             const platform::Vector3 forward = fire ? fire->forward() : w->transform()->forward();
             for (int i = 0; i < shots; ++i)
-                w->Fire(kinds::Turned(forward, turn * static_cast<float>(w->_iVolley) + step * static_cast<float>(i),
+                w->Fire(kinds::Turned(forward,
+                                      turn * static_cast<float>(w->_iVolley) + step * static_cast<float>(i),
                                       platform::math::kUp));
             ++w->_iVolley;
         }
@@ -174,6 +177,8 @@ void Enemy_Object_AuraWard::Dead() {
     battle::Trace(world(), gameObject()->name() + " ward destroyed");
 }
 
-void Enemy_Object_AuraWard::Destroy() { gameObject()->SetActive(false); }
+void Enemy_Object_AuraWard::Destroy() {
+    gameObject()->SetActive(false);
+}
 
 }  // namespace qm

@@ -13,7 +13,7 @@
 namespace qm {
 
 class Enemy_Object_AuraWard : public Enemy {
-public:
+  public:
     // ---- set on the object template
     int _iType = 0;  // 0 attack ward; any other value buffs (only 1 removes the buff at death)
     platform::Ref<platform::GameObject> _goDeadEffect;
@@ -45,7 +45,7 @@ public:
     bool IsModelShown() const;
     int VolleyCount() const { return _iVolley; }
 
-private:
+  private:
     platform::Routine IEBuff(EnemySpecialState eState, bool bDelete);
     static platform::Routine IEFire(platform::Ref<Enemy_Object_AuraWard> self, int life);
 

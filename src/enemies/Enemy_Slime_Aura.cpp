@@ -16,12 +16,16 @@ void Enemy_Slime_Aura::BuffAll(EnemySpecialState eState, bool bDelete, float fRa
     for (const auto& ref : inUse) {
         Enemy* e = ref.get();
         if (!e) continue;
-        if (bDelete) e->DeleteSpecialState(eState);
-        else e->SetSpecialState(eState, {fRatio});
+        if (bDelete)
+            e->DeleteSpecialState(eState);
+        else
+            e->SetSpecialState(eState, {fRatio});
     }
 }
 
-void Enemy_Slime_Aura::Buff(EnemySpecialState eState, bool bDelete) { BuffAll(eState, bDelete, _fAttackRatio); }
+void Enemy_Slime_Aura::Buff(EnemySpecialState eState, bool bDelete) {
+    BuffAll(eState, bDelete, _fAttackRatio);
+}
 
 void Enemy_Slime_Aura::FSM_Start() {
     Enemy_Slime_Pattern_Gather::FSM_Start();

@@ -6,7 +6,7 @@
 namespace qm {
 
 class Enemy_Slime_Aura : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     float _fAttackRatio = 0.2f;
 
     void FSM_Start() override;
@@ -16,7 +16,7 @@ public:
     // Every enemy in use of the room, the aura and its fellow sources included.
     static void BuffAll(EnemySpecialState eState, bool bDelete, float fRatio);
 
-private:
+  private:
     platform::Routine IEBuff(EnemySpecialState eState, bool bDelete);
 };
 

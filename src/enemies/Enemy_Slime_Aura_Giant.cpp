@@ -43,12 +43,15 @@ bool Enemy_Slime_Aura_Giant::IsIterSkip(EnemyPatternData& e) {
     const int buff = LivingWardCount(1);
     const int attack = LivingWardCount(0);
     switch (e._ePattern) {
-        case EnemyPattern::ATK01: return buff >= _iBuffWardMaxCount || !_bBuffWardBuildPossible;
-        case EnemyPattern::ATK02: return attack >= _iAttackWardMaxCount;
+        case EnemyPattern::ATK01:
+            return buff >= _iBuffWardMaxCount || !_bBuffWardBuildPossible;
+        case EnemyPattern::ATK02:
+            return attack >= _iAttackWardMaxCount;
         case EnemyPattern::ATK03:
             if (buff < _iBuffWardMaxCount) return _bBuffWardBuildPossible;
             return attack < _iAttackWardMaxCount;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -65,7 +68,8 @@ void Enemy_Slime_Aura_Giant::BuildWard(int iIndex) {
         platform::GameObject* go = world().Instantiate(pref.strTemplate, transform()->parent());
         ward = go ? go->GetComponent<Enemy_Object_AuraWard>() : nullptr;
         if (!ward) {
-            platform::LogError("{}: ward template \"{}\" makes no ward", gameObject()->name(), pref.strTemplate);
+            platform::LogError("{}: ward template \"{}\" makes no ward", gameObject()->name(),
+                               pref.strTemplate);
             if (go) world().DestroyImmediate(go);
             return;
         }
@@ -76,7 +80,8 @@ void Enemy_Slime_Aura_Giant::BuildWard(int iIndex) {
 
     platform::Transform* target = GetTargetTrans();
     const platform::Vector3 centre = target ? target->position() : transform()->position();
-    const float dist = _currentPattern && _currentPattern->_listValue.size() > 1 ? _currentPattern->_listValue[1] : 0;
+    const float dist =
+        _currentPattern && _currentPattern->_listValue.size() > 1 ? _currentPattern->_listValue[1] : 0;
     const platform::Vector3 dir =
         kinds::Turned(transform()->forward(), platform::Random::Range(0.0f, 360.0f), platform::math::kUp);
     platform::Vector3 pos = centre + dir * dist;
@@ -90,10 +95,13 @@ void Enemy_Slime_Aura_Giant::BuildWard(int iIndex) {
         Invoke("BuffWardBuildPossible", _fBuffWardDelay);
     }
     if (manager) manager->_listInUseEnemy.emplace_back(ward);
-    battle::Trace(world(), gameObject()->name() + (iIndex == 0 ? " builds an attack ward" : " builds a buff ward"));
+    battle::Trace(world(),
+                  gameObject()->name() + (iIndex == 0 ? " builds an attack ward" : " builds a buff ward"));
 }
 
-void Enemy_Slime_Aura_Giant::BuffWardBuildPossible() { _bBuffWardBuildPossible = true; }
+void Enemy_Slime_Aura_Giant::BuffWardBuildPossible() {
+    _bBuffWardBuildPossible = true;
+}
 
 void Enemy_Slime_Aura_Giant::Swing() {
     if (IsDead()) return;
@@ -102,8 +110,8 @@ void Enemy_Slime_Aura_Giant::Swing() {
     const auto& v = _currentPattern ? _currentPattern->_listValue : std::vector<float>{};
     const float radius = v.size() > 1 ? v[1] : 0;
     const float angle = v.size() > 2 ? v[2] : 0;
-    collisions->CollisionEnemyToPlayer_Sector_Melee(this, nullptr, static_cast<float>(GetAtDmg()), transform(),
-                                                     transform()->forward(), radius, angle);
+    collisions->CollisionEnemyToPlayer_Sector_Melee(this, nullptr, static_cast<float>(GetAtDmg()),
+                                                    transform(), transform()->forward(), radius, angle);
 }
 
 }  // namespace qm

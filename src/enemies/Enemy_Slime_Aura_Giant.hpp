@@ -13,7 +13,7 @@ namespace qm {
 class Enemy_Object_AuraWard;
 
 class Enemy_Slime_Aura_Giant : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     struct WardPref {
         std::string strTemplate;  // object template of the ward
         int iEnemyNo = 0;         // the enemy number its template carries

@@ -23,7 +23,9 @@ Enemy_Slime_Brick::Enemy_Slime_Brick() {
     RegisterMethod("DisableModel", &Enemy_Slime_Brick::DisableModel);
 }
 
-float Enemy_Slime_Brick::ChaseHeading(float yaw) { return std::floor(yaw / 90.0f) * 90.0f; }
+float Enemy_Slime_Brick::ChaseHeading(float yaw) {
+    return std::floor(yaw / 90.0f) * 90.0f;
+}
 
 void Enemy_Slime_Brick::SetObstacle(bool on) {
     if (auto* obs = _navObs.get()) obs->SetEnabled(on);
@@ -50,7 +52,8 @@ void Enemy_Slime_Brick::SetMove(EnemyPatternType /*type*/) {
     const float heading = _fRandomMove[static_cast<std::size_t>(platform::Random::Range(0, 4))];
     transform()->SetForward(kinds::Heading(heading));
     const EnemyData* d = _clEnemyData.get();
-    _fDelayTime = d ? d->Move_Distance + platform::Random::value() * d->Move_Distance_Vari - 0.5f * d->Move_Distance_Vari
+    _fDelayTime = d ? d->Move_Distance + platform::Random::value() * d->Move_Distance_Vari -
+                          0.5f * d->Move_Distance_Vari
                     : 0;
     SetAnimationNo(ENEMY_ANIM::WALK);
 }
@@ -65,8 +68,10 @@ void Enemy_Slime_Brick::StraightStep(float speed) {
 
 platform::Routine Enemy_Slime_Brick::MOVE() {
     if (!IsDead()) {
-        if (_fDelayTime > 0) StraightStep(_clEnemyData ? _clEnemyData->Move_Speed : 0);
-        else IteratorCheck();
+        if (_fDelayTime > 0)
+            StraightStep(_clEnemyData ? _clEnemyData->Move_Speed : 0);
+        else
+            IteratorCheck();
     }
     co_yield nullptr;
 }
@@ -83,7 +88,8 @@ void Enemy_Slime_Brick::SetChase(EnemyPatternType /*type*/) {
     _strCurrentPattern = "CHASE";
     const Vector3 own = transform()->position();
     platform::Transform* target = GetTargetTrans();
-    const Vector3 t = target ? Vector3(target->position().x, own.y, target->position().z) : own + transform()->forward();
+    const Vector3 t =
+        target ? Vector3(target->position().x, own.y, target->position().z) : own + transform()->forward();
     const Vector3 delta = t - own;
     transform()->SetForward(kinds::Heading(ChaseHeading(kinds::YawOf(delta))));
     _fDelayTime = std::max(std::fabs(delta.x), std::fabs(delta.z));
@@ -92,14 +98,17 @@ void Enemy_Slime_Brick::SetChase(EnemyPatternType /*type*/) {
 
 platform::Routine Enemy_Slime_Brick::CHASE() {
     if (!IsDead()) {
-        if (_fDelayTime > 0) StraightStep(_clEnemyData ? _clEnemyData->Chase_Speed : 0);
-        else IteratorCheck();
+        if (_fDelayTime > 0)
+            StraightStep(_clEnemyData ? _clEnemyData->Chase_Speed : 0);
+        else
+            IteratorCheck();
     }
     co_yield nullptr;
 }
 
 void Enemy_Slime_Brick::Fire_Content(int iFire) {
-    if (IsDead() || !_currentPattern || iFire < 0 || iFire >= static_cast<int>(_currentPattern->_listFireClass.size()))
+    if (IsDead() || !_currentPattern || iFire < 0 ||
+        iFire >= static_cast<int>(_currentPattern->_listFireClass.size()))
         return;
     const FireClass& f = _currentPattern->_listFireClass[iFire];
     platform::Transform* point = GetTransFire(f._iFirePosNo);
@@ -110,13 +119,18 @@ void Enemy_Slime_Brick::Fire_Content(int iFire) {
     const Vector3 alongZ = own.z < t.z ? pm::kForward : -pm::kForward;
     const Vector3 alongX = own.x < t.x ? pm::kRight : -pm::kRight;
     switch (_currentPattern->_ePattern) {
-        case EnemyPattern::ATK01: CreateBullet(iFire, pos, alongZ, 0); break;
-        case EnemyPattern::ATK02: CreateBullet(iFire, pos, alongX, 0); break;
+        case EnemyPattern::ATK01:
+            CreateBullet(iFire, pos, alongZ, 0);
+            break;
+        case EnemyPattern::ATK02:
+            CreateBullet(iFire, pos, alongX, 0);
+            break;
         case EnemyPattern::ATK03:
             CreateBullet(iFire, pos, alongZ, 0);
             CreateBullet(iFire, pos, alongX, 0);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

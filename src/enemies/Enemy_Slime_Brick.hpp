@@ -14,7 +14,7 @@ class NavMeshObstacle;
 namespace qm {
 
 class Enemy_Slime_Brick : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     platform::Transform* _transCheckNavi = nullptr;
     platform::Ref<platform::NavMeshObstacle> _navObs;
     static constexpr std::array<float, 4> _fRandomMove{0, 90, 180, 270};
@@ -37,7 +37,7 @@ public:
     // The heading of the axis chase toward a target at `yaw` degrees: floor(yaw / 90) * 90.
     static float ChaseHeading(float yaw);
 
-private:
+  private:
     void StraightStep(float speed);
     void SetObstacle(bool on);
     void AgentOff();

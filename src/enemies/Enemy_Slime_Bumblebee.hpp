@@ -5,7 +5,7 @@
 namespace qm {
 
 class Enemy_Slime_Bumblebee : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     void AttackDashJump_Content() override;
 };
 

@@ -26,11 +26,14 @@ Enemy_Slime_Laser::Enemy_Slime_Laser() {
     RegisterMethod("FireLaserLast", &L::FireLaserLast);
 }
 
-void Enemy_Slime_Laser::LayOutFan(Enemy_Slime_Pattern_Gather& s, std::vector<platform::Ref<Bullet_Enemy_Parent>>& lasers,
-                                  int iFire, const Vector3* base) {
+void Enemy_Slime_Laser::LayOutFan(Enemy_Slime_Pattern_Gather& s,
+                                  std::vector<platform::Ref<Bullet_Enemy_Parent>>& lasers, int iFire,
+                                  const Vector3* base) {
     if (s.IsDead()) return;
     lasers.clear();
-    if (!s._currentPattern || iFire < 0 || iFire >= static_cast<int>(s._currentPattern->_listFireClass.size())) return;
+    if (!s._currentPattern || iFire < 0 ||
+        iFire >= static_cast<int>(s._currentPattern->_listFireClass.size()))
+        return;
     const FireClass f = s._currentPattern->_listFireClass[iFire];
     const int n = f._iBulletCount < 1 ? 1 : f._iBulletCount;
     for (int k = 0; k < n; ++k) {
@@ -40,16 +43,19 @@ void Enemy_Slime_Laser::LayOutFan(Enemy_Slime_Pattern_Gather& s, std::vector<pla
         b->Init();
         b->gameObject()->SetActive(true);
         b->SetParent(fire);
-        const float deg = (f._fFireAngle_Start + f._fFireAngle / static_cast<float>(n)) * static_cast<float>(k);
+        const float deg =
+            (f._fFireAngle_Start + f._fFireAngle / static_cast<float>(n)) * static_cast<float>(k);
         const Vector3 dir = kinds::Turned(base ? *base : fire->forward(), deg, fire->up());
         b->SetInfo(fire->position(), dir, s._vec3TargetPos, &s, s.GetAtDmg(), 0, 0);
         b->SetWarning();
         lasers.emplace_back(b);
     }
-    battle::Trace(s.world(), s.gameObject()->name() + " lays out " + std::to_string(lasers.size()) + " lasers");
+    battle::Trace(s.world(),
+                  s.gameObject()->name() + " lays out " + std::to_string(lasers.size()) + " lasers");
 }
 
-void Enemy_Slime_Laser::FireFan(Enemy_Slime_Pattern_Gather& s, std::vector<platform::Ref<Bullet_Enemy_Parent>>& lasers) {
+void Enemy_Slime_Laser::FireFan(Enemy_Slime_Pattern_Gather& s,
+                                std::vector<platform::Ref<Bullet_Enemy_Parent>>& lasers) {
     if (s.IsDead() || lasers.empty()) return;
     platform::Transform* fire = s._transBulletFire ? s._transBulletFire : s.transform();
     const std::vector<platform::Ref<Bullet_Enemy_Parent>> fan = std::move(lasers);
@@ -69,14 +75,18 @@ void Enemy_Slime_Laser::SwitchOff(std::vector<platform::Ref<Bullet_Enemy_Parent>
     lasers.clear();
 }
 
-void Enemy_Slime_Laser::SetWarning(int iFire) { LayOutFan(*this, _lasers, iFire, nullptr); }
+void Enemy_Slime_Laser::SetWarning(int iFire) {
+    LayOutFan(*this, _lasers, iFire, nullptr);
+}
 
 void Enemy_Slime_Laser::SetWarning_Laser34_Attack2(int iFire) {
     const Vector3 forward = pm::kForward;
     LayOutFan(*this, _lasers, iFire, &forward);
 }
 
-void Enemy_Slime_Laser::FireLaser() { FireFan(*this, _lasers); }
+void Enemy_Slime_Laser::FireLaser() {
+    FireFan(*this, _lasers);
+}
 
 void Enemy_Slime_Laser::FireLaserLast() {
     if (IsDead() || _lasers.empty()) return;
@@ -130,7 +140,9 @@ platform::Routine Enemy_Slime_Laser::LightLook(platform::Ref<Enemy_Slime_Pattern
     }
 }
 
-platform::Routine Enemy_Slime_Laser::IELook() { return LightLook(this); }
+platform::Routine Enemy_Slime_Laser::IELook() {
+    return LightLook(this);
+}
 
 void Enemy_Slime_Laser::Dead() {
     if (IsDeathStarted()) return;

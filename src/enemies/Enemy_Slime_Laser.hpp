@@ -9,7 +9,7 @@
 namespace qm {
 
 class Enemy_Slime_Laser : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     std::vector<platform::Ref<Bullet_Enemy_Parent>> _lasers;
     int _iDir = 1;
 
@@ -25,13 +25,15 @@ public:
     void Dead() override;
 
     // Shared with the laser giant: a fan of warned lasers from entry i, based on `base` when given.
-    static void LayOutFan(Enemy_Slime_Pattern_Gather& self, std::vector<platform::Ref<Bullet_Enemy_Parent>>& lasers,
-                          int iFire, const platform::Vector3* base);
-    static void FireFan(Enemy_Slime_Pattern_Gather& self, std::vector<platform::Ref<Bullet_Enemy_Parent>>& lasers);
+    static void LayOutFan(Enemy_Slime_Pattern_Gather& self,
+                          std::vector<platform::Ref<Bullet_Enemy_Parent>>& lasers, int iFire,
+                          const platform::Vector3* base);
+    static void FireFan(Enemy_Slime_Pattern_Gather& self,
+                        std::vector<platform::Ref<Bullet_Enemy_Parent>>& lasers);
     static platform::Routine LightLook(platform::Ref<Enemy_Slime_Pattern_Gather> self);
     static void SwitchOff(std::vector<platform::Ref<Bullet_Enemy_Parent>>& lasers);
 
-private:
+  private:
     static platform::Routine IESweep(platform::Ref<Enemy_Slime_Laser> self, int life, float side);
 };
 

@@ -18,9 +18,13 @@ Enemy_Slime_Laser_Giant2::Enemy_Slime_Laser_Giant2() {
     RegisterMethod("FirePossible", &G::FirePossible);
 }
 
-void Enemy_Slime_Laser_Giant2::SetWarning(int iFire) { Enemy_Slime_Laser::LayOutFan(*this, _lasers, iFire, nullptr); }
+void Enemy_Slime_Laser_Giant2::SetWarning(int iFire) {
+    Enemy_Slime_Laser::LayOutFan(*this, _lasers, iFire, nullptr);
+}
 
-void Enemy_Slime_Laser_Giant2::FireLaser() { Enemy_Slime_Laser::FireFan(*this, _lasers); }
+void Enemy_Slime_Laser_Giant2::FireLaser() {
+    Enemy_Slime_Laser::FireFan(*this, _lasers);
+}
 
 void Enemy_Slime_Laser_Giant2::Fire(int iFire) {
     if (IsDead()) return;
@@ -47,7 +51,9 @@ void Enemy_Slime_Laser_Giant2::CreateBullet(int iFire, float /*fDegree*/) {
     battle::Trace(world(), gameObject()->name() + " fires its big laser");
 }
 
-void Enemy_Slime_Laser_Giant2::FirePossible() { _bFireSkip = false; }
+void Enemy_Slime_Laser_Giant2::FirePossible() {
+    _bFireSkip = false;
+}
 
 bool Enemy_Slime_Laser_Giant2::IsIterSkip(EnemyPatternData& e) {
     if (e._bRandomPatternPersonal) {
@@ -57,7 +63,9 @@ bool Enemy_Slime_Laser_Giant2::IsIterSkip(EnemyPatternData& e) {
     return e._ePattern == EnemyPattern::ATK01 && _bFireSkip;
 }
 
-platform::Routine Enemy_Slime_Laser_Giant2::IELook() { return Enemy_Slime_Laser::LightLook(this); }
+platform::Routine Enemy_Slime_Laser_Giant2::IELook() {
+    return Enemy_Slime_Laser::LightLook(this);
+}
 
 void Enemy_Slime_Laser_Giant2::Dead() {
     if (IsDeathStarted()) return;

@@ -9,7 +9,7 @@
 namespace qm {
 
 class Enemy_Slime_Laser_Giant2 : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     std::vector<platform::Ref<Bullet_Enemy_Parent>> _lasers;
     bool _bFireSkip = false;
     platform::Ref<Bullet_Enemy_Parent> _savedLaser;

@@ -33,19 +33,21 @@ void Enemy_Slime_Orb::CreateBullet(int iFire, float /*fDegree*/) {
         Bullet_Enemy_Parent* found = FindBullet(iFire);
         auto* orb = dynamic_cast<Bullet_Slime_Orb*>(found);
         if (!orb) {
-            if (found) platform::LogError("{}: fire entry {} is not an orb projectile", gameObject()->name(), iFire);
+            if (found)
+                platform::LogError("{}: fire entry {} is not an orb projectile", gameObject()->name(), iFire);
             return;
         }
         orb->Init();
         orb->gameObject()->SetActive(true);
         platform::Transform* fire = _transBulletFire ? _transBulletFire : transform();
-        const platform::Vector3 dir =
-            kinds::Turned(fire->forward(), static_cast<float>(k) * 360.0f / static_cast<float>(count), fire->up());
+        const platform::Vector3 dir = kinds::Turned(
+            fire->forward(), static_cast<float>(k) * 360.0f / static_cast<float>(count), fire->up());
         orb->SetInfo(fire->position(), dir, _vec3TargetPos, this, GetAtDmg(), 0, 0);
         orb->MoveStart();
         _orb.emplace_back(orb);
     }
-    battle::Trace(world(), gameObject()->name() + " raises a ring of " + std::to_string(_orb.size()) + " orbs");
+    battle::Trace(world(),
+                  gameObject()->name() + " raises a ring of " + std::to_string(_orb.size()) + " orbs");
 }
 
 void Enemy_Slime_Orb::SetPreAttack() {
@@ -81,7 +83,8 @@ platform::Routine Enemy_Slime_Orb::ATK01() {
 void Enemy_Slime_Orb::Fire(int /*iFire*/) {
     if (IsDead() || !_currentPattern || _currentPattern->_ePattern != EnemyPattern::ATK02) return;
     platform::Transform* target = GetTargetTrans();
-    const platform::Vector3 at = target ? target->position() : transform()->position() + transform()->forward();
+    const platform::Vector3 at =
+        target ? target->position() : transform()->position() + transform()->forward();
     const std::vector<platform::Ref<Bullet_Slime_Orb>> ring = std::move(_orb);
     _orb.clear();
     for (const auto& ref : ring)
@@ -90,7 +93,9 @@ void Enemy_Slime_Orb::Fire(int /*iFire*/) {
     battle::Trace(world(), gameObject()->name() + " shoots " + std::to_string(ring.size()) + " orbs");
 }
 
-void Enemy_Slime_Orb::FireInOrder() { Fire(0); }
+void Enemy_Slime_Orb::FireInOrder() {
+    Fire(0);
+}
 
 void Enemy_Slime_Orb::DeadSpecial() {
     // Replaces the on-death action; the base still unlinks and cascades after it.

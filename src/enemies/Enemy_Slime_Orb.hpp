@@ -14,7 +14,7 @@ namespace qm {
 class Bullet_Slime_Orb;
 
 class Enemy_Slime_Orb : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     float _fFirstHpPercent = 0.7f;
     float _fSecondHpPercent = 0.35f;
     int _iFirstHpOrbCount = 4;

@@ -11,7 +11,8 @@ constexpr float kProbeDepth = 7;
 bool ProbeOnMesh(const platform::Transform* probe) {
     if (!probe) return true;
     const platform::Vector3 p = probe->position();
-    if (GameManager* game = GameManager::_this.get()) return game->IsEnablePosition(p, p - platform::Vector3(0, kProbeDepth, 0));
+    if (GameManager* game = GameManager::_this.get())
+        return game->IsEnablePosition(p, p - platform::Vector3(0, kProbeDepth, 0));
     return !kinds::ProbeOffMesh(probe, kProbeDepth);
 }
 }  // namespace
@@ -19,7 +20,8 @@ bool ProbeOnMesh(const platform::Transform* probe) {
 platform::Routine Enemy_Slime_Pink_Giant::ATK02() {
     if (!IsDead() && _currentPattern && _currentPattern->GetCurrentEnemyState() == EnemyState::ATK02) {
         platform::Transform* t = transform();
-        t->SetPosition(t->position() + t->forward() * (_clCurrentAttackData._fAttackSpeed * kinds::Dt() * _fSpeedCoe));
+        t->SetPosition(t->position() +
+                       t->forward() * (_clCurrentAttackData._fAttackSpeed * kinds::Dt() * _fSpeedCoe));
         if (!ProbeOnMesh(_transNavCheck)) IteratorCheck();
     }
     co_yield nullptr;

@@ -6,7 +6,7 @@
 namespace qm {
 
 class Enemy_Slime_Pink_Giant : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     platform::Transform* _transNavCheck = nullptr;
 
     platform::Routine ATK02() override;

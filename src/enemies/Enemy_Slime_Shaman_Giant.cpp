@@ -19,9 +19,11 @@ void Enemy_Slime_Shaman_Giant::Init2() {
 void Enemy_Slime_Shaman_Giant::SetWarning() {
     if (IsDead() || !_currentPattern || _currentPattern->_listFireClass.empty()) return;
     const FireClass& f = _currentPattern->_listFireClass[0];
-    if (f._iBulletCount < 2) CreateBullet(0, 0);
+    if (f._iBulletCount < 2)
+        CreateBullet(0, 0);
     else
-        for (int k = 0; k < f._iBulletCount; ++k) CreateBullet(0, kinds::FanAngle(f._fFireAngle, f._iBulletCount, k));
+        for (int k = 0; k < f._iBulletCount; ++k)
+            CreateBullet(0, kinds::FanAngle(f._fFireAngle, f._iBulletCount, k));
     battle::Trace(world(), gameObject()->name() + " calls " + std::to_string(_listMeteo.size()) + " meteors");
 }
 

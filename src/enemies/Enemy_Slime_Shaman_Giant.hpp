@@ -8,7 +8,7 @@
 namespace qm {
 
 class Enemy_Slime_Shaman_Giant : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     std::vector<platform::Ref<Bullet_Enemy_Parent>> _listMeteo;
 
     Enemy_Slime_Shaman_Giant();

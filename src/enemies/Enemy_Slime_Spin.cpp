@@ -17,8 +17,8 @@ void Enemy_Slime_Spin::SteeringDashPreAttack(Enemy_Slime_Pattern_Gather& s) {
     platform::Transform* t = s.transform();
     const platform::Vector3 own = t->position();
     platform::Transform* target = s.GetTargetTrans();
-    const platform::Vector3 aim = target ? platform::Vector3(target->position().x, own.y, target->position().z)
-                                         : own + t->forward();
+    const platform::Vector3 aim =
+        target ? platform::Vector3(target->position().x, own.y, target->position().z) : own + t->forward();
     s._vec3TargetPos = aim;
     s._vec3DestDir = pm::Normalized(aim - own);
     if (pm::SqrMagnitude(aim - own) > 0) t->LookAt(aim);

@@ -6,7 +6,7 @@
 namespace qm {
 
 class Enemy_Slime_Spin : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     void SetPreAttack() override;
     void Attack() override;
 

@@ -23,7 +23,9 @@ void Enemy_Slime_Spin_Giant::Init2() {
 void Enemy_Slime_Spin_Giant::SetPreAttack() {
     if (IsDead()) return;
     switch (CurrentType()) {
-        case EnemyPatternType::DASH: Enemy_Slime_Spin::SteeringDashPreAttack(*this); break;
+        case EnemyPatternType::DASH:
+            Enemy_Slime_Spin::SteeringDashPreAttack(*this);
+            break;
         case EnemyPatternType::DASH_FIRE: {
             platform::Transform* t = transform();
             const platform::Vector3 own = t->position();
@@ -39,14 +41,17 @@ void Enemy_Slime_Spin_Giant::SetPreAttack() {
             _fTime = 0;
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 
 void Enemy_Slime_Spin_Giant::Attack() {
     if (IsDead()) return;
     switch (CurrentType()) {
-        case EnemyPatternType::DASH: Enemy_Slime_Spin::SteeringDashStep(*this); break;
+        case EnemyPatternType::DASH:
+            Enemy_Slime_Spin::SteeringDashStep(*this);
+            break;
         case EnemyPatternType::DASH_FIRE: {
             platform::Transform* t = transform();
             if (kinds::ProbeOffMesh(_transCheckNavi, kProbeDepth))
@@ -62,7 +67,8 @@ void Enemy_Slime_Spin_Giant::Attack() {
             if (_fMoveDistance <= 0) IteratorCheck();
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

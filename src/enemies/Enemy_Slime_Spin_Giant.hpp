@@ -7,7 +7,7 @@
 namespace qm {
 
 class Enemy_Slime_Spin_Giant : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     platform::Transform* _transCheckNavi = nullptr;
     float _fTime = 0;
 

@@ -48,7 +48,8 @@ void Enemy_Slime_Stone::SetState(EnemyState s) {
             _eEnemyState = EnemyState::IDLE;
             break;
         case EnemyState::DEAD:
-            if (_bTraceStates) battle::Trace(world(), gameObject()->name() + " DEAD (" + _strCurrentPattern + ")");
+            if (_bTraceStates)
+                battle::Trace(world(), gameObject()->name() + " DEAD (" + _strCurrentPattern + ")");
             _eEnemyState = EnemyState::DEAD;
             if (navi && navi->gameObject()->activeInHierarchy() && navi->enabled()) {
                 navi->SetIsStopped(true);
@@ -64,18 +65,24 @@ void Enemy_Slime_Stone::SetState(EnemyState s) {
             if (_iLocator == 1) PlaySoundName(SoundNameFX::fx_boss_dead);
             SetSpecialState(EnemySpecialState::STONE, {});
             break;
-        default: Enemy_Slime_Pattern_Gather::SetState(s); break;
+        default:
+            Enemy_Slime_Pattern_Gather::SetState(s);
+            break;
     }
     // Armour by the requested script state.
     if (_iLocator == 1) {
         if (s == EnemyState::APPEARANCE) return;
-        if (s == EnemyState::ATK01_END) DeleteSpecialState(EnemySpecialState::STONE);
-        else SetSpecialState(EnemySpecialState::STONE, {});
+        if (s == EnemyState::ATK01_END)
+            DeleteSpecialState(EnemySpecialState::STONE);
+        else
+            SetSpecialState(EnemySpecialState::STONE, {});
         return;
     }
     if (s == EnemyState::DEAD) return;
-    if (s == EnemyState::ATK01) SetSpecialState(EnemySpecialState::STONE, {});
-    else DeleteSpecialState(EnemySpecialState::STONE);
+    if (s == EnemyState::ATK01)
+        SetSpecialState(EnemySpecialState::STONE, {});
+    else
+        DeleteSpecialState(EnemySpecialState::STONE);
 }
 
 void Enemy_Slime_Stone::DeadSpecial() {

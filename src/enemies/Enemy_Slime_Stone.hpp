@@ -11,7 +11,7 @@ class NavMeshObstacle;
 namespace qm {
 
 class Enemy_Slime_Stone : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     platform::Ref<platform::NavMeshObstacle> _navObs;
 
     Enemy_Slime_Stone();
@@ -23,7 +23,7 @@ public:
     void UseObstacle();
     void DisableModel();
 
-protected:
+  protected:
     void SetObstacle(bool on);
     void AgentOff();
 };

@@ -6,7 +6,7 @@
 namespace qm {
 
 class Enemy_Slime_Tar_Giant : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     float _fCreateGroundDis = 2;
 
     void Init2() override;

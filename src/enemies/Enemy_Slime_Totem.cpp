@@ -37,8 +37,8 @@ void Enemy_Slime_Totem::CreateBullet(int iFire, float fDegree) {
     platform::Transform* fire = _transBulletFire ? _transBulletFire : transform();
     b->Init();
     b->gameObject()->SetActive(true);
-    b->SetInfo(fire->position(), kinds::Turned(fire->forward(), fDegree, fire->up()), _vec3TargetPos, this, GetAtDmg(),
-               0, 0);
+    b->SetInfo(fire->position(), kinds::Turned(fire->forward(), fDegree, fire->up()), _vec3TargetPos, this,
+               GetAtDmg(), 0, 0);
     b->MoveStart();
 }
 

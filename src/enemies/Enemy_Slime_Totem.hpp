@@ -6,7 +6,7 @@
 namespace qm {
 
 class Enemy_Slime_Totem : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     float _fTime = 0;
 
     void Init2() override;

@@ -7,7 +7,7 @@
 namespace qm {
 
 class Enemy_Slime_Totem_Giant : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     float _fTime = 0;
     int _iFireCount = 0;
 

@@ -23,7 +23,8 @@ void Enemy_Slime_Tower_Giant::FireInOrder_Content() {
     }
     const FireClass& f = _currentPattern->_listFireClass[static_cast<std::size_t>(e)];
     if (f._iBulletCount > 1) {
-        for (int k = 0; k < f._iBulletCount; ++k) CreateBullet(e, kinds::FanAngle(f._fFireAngle, f._iBulletCount, k));
+        for (int k = 0; k < f._iBulletCount; ++k)
+            CreateBullet(e, kinds::FanAngle(f._fFireAngle, f._iBulletCount, k));
     } else {
         CreateBullet(e, 0);
     }

@@ -9,7 +9,7 @@
 namespace qm {
 
 class Enemy_Slime_Tower_Giant : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     std::vector<int> _listBulletIndex;
     int _itFirePattern = -1;  // index into _listBulletIndex; -1 before the first entry
 

@@ -60,7 +60,8 @@ void Enemy_Slime_Turret::EndHide() {
     marker->gameObject()->SetActive(true);
     platform::Ref<Enemy_Slime_Turret> self(this);
     const int life = _iLife;
-    const float time = _currentPattern && _currentPattern->_listValue.size() > 1 ? _currentPattern->_listValue[1] : 1.0f;
+    const float time =
+        _currentPattern && _currentPattern->_listValue.size() > 1 ? _currentPattern->_listValue[1] : 1.0f;
     marker->SetWarningRange_Char(
         _vec3MovePos,
         [self, life] {

@@ -9,7 +9,7 @@
 namespace qm {
 
 class Enemy_Slime_Turret : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     int _iPreAtk01FireCount = 8;
     float _fTiming = 0;
     float _fTime = 0;

@@ -6,7 +6,7 @@
 namespace qm {
 
 class Enemy_Slime_Zombie : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     void FSM_Start() override;
 };
 

@@ -28,7 +28,8 @@ platform::Routine Enemy_Slime_Zombie_Giant::IERandomSound() {
         if (IsDead() || !_currentPattern || _currentPattern->_ePattern != EnemyPattern::PATROL) continue;
         const auto& sounds = _currentPattern->_listSoundName;
         if (sounds.empty()) continue;
-        PlaySoundName(sounds[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(sounds.size())))]);
+        PlaySoundName(
+            sounds[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(sounds.size())))]);
     }
 }
 

@@ -6,13 +6,13 @@
 namespace qm {
 
 class Enemy_Slime_Zombie_Giant : public Enemy_Slime_Pattern_Gather {
-public:
+  public:
     int _iSummonsNo = 1006;
     int _iSummonsCount = 3;
 
     void Init2() override;
 
-private:
+  private:
     platform::Routine IERandomSound();
 };
 

@@ -6,7 +6,7 @@
 namespace qm {
 
 class Bullet_Slime_Orb : public Bullet_Enemy_Parent {
-public:
+  public:
     int _iRangeControl = 0;  // 0 hold, 1 widening, 2 narrowing
     platform::Vector3 _vec3Start{0, 0, 0};
 

@@ -46,12 +46,14 @@ float Yaw(const platform::Vector3& f) {
 }
 
 class AuraCasterTest : public BattleFixture {
-protected:
+  protected:
     void SetUp() override {
         BattleFixture::SetUp();
         world->SetLogSink([this](platform::LogLevel level, std::string_view text) {
-            if (level >= platform::LogLevel::Error) errors.emplace_back(text);
-            else if (level >= platform::LogLevel::Warning) warnings.emplace_back(text);
+            if (level >= platform::LogLevel::Error)
+                errors.emplace_back(text);
+            else if (level >= platform::LogLevel::Warning)
+                warnings.emplace_back(text);
         });
         for (int no : ce::AuraCasterNumbers()) {
             qm::EnemyData r = EnemyRow(no, no >= 2001 ? 1000 : 100, 10, 5);
@@ -86,14 +88,16 @@ protected:
         e->InitNavi(at);
         e->transform()->SetPosition(at);
         const qm::EnemyData* row = enemyData->GetEnemyDataOrigin(no);
-        e->Init(0, std::make_shared<qm::EnemyData>(*row), player, [this](qm::Enemy*) { ++kills; },
-                [this](qm::Enemy* x) { manager->ReturnPool(x); });
+        e->Init(
+            0, std::make_shared<qm::EnemyData>(*row), player, [this](qm::Enemy*) { ++kills; },
+            [this](qm::Enemy* x) { manager->ReturnPool(x); });
         return dynamic_cast<K*>(e);
     }
     std::vector<qm::Bullet_Enemy_Parent*> Active(int no) const {
         std::vector<qm::Bullet_Enemy_Parent*> out;
         for (const auto& ref : bullets->_listProjectile_Enemy)
-            if (auto* b = ref.get(); b && b->gameObject()->activeSelf() && b->_iBulletNo == no) out.push_back(b);
+            if (auto* b = ref.get(); b && b->gameObject()->activeSelf() && b->_iBulletNo == no)
+                out.push_back(b);
         return out;
     }
     static EnemyPatternData Entry(EnemyPattern p, EnemyPatternType t, std::vector<float> v = {}) {
@@ -152,7 +156,8 @@ TEST_F(AuraCasterTest, RefusedDescriptionsNameTheirFault) {
     ce::AuraWardSpec ward = ce::AuraWardSpecs()[0];
     ward.listValue = {2, 15, 0};
     EXPECT_NE(ce::ValidateAuraWardSpec(ward), "");
-    for (int no : ce::AuraCasterNumbers()) EXPECT_EQ(ce::ValidateAuraCasterSpec(ce::MakeAuraCasterSpec(no, *world)), "") << no;
+    for (int no : ce::AuraCasterNumbers())
+        EXPECT_EQ(ce::ValidateAuraCasterSpec(ce::MakeAuraCasterSpec(no, *world)), "") << no;
 }
 
 TEST_F(AuraCasterTest, AttackWardVolleysTurnAndAWardDiesOnce) {
@@ -188,7 +193,9 @@ TEST_F(AuraCasterTest, AttackWardVolleysTurnAndAWardDiesOnce) {
     ward->CompulsionDead();
     EXPECT_EQ(TraceCount("ward destroyed") - deathsBefore, 1);
     EXPECT_EQ(kills, 0) << "a ward reports no kill";
-    EXPECT_EQ(std::count(manager->_listInUseEnemy.begin(), manager->_listInUseEnemy.end(), platform::Ref<qm::Enemy>(ward)), 0);
+    EXPECT_EQ(std::count(manager->_listInUseEnemy.begin(), manager->_listInUseEnemy.end(),
+                         platform::Ref<qm::Enemy>(ward)),
+              0);
     StepSeconds(1.1f);
     EXPECT_FALSE(ward->gameObject()->activeSelf());
     giant->BuildWard(0);
@@ -396,7 +403,8 @@ TEST_F(AuraCasterTest, TurretMuzzleTurnsLeftPerShot) {
         world->Step(kFrame);
     }
     ASSERT_GE(headings.size(), 5u);
-    EXPECT_EQ(std::vector<float>(headings.begin(), headings.begin() + 5), (std::vector<float>{270, 180, 90, 0, 270}));
+    EXPECT_EQ(std::vector<float>(headings.begin(), headings.begin() + 5),
+              (std::vector<float>{270, 180, 90, 0, 270}));
     turret->SetSpeedCoe(0);
     const std::size_t frozen = Active(7).size();
     for (int frame = 0; frame < 30; ++frame) turret->Attack();
@@ -449,7 +457,9 @@ TEST_F(AuraCasterTest, TotemGiantBurstOfOneAdvancesAfterEveryShot) {
         world->Step(kFrame);
     }
     EXPECT_EQ(shots, 1);
-    EXPECT_GT(totem->_currentPattern->iStateCount + (totem->_currentPattern != &totem->_listPattern[0] ? 1 : 0), before)
+    EXPECT_GT(
+        totem->_currentPattern->iStateCount + (totem->_currentPattern != &totem->_listPattern[0] ? 1 : 0),
+        before)
         << "the state moved on after the shot";
 }
 
@@ -536,7 +546,8 @@ TEST_F(AuraCasterTest, LaserTurnsAwayFromItsAimAndTheGiantGatesItsBigLaser) {
     laser->_listPattern = {spin};
     laser->_currentPattern = &laser->_listPattern[0];
     laser->transform()->SetForward({0, 0, 1});
-    laser->_vec3TargetPos = laser->_transBulletFire->position() + platform::Vector3(0, 0, 5);  // exactly ahead
+    laser->_vec3TargetPos =
+        laser->_transBulletFire->position() + platform::Vector3(0, 0, 5);  // exactly ahead
     laser->AttackFireRotation_Content();
     EXPECT_EQ(laser->_iDir, 1);
     for (int frame = 0; frame < 60; ++frame) {
