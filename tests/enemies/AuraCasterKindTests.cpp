@@ -264,20 +264,29 @@ TEST_F(AuraCasterTest, ZombieStaysInvincibleWhenAnAuraTakesItsShieldBack) {
 }
 
 TEST_F(AuraCasterTest, ReplacedDeathsStillUnlinkAndCascade) {
-    for (int no : {1007, 1008, 1010, 2012}) {
-        SCOPED_TRACE(no);
-        qm::Enemy* caster = Spawn<qm::Enemy>(no);
-        qm::Enemy* summon = Spawn<qm::Enemy>(1006, {3, 0, 6});
-        summon->SetParentEnemy(caster);
-        qm::Enemy* summoner = Spawn<qm::Enemy>(1020, {-3, 0, 6});
-        caster->SetParentEnemy(summoner);
-        StepSeconds(1.5f);
-        Kill(caster);
-        EXPECT_TRUE(summon->IsDeathStarted()) << "its summon dies with it";
-        EXPECT_TRUE(summoner->GetSummons().empty()) << "it left its summoner";
-        Kill(summoner);
-        StepSeconds(2);
-    }
+    // Every death path of the kinds that replace the on-death action: a hit, a forced death, the
+    // plain death, and the cascade from its own summoner.
+    for (int path = 0; path < 4; ++path)
+        for (int no : {1007, 1008, 1010, 2012}) {
+            SCOPED_TRACE(testing::Message() << no << " path " << path);
+            qm::Enemy* caster = Spawn<qm::Enemy>(no);
+            qm::Enemy* summon = Spawn<qm::Enemy>(1006, {3, 0, 6});
+            summon->SetParentEnemy(caster);
+            qm::Enemy* summoner = Spawn<qm::Enemy>(1020, {-3, 0, 6});
+            caster->SetParentEnemy(summoner);
+            StepSeconds(1.5f);
+            switch (path) {
+                case 0: Kill(caster); break;
+                case 1: caster->CompulsionDead(); break;
+                case 2: caster->Dead_NoSpecial(); break;
+                default: Kill(summoner); break;
+            }
+            EXPECT_TRUE(caster->IsDeathStarted());
+            EXPECT_TRUE(summon->IsDeathStarted()) << "its summon dies with it";
+            EXPECT_TRUE(summoner->GetSummons().empty()) << "it left its summoner";
+            if (!summoner->IsDeathStarted()) Kill(summoner);
+            StepSeconds(2);
+        }
 }
 
 TEST_F(AuraCasterTest, StoneArmourFollowsTheRequestedState) {
