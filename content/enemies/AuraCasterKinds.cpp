@@ -14,6 +14,7 @@
 #include "enemies/Enemy_Slime_Laser_Giant2.hpp"
 #include "enemies/Enemy_Slime_Megaphone_Giant.hpp"
 #include "enemies/Enemy_Slime_Orb.hpp"
+#include "enemies/Enemy_Slime_Orb_Giant.hpp"
 #include "enemies/Enemy_Slime_Pink_Giant.hpp"
 #include "enemies/Enemy_Slime_Sand_Giant.hpp"
 #include "enemies/Enemy_Slime_Shaman_Giant.hpp"

@@ -36,7 +36,4 @@ class Enemy_Slime_Orb : public Enemy_Slime_Pattern_Gather {
     int BandCount() const;
 };
 
-// A marker kind: no behaviour of its own.
-class Enemy_Slime_Orb_Giant : public platform::Component {};
-
 }  // namespace qm
