@@ -27,6 +27,8 @@
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Slime_Orb.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/nav/NavMeshGeometry.hpp"
 #include "platform/nav/NavMeshObstacle.hpp"
 #include "platform/physics/Collider.hpp"
 
@@ -276,10 +278,18 @@ TEST_F(AuraCasterTest, ReplacedDeathsStillUnlinkAndCascade) {
             caster->SetParentEnemy(summoner);
             StepSeconds(1.5f);
             switch (path) {
-                case 0: Kill(caster); break;
-                case 1: caster->CompulsionDead(); break;
-                case 2: caster->Dead_NoSpecial(); break;
-                default: Kill(summoner); break;
+                case 0:
+                    Kill(caster);
+                    break;
+                case 1:
+                    caster->CompulsionDead();
+                    break;
+                case 2:
+                    caster->Dead_NoSpecial();
+                    break;
+                default:
+                    Kill(summoner);
+                    break;
             }
             EXPECT_TRUE(caster->IsDeathStarted());
             EXPECT_TRUE(summon->IsDeathStarted()) << "its summon dies with it";
@@ -608,6 +618,63 @@ TEST_F(AuraCasterTest, OrbRingShootsOnlyInItsSecondAttack) {
     orb->FireInOrder();
     EXPECT_TRUE(orb->_orb.empty());
     for (auto* o : shot) EXPECT_EQ(o->_transTarget, nullptr) << "released from its circle";
+}
+
+TEST_F(AuraCasterTest, TwoAurasLastAppliedWinsAndADeathClearsForATick) {
+    auto* weak = Spawn<qm::Enemy_Slime_Aura>(1020, {-3, 0, 6});
+    auto* strong = Spawn<qm::Enemy_Slime_Aura>(1020, {3, 0, 6});
+    strong->_fAttackRatio = 0.5f;
+    qm::Enemy* other = Spawn<qm::Enemy>(1006, {0, 0, 9});
+    StepSeconds(1.5f);
+    std::vector<float> seen;
+    for (int frame = 0; frame < 12; ++frame) {
+        world->Step(kFrame);
+        seen.push_back(other->_fAddAtkDmgRatio);
+    }
+    for (float r : seen) EXPECT_TRUE(r == 0.2f || r == 0.5f) << r;
+    Kill(strong);
+    EXPECT_FLOAT_EQ(other->_fAddAtkDmgRatio, 0) << "every enemy loses the bonus at once";
+    StepSeconds(0.1f);
+    EXPECT_FLOAT_EQ(other->_fAddAtkDmgRatio, 0.2f) << "the living aura gives it back at its next tick";
+    Kill(weak);
+}
+
+TEST_F(AuraCasterTest, BrickMovesAlongOneAxisOnTheWalkableFloor) {
+    platform::NavMeshGeometry floor;
+    floor.AddFloor(-20, -20, 20, 20);
+    ASSERT_TRUE(platform::NavMesh::Build(floor));
+    stages->_bStageStart = false;
+    auto* brick = Spawn<qm::Enemy_Slime_Brick>(1008, {0, 0, 0});
+    brick->_listPattern = {Entry(EnemyPattern::PATROL, EnemyPatternType::STRAIGHT)};
+    brick->_currentPattern = &brick->_listPattern[0];
+    brick->_clEnemyData->Chase_Speed = 4;
+    player->transform()->SetPosition(
+        {3, 0, 8});  // yaw about 20 degrees: heading 0, the larger of |dx| and |dz|
+    brick->SetChase(EnemyPatternType::STRAIGHT);
+    EXPECT_EQ(Yaw(brick->transform()->forward()), 0);
+    EXPECT_FLOAT_EQ(brick->_fDelayTime, 8);
+    brick->SetSpeedCoe(0);
+    auto chaseStep = [&] {
+        brick->StartCoroutine("CHASE");
+        world->Step(kFrame);
+    };
+    for (int frame = 0; frame < 30; ++frame) chaseStep();
+    EXPECT_FLOAT_EQ(brick->transform()->position().z, 0) << "frozen: in place";
+    brick->SetSpeedCoe(1);
+    for (int frame = 0; frame < 240 && brick->_fDelayTime > 0; ++frame) chaseStep();
+    EXPECT_NEAR(brick->transform()->position().z, 8, 0.1f);
+    EXPECT_NEAR(brick->transform()->position().x, 0, 1e-4f) << "one axis only";
+    // A move with no variation is exactly its distance.
+    brick->_clEnemyData->Move_Distance = 2.5f;
+    brick->_clEnemyData->Move_Distance_Vari = 0;
+    brick->SetMove(EnemyPatternType::RANDOM_MOVE);
+    EXPECT_FLOAT_EQ(brick->_fDelayTime, 2.5f);
+    const float yaw = Yaw(brick->transform()->forward());
+    EXPECT_TRUE(yaw == 0 || yaw == 90 || yaw == 180 || yaw == 270) << yaw;
+    // Off the floor the probe draws a new heading every frame until one leads back.
+    brick->transform()->SetPosition({25, 0, 0});
+    brick->CollisionWall();
+    EXPECT_EQ(brick->_strCurrentPattern, "MOVE");
 }
 
 }  // namespace
