@@ -14,11 +14,13 @@
 #include "enemies/Enemy_Slime_Laser.hpp"
 #include "enemies/Enemy_Slime_Laser_Giant2.hpp"
 #include "enemies/Enemy_Slime_Orb.hpp"
+#include "enemies/Enemy_Slime_Pink_Giant.hpp"
 #include "enemies/Enemy_Slime_Shaman_Giant.hpp"
 #include "enemies/Enemy_Slime_Spin.hpp"
 #include "enemies/Enemy_Slime_Spin_Giant.hpp"
 #include "enemies/Enemy_Slime_Stone.hpp"
 #include "enemies/Enemy_Slime_Tar_Giant.hpp"
+#include "enemies/Enemy_Slime_Totem.hpp"
 #include "enemies/Enemy_Slime_Totem_Giant.hpp"
 #include "enemies/Enemy_Slime_Tower_Giant.hpp"
 #include "enemies/Enemy_Slime_Turret.hpp"
@@ -675,6 +677,45 @@ TEST_F(AuraCasterTest, BrickMovesAlongOneAxisOnTheWalkableFloor) {
     brick->transform()->SetPosition({25, 0, 0});
     brick->CollisionWall();
     EXPECT_EQ(brick->_strCurrentPattern, "MOVE");
+}
+
+TEST_F(AuraCasterTest, PinkChargeStopsAtTheEdgeAndTotemHoldsItsAttack) {
+    platform::NavMeshGeometry floor;
+    floor.AddFloor(-20, -20, 20, 20);
+    ASSERT_TRUE(platform::NavMesh::Build(floor));
+    stages->_bStageStart = false;
+    auto* pink = Spawn<qm::Enemy_Slime_Pink_Giant>(2004, {0, 0, 10});
+    EnemyPatternData charge = Entry(EnemyPattern::ATK02, EnemyPatternType::DASH);
+    charge.iStateCount = 1;  // in its attack state
+    pink->_listPattern = {charge, Entry(EnemyPattern::IDLE, EnemyPatternType::NONE)};
+    pink->_iterPattern = 0;
+    pink->_currentPattern = &pink->_listPattern[0];
+    pink->_clCurrentAttackData._fAttackSpeed = 10;
+    pink->transform()->SetForward({0, 0, 1});
+    int frames = 0;
+    while (pink->_currentPattern->GetCurrentEnemyState() == qm::EnemyState::ATK02 && frames < 120) {
+        pink->StartCoroutine("ATK02");
+        world->Step(kFrame);
+        ++frames;
+    }
+    const float z = pink->transform()->position().z;
+    EXPECT_GT(z, 15);
+    EXPECT_LT(z, 20) << "stopped once its probe left the floor";
+
+    auto* totem = Spawn<qm::Enemy_Slime_Totem>(1011, {-5, 0, 0});
+    EnemyPatternData hold = Entry(EnemyPattern::ATK01, EnemyPatternType::FIRE, {2.5f});
+    hold.iStateCount = 1;
+    totem->_listPattern = {hold, Entry(EnemyPattern::IDLE, EnemyPatternType::NONE)};
+    totem->_iterPattern = 0;
+    totem->_currentPattern = &totem->_listPattern[0];
+    totem->_fTime = 0;
+    frames = 0;
+    while (totem->_currentPattern->GetCurrentEnemyState() == qm::EnemyState::ATK01 && frames < 300) {
+        totem->StartCoroutine("ATK01");
+        world->Step(kFrame);
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 150, 2) << "held 2.5 s";
 }
 
 }  // namespace
