@@ -138,6 +138,7 @@ platform::Routine Enemy_Object_AuraWard::IEFire(platform::Ref<Enemy_Object_AuraW
                                       turn * static_cast<float>(w->_iVolley) + step * static_cast<float>(i),
                                       platform::math::kUp));
             ++w->_iVolley;
+            battle::Trace(w->world(), w->gameObject()->name() + " fires a volley of " + std::to_string(shots));
         }
         co_yield nullptr;
     }
