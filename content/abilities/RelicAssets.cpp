@@ -69,7 +69,7 @@ const std::vector<Tuning>& Tunings() {
         {"157", {0.3f, 0.5f}},                            // first hit
         {"158", {0.2f, 0.5f}},                            // drone attack
         {"159", {0.1f, 0.5f}},                            // drone reload
-        {"160", {0.1f, 6, 4, 0.5f, 6, 0.6f, 0.5f}, 1},    // robot: chance, radius, speed, tick, life, damage
+        {"160", {0.1f, 9, 4, 0.5f, 6, 0.6f, 0.5f}, 1},    // robot: chance, radius, speed, tick, life, damage
         {"161", {0.1f, 15, 3, 0.5f, 12, 0.5f, 0.2f}, 0.5f}, // fragments: chance, speed, count, fragment speed, bonuses
         {"162", {0.1f, 8, 10, 1, 1.5f, 0.5f}, 0.5f},      // energy bolt
         {"163", {0.1f, 8, 1.5f, 0.5f}, 1},                // laser

@@ -59,6 +59,7 @@ void Relic_Homing_Missile::FireRelic(Player* player) {
 
     if (_fOriSpeed == 0) _fOriSpeed = R(*this, 2);
     _vec3TargetPos = AimPoint(_enemy.get());
+    battle::Trace(world(), "relic: homing missile launched");
 }
 
 void Relic_Homing_Missile::SteerAndMove(float dt) {

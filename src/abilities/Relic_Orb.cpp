@@ -20,6 +20,7 @@ void Relic_Orb::FireRelic(Player* player) {
     if (_orbChlid[0]) _orbChlid[0]->transform()->SetPosition(transform()->position() + side);
     if (_orbChlid[1]) _orbChlid[1]->transform()->SetPosition(transform()->position() - side);
     StartRotation();
+    battle::Trace(world(), "relic: orbs circle the player");
 }
 
 void Relic_Orb::StartRotation() {

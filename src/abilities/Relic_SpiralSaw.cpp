@@ -15,6 +15,7 @@ void Relic_SpiralSaw::FireRelic(const platform::Vector3& position) {
     transform()->SetPosition(position);
     _vec3Pos = position;
     StartRoutine(*this, IEMove());
+    battle::Trace(world(), "relic: spiral saw spins out");
 }
 
 platform::Routine Relic_SpiralSaw::IEMove() {

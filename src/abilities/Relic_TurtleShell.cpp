@@ -25,6 +25,7 @@ void Relic_TurtleShell::FireRelic(Player* player) {
     }
     if (platform::GameObject* p = _transPlayer.get()) transform()->SetPosition(p->transform()->position());
     EnableObj();
+    battle::Trace(world(), "relic: turtle shell on the player");
 }
 
 void Relic_TurtleShell::EnableObj() {

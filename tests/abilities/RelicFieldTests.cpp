@@ -482,9 +482,9 @@ TEST_F(RelicField, TurretLifeRunsOutWithoutATarget) {
 
 TEST_F(RelicField, RobotWalksToItsTargetAttacksOnItsTickThenTakesTheNearestAndExplodes) {
     // A near the player is the only enemy within the robot's draw radius; B is far behind.
-    const auto enemies = SpawnAt({{0, 0, 6.5f}, {0, 0, -9}});
+    const auto enemies = SpawnAt({{0, 0, 6.5f}, {0, 0, -10.5f}});
     enemies[0]->_iHp = 12;  // two attacks
-    relics->AcquireRelic(T::SELF_DESTRUCTION_ROBOT);  // damage trunc(0.6 x 10) = 6, speed 4, tick 0.5 s, life 6 s
+    relics->AcquireRelic(T::SELF_DESTRUCTION_ROBOT);  // damage trunc(0.6 x 10) = 6, radius 9, speed 4, tick 0.5 s, life 6 s
     Ret(T::SELF_DESTRUCTION_ROBOT)[1] = 1;
     relics->WhenPlayerFire();
     ASSERT_EQ(Shown(T::SELF_DESTRUCTION_ROBOT), 1);
