@@ -176,7 +176,7 @@ TEST_F(RelicField, HomingMissileHomesExplodesAndIsGatedByItsCooldown) {
     relics->WhenPlayerFire();
     EXPECT_EQ(Shown(T::HOMING_MISSILE), 0) << "no enemy: the missile stays hidden";
 
-    const auto enemies = SpawnAt({{2, 0, 8}});
+    const auto enemies = SpawnAt({{2, 0, 8}, {-8, 0, -8}});
     StepSeconds(1);  // the reuse time of the first roll has passed
     relics->WhenPlayerFire();
     EXPECT_EQ(Shown(T::HOMING_MISSILE), 1);
@@ -191,6 +191,31 @@ TEST_F(RelicField, HomingMissileHomesExplodesAndIsGatedByItsCooldown) {
     EXPECT_TRUE(missile->_goEffect->activeSelf());
     StepSeconds(2.6f);
     EXPECT_FALSE(missile->gameObject()->activeSelf());
+
+    // A target that dies in the homing phase: on through its last aim point, then a burst.
+    StepSeconds(0.6f);  // the kind's reuse time
+    relics->WhenPlayerFire();
+    ASSERT_TRUE(missile->_goModel->activeSelf());
+    // Killed once the missile closes in on it.
+    float before = 1e9f;
+    for (int i = 0; i < 300; ++i) {
+        Steps(1);
+        const float d = platform::math::Distance(missile->transform()->position(), missile->_vec3TargetPos);
+        if (missile->_bTurn && d < before && d < 4) break;
+        before = d;
+    }
+    ASSERT_TRUE(missile->_goModel->activeSelf());
+    const V3 aim = missile->_vec3TargetPos;
+    Kill(enemies[0]);
+    const float lastDistance = missile->_fDistance;
+    for (int i = 0; i < 300 && missile->_goModel->activeSelf(); ++i) Steps(1);
+    EXPECT_TRUE(missile->_goEffect->activeSelf());
+    // Past the point, once farther from it than when the target was lost.
+    const V3 burst = missile->transform()->position();
+    EXPECT_GT(glm::dot(burst - aim, missile->transform()->forward()), 0);
+    EXPECT_NEAR(platform::math::Distance(burst, aim), lastDistance, 0.4f);
+    EXPECT_EQ(Lost(enemies[1]), 0) << "no new target in the homing phase";
+    StepSeconds(2.6f);
 
     // The acceleration read at the first firing stays with the clone.
     Ret(T::HOMING_MISSILE)[2] = 99;
@@ -441,6 +466,10 @@ TEST_F(RelicField, TurretShootsTheNearestEnemyInSightAndBreaksAtTheEndOfItsLife)
     EXPECT_GE(Lost(enemies[2]), 15) << "a shot per 0.5 s fire loop";
     EXPECT_EQ(Lost(enemies[0]), 0);
     EXPECT_EQ(Lost(enemies[1]), 0);
+    // A wall behind the held target does not make the turret let go of it.
+    Wall({0, 1, 7.5f}, {3, 2, 0.5f});
+    StepSeconds(0.5f);
+    EXPECT_EQ(turret->_targetEnemy.get(), enemies[2]);
 
     // The target dies: a new search in the same frame finds no one in sight.
     Kill(enemies[2]);
