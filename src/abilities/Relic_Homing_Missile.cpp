@@ -36,7 +36,6 @@ Enemy* Relic_Homing_Missile::FindEnemy(platform::Transform* from) {
 
 void Relic_Homing_Missile::FireRelic(Player* player) {
     if (!player) return;
-    _myTransform = true;
     _fCurrentSpeed = 0;
     _fTime = 0;
     _bTurn = false;

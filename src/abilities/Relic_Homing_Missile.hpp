@@ -13,7 +13,6 @@ class Relic_Homing_Missile : public Relic {
     platform::Ref<platform::GameObject> _goEffect;
     float _fStartTime = 0.2f;
     float _fCurvePower = 0.3f;
-    bool _myTransform = false;  // the own transform is cached (it always is here)
     platform::Vector3 _vec3TargetPos{0, 0, 0};
     platform::Ref<Enemy> _enemy;
     bool _bTurn = false;

@@ -11,7 +11,6 @@ namespace qm {
 using namespace relic_field;
 
 void Relic_SpiralSaw::FireRelic(const platform::Vector3& position) {
-    _myTransform = true;
     transform()->SetPosition(position);
     _vec3Pos = position;
     StartRoutine(*this, IEMove());

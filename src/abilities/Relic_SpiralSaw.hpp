@@ -7,7 +7,6 @@ namespace qm {
 
 class Relic_SpiralSaw : public Relic {
   public:
-    bool _myTransform = false;  // the own transform is cached (it always is here)
     platform::Vector3 _vec3Pos{0, 0, 0};
 
     void FireRelic(const platform::Vector3& position) override;
