@@ -96,7 +96,7 @@ const std::vector<Tuning>& Tunings() {
         {"184", {0.5f, 0.5f, 0, 0.2f, 0, 2}, 1},          // turret
         {"185", {1.0f, 0.5f, 0.1f, 6, 12, 0.2f, 0.5f}, 1}, // chakram
         {"186", {0.8f, 0.5f, 0.1f, 2}, 1},                // sword
-        {"187", {1.0f, 0.5f, 0.3f, 8, 3, 1.5f}, 1},       // frozen dagger
+        {"187", {1.0f, 0.5f, 0.3f, 8, 3, 1.5f}, 0.5f},    // frozen dagger: stabs after its reuse time
         {"188", {0.8f, 0.5f, 0.1f}, 1},                   // spiral saw
         {"189", {0.5f, 0.5f}},                            // turtle shell
         {"190", {1.0f, 0.5f, 0.1f, 0, 0.2f}, 1},          // void sphere

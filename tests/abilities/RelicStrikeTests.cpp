@@ -220,5 +220,48 @@ TEST_F(RelicRoom, JudgementFallsOnAnEnemyInRangeAndItsSphereGrowsWithCopies) {
     EXPECT_FALSE(strike->gameObject()->activeSelf()) << "hidden 2 s after firing";
 }
 
+TEST_F(RelicRoom, SwordCutKnocksBackAndHitsWhatIsInFrontOnce) {
+    relics->AcquireRelic(T::DISPERSION_SWORD);
+    R(T::DISPERSION_SWORD, 1) = 1;
+    // The player aims along +z: one enemy in front, one behind.
+    auto list = Place({{0, 0, 2}, {0, 0, -3}});
+    const auto hp = Hp(list);
+    relics->WhenPlayerFire();
+    StepSeconds(0.1f);
+    EXPECT_EQ(Lost(list, hp), (std::vector<int32_t>{0, 0})) << "before the cut";
+    StepSeconds(0.3f);
+    EXPECT_EQ(Lost(list, hp), (std::vector<int32_t>{Dmg(R(T::DISPERSION_SWORD, 0)), 0}));
+    StepSeconds(0.5f);
+    EXPECT_GT(list[0]->transform()->position().z, 2.5f) << "pushed away from the sword";
+    EXPECT_EQ(Busy(T::DISPERSION_SWORD), 0) << "the swing ends it";
+}
+
+TEST_F(RelicRoom, FrozenDaggersGoToTheNearestAndStabAndFreezeThem) {
+    relics->AcquireRelic(T::FROZEN_DAGGER);
+    V(T::FROZEN_DAGGER, 2) = 1;  // every hit taken throws a volley
+    const int most = static_cast<int>(V(T::FROZEN_DAGGER, 4));
+    auto list = Place({{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {30, 0, 0}});
+    const auto hp = Hp(list);
+    relics->WhenPlayerHit();
+    EXPECT_EQ(Busy(T::FROZEN_DAGGER), most);
+    // The third moves on; its dagger follows it.
+    list[2]->transform()->SetPosition({0, 0, 5});
+    StepSeconds(0.7f);
+    const int32_t dmg = Dmg(R(T::FROZEN_DAGGER, 0));
+    std::vector<int32_t> want(list.size(), 0);
+    for (int i = 0; i < most; ++i) want[static_cast<size_t>(i)] = dmg;
+    EXPECT_EQ(Lost(list, hp), want);
+    EXPECT_TRUE(list[0]->IsSpecialState(EnemySpecialState::ICE));
+    StepSeconds(0.5f);
+    EXPECT_EQ(Busy(T::FROZEN_DAGGER), 0);
+    EXPECT_EQ(Pool(T::FROZEN_DAGGER).size(), static_cast<size_t>(most));
+
+    // Below one dagger per volley nothing is thrown.
+    V(T::FROZEN_DAGGER, 4) = 0.5f;
+    StepSeconds(1.1f);
+    relics->WhenPlayerHit();
+    EXPECT_EQ(Busy(T::FROZEN_DAGGER), 0);
+}
+
 }  // namespace
 }  // namespace qm::test
