@@ -1,5 +1,7 @@
 #include "abilities/Relic_Adventurer.hpp"
 
+#include <fmt/format.h>
+
 #include "abilities/RelicSupport.hpp"
 #include "battle/Player.hpp"
 
@@ -20,6 +22,7 @@ platform::Routine Relic_Adventurer::IEMomentum(platform::Ref<Player> player, int
                 _fValue = 0;
             }
         } else if (countdown <= 0) {
+            if (_fValue == 0) relic::Trace(*this, fmt::format("relic: adventurer bonus +{:.2f}", relic::R(*this, 1)));
             _fValue = relic::R(*this, 1);  // the current value, so later copies count at once
         } else {
             countdown -= relic::Dt(*this);

@@ -1,10 +1,13 @@
 #include "abilities/Relic_ArcGenerator.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "abilities/RelicSupport.hpp"
 #include "battle/CollisionManager.hpp"
 #include "battle/Player.hpp"
+#include "enemies/Enemy_TargetColision.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/physics/Collider.hpp"
@@ -38,7 +41,8 @@ void Relic_ArcGenerator::Forget(const platform::Collider* col) {
 }
 
 void Relic_ArcGenerator::OnTriggerEnter(platform::Collider* other) {
-    if (!other || !other->CompareTag("Enemy") || Inside(other)) return;
+    // Only an enemy's hit collider can take a zap: its body colliders get no schedule.
+    if (!other || !other->CompareTag("Enemy") || !other->GetComponent<Enemy_TargetColision>() || Inside(other)) return;
     _listColEnemy.emplace_back(other);
     relic::Run(IETick(platform::Ref<platform::Collider>(other)), gameObject());
 }
@@ -59,6 +63,7 @@ platform::Routine Relic_ArcGenerator::IETick(platform::Ref<platform::Collider> c
                 Forget(col.get());
                 co_return;
             }
+            relic::Trace(*this, fmt::format("relic: arc zaps for {}", _iAt));
             if (CollisionManager* rules = CollisionManager::_this.get())
                 rules->CollisionRelicToEnemy(this, col.get(), true);
         }

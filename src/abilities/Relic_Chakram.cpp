@@ -1,5 +1,7 @@
 #include "abilities/Relic_Chakram.hpp"
 
+#include <fmt/format.h>
+
 #include "abilities/RelicSupport.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -36,6 +38,7 @@ void Relic_Chakram::FireRelic(Player* player) {
         blade->transform()->SetPosition(transform()->position());
         blade->FireRelic(player);
     }
+    relic::Trace(*this, fmt::format("relic: chakram throws {} blades for {}", _listChild.size(), GetAt()));
     StartCoroutine(IEEndCheck());
 }
 

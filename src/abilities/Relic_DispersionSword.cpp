@@ -1,5 +1,7 @@
 #include "abilities/Relic_DispersionSword.hpp"
 
+#include <fmt/format.h>
+
 #include "abilities/RelicSupport.hpp"
 #include "battle/CollisionManager.hpp"
 #include "enemies/Enemy.hpp"
@@ -29,6 +31,7 @@ void Relic_DispersionSword::FireRelic(Player* player, const platform::Vector3& d
     if (_col) _col->SetEnabled(false);
     if (_transPlayer) transform()->SetPosition(_transPlayer->transform()->position());
     transform()->SetForward(direction);
+    relic::Trace(*this, fmt::format("relic: sword sweeps for {}", GetAt()));
     relic::Run(IEFollow(++life_), gameObject());
 }
 

@@ -1,5 +1,7 @@
 #include "abilities/Relic_Energy_Bolt.hpp"
 
+#include <fmt/format.h>
+
 #include "abilities/RelicSupport.hpp"
 #include "battle/CollisionManager.hpp"
 #include "platform/core/GameObject.hpp"
@@ -17,6 +19,7 @@ void Relic_Energy_Bolt::FireRelic(const platform::Vector3& position, const platf
     transform()->SetLocalScale({size, size, size});
     transform()->SetPosition(position);
     transform()->SetRotation(platform::math::LookRotation(direction));
+    relic::Trace(*this, fmt::format("relic: energy bolt fired for {}", GetAt()));
     relic::Run(IEFlight(direction, ++life_), gameObject());
 }
 

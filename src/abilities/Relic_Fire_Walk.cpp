@@ -1,5 +1,7 @@
 #include "abilities/Relic_Fire_Walk.hpp"
 
+#include <fmt/format.h>
+
 #include "abilities/RelicSupport.hpp"
 #include "abilities/Relic_Fire_Walk_Child.hpp"
 #include "battle/Player.hpp"
@@ -31,6 +33,7 @@ platform::Routine Relic_Fire_Walk::IEDistance(platform::Ref<Player> player, int 
                 patch->SetAttackDmg(static_cast<int32_t>(relic::R(*this, 0) * static_cast<float>(relic::RelicAttack())));
                 patch->ChangeData(GetData());
                 patch->FireRelic(last);
+                relic::Trace(*this, fmt::format("relic: flame boots leave a patch ({})", patch->GetAt()));
             }
         }
         co_yield nullptr;

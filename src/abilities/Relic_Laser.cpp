@@ -1,5 +1,7 @@
 #include "abilities/Relic_Laser.hpp"
 
+#include <fmt/format.h>
+
 #include "abilities/RelicSupport.hpp"
 #include "battle/CollisionManager.hpp"
 #include "enemies/Enemy.hpp"
@@ -14,6 +16,7 @@ void Relic_Laser::FireRelic(const platform::Vector3& position, const platform::V
     if (_col) _col->SetEnabled(false);
     transform()->SetPosition({position.x, 0, position.z});
     transform()->SetRotation(platform::math::LookRotation(direction));
+    relic::Trace(*this, fmt::format("relic: laser fired for {}", GetAt()));
     relic::Run(IEDisableCol(++life_), gameObject());
 }
 
