@@ -263,5 +263,33 @@ TEST_F(RelicRoom, FrozenDaggersGoToTheNearestAndStabAndFreezeThem) {
     EXPECT_EQ(Busy(T::FROZEN_DAGGER), 0);
 }
 
+TEST_F(RelicRoom, APausedBattleFreezesEveryStrike) {
+    for (T kind : {T::JUDGEMENT, T::DISPERSION_SWORD, T::CHAIN_LIGHTNING, T::FROZEN_DAGGER}) relics->AcquireRelic(kind);
+    R(T::JUDGEMENT, 3) = 1;
+    R(T::DISPERSION_SWORD, 1) = 1;
+    V(T::FROZEN_DAGGER, 2) = 1;
+    auto list = Place({{0, 0, 2}, {2, 0, 1}});
+    relics->WhenPlayerFire();
+    relics->WhenCiritical();
+    relics->WhenPlayerHit();
+    Steps(1);
+    const auto hp = Hp(list);
+    auto busy = [&] {
+        std::vector<int> out;
+        for (T kind : {T::JUDGEMENT, T::DISPERSION_SWORD, T::CHAIN_LIGHTNING, T::FROZEN_DAGGER}) out.push_back(Busy(kind));
+        return out;
+    };
+    const auto before = busy();
+    EXPECT_EQ(before, (std::vector<int>{1, 1, 1, 2}));
+    time->Pause();
+    StepSeconds(3.0f);
+    EXPECT_EQ(busy(), before) << "no strike lands, follows out or frees itself";
+    EXPECT_EQ(Lost(list, hp), (std::vector<int32_t>{0, 0}));
+    time->Play();
+    StepSeconds(2.5f);
+    EXPECT_EQ(busy(), (std::vector<int>{0, 0, 0, 0}));
+    for (int32_t lost : Lost(list, hp)) EXPECT_GT(lost, 0) << "then the strikes land";
+}
+
 }  // namespace
 }  // namespace qm::test
