@@ -30,6 +30,7 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/LineRenderer.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/UiFactory.hpp"
 
@@ -240,8 +241,14 @@ GameObject* BuildBerserker(World& w, Transform* parent) {
 GameObject* BuildCard(World& w, Transform* parent) {
     World::BuildScope scope(w);
     auto* r = Root<qm::Relic_CardShuffle>(w, parent, kCard, T::CARD_SHUFFLE);
-    r->_imgCardBg = platform::UiFactory::CreateImage(w, "CardBg", r->transform(), {{0, 0}, {1.2f, 1.6f}});
-    r->_imgCard = platform::UiFactory::CreateImage(w, "Card", r->transform(), {{0, 0}, {1.0f, 1.0f}});
+    // A card in the world over the player, on a canvas of its own.
+    GameObject* board = platform::UiFactory::CreateObject(w, "CardCanvas", r->transform(), {{0, 0}, {1.2f, 1.6f}});
+    board->transform()->SetLocalPosition({0, 2.5f, 0});
+    auto* canvas = board->AddComponent<platform::Canvas>();
+    canvas->renderMode = platform::RenderMode::WorldSpace;
+    canvas->SetScreenSize(1.2f, 1.6f);
+    r->_imgCardBg = platform::UiFactory::CreateImage(w, "CardBg", board->transform(), {{0, 0}, {1.2f, 1.6f}});
+    r->_imgCard = platform::UiFactory::CreateImage(w, "Card", board->transform(), {{0, 0}, {1.0f, 1.0f}});
     return r->gameObject();
 }
 
