@@ -34,6 +34,8 @@ platform::Routine Relic_Energy_Bolt::IEFlight(platform::Vector3 direction, int l
 void Relic_Energy_Bolt::OnTriggerEnter(platform::Collider* other) {
     if (!other || other->CompareTag("Player")) return;
     if (other->CompareTag("Enemy")) {
+        // A bolt that met a wall is only its impact now: it hits nothing behind the wall.
+        if (_goModel && !_goModel->activeSelf()) return;
         if (CollisionManager* rules = CollisionManager::_this.get()) rules->CollisionRelicToEnemy(this, other, true);
     } else if (other->CompareTag("wall")) {
         // The first wall only: the impact plays once and the bolt frees itself 2 s later.

@@ -102,7 +102,8 @@ TEST_F(RelicRoom, EnergyBoltPiercesItsLineStopsAtAWallAndFreezesWhilePaused) {
     EXPECT_TRUE(Pool(T::ENERGY_BOLT).empty());
     EXPECT_FALSE(Cooling(T::ENERGY_BOLT));
 
-    auto line = Place({{3, 0, 0}, {4.5f, 0, 0}, {6, 0, 0}});
+    // Three on its line, and one behind the wall.
+    auto line = Place({{3, 0, 0}, {4.5f, 0, 0}, {6, 0, 0}, {14, 0, 0}});
     far[0]->transform()->SetPosition({-30, 0, 30});
     platform::GameObject* wall = world->CreateObject("Wall");
     wall->SetTag("wall");
@@ -124,10 +125,11 @@ TEST_F(RelicRoom, EnergyBoltPiercesItsLineStopsAtAWallAndFreezesWhilePaused) {
 
     StepSeconds(1.5f);
     const int32_t dmg = Dmg(R(T::ENERGY_BOLT, 0));
-    EXPECT_EQ(Lost(line, hp), (std::vector<int32_t>{dmg, dmg, dmg}));
+    StepSeconds(0.5f);
+    EXPECT_EQ(Lost(line, hp), (std::vector<int32_t>{dmg, dmg, dmg, 0}));
     EXPECT_FALSE(bolt->_goModel->activeSelf()) << "the wall ended it";
     EXPECT_TRUE(bolt->_goEffect->activeSelf());
-    StepSeconds(2.1f);
+    StepSeconds(1.6f);
     EXPECT_FALSE(bolt->gameObject()->activeSelf());
     relics->WhenPlayerFire();
     EXPECT_EQ(Pool(T::ENERGY_BOLT).size(), 1u) << "the freed bolt is reused";
