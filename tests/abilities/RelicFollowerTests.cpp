@@ -237,5 +237,27 @@ TEST_F(RelicRoom, CardShowsTheDrawnRelicForSixSeconds) {
     EXPECT_FALSE(card->gameObject()->activeSelf());
 }
 
+TEST_F(RelicRoom, APausedBattleFreezesTheFollowersTimers) {
+    StartRoom(1, StageType::WAVE);
+    for (T kind : {T::BERSERKER, T::CARD_SHUFFLE, T::BUFF_STATION}) relics->AcquireRelic(kind);
+    auto* station = Pool<Relic_BuffStation>(T::BUFF_STATION).at(0);
+    auto* card = Pool<Relic_CardShuffle>(T::CARD_SHUFFLE).at(0);
+    relics->WhenPlayerHit();
+    Steps(2);
+    const float rage = relics->GetRelicMoveSpeedRate();
+    ASSERT_GT(rage, 0);
+    time->Pause();
+    StepSeconds(10);
+    EXPECT_EQ(relics->GetRelicMoveSpeedRate(), rage) << "the rage does not run out";
+    EXPECT_TRUE(card->gameObject()->activeSelf()) << "the card stays";
+    EXPECT_FALSE(station->_goModel->activeSelf()) << "the beacon does not land";
+    time->Play();
+    StepSeconds(V(T::BUFF_STATION, 0) + 0.1f);
+    EXPECT_TRUE(station->_goModel->activeSelf());
+    StepSeconds(6.0f - V(T::BUFF_STATION, 0));
+    EXPECT_FALSE(card->gameObject()->activeSelf());
+    EXPECT_EQ(relics->GetRelicMoveSpeedRate(), 0);
+}
+
 }  // namespace
 }  // namespace qm::test
