@@ -1,5 +1,7 @@
 #include "content/abilities/Register.hpp"
 
+#include "content/abilities/RelicStrikeTemplates.hpp"
+
 #include "abilities/PopupRelicAcquire.hpp"
 #include "abilities/RelicIconButton.hpp"
 #include "abilities/RelicManager.hpp"
@@ -41,7 +43,10 @@ platform::GameObject* BuildCard(platform::World& w, platform::Transform* parent)
 
 }  // namespace
 
-void Register(platform::World& world) { world.RegisterTemplate(kCard, BuildCard); }
+void Register(platform::World& world) {
+    world.RegisterTemplate(kCard, BuildCard);
+    RegisterRelicStrikeTemplates(world);
+}
 
 void AddRelicManager(platform::World& w) {
     // While a scene is built its managers wake only at its end: find the lookups by type.
@@ -53,8 +58,9 @@ void AddRelicManager(platform::World& w) {
         // Awake already ran: build the tutorial offers from the list now.
         if (qm::RelicDataManager::_this.get() == data) data->Init(qm::JsonDataManager::CurrentTables());
     }
-    w.CreateObject("RelicManager")->AddComponent<qm::RelicManager>();
-    if (auto* m = w.FindObjectOfType<qm::RelicManager>(true)) AddRelicFieldTemplates(w, m->_listRelicPref);
+    auto* relicManager = w.CreateObject("RelicManager")->AddComponent<qm::RelicManager>();
+    for (const qm::RelicPref& pref : RelicStrikePrefs()) relicManager->_listRelicPref.push_back(pref);
+    AddRelicFieldTemplates(w, relicManager->_listRelicPref);
 
     platform::Canvas* canvas = platform::UiFactory::CreateCanvas(w, "RelicPopupCanvas");
     platform::GameObject* popup =

@@ -53,7 +53,7 @@ const std::vector<Tuning>& Tunings() {
         {"134", {}},
         {"135", {0.2f, 0.5f}},                            // skill gauge gain
         {"136", {0.2f, 0.5f}},                            // skill attack
-        {"140", {0.2f, 0.5f, 0.5f, 1.0f}, 0.5f},          // blast on kill
+        {"140", {0.3f, 2.5f, 0.2f, 1.0f}, 0.5f},          // blast on kill
         {"144", {}},
         {"145", {0.1f, 0.5f, 10}},                        // shield
         {"146", {0.5f, 0.5f}},                            // longer invincibility
@@ -71,10 +71,10 @@ const std::vector<Tuning>& Tunings() {
         {"159", {0.1f, 0.5f}},                            // drone reload
         {"160", {0.1f, 9, 4, 0.5f, 6, 0.6f, 0.5f}, 1},    // robot: chance, radius, speed, tick, life, damage
         {"161", {0.1f, 15, 3, 0.5f, 12, 0.5f, 0.2f}, 0.5f}, // fragments: chance, speed, count, fragment speed, bonuses
-        {"162", {0.1f, 8, 10, 1, 1.5f, 0.5f}, 0.5f},      // energy bolt
+        {"162", {0.1f, 8, 10, 0.5f, 1.5f, 0.5f}, 0.5f},   // energy bolt
         {"163", {0.1f, 8, 1.5f, 0.5f}, 1},                // laser
         {"164", {0.1f, 10, 1.2f, 0.5f}, 0.5f},            // homing missile
-        {"165", {0.3f, 2, 0.3f, 0.5f, 0.5f}},             // flame boots
+        {"165", {1.5f, 0.6f, 2, 0.3f, 0.5f}},             // flame boots
         {"166", {0.05f}},                                 // per rank-3 relic: attack
         {"167", {0.1f}},                                  // critical damage
         {"168", {0.05f}},                                 // attack speed
@@ -91,16 +91,16 @@ const std::vector<Tuning>& Tunings() {
         {"179", {0.1f}},                                  // full heal for max HP
         {"180", {0.3f, 0.5f, 0.1f, 0.5f}},                // critical damage for attack
         {"181", {0.3f, 0.5f, 0.05f, 0.5f}},               // drone attack for attack
-        {"182", {0.8f, 0.5f, 0, 3}, 0.3f},                // chain lightning
-        {"183", {3, 0.5f, 2, 0.05f, 0.5f}, 2},            // judgement
+        {"182", {0.8f, 5, 0.3f, 3, 8}, 0.3f},             // chain lightning
+        {"183", {3, 0.5f, 8, 0.05f, 0.5f}, 2},            // judgement
         {"184", {0.5f, 0.5f, 8, 0.2f, 8, 2}, 1},          // turret: damage, find distance, chance, life, limit
-        {"185", {1.0f, 0.5f, 0.1f}, 1},                   // chakram
-        {"186", {0.8f, 0.5f, 0.1f}, 1},                   // sword
-        {"187", {1.0f, 0.5f, 0.3f, 8, 3, 1.5f}, 1},       // frozen dagger
+        {"185", {1.0f, 0.5f, 0.1f, 6, 12, 0.2f, 0.5f}, 1}, // chakram
+        {"186", {0.8f, 0.5f, 0.1f, 2}, 1},                // sword
+        {"187", {1.0f, 0.5f, 0.3f, 8, 3, 1.5f}, 0.5f},    // frozen dagger: stabs after its reuse time
         {"188", {0.8f, 0.5f, 0.1f, 360, 2, 2}, 1},        // spiral saw: degrees and units per second, life
         {"189", {3, 0.5f, 5}},                            // turtle shell: blocks, regrowth delay
         {"190", {1.0f, 0.5f, 0.1f, 3, 0.2f, 0.5f}, 1},    // void sphere: live time, scale growth, tick
-        {"191", {10, 0.1f, 0.1f, 0.1f, 0.5f}},            // buff station
+        {"191", {3, 0.1f, 0.1f, 0.1f, 0.5f}},             // buff station
         {"192", {0.3f, 0.5f, 6, 4, 0.5f}, 0.5f},          // laser fence: regrowth, live time, tick
         {"193", {5, 0.5f, 0.3f}},                         // attack speed after a skill
         {"194", {5, 0.5f, 0.3f}},                         // move speed after a skill

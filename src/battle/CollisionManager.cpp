@@ -239,29 +239,6 @@ void CollisionManager::CollisionRelicCheck(Bullet_Player_Parent* bullet, Enemy* 
         relics->WhenEnemyHit(enemy, bullet, _scrSpecialState.get());
 }
 
-void CollisionManager::CollisionRelicToEnemy(Relic* relic, platform::Collider* col, bool bEffect) {
-    DamageToEnemy(relic, FindEnemy(col, true), bEffect);
-}
-
-void CollisionManager::DamageToEnemy(Relic* relic, Enemy* enemy, bool bEffect) {
-    if (!relic || !enemy || enemy->IsDead() || enemy->IsSpecialState(EnemySpecialState::STONE) ||
-        enemy->IsSpecialState(EnemySpecialState::INVINCIBLE))
-        return;
-    const int32_t damage = IsSkillFireTutorial() ? 0 : relic->GetAt();
-    const bool wasAlive = !enemy->IsDead();
-    enemy->UseHp(-damage);
-    CollisionRelicCheck(relic, enemy);
-    ShowDamage(enemy->GetFloatingTextPos(), damage, GameDataDefine::_gColorNormal, false);
-    if (bEffect) SetHitEffect(TargetPoint(enemy), platform::math::kForward, false, true);
-    NoteEnemyHit(enemy, damage, wasAlive);
-}
-
-void CollisionManager::CollisionRelicCheck(Relic* relic, Enemy* enemy) {
-    // A relic kill runs no relic hook.
-    if (enemy && !enemy->IsDead() && RelicManager::_this)
-        RelicManager::_this->WhenEnemyHit(enemy, relic, _scrSpecialState.get());
-}
-
 void CollisionManager::EnemyDeadRelicCheckSkillOrDrone(Enemy* enemy) {
     if (enemy && enemy->IsDead() && RelicManager::_this) RelicManager::_this->WhenEnemyDeadSkillOrDrone(enemy);
 }
@@ -278,6 +255,35 @@ std::vector<Enemy*> CollisionManager::CollisionCircleToEnemyList(const platform:
             out.push_back(e);
     }
     return out;
+}
+
+void CollisionManager::CollisionRelicToEnemy(Relic* relic, platform::Collider* col, bool bEffect) {
+    DamageToEnemy(relic, FindEnemy(col, true), bEffect);
+}
+
+void CollisionManager::DamageToEnemy(Relic* relic, Enemy* enemy, bool bEffect) {
+    if (!relic || !enemy || enemy->IsDead() || enemy->IsSpecialState(EnemySpecialState::STONE) ||
+        enemy->IsSpecialState(EnemySpecialState::INVINCIBLE))
+        return;
+    const int32_t damage = IsSkillFireTutorial() ? 0 : relic->GetAt();
+    const bool wasAlive = !enemy->IsDead();
+    enemy->UseHp(-damage);
+    CollisionRelicCheck(relic, enemy);
+    ShowDamage(enemy->GetFloatingTextPos(), damage, GameDataDefine::_gColorNormal, false);
+    if (bEffect) SetHitEffect(TargetPoint(enemy), platform::math::kForward, false, true);
+    if (DPSManager* meter = _scrDPSManager.get()) meter->AddDamageRelic(static_cast<float>(damage));
+    NoteEnemyHit(enemy, damage, wasAlive);
+}
+
+void CollisionManager::CollisionSphereRelicToEnemy(Relic* relic, const platform::Vector3& center, float fRadius) {
+    for (Enemy* e : CollisionCircleToEnemyList(center, fRadius))
+        if (e->_scrEnemyTargetColision) CollisionRelicToEnemy(relic, e->_scrEnemyTargetColision->GetCollider(), true);
+}
+
+void CollisionManager::CollisionRelicCheck(Relic* relic, Enemy* enemy) {
+    // A relic kill runs no relic hook.
+    if (enemy && !enemy->IsDead() && RelicManager::_this)
+        RelicManager::_this->WhenEnemyHit(enemy, relic, _scrSpecialState.get());
 }
 
 // [SECTION] enemies on the player

@@ -65,10 +65,11 @@ public:
     void CollisionRelicCheck(Bullet_Player_Parent* bullet, Enemy* enemy);
     void EnemyDeadRelicCheckSkillOrDrone(Enemy* enemy);
     std::vector<Enemy*> CollisionCircleToEnemyList(const platform::Vector3& center, float fRadius) const;
-    // Relic effect objects: a hit on the enemy of a touched collider, or on an enemy the object
-    // picked itself; the damage is the object's GetAt.
+    // Relic effect objects: a hit on the enemy of a target collider, on a given enemy, and on
+    // every enemy within a circle; the damage is the object's own.
     void CollisionRelicToEnemy(Relic* relic, platform::Collider* col, bool bEffect);
     void DamageToEnemy(Relic* relic, Enemy* enemy, bool bEffect);
+    void CollisionSphereRelicToEnemy(Relic* relic, const platform::Vector3& center, float fRadius);
     void CollisionRelicCheck(Relic* relic, Enemy* enemy);
 
     // [SECTION] enemies on the player
