@@ -5,9 +5,11 @@
 #include "content/battle/BattleLayers.hpp"
 #include "content/battle/GameScene.hpp"
 #include "content/battle/LevelScenes.hpp"
+#include "content/battle/NpcPopupContent.hpp"
 #include "content/battle/RoomBuilder.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/battle/run/RunContent.hpp"
+#include "content/battle/TutorialContent.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 
@@ -18,6 +20,8 @@ void Register(platform::World& world) {
     RegisterPlayer(world);
     RegisterPlayerTestScene(world);
     RegisterRunContent(world);
+    RegisterNpcPopupTemplates(world);
+    RegisterLobbyStandIn(world);
     auto& scenes = world.scenes();
     scenes.Register("GameScene", BuildGameScene);
     for (const std::string& name : LevelSceneNames())
