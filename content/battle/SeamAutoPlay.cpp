@@ -17,6 +17,7 @@
 #include "battle/Stage.hpp"
 #include "battle/StageManager.hpp"
 #include "battle/Stage_Centor.hpp"
+#include "battle_ui/PopupManager.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
@@ -189,7 +190,9 @@ void SeamAutoPlay::TouchShownNpc(qm::StageManager* sm, float dt) {
     qm::PlayerManager* players = qm::PlayerManager::_this.get();
     qm::Player* player = players ? players->GetPlayer() : nullptr;
     platform::Collider* body = player ? player->GetComponentInChildren<platform::Collider>() : nullptr;
-    if (!npcs || !npcs->_bNpcEnable || !body) {
+    // Walked into once: its popup is up until it is left.
+    const qm::PopupManager* popups = qm::PopupManager::_this.get();
+    if (!npcs || !npcs->_bNpcEnable || !body || (popups && popups->IsUsePopupCanvasNpc())) {
         npcTimer_ = 0;
         return;
     }

@@ -55,6 +55,7 @@ void BuildCanvas(platform::World& w, qm::TutorialManager& t, void (qm::TutorialM
     popup->_goAction = UiFactory::CreateImage(w, "Action", box->transform(), UiRect{{0, -250}, {1000, 80}})->gameObject();
     popup->_txtAction = UiFactory::CreateText(w, "TxtAction", popup->_goAction->transform(), "", UiRect{{0, 0}, {950, 70}});
     t._popup_Tutorial = popup;
+    canvas->gameObject()->SetActive(false);  // hidden until a step shows
     t._logEvent = [](const std::string& eventName) {
         if (auto* analytics = qm::AnalyticsManager::_this.get()) analytics->LogEvent(eventName);
     };
