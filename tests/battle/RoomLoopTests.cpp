@@ -327,8 +327,8 @@ TEST_F(RoomLoopTest, TheTutorialBattleEndsInTheLobbyWithThePortalStepDone) {
     tables->listStageData.push_back(s);
     for (int wave = 1; wave <= 5; ++wave) tables->listStageWaveData.push_back({104, wave, 20.0f, 2});
     tables->listStageEnemyNormal.push_back({0, 1, 1001, 1, 1});
-    TutorialManager::_this->_listData = {{1, {"move"}}, {2, {"attack"}}};
     StartBattle({FixtureRoom(0, "Tutorial")});
+    TutorialManager::_this->_listData = {{1, {"move"}}, {2, {"attack"}}};
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
     EXPECT_EQ(TutorialManager::_this->_eTutorialType, TUTORIAL_TYPE::InGame_Move);
     Step(60);

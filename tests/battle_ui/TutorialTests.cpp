@@ -2,7 +2,14 @@
 // lobby queue with its highlights and finish action; every finished step uploads PROGRESS.
 #include <gtest/gtest.h>
 
+#include "abilities/PopupRelicAcquire.hpp"
 #include "abilities/SkillManager.hpp"
+#include "battle/BattleTestSupport.hpp"
+#include "battle/Gate.hpp"
+#include "battle/Player.hpp"
+#include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
+#include "platform/physics/Collider.hpp"
+#include "progress/GameInfoManager.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle_ui/PopupTutorial.hpp"
 #include "battle_ui/TutorialManager.hpp"
@@ -157,6 +164,110 @@ TEST_F(TutorialTest, TheCharacterStepMovesItsHighlightAndUnlockStepsWaitForTheNo
     t->BtnSkipMain();
     EXPECT_EQ(modeMenu, 1);
     EXPECT_TRUE(Done(T::TimeAttack_Unlock));
+}
+
+
+// The tutorial battle: the chain of steps in the order the game's conditions start them.
+class TutorialBattleTest : public BattleTest {
+  protected:
+    TutorialManager* t = nullptr;
+    void SetUp() override {
+        BattleTest::SetUp();
+        GameDataDefine::_eMode = Mode::TUTORIAL_BATTLE;
+        StageData s;
+        s.Chapter_No = 0, s.Stage_No = 1, s.Stage_Type = 2, s.Enemy_Set = 104, s.Mode = 1;
+        s.Relic_Exp_Const = 50, s.Relic_Exp_Coe = 10;
+        tables->listStageData.push_back(s);
+        for (int wave = 1; wave <= 3; ++wave) tables->listStageWaveData.push_back({104, wave, 0.0f, 3});
+        tables->listStageEnemyNormal.push_back({0, 1, 1001, 1, 1});
+        StartBattle({FixtureRoom(0, "Tutorial")});
+        t = TutorialManager::_this.get();
+        t->_listData = {{1, {"move1", "move2"}}, {2, {"attack"}}, {4, {"relic"}}, {5, {"pick"}},
+                        {3, {"skill"}}, {21, {"fire", "wait"}}, {6, {"portal"}}};
+    }
+    // Frames without the fixture's own relic pick: the tutorial covers the offer first.
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) world->Step(kFrame);
+    }
+    void ReadAll() {
+        while (t->_bPlay) {
+            Frames(65);
+            world->Get<platform::InputQueue>().Tap("TutorialCanvas/PopupTutorial/BtnSkip");
+            Frames(1);
+        }
+    }
+    std::vector<std::string> Shown() {
+        std::vector<std::string> out;
+        for (const std::string& line : TraceWith("tutorial: step"))
+            if (line.find("shown") != std::string::npos) out.push_back(line.substr(line.find("step ") + 5, 2));
+        return out;
+    }
+};
+
+TEST_F(TutorialBattleTest, TheChainRunsMoveAttackRelicPickSkillPromptAndPortalInOrder) {
+    ASSERT_TRUE(StepUntil([&] { return t->_bPlay; }));
+    EXPECT_EQ(t->_eTutorialType, T::InGame_Move);
+    EXPECT_EQ(world->time().timeScale, 0) << "a step holds the game";
+    ReadAll();
+    ASSERT_TRUE(t->_goFlag->activeSelf()) << "the flag stands from the second text";
+    EXPECT_EQ(Enemies().GetCreatedEnemyCount(), 0) << "the enemies wait for the flag";
+    // The player reaches the flag.
+    platform::Collider* body = PlayerManager::_this->GetPlayer()->GetComponentInChildren<platform::Collider>();
+    t->_goFlag->GetComponent<Bullet_CollisionAction>()->OnTriggerEnter(body);
+    EXPECT_FALSE(t->_goFlag->activeSelf());
+    EXPECT_EQ(t->_eTutorialType, T::InGame_Attack);
+    EXPECT_TRUE(t->_goIndicator->activeSelf());
+    ReadAll();
+    EXPECT_GT(world->time().timeScale, 0);
+    Frames(120);
+    EXPECT_GT(Enemies().GetCreatedEnemyCount(), 0);
+
+    GameInfoManager::_this->_fRelicExp = 29;  // below 60 % of 50
+    Frames(5);
+    EXPECT_FALSE(t->_bPlay);
+    GameInfoManager::_this->_fRelicExp = 30;
+    Frames(2);
+    ASSERT_EQ(t->_eTutorialType, T::InGame_Relic);
+    EXPECT_TRUE(t->_popup_Tutorial->_goBgUp->activeSelf()) << "the relic step starts in the top box";
+    ReadAll();
+
+    PopupRelicAcquire& offer = *PopupRelicAcquire::_this;
+    offer.PossibleTouch();  // the relic offer is up and takes touches
+    Frames(2);
+    ASSERT_EQ(t->_eTutorialType, T::InGame_RelicSelect);
+    ReadAll();
+    offer._bPossibleTouch = false;  // a card taken
+    Frames(2);
+
+    SkillManager* skill = PlayerManager::_this->_scrPlayerSkill.get();
+    ASSERT_NE(skill, nullptr);
+    skill->UseGage(skill->Skill_Charge);
+    Frames(2);
+    ASSERT_EQ(t->_eTutorialType, T::InGame_Skill);
+    ReadAll();
+    Frames(2);
+    ASSERT_EQ(t->_eTutorialType, T::InGame_Skill_Fire);
+    t->FinishBattleTutorial(T::InGame_Skill_Fire);  // a skill kill
+    EXPECT_FALSE(t->_bPlay);
+
+    ASSERT_TRUE(StepUntil([&] {
+        KillAll();
+        return Rooms().GetGate()->IsGateOn();
+    }));
+    StepSeconds(0.9f);
+    EXPECT_NE(t->_eTutorialType, T::InGame_Portal) << "a second of open gate first";
+    ASSERT_TRUE(StepUntil([&] { return t->_bPlay; }, 60));
+    EXPECT_EQ(t->_eTutorialType, T::InGame_Portal);
+    EXPECT_TRUE(t->_goPortal->activeSelf());
+    ReadAll();
+    EXPECT_FALSE(account->IsTutorial(T::InGame_Portal)) << "the last gate saves the portal step";
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"1 ", "2 ", "4 ", "5 ", "3 ", "21", "6 "}));
+    for (T done : {T::InGame_Move, T::InGame_Attack, T::InGame_Relic, T::InGame_RelicSelect, T::InGame_Skill,
+                   T::InGame_Skill_Fire})
+        EXPECT_TRUE(account->IsTutorial(done)) << static_cast<int>(done);
+    Rooms().GetGate()->PlayerEnter();
+    Step(2);
+    EXPECT_TRUE(account->IsTutorial(T::InGame_Portal));
 }
 
 }  // namespace
