@@ -133,7 +133,10 @@ class DevelopmentSignIn : public platform::Component {
             qm::GameDataDefine::_eChallengeMode == qm::ChallengeMode::TIME_ATTACK &&
             qm::GameDataDefine::_eDiffLevel == qm::Challenge_Time_Attack_DifficultyLevel::NONE)
             qm::GameDataDefine::_eDiffLevel = qm::Challenge_Time_Attack_DifficultyLevel::EASY;
+        // The walk's difficulty outlives the account's load, which sets the lobby's last mode.
+        const qm::GameMode walkMode = qm::GameDataDefine::_eGameMode;
         const bool ok = account->InitData();
+        if (walkMode != qm::GameMode::NONE) qm::GameDataDefine::_eGameMode = walkMode;
         // The walk plays as an account past the battle tutorial, so kills pay their drops.
         if (auto progress = account->GetSaveGameData_Progress())
             for (int t = 1; t <= static_cast<int>(qm::TUTORIAL_TYPE::InGame_Portal); ++t)
@@ -224,7 +227,7 @@ void AddBattleManagers(platform::World& w) {
 void BuildGameScene(platform::World& w, platform::Scene&) {
     EnsureDevelopmentAccount(w);
     AddBattleManagers(w);
-    w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
+    if (SeamAutoPlayOn()) w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
 }
 
 }  // namespace content::battle

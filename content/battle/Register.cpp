@@ -7,6 +7,7 @@
 #include "content/battle/LevelScenes.hpp"
 #include "content/battle/NpcPopupContent.hpp"
 #include "content/battle/RoomBuilder.hpp"
+#include "content/battle/TrapContent.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/battle/run/RunContent.hpp"
 #include "content/battle/TutorialContent.hpp"
@@ -22,6 +23,7 @@ void Register(platform::World& world) {
     RegisterRunContent(world);
     RegisterNpcPopupTemplates(world);
     RegisterLobbyStandIn(world);
+    RegisterTrapContent(world);
     auto& scenes = world.scenes();
     scenes.Register("GameScene", BuildGameScene);
     for (const std::string& name : LevelSceneNames())

@@ -1,5 +1,9 @@
 #include "content/enemies/Register.hpp"
 
+#include <algorithm>
+
+#include "content/enemies/ElementGiantKinds.hpp"
+#include "content/enemies/EndActionTemplates.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/SlimeTemplates.hpp"
@@ -24,7 +28,10 @@ std::vector<qm::EnemyPref> EnemyPrefs() {
 }
 
 void Register(platform::World& world) {
+    DefineEndActionLayer(world);
+    const std::vector<int> elementKinds = RegisterElementGiantKinds(world);
     for (const qm::EnemyPref& pref : EnemyPrefs()) {
+        if (std::find(elementKinds.begin(), elementKinds.end(), pref._iEnemyNo) != elementKinds.end()) continue;
         DummySpec spec;
         spec.iEnemyNo = pref._iEnemyNo;
         if (pref._iEnemyNo >= kFirstBoss) {
