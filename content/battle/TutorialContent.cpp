@@ -85,7 +85,7 @@ void BuildLobbyStandIn(platform::World& w, platform::Scene&) {
     auto* tutorial = w.CreateObject("TutorialManager")->AddComponent<qm::TutorialManager>();
     BuildLobbyTutorial(w, *tutorial);
     w.CreateObject("LobbyStartUp")->AddComponent<LobbyStartUpStandIn>();
-    w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
+    if (SeamAutoPlayOn()) w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
 }
 
 }  // namespace
