@@ -22,6 +22,8 @@
 #include "battle/Player_Fire.hpp"
 #include "battle/StageManager.hpp"
 #include "battle_ui/PopupManager.hpp"
+#include "battle_ui/PopupTutorial.hpp"
+#include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
@@ -173,7 +175,12 @@ void AutoPlayer::AfterFrame(platform::World& world) {
 bool AutoPlayer::Popups(platform::World& world) {
     qm::PopupManager* popups = qm::PopupManager::_this.get();
     platform::GameObject* popup = nullptr;
-    if (popups) {
+    // A tutorial text that catches the touches comes first: a tap on it reads on.
+    if (const qm::TutorialManager* tutorial = qm::TutorialManager::_this.get();
+        tutorial && tutorial->_bPlay && tutorial->_popup_Tutorial && tutorial->_tutorialCanvaRaycaster &&
+        tutorial->_tutorialCanvaRaycaster->enabled() && tutorial->_popup_Tutorial->gameObject()->activeInHierarchy())
+        popup = tutorial->_popup_Tutorial->gameObject();
+    if (popups && !popup) {
         popup = TopPopup(popups->_goPopupCanvas_Npc.get());
         if (!popup) popup = TopPopup(popups->_goPopupCanvas.get());
     }
@@ -311,6 +318,14 @@ bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& 
     const Vector3 at = player->GetMyTransform()->position();
     flee = Danger(world, at, goal);
     if (flee) return true;
+    // The tutorial's flag, once its texts are read.
+    if (const qm::TutorialManager* tutorial = qm::TutorialManager::_this.get(); tutorial && !tutorial->_bPlay) {
+        const platform::GameObject* flag = tutorial->_goFlag.get();
+        if (flag && flag->activeInHierarchy()) {
+            goal = flag->transform()->position();
+            return true;
+        }
+    }
     const qm::EnemyManager* enemies = qm::EnemyManager::_this.get();
     if (stage._bStageStart && enemies && enemies->IsEnemyInTheMap()) {
         const qm::Player_Fire* fire = players->GetPlayerFire();

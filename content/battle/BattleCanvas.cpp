@@ -1,4 +1,5 @@
 #include "content/battle/BattleCanvas.hpp"
+#include "content/battle/NpcPopupContent.hpp"
 
 #include <string>
 
@@ -260,6 +261,7 @@ void BuildBattleInterface(platform::World& w, qm::UIManager& ui, qm::PopupManage
     BuildRevive(w, canvas->transform(), popups);
     BuildStartReward(w, canvas->transform(), popups);
     popups._goPopupCanvas_Npc = UiFactory::CreateCanvas(w, "NpcCanvas")->gameObject();
+    BuildNpcPopups(w, popups);
     BuildLimitWarning(w, popups);
 }
 

@@ -25,6 +25,7 @@
 #include "content/abilities/Register.hpp"
 #include "content/battle/BattleCanvas.hpp"
 #include "content/battle/SeamAutoPlay.hpp"
+#include "content/battle/TutorialContent.hpp"
 #include "content/battle/weapons/WeaponContent.hpp"
 #include "content/battle/run/RunContent.hpp"
 #include "content/battle/player/PlayerContent.hpp"
@@ -197,6 +198,7 @@ void AddBattleManagers(platform::World& w) {
     content::enemies::AddEnemyManager(w);
     Manager<qm::ModeManager>(w, "ModeManager");
     Manager<qm::TutorialManager>(w, "TutorialManager");
+    BuildBattleTutorial(w);
     AddIndicatorManager(w);
     AddBuildingTransparency(w);
     AddDirectionIndicator(w);

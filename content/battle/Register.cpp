@@ -5,10 +5,12 @@
 #include "content/battle/BattleLayers.hpp"
 #include "content/battle/GameScene.hpp"
 #include "content/battle/LevelScenes.hpp"
+#include "content/battle/NpcPopupContent.hpp"
 #include "content/battle/RoomBuilder.hpp"
 #include "content/battle/TrapContent.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/battle/run/RunContent.hpp"
+#include "content/battle/TutorialContent.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 
@@ -19,6 +21,8 @@ void Register(platform::World& world) {
     RegisterPlayer(world);
     RegisterPlayerTestScene(world);
     RegisterRunContent(world);
+    RegisterNpcPopupTemplates(world);
+    RegisterLobbyStandIn(world);
     RegisterTrapContent(world);
     auto& scenes = world.scenes();
     scenes.Register("GameScene", BuildGameScene);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "abilities/PopupRelicAcquire.hpp"
+#include "abilities/SkillManager.hpp"
 #include "battle/BattleSeam.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/CharacterManager.hpp"
@@ -16,13 +17,16 @@
 #include "battle/Stage.hpp"
 #include "battle/StageManager.hpp"
 #include "battle/Stage_Centor.hpp"
+#include "battle_ui/PopupManager.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
+#include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
 #include "foundation/core/GameState.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/InputQueue.hpp"
 
 namespace content::battle {
@@ -41,7 +45,15 @@ void SeamAutoPlay::TapWaitingPopup() {
         return go && go->activeInHierarchy();
     };
     const char* button = nullptr;
-    if (shown("PopupCanvas/PopupFinish/RelicUnlock"))
+    const qm::TutorialManager* tutorial = qm::TutorialManager::_this.get();
+    const platform::GraphicRaycaster* catcher = tutorial ? tutorial->_tutorialCanvaRaycaster.get() : nullptr;
+    if (tutorial && tutorial->_bPlay && catcher && catcher->enabled() && catcher->gameObject()->activeInHierarchy())
+        button = "TutorialCanvas/PopupTutorial/BtnSkip";
+    else if (shown("WarningCanvas/PopupNormal/BtnYesNo"))
+        button = "WarningCanvas/PopupNormal/BtnYesNo/BtnYes";
+    else if (shown("WarningCanvas/PopupNormal/BtnOkGroup"))
+        button = "WarningCanvas/PopupNormal/BtnOkGroup/BtnOk";
+    else if (shown("PopupCanvas/PopupFinish/RelicUnlock"))
         button = "PopupCanvas/PopupFinish/RelicUnlock/BtnHome";
     else if (shown("PopupCanvas/PopupFinish"))
         button = "PopupCanvas/PopupFinish/Result/BtnExit";
@@ -55,6 +67,7 @@ void SeamAutoPlay::TapWaitingPopup() {
         button = "PopupCanvas/PopupStartReward/Card1";
     else if (shown("PopupCanvas/PopupPause"))
         button = "PopupCanvas/PopupPause/BtnContinue";
+    if (!button) button = NpcPopupButton();
     if (!button) {
         tapTimer_ = 0;
         return;
@@ -62,7 +75,82 @@ void SeamAutoPlay::TapWaitingPopup() {
     if ((tapTimer_ += world().time().unscaledDeltaTime) < 1.0f) return;
     tapTimer_ = 0;
     qm::battle::Trace(world(), std::string("seam: tap ") + button);
+    const std::string tapped = button;
+    if (tapped == "NpcCanvas/PopupNpc_Store/Offer0") storeTapped_ = true;
+    if (tapped == "NpcCanvas/PopupNpc_Ad/BtnAd") adTapped_ = true;
     world().Get<platform::InputQueue>().Tap(button);
+}
+
+const char* SeamAutoPlay::NpcPopupButton() {
+    auto shown = [&](const char* path) {
+        auto* go = world().Find(path);
+        return go && go->activeInHierarchy();
+    };
+    if (!shown("NpcCanvas/PopupNpc_Store")) storeTapped_ = false;
+    if (!shown("NpcCanvas/PopupNpc_Ad")) adTapped_ = false;
+    if (shown("NpcCanvas/PopupNpc_Store"))
+        return storeTapped_ ? "NpcCanvas/PopupNpc_Store/BtnExit" : "NpcCanvas/PopupNpc_Store/Offer0";
+    if (shown("NpcCanvas/PopupNpc_Devil")) return "NpcCanvas/PopupNpc_Devil/Card0";
+    if (shown("NpcCanvas/PopupNpc_Doctor")) return "NpcCanvas/PopupNpc_Doctor/Card0";
+    if (shown("NpcCanvas/PopupNpc_Tomb_Raider/Confirm")) return "NpcCanvas/PopupNpc_Tomb_Raider/Confirm/BtnYes";
+    if (shown("NpcCanvas/PopupNpc_Tomb_Raider/Content/NpcTombRelicIcon"))
+        return "NpcCanvas/PopupNpc_Tomb_Raider/Content/NpcTombRelicIcon";
+    if (shown("NpcCanvas/PopupNpc_Tomb_Raider")) return "NpcCanvas/PopupNpc_Tomb_Raider/BtnExit";
+    if (shown("NpcCanvas/PopupNpc_Ad"))
+        return adTapped_ ? "NpcCanvas/PopupNpc_Ad/BtnExit" : "NpcCanvas/PopupNpc_Ad/BtnAd";
+    return nullptr;
+}
+
+void SeamAutoPlay::PlayTutorial(float dt) {
+    using qm::TUTORIAL_TYPE;
+    qm::TutorialManager* tutorial = qm::TutorialManager::_this.get();
+    qm::PlayerManager* pm = qm::PlayerManager::_this.get();
+    qm::Player* player = pm ? pm->GetPlayer() : nullptr;
+    if (!tutorial || !player) return;
+    // The flag: walk to it once its step's texts are read.
+    platform::GameObject* flag = tutorial->_goFlag.get();
+    if (tutorial->_eTutorialType == TUTORIAL_TYPE::InGame_Move && !tutorial->_bPlay && flag && flag->activeSelf()) {
+        platform::Transform* me = player->GetMyTransform();
+        platform::Vector3 d = flag->transform()->position() - me->position();
+        d.y = 0;
+        const float dist = glm::length(d);
+        if (dist > 0.3f) {
+            me->SetPosition(me->position() + glm::normalize(d) * std::min(dist, _fWalkSpeed * dt));
+            return;
+        }
+        // Reached: the flag's contact, unless the physics step already had it.
+        platform::Collider* body = player->GetComponentInChildren<platform::Collider>();
+        if (auto* relay = flag->GetComponent<qm::Bullet_CollisionAction>(); relay && body) {
+            qm::battle::Trace(world(), "seam: the player reaches the flag");
+            relay->OnTriggerEnter(body);
+        }
+        return;
+    }
+    // The skill step (until the character skill lands): fire when the gauge is full; the shot
+    // kills the nearest enemy half a second later, as the skill's hit would.
+    qm::SkillManager* skill = pm->_scrPlayerSkill.get();
+    if (tutorial->_eTutorialType != TUTORIAL_TYPE::InGame_Skill_Fire || !skill) {
+        skillKillTimer_ = -1;
+        return;
+    }
+    if (skillKillTimer_ < 0 && skill->_fGageRatio >= 1) {
+        qm::battle::Trace(world(), "seam: the skill fired");
+        skill->_fGage = 0;
+        skill->_fGageRatio = 0;
+        skillKillTimer_ = 0;
+        return;
+    }
+    if (skillKillTimer_ < 0 || (skillKillTimer_ += dt) < 0.5f) return;
+    skillKillTimer_ = -1;
+    const qm::EnemyManager* enemies = qm::EnemyManager::_this.get();
+    if (!enemies) return;
+    for (qm::Enemy* e : enemies->GetEnemyList_Enable()) {
+        if (e->IsDead()) continue;
+        qm::battle::Trace(world(), fmt::format("seam: the skill kills enemy {}", e->_iEnemyNo));
+        e->UseHp(-e->_iHp);
+        if (e->IsDead()) tutorial->FinishBattleTutorial(TUTORIAL_TYPE::InGame_Skill_Fire);
+        return;
+    }
 }
 
 namespace {
@@ -111,7 +199,9 @@ void SeamAutoPlay::TouchShownNpc(qm::StageManager* sm, float dt) {
     qm::PlayerManager* players = qm::PlayerManager::_this.get();
     qm::Player* player = players ? players->GetPlayer() : nullptr;
     platform::Collider* body = player ? player->GetComponentInChildren<platform::Collider>() : nullptr;
-    if (!npcs || !npcs->_bNpcEnable || !body) {
+    // Walked into once: its popup is up until it is left.
+    const qm::PopupManager* popups = qm::PopupManager::_this.get();
+    if (!npcs || !npcs->_bNpcEnable || !body || (popups && popups->IsUsePopupCanvasNpc())) {
         npcTimer_ = 0;
         return;
     }
@@ -133,22 +223,26 @@ void SeamAutoPlay::Update() {
     TapWaitingPopup();
     auto* sm = qm::StageManager::_this.get();
     if (!sm) return;
-    // A relic offer waits for a tap (the battle is paused meanwhile): take the first card.
+    // A relic offer waits for a tap (the battle is paused meanwhile): take the first card half a
+    // second after it takes touches, once no tutorial text covers it.
+    const qm::TutorialManager* lesson = qm::TutorialManager::_this.get();
     if (auto* offer = qm::PopupRelicAcquire::_this.get();
         offer && offer->gameObject()->activeSelf() && offer->IsPossibleTouch() && !offer->_listRelic.empty() &&
-        offer->_listRelic[0]) {
-        qm::battle::Trace(world(), "seam: the first relic card tapped");
-        offer->_listRelic[0]->PointClick();
+        offer->_listRelic[0] && !(lesson && lesson->_bPlay)) {
+        if ((offerTimer_ += world().time().unscaledDeltaTime) >= 0.5f) {
+            offerTimer_ = 0;
+            qm::battle::Trace(world(), "seam: the first relic card tapped");
+            offer->_listRelic[0]->PointClick();
+        }
+    } else {
+        offerTimer_ = 0;
     }
     const float dt = world().time().deltaTime;
-    if (auto* tutorial = qm::TutorialManager::_this.get(); tutorial && tutorial->_eTutorialType == 1) {
-        if ((tutorialTimer_ += dt) >= 1.0f) {
-            tutorialTimer_ = 0;
-            qm::battle::Trace(world(), "seam: movement tutorial done");
-            tutorial->FinishBattleTutorial(1);
-        }
-    }
-    if (!sm->_bStageStart) killTimer_ = 0;
+    PlayTutorial(dt);
+    // Only the skill may kill during the skill step.
+    const qm::TutorialManager* tutorial = qm::TutorialManager::_this.get();
+    if (!sm->_bStageStart || (tutorial && tutorial->_eTutorialType == qm::TUTORIAL_TYPE::InGame_Skill_Fire))
+        killTimer_ = 0;
     float interval = _fKillInterval;
     if (WeaponCanFire()) {
         interval = _fKillIntervalArmed;
@@ -174,7 +268,9 @@ void SeamAutoPlay::Update() {
     qm::Gate* gate = sm->GetGate();
     const bool npc = qm::CharacterManager::_this && qm::CharacterManager::_this->_bNpcEnable;
     TouchShownNpc(sm, dt);
-    if (sm->_bStageStart && gate && gate->IsGateOn() && !npc) {
+    // The tutorial battle's gate waits for its portal step to be read.
+    const bool portalStep = lesson && (lesson->_eTutorialType == qm::TUTORIAL_TYPE::END || lesson->_bPlay);
+    if (sm->_bStageStart && gate && gate->IsGateOn() && !npc && !portalStep) {
         if ((gateTimer_ += dt) >= _fGateDelay) {
             gateTimer_ = 0;
             qm::battle::Trace(world(), "seam: the player walks into the gate");

@@ -2,8 +2,9 @@
 // Seam until the player's weapons exist: plays the battle by itself so a run walks from room
 // to room. With a weapon that can fire it steps the player toward the nearest enemy while none
 // is in range and kills only what the weapon leaves alone for long; without one it kills the
-// room's enemies one at a time. It ends the movement tutorial, walks the player up to an NPC
-// waiting at the gate and into the gate once it is open. Every step
+// room's enemies one at a time. It taps through the tutorial's texts, walks to its flag and
+// fires the skill of its skill step, walks the player up to an NPC waiting at the gate, takes
+// the NPC popup's first answer, and walks into the gate once it is open. Every step
 // it takes is traced as "seam: ...".
 #include "platform/core/Component.hpp"
 
@@ -41,7 +42,14 @@ class SeamAutoPlay : public platform::Component {
     float killTimer_ = 0;
     int lastWeaponKills_ = 0;
     float gateTimer_ = 0;
-    float tutorialTimer_ = 0;
+    // The tutorial: the flag walked to, and the skill of the skill step (until the skill lands).
+    void PlayTutorial(float dt);
+    float skillKillTimer_ = -1;
+    float offerTimer_ = 0;
+    // The NPC popups' first answers: one tap of each per encounter, then the exit.
+    const char* NpcPopupButton();
+    bool storeTapped_ = false;
+    bool adTapped_ = false;
 };
 
 }  // namespace content::battle

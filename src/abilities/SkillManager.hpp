@@ -1,5 +1,6 @@
 #pragma once
 // Seam until the character skill lands: its state, gauge and the calls the player makes.
+#include <algorithm>
 #include <cstdint>
 
 #include "battle/BattleSeam.hpp"
@@ -16,12 +17,16 @@ class SkillManager : public platform::Component {
     QM_SINGLE_INSTANCE(SkillManager)
     SkillState _eSkillState = SkillState::IMPOSSIBLE;
     float _fGage = 0;
-    float Skill_Charge = 100;  // the gauge of one full charge
+    float _fGageRatio = 0;  // the shown fill, 0 to 1 (read by the battle tutorial)
+    float Skill_Charge = 20;  // the gauge of one full charge (the first character's)
     bool _bStarted = false;
 
     void Init(Player* /*player*/) { _eSkillState = SkillState::IMPOSSIBLE; }
     void StartSkill() { _bStarted = true; }
-    void UseGage(float fGage) { _fGage += fGage; }
+    void UseGage(float fGage) {
+        _fGage += fGage;
+        _fGageRatio = Skill_Charge > 0 ? std::min(1.0f, _fGage / Skill_Charge) : 1.0f;
+    }
 };
 
 }  // namespace qm

@@ -65,7 +65,7 @@ bool CollisionManager::Roll(float p) const {
 
 bool CollisionManager::IsSkillFireTutorial() const {
     const TutorialManager* t = TutorialManager::_this.get();
-    return t && t->_eTutorialType == kSkillFireTutorial;
+    return t && static_cast<int32_t>(t->_eTutorialType) == kSkillFireTutorial;
 }
 
 void CollisionManager::ShowText(const platform::Vector3& pos, const std::string& text) {

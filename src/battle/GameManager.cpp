@@ -421,8 +421,3 @@ void GameManager::LogEvent(const std::string& eventName, const std::string& para
 }
 
 }  // namespace qm
-
-void qm::TutorialManager::FinishBattleTutorial(int32_t eType) {
-    _eTutorialType = 0;
-    if (eType == 1 && qm::StageManager::_this) qm::StageManager::_this->StartEnemyCreate();
-}

@@ -3,10 +3,18 @@
 #include "abilities/PopupRelicAcquire.hpp"
 
 #include "battle/CharacterManager.hpp"
+#include "battle/Effect.hpp"
+#include "battle/EffectManager.hpp"
+#include "battle/Player.hpp"
+#include "battle/PlayerManager.hpp"
 #include "battle/GameManager.hpp"
 #include "battle/JoyStickMovement.hpp"
 #include "battle/StageManager.hpp"
 #include "battle_ui/PopupFinish.hpp"
+#include "battle_ui/PopupNpc_Ad.hpp"
+#include "battle_ui/PopupNpc_Devil.hpp"
+#include "battle_ui/PopupNpc_Store.hpp"
+#include "battle_ui/PopupNpc_Tomb_Raider.hpp"
 #include "battle_ui/PopupPause.hpp"
 #include "battle_ui/PopupRevive.hpp"
 #include "battle_ui/PopupStartReward.hpp"
@@ -48,6 +56,11 @@ void PopupManager::Init() {
     hide(_scrPopupRevive);
     hide(_scrPopupStartReward);
     hide(_scrPopupStartReward_TimeAttack);
+    hide(_scrPopupNpc_Store);
+    hide(_scrPopupNpc_Devil);
+    hide(_scrPopupNpc_Doctor);
+    hide(_scrPopupNpc_TombRaider);
+    hide(_scrPopupNpc_Ad);
 }
 
 bool PopupManager::IsUsePopupCanvas() const {
@@ -216,15 +229,96 @@ void PopupManager::Update() {
     GameManager::_this->ReturnMainScene();
 }
 
+void PopupManager::PopupNPC_Store(std::vector<const StoreRewardData*> data) {
+    _listNpcStoreOffer = std::move(data);
+    battle::Trace(world(), "popup: npc store");
+    PopupNpc_Store* p = _scrPopupNpc_Store.get();
+    if (!p) {
+        CloseNpcPopup();
+        return;
+    }
+    EnablePopupCanvasNpc();
+    p->gameObject()->SetActive(true);
+    p->SetData(_listNpcStoreOffer);
+}
+
+void PopupManager::PopupNPC_Devil(const RelicData* dataA, const RelicData* dataB) {
+    _listNpcRelicOffer = {dataA, dataB};
+    battle::Trace(world(), "popup: npc devil");
+    PopupNpc_Devil* p = _scrPopupNpc_Devil.get();
+    if (!p || (!dataA && !dataB)) {
+        CloseNpcPopup();
+        return;
+    }
+    EnablePopupCanvasNpc();
+    p->gameObject()->SetActive(true);
+    p->SetData(dataA, dataB, NPCType::DEVIL);
+}
+
+void PopupManager::PopupNPC_Doctor(const RelicData* dataA, const RelicData* dataB) {
+    _listNpcRelicOffer = {dataA, dataB};
+    battle::Trace(world(), "popup: npc doctor");
+    PopupNpc_Devil* p = _scrPopupNpc_Doctor.get();
+    if (!p || (!dataA && !dataB)) {
+        CloseNpcPopup();
+        return;
+    }
+    EnablePopupCanvasNpc();
+    p->gameObject()->SetActive(true);
+    p->SetData(dataA, dataB, NPCType::DOCTOR);
+}
+
+void PopupManager::PopupNPC_TombRaider(const RelicData* data, int32_t iCount) {
+    _listNpcRelicOffer = {data};
+    _iNpcTombLevel = iCount;
+    battle::Trace(world(), "popup: npc tomb raider");
+    PopupNpc_Tomb_Raider* p = _scrPopupNpc_TombRaider.get();
+    if (!p || !data) {
+        CloseNpcPopup();
+        return;
+    }
+    EnablePopupCanvasNpc();
+    p->gameObject()->SetActive(true);
+    p->SetData(*data, iCount);
+}
+
 void PopupManager::PopupNPC_Ad() {
     ++_iNpcAdCount;
-    battle::Trace(world(), "popup: npc ad offer (seam: declined at once; the gate opens)");
-    if (StageManager::_this) StageManager::_this->GateOn();
+    battle::Trace(world(), "popup: npc ad offer");
+    PopupNpc_Ad* p = _scrPopupNpc_Ad.get();
+    if (!p) {
+        // Without the popup the offer counts as declined: the room must not stay shut.
+        if (StageManager::_this) StageManager::_this->GateOn();
+        return;
+    }
+    EnablePopupCanvasNpc();
+    p->gameObject()->SetActive(true);
+    p->SetData();
 }
 
 void PopupManager::CloseNpcPopup() {
+    if (CharacterManager* npcs = CharacterManager::_this.get()) npcs->DisableNpc();
+    OpenAdOrGate();
+}
+
+void PopupManager::LeaveNpcPopup(platform::GameObject* popup) {
+    RestartJoyStick();
+    if (CharacterManager* npcs = CharacterManager::_this.get()) npcs->DisableNpc();
+    if (popup) popup->SetActive(false);
+    DisablePopupCanvasNpc();
+    OpenAdOrGate();
+}
+
+void PopupManager::PlayAcquireRelicEffect() {
+    EffectManager* effects = EffectManager::_this.get();
+    Effect_Acquire_Relic* fx = effects ? effects->GetAcquireRelicEffect() : nullptr;
+    const PlayerManager* pm = PlayerManager::_this.get();
+    Player* player = pm ? pm->GetPlayer() : nullptr;
+    if (fx && player) fx->Play(player->GetMyTransform());
+}
+
+void PopupManager::OpenAdOrGate() {
     CharacterManager* npcs = CharacterManager::_this.get();
-    if (npcs) npcs->DisableNpc();
     const GameDataManager* account = GameDataManager::_this.get();
     const auto progress = account ? account->GetSaveGameData_Progress() : nullptr;
     StageManager* stages = StageManager::_this.get();

@@ -25,6 +25,10 @@ class PopupFinish_TimeAttack;
 class PopupRevive;
 class PopupStartReward;
 class PopupStartReward_TimeAttack;
+class PopupNpc_Ad;
+class PopupNpc_Devil;
+class PopupNpc_Store;
+class PopupNpc_Tomb_Raider;
 
 class PopupManager : public platform::Component {
   public:
@@ -83,36 +87,32 @@ class PopupManager : public platform::Component {
                     std::function<void()> actionNo, const std::string& strYes = "", const std::string& strNo = "");
     void PopupFinish(bool bClear);
 
-    // NPC popups (until their own popups land): the offer is kept and the popup closes at once,
-    // as its exit would.
+    // NPC popups on the NPC canvas. The last offer is kept (for tests and tools); without the
+    // popup object (bare scenes) the offer closes at once, as its exit would.
+    platform::Ref<PopupNpc_Store> _scrPopupNpc_Store;
+    platform::Ref<PopupNpc_Devil> _scrPopupNpc_Devil;
+    platform::Ref<PopupNpc_Devil> _scrPopupNpc_Doctor;
+    platform::Ref<PopupNpc_Tomb_Raider> _scrPopupNpc_TombRaider;
+    platform::Ref<PopupNpc_Ad> _scrPopupNpc_Ad;
     std::vector<const StoreRewardData*> _listNpcStoreOffer;
     std::vector<const RelicData*> _listNpcRelicOffer;  // relic A, relic B (or the tomb raider's relic)
     int32_t _iNpcTombLevel = 0;
     int32_t _iNpcAdCount = 0;
-    void PopupNPC_Store(std::vector<const StoreRewardData*> data) {
-        _listNpcStoreOffer = std::move(data);
-        battle::Trace(world(), "popup: npc store (seam: closed at once)");
-        CloseNpcPopup();
-    }
-    void PopupNPC_Devil(const RelicData* dataA, const RelicData* dataB) {
-        _listNpcRelicOffer = {dataA, dataB};
-        battle::Trace(world(), "popup: npc devil (seam: closed at once)");
-        CloseNpcPopup();
-    }
-    void PopupNPC_Doctor(const RelicData* dataA, const RelicData* dataB) {
-        _listNpcRelicOffer = {dataA, dataB};
-        battle::Trace(world(), "popup: npc doctor (seam: closed at once)");
-        CloseNpcPopup();
-    }
-    void PopupNPC_TombRaider(const RelicData* data, int32_t iCount) {
-        _listNpcRelicOffer = {data};
-        _iNpcTombLevel = iCount;
-        battle::Trace(world(), "popup: npc tomb raider (seam: closed at once)");
-        CloseNpcPopup();
-    }
+    void PopupNPC_Store(std::vector<const StoreRewardData*> data);
+    void PopupNPC_Devil(const RelicData* dataA, const RelicData* dataB);
+    void PopupNPC_Doctor(const RelicData* dataA, const RelicData* dataB);
+    void PopupNPC_TombRaider(const RelicData* data, int32_t iCount);
     void PopupNPC_Ad();
     // The NPC popups' exit: the NPC leaves, then the ad offer or the open gate.
     void CloseNpcPopup();
+    // After an NPC popup closed: the ad NPC by chance while the day's allowance lasts, otherwise
+    // the room's exit gate opens.
+    void OpenAdOrGate();
+    // The exit of the store, devil, doctor and tomb raider popups, in this order: the stick
+    // restarts, the NPCs leave, the popup and the NPC canvas hide, then OpenAdOrGate.
+    void LeaveNpcPopup(platform::GameObject* popup);
+    // The relic-acquire effect flying to the player.
+    static void PlayAcquireRelicEffect();
 
     // Stopping and restarting the on-screen stick around a popup that takes the screen.
     static void StopJoyStick();

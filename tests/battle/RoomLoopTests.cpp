@@ -328,11 +328,13 @@ TEST_F(RoomLoopTest, TheTutorialBattleEndsInTheLobbyWithThePortalStepDone) {
     for (int wave = 1; wave <= 5; ++wave) tables->listStageWaveData.push_back({104, wave, 20.0f, 2});
     tables->listStageEnemyNormal.push_back({0, 1, 1001, 1, 1});
     StartBattle({FixtureRoom(0, "Tutorial")});
+    TutorialManager::_this->_listData = {{1, {"move"}}, {2, {"attack"}}};
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
-    EXPECT_EQ(TutorialManager::_this->_eTutorialType, 1);
+    EXPECT_EQ(TutorialManager::_this->_eTutorialType, TUTORIAL_TYPE::InGame_Move);
     Step(60);
     EXPECT_EQ(Enemies().GetCreatedEnemyCount(), 0) << "nothing spawns before the movement lesson ends";
-    TutorialManager::_this->FinishBattleTutorial(1);
+    TutorialManager::_this->FinishTutorial_Move();  // the player reached the flag
+    TutorialManager::_this->FinishBattleTutorial(TUTORIAL_TYPE::InGame_Attack);
     // Waves 1 to 3 have no timer: each waits for a full kill; wave 4 runs on its timer.
     for (int wave = 1; wave <= 3; ++wave) {
         StepSeconds(40.0f);

@@ -129,7 +129,7 @@ TEST_F(Weapons, BlockedAndTutorialHitsDealNothing) {
     e->DeleteSpecialState(EnemySpecialState::INVINCIBLE);
 
     auto* tutorial = world->CreateObject("Tutorial")->AddComponent<TutorialManager>();
-    tutorial->_eTutorialType = 21;
+    tutorial->_eTutorialType = TUTORIAL_TYPE::InGame_Skill_Fire;
     Hit(Bullet(40), e);
     EXPECT_EQ(e->_iHp, 100);
     ASSERT_FALSE(texts->_listShown.empty());
