@@ -25,12 +25,15 @@ namespace qm {
 
 class Bullet_Enemy_Parent;
 class Bullet_Player_Parent;
+class Drone_Projectile;
 class Enemy;
 class EnemyBody;
 class EnemyManager;
 class EnemyMelee;
 class Player;
+class Skill;
 class SpecialState;
+struct EnemySpecialStateData;
 
 class CollisionManager : public platform::Component {
 public:
@@ -61,6 +64,12 @@ public:
     void CollisionRelicCheck(Bullet_Player_Parent* bullet, Enemy* enemy);
     void EnemyDeadRelicCheckSkillOrDrone(Enemy* enemy);
     std::vector<Enemy*> CollisionCircleToEnemyList(const platform::Vector3& center, float fRadius) const;
+    // Skills and drones (CollisionManagerSkills.cpp): flat damage, no critical hit or gauge gain.
+    void CollisionSkillToEnemy(Skill* skill, platform::Collider* col);
+    void CollisionSkillToEnemy2(Skill* skill, const EnemySpecialStateData& data, Enemy* enemy);
+    void CollisionSphereSkillToEnemy(Skill* skill, const platform::Vector3& centre, float fRadius);
+    void CollisionDroneToEnemy(Drone_Projectile* bullet, platform::Collider* col);
+    void CollisionDroneToEnemy(Drone_Projectile* bullet, Enemy* enemy);
 
     // [SECTION] enemies on the player
     void CollisionEnemyBulletToPlayer(Bullet_Enemy_Parent* bullet);
