@@ -382,7 +382,8 @@ void SkillManager::FireSkill(const std::string& strNo) {
                 player->Invincible(true, GameDataDefine::_gSkillInvincibleTime);
                 player->SetState(PlayerState::IDLE);
             }
-            battle::Trace(world(), fmt::format("skill: cast skill \"{}\" (damage {}, battle resumed)", strNo, damage));
+            battle::Trace(world(), fmt::format("skill: cast skill \"{}\" (damage {}, sound {})", strNo, damage,
+                                               _skillData ? _skillData->Skill_Sound : ""));
         }
     }
     if (_skillData)

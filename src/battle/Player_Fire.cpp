@@ -20,6 +20,7 @@
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
+#include "foundation/lookups/PlayerDataManager.hpp"
 #include "foundation/tables/CharacterRows.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
@@ -63,6 +64,16 @@ void Player_Fire::Init(Player* player) {
     if (player) {
         if (!_transFirePos) _transFirePos = player->_transFirePos;
         if (!_transFireEffectPos) _transFireEffectPos = player->_transFireEffectPos;
+    }
+    // The skill-attack talent: its per-level value (talent order 5) and the account's level of it.
+    _fCommonStatValue_SkillAttack = 0;
+    _iCommonStatLv_SkillAttack = 0;
+    if (const PlayerDataManager* characters = PlayerDataManager::_this.get())
+        if (const CharacterTalentData* talent = characters->FindPlayerCommonStatData(5))
+            _fCommonStatValue_SkillAttack = talent->Effect_Value;
+    if (GameDataManager* account = GameDataManager::_this.get()) {
+        const auto& levels = account->GetSaveGameData_UserLevel()._listCommonStatLv;
+        if (levels.size() > 4) _iCommonStatLv_SkillAttack = levels[4];
     }
     _funcRelicCheck = [](RelicTemper t) { return RelicManager::_this && RelicManager::_this->IsRelic(t); };
     _funcRelicCount = [](RelicTemper t) { return RelicManager::_this ? RelicManager::_this->GetRelicCount(t) : 0; };

@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "abilities/SkillManager.hpp"
+#include "content/abilities/DroneTemplates.hpp"
+#include "content/abilities/SkillTemplates.hpp"
 #include "battle/CameraMovement.hpp"
 #include "battle/CameraOffsetBox.hpp"
 #include "battle/EpicOptionManager.hpp"
@@ -312,8 +314,8 @@ void AddPlayerManagers(World& world) {
     fire->_goLockOn = world.CreateObject("LockOn");
     fire->_goLockOn->SetActive(false);
     manager->_scrPlayerFire = fire;
-    manager->_scrPlayerSkill =
-        world.CreateObject("PlayerSkill", managerObject->transform())->AddComponent<qm::SkillManager>();
+    manager->_scrPlayerSkill = content::abilities::AddSkillManager(world, managerObject->transform());
+    content::abilities::AddDrones(world, *manager);
 
     platform::Canvas* canvas = UiFactory::CreateCanvas(world, "PlayerCanvas");
     world.Instantiate("JoyStick", canvas->transform());
