@@ -406,5 +406,13 @@ TEST_F(Skills, PowerShotStopsAtTheFirstEnemyAndTheDashCoversItsLength) {
     EXPECT_NEAR(player->GetMyTransform()->position().x - start.x, 8, 0.5f);
 }
 
+TEST_F(Skills, CastsWhileEveryPooledObjectIsActiveGrowThePool) {
+    Begin();
+    skills().testskillset("10");
+    EXPECT_EQ(skills()._listSkillClone.size(), 5u);
+    for (int i = 0; i < 6; ++i) skills().FireSkill("10");
+    EXPECT_EQ(skills()._listSkillClone.size(), 6u) << "the guardian never ends its object: a new one per cast";
+}
+
 }  // namespace
 }  // namespace qm::test
