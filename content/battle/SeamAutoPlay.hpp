@@ -3,9 +3,11 @@
 // to room. With a weapon that can fire it steps the player toward the nearest enemy while none
 // is in range and kills only what the weapon leaves alone for long; without one it kills the
 // room's enemies one at a time. It ends the movement tutorial, walks the player up to an NPC
-// waiting at the gate and into the gate once it is open. Every step
+// waiting at the gate and into the gate once it is open, and casts the character skill when
+// its gauge is full. Every step
 // it takes is traced as "seam: ...".
 #include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
 
 namespace qm {
 class StageManager;
@@ -38,6 +40,14 @@ class SeamAutoPlay : public platform::Component {
     int lastWeaponKills_ = 0;
     float gateTimer_ = 0;
     float tutorialTimer_ = 0;
+    // Casts the character skill when its gauge is full, as a person would: a double tap held
+    // (at the nearest enemy for skills aimed at a point), then the finger lifted.
+    void CastSkillWhenReady();
+    int skillPhase_ = 0;
+    int skillTries_ = 0;
+    float skillHold_ = 0;
+    bool skillAnnounced_ = false;
+    platform::Vector2 skillTouch_{540, 960};
 };
 
 }  // namespace content::battle
