@@ -17,6 +17,7 @@
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Material.hpp"
 #include "platform/render/ParticleSystem.hpp"
+#include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 
 namespace content::abilities {
@@ -211,6 +212,8 @@ GameObject* BuildGuardian(World& w, Transform* p) {
 
 GameObject* BuildMarker(World& w, const char* name, bool line) {
     GameObject* root = w.CreateObject(name);
+    // The marker is drawn on the floor: a canvas in the world.
+    root->AddComponent<platform::Canvas>()->renderMode = platform::RenderMode::WorldSpace;
     auto* range = root->AddComponent<qm::Skill_Range>();
     GameObject* image = Child(w, line ? "Line" : "Circle", root->transform());
     auto* img = image->AddComponent<platform::Image>();
