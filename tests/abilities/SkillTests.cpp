@@ -201,6 +201,63 @@ TEST_F(Skills, TheCastRunsTheSkillCastRelicHook) {
     EXPECT_GT(player->GetAtsRate(), rate) << "the mask's timed attack-speed boost follows the cast";
 }
 
+TEST_F(Skills, MarkersFollowTheKeysPerFrameAndThePointerOnlyOverFloor) {
+    Begin();
+    Skill_Range& circle = *skills()._skillRangeCircle;
+    Skill_Range& line = *skills()._skillRangeLine;
+    manager()._bControlByMouse = false;
+    time->Pause();
+    circle.gameObject()->SetActive(true);
+    circle.SetCircle({0, 0, 0}, 8, true);
+    Step(1);
+    const Vector3 start = player->GetMyTransform()->position();
+    EXPECT_NEAR(platform::math::Distance(circle.GetRangePos(), {start.x, 0, start.z}), 0, 1e-4f) << "starts at the player";
+    input().KeyDown(platform::KeyCode::W);
+    Step(10);
+    input().KeyUp(platform::KeyCode::W);
+    input().KeyDown(platform::KeyCode::A);
+    input().KeyDown(platform::KeyCode::D);
+    Step(10);
+    input().KeyUp(platform::KeyCode::A);
+    input().KeyUp(platform::KeyCode::D);
+    Step(1);
+    const Vector3 moved = circle.GetRangePos() - Vector3(start.x, 0, start.z);
+    EXPECT_NEAR(moved.z, 5.5f, 0.51f) << "0.5 a frame while W is held, also while paused";
+    EXPECT_NEAR(moved.x, 0, 1e-4f) << "A and D cancel out";
+    circle.gameObject()->SetActive(false);
+
+    line.gameObject()->SetActive(true);
+    line.transform()->SetRotation(platform::math::kIdentity);
+    line.SetLine(start, 2, 10);
+    input().KeyDown(platform::KeyCode::D);
+    Step(60);
+    input().KeyUp(platform::KeyCode::D);
+    Step(1);
+    EXPECT_NEAR(platform::math::SignedAngle({0, 0, 1}, line.GetRangeDir(), {0, 1, 0}), 100, 2.0f)
+        << "100 degrees a real second";
+    EXPECT_NEAR(platform::math::Distance(line.GetRangeLineFinishPos(), line.GetRangePos()), 10, 1e-3f);
+    line.gameObject()->SetActive(false);
+
+    // Touch control: the circle follows the floor under the pointer and stays where there is none.
+    manager()._bControlByMouse = true;
+    circle.gameObject()->SetActive(true);
+    circle.SetCircle({0, 0, 0}, 8, true);
+    input().PointerDown({540, 960}, 0);
+    Step(2);
+    const Vector3 first = circle.GetRangePos();
+    input().PointerDrag({540, 1500}, 0);
+    Step(2);
+    const Vector3 onFloor = circle.GetRangePos();
+    EXPECT_GT(onFloor.z, first.z + 1) << "a pointer higher on the screen is farther on the floor";
+    floor->SetActive(false);
+    input().PointerDrag({300, 700}, 0);
+    Step(2);
+    EXPECT_EQ(circle.GetRangePos(), onFloor) << "no floor under the pointer: it stays";
+    input().PointerUp({300, 700}, 0);
+    floor->SetActive(true);
+    time->Play();
+}
+
 // [SECTION] kinds
 
 TEST_F(Skills, DecoyLuresChangesReleasesExplodesAndEnds) {
