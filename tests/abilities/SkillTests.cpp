@@ -463,6 +463,16 @@ TEST_F(Skills, PowerShotStopsAtTheFirstEnemyAndTheDashCoversItsLength) {
     EXPECT_NEAR(player->GetMyTransform()->position().x - start.x, 8, 0.5f);
 }
 
+TEST_F(Skills, SkillDamageTakesTheSkillAttackTalent) {
+    account->_inGameDataUserLevel._listCommonStatLv[4] = 3;  // the talent of order 5
+    Begin();
+    const CharacterTalentData* talent = characters->FindPlayerCommonStatData(5);
+    ASSERT_NE(talent, nullptr);
+    const float rate = 1 + talent->Effect_Value * 3;
+    EXPECT_EQ(player->GetSkillAttack(), static_cast<int32_t>(rate * static_cast<float>(player->GetRelicAttack())));
+    EXPECT_GT(player->GetSkillAttack(), player->GetRelicAttack());
+}
+
 TEST_F(Skills, CastsWhileEveryPooledObjectIsActiveGrowThePool) {
     Begin();
     skills().testskillset("10");
