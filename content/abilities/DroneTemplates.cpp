@@ -142,9 +142,9 @@ void AddDrones(World& world, qm::PlayerManager& manager) {
     auto* sniper = BuildDrone<qm::Drone_Sniper>(world, "Drone_Sniper", K::SNIPER, 0.5f);
     sniper->_bullet = kSniper;
 
-    for (qm::Drone* d : {static_cast<qm::Drone*>(revolve), static_cast<qm::Drone*>(mine),
-                         static_cast<qm::Drone*>(fire), static_cast<qm::Drone*>(laser),
-                         static_cast<qm::Drone*>(sniper)}) {
+    for (qm::Drone* d :
+         {static_cast<qm::Drone*>(revolve), static_cast<qm::Drone*>(mine), static_cast<qm::Drone*>(fire),
+          static_cast<qm::Drone*>(laser), static_cast<qm::Drone*>(sniper)}) {
         d->gameObject()->SetActive(false);
         manager._listDrone.emplace_back(d);
     }

@@ -48,7 +48,8 @@ GameObject* Look(World& w, const char* name, Transform* parent, bool active = fa
 }
 
 template <typename T>
-T* SkillObject(World& w, Transform* parent, const std::string& no, qm::SkillRangeType range, platform::Vector2 size) {
+T* SkillObject(World& w, Transform* parent, const std::string& no, qm::SkillRangeType range,
+               platform::Vector2 size) {
     GameObject* root = w.CreateObject("Skill_" + no, parent);
     T* skill = root->AddComponent<T>();
     skill->_strSkillNo = no;
@@ -239,7 +240,8 @@ const SkillTemplate kSkills[] = {
 void RegisterSkillTemplates(World& w) {
     for (const SkillTemplate& t : kSkills) w.RegisterTemplate(std::string("Skill_") + t.no, t.build);
     w.RegisterTemplate(kWave, BuildWave);
-    w.RegisterTemplate(kOrbitalLaser, [](World& world, Transform* p) { return Look(world, kOrbitalLaser, p); });
+    w.RegisterTemplate(kOrbitalLaser,
+                       [](World& world, Transform* p) { return Look(world, kOrbitalLaser, p); });
 }
 
 }  // namespace
@@ -253,7 +255,8 @@ qm::SkillManager* AddSkillManager(World& world, Transform* parent) {
     for (const SkillTemplate& t : kSkills)
         if (GameObject* go = world.Instantiate(std::string("Skill_") + t.no, holder->transform()))
             manager->_listSkillPref.emplace_back(go->GetComponent<qm::Skill>());
-    manager->_skillRangeCircle = BuildMarker(world, "SkillRangeCircle", false)->GetComponent<qm::Skill_Range>();
+    manager->_skillRangeCircle =
+        BuildMarker(world, "SkillRangeCircle", false)->GetComponent<qm::Skill_Range>();
     manager->_skillRangeLine = BuildMarker(world, "SkillRangeLine", true)->GetComponent<qm::Skill_Range>();
     return manager;
 }

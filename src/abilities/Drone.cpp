@@ -21,10 +21,14 @@ namespace {
 
 const char* StateName(Drone::DroneState s) {
     switch (s) {
-        case Drone::DroneState::IDLE: return "IDLE";
-        case Drone::DroneState::PATROL: return "PATROL";
-        case Drone::DroneState::CHASE: return "CHASE";
-        case Drone::DroneState::ATK: return "ATK";
+        case Drone::DroneState::IDLE:
+            return "IDLE";
+        case Drone::DroneState::PATROL:
+            return "PATROL";
+        case Drone::DroneState::CHASE:
+            return "CHASE";
+        case Drone::DroneState::ATK:
+            return "ATK";
     }
     return "IDLE";
 }
@@ -67,7 +71,9 @@ void Drone::EnableDrone() {
     StartCoroutine(IEStartFSM());
 }
 
-void Drone::DisableDrone() { gameObject()->SetActive(false); }
+void Drone::DisableDrone() {
+    gameObject()->SetActive(false);
+}
 
 int32_t Drone::GetDmg() const {
     return static_cast<int32_t>((1.0f + _fAtkBoost) * static_cast<float>(_droneData.At));
@@ -84,7 +90,9 @@ void Drone::SetFlight(const platform::Vector3& point) {
 
 void Drone::SetState(DroneState state) {
     switch (state) {
-        case DroneState::IDLE: _fDelayTime = 2; break;
+        case DroneState::IDLE:
+            _fDelayTime = 2;
+            break;
         case DroneState::PATROL: {
             const float rx = platform::Random::Range(-1.0f, 1.0f);
             const float rz = platform::Random::Range(-1.0f, 1.0f);
@@ -107,7 +115,9 @@ void Drone::SetState(DroneState state) {
             SetFlight(point);
             break;
         }
-        case DroneState::ATK: SetAtk(); break;
+        case DroneState::ATK:
+            SetAtk();
+            break;
     }
     _eState = state;
     if (platform::Animator* anim = _anim.get()) anim->SetInteger("iState", static_cast<int>(state));
@@ -130,8 +140,9 @@ bool Drone::IsMoveLimit() const {
 
 bool Drone::IsAttackRange() {
     const EnemyManager* enemies = EnemyManager::_this.get();
-    const Enemy* e = enemies ? enemies->GetEnemy_NearestToTarget(Flat(Model()->position()), _droneData.Attack_Range)
-                             : nullptr;
+    const Enemy* e =
+        enemies ? enemies->GetEnemy_NearestToTarget(Flat(Model()->position()), _droneData.Attack_Range)
+                : nullptr;
     if (!e) return false;
     _transTarget = RefOf(e->GetTargetingTrans());
     return true;
@@ -140,8 +151,9 @@ bool Drone::IsAttackRange() {
 bool Drone::IsChaseRange() {
     if (_droneData.Chase_Range < 0) return false;
     const EnemyManager* enemies = EnemyManager::_this.get();
-    const Enemy* e = enemies ? enemies->GetEnemy_NearestToTarget(Flat(Model()->position()), _droneData.Chase_Range)
-                             : nullptr;
+    const Enemy* e =
+        enemies ? enemies->GetEnemy_NearestToTarget(Flat(Model()->position()), _droneData.Chase_Range)
+                : nullptr;
     if (!e) return false;
     _transTarget = RefOf(e->GetTargetingTrans());
     return true;
@@ -182,9 +194,13 @@ platform::Routine Drone::Flight() {
     if (_fDistanceToMovePos <= 0) DistanceCheck();
 }
 
-platform::Routine Drone::PATROL() { return Flight(); }
+platform::Routine Drone::PATROL() {
+    return Flight();
+}
 
-platform::Routine Drone::CHASE() { return Flight(); }
+platform::Routine Drone::CHASE() {
+    return Flight();
+}
 
 platform::Routine Drone::ATK() {
     Fire();
@@ -201,8 +217,10 @@ platform::Routine Drone::IEStartFSM() {
     }
     for (;;) {
         platform::Coroutine step = StartCoroutine(StateName(_eState));
-        if (!step) co_yield nullptr;
-        else co_yield step;
+        if (!step)
+            co_yield nullptr;
+        else
+            co_yield step;
     }
 }
 

@@ -20,7 +20,8 @@ Shot* FindIn(std::vector<platform::Ref<Shot>>& list) {
 
 template <typename Shot>
 Shot* Create(Drone& drone, const std::string& strTemplate) {
-    platform::GameObject* go = strTemplate.empty() ? nullptr : drone.world().Instantiate(strTemplate, drone.transform()->parent());
+    platform::GameObject* go =
+        strTemplate.empty() ? nullptr : drone.world().Instantiate(strTemplate, drone.transform()->parent());
     Shot* shot = go ? go->GetComponent<Shot>() : nullptr;
     if (go) go->SetActive(false);
     return shot;
@@ -92,9 +93,13 @@ void Drone_Mine::SetAtk() {
     if (!_wait) _wait = platform::WaitForSeconds{_fFireLoopTime};
 }
 
-Drone_Projectile_Mine* Drone_Mine::CreateMine() { return Create<Drone_Projectile_Mine>(*this, _mine); }
+Drone_Projectile_Mine* Drone_Mine::CreateMine() {
+    return Create<Drone_Projectile_Mine>(*this, _mine);
+}
 
-Drone_Projectile_Mine* Drone_Mine::FindMine() { return FindOrCreate(*this, _listMine, _mine); }
+Drone_Projectile_Mine* Drone_Mine::FindMine() {
+    return FindOrCreate(*this, _listMine, _mine);
+}
 
 platform::Routine Drone_Mine::ATK() {
     platform::Transform* m = Model();
@@ -145,11 +150,17 @@ void Drone_Revolve::Init() {
     if (!_wait) _wait = platform::WaitForSeconds{_fFireDelay};
 }
 
-Drone_Projectile_Revolver* Drone_Revolve::CreateMine() { return Create<Drone_Projectile_Revolver>(*this, _revolve); }
+Drone_Projectile_Revolver* Drone_Revolve::CreateMine() {
+    return Create<Drone_Projectile_Revolver>(*this, _revolve);
+}
 
-Drone_Projectile_Revolver* Drone_Revolve::FindMine() { return FindOrCreate(*this, _listRevolve, _revolve); }
+Drone_Projectile_Revolver* Drone_Revolve::FindMine() {
+    return FindOrCreate(*this, _listRevolve, _revolve);
+}
 
-void Drone_Revolve::Fire2() { StartCoroutine(IEBurst()); }
+void Drone_Revolve::Fire2() {
+    StartCoroutine(IEBurst());
+}
 
 platform::Routine Drone_Revolve::IEBurst() {
     int n = _iFireCount - 1;
@@ -176,9 +187,13 @@ bool Drone_Sniper::IsAttackRange() {
     return static_cast<bool>(_targetEnemy);
 }
 
-Drone_Projectile_Sniper* Drone_Sniper::CreateMine() { return Create<Drone_Projectile_Sniper>(*this, _bullet); }
+Drone_Projectile_Sniper* Drone_Sniper::CreateMine() {
+    return Create<Drone_Projectile_Sniper>(*this, _bullet);
+}
 
-Drone_Projectile_Sniper* Drone_Sniper::FindMine() { return FindOrCreate(*this, _listRevolve, _bullet); }
+Drone_Projectile_Sniper* Drone_Sniper::FindMine() {
+    return FindOrCreate(*this, _listRevolve, _bullet);
+}
 
 void Drone_Sniper::Fire2() {
     Enemy* target = _targetEnemy.get();

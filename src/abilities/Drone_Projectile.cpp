@@ -17,11 +17,15 @@ namespace qm {
 
 namespace {
 
-bool Enabled(const platform::Collider* c) { return c && c->enabled() && c->gameObject()->activeInHierarchy(); }
+bool Enabled(const platform::Collider* c) {
+    return c && c->enabled() && c->gameObject()->activeInHierarchy();
+}
 
 }  // namespace
 
-void Drone_Projectile::SetTargetEnemy(Enemy* enemy) { _targetEnemy = enemy; }
+void Drone_Projectile::SetTargetEnemy(Enemy* enemy) {
+    _targetEnemy = enemy;
+}
 
 void Drone_Projectile::Hit(platform::Collider* col) {
     if (CollisionManager* rules = CollisionManager::_this.get()) rules->CollisionDroneToEnemy(this, col);
@@ -108,7 +112,8 @@ void Drone_Projectile_Laser::Fire(const platform::Vector3& pos) {
         scheduler->StartUpdateCoroutine(IELaser(this, pos), gameObject());
 }
 
-platform::Routine Drone_Projectile_Laser::IELaser(platform::Ref<Drone_Projectile_Laser> self, platform::Vector3 pos) {
+platform::Routine Drone_Projectile_Laser::IELaser(platform::Ref<Drone_Projectile_Laser> self,
+                                                  platform::Vector3 pos) {
     while (self && self->gameObject()->activeInHierarchy()) {
         const platform::Transform* aim = TransformOf(self->_transLaserRotation);
         const platform::Vector3 dir = aim ? aim->forward() : self->transform()->forward();

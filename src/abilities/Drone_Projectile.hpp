@@ -54,13 +54,16 @@ class Drone_Projectile_Fire : public Drone_Projectile {
 
     Drone_Projectile_Fire();
     int32_t BulletDmg() const override { return _iBulletDmg; }
-    void BulletDmg(int32_t v) override { _iBulletDmg = static_cast<int32_t>(_fInterval * static_cast<float>(v)); }
+    void BulletDmg(int32_t v) override {
+        _iBulletDmg = static_cast<int32_t>(_fInterval * static_cast<float>(v));
+    }
     void Fire(const platform::Vector3& pos, const platform::Vector3& target) override;
     void DisableObj();
     void DisableObj2();
     void OnTriggerEnter(platform::Collider* other) override;
     void OnTriggerExit(platform::Collider* other) override;
-    static platform::Routine IEBurn(platform::Ref<Drone_Projectile_Fire> self, platform::Ref<platform::Collider> col);
+    static platform::Routine IEBurn(platform::Ref<Drone_Projectile_Fire> self,
+                                    platform::Ref<platform::Collider> col);
 
   private:
     bool Burning(const platform::Collider* col) const;

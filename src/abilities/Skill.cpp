@@ -13,9 +13,13 @@
 
 namespace qm {
 
-Skill::Skill() { RegisterMethod("DisableObj", &Skill::DisableObj); }
+Skill::Skill() {
+    RegisterMethod("DisableObj", &Skill::DisableObj);
+}
 
-void Skill::SetPlayer(Player* player) { _player = player; }
+void Skill::SetPlayer(Player* player) {
+    _player = player;
+}
 
 void Skill::PlaySound(const std::string& name) const {
     if (AudioManager* audio = AudioManager::_this.get()) audio->PlaySFX(name, false, std::function<void()>());
@@ -26,7 +30,8 @@ void Skill::HitCollider(platform::Collider* col) {
 }
 
 void Skill::HitArea(const platform::Vector3& centre, float fRadius) {
-    if (CollisionManager* rules = CollisionManager::_this.get()) rules->CollisionSphereSkillToEnemy(this, centre, fRadius);
+    if (CollisionManager* rules = CollisionManager::_this.get())
+        rules->CollisionSphereSkillToEnemy(this, centre, fRadius);
 }
 
 void Skill::StartOnScheduler(platform::Routine routine) {
@@ -34,9 +39,12 @@ void Skill::StartOnScheduler(platform::Routine routine) {
         scheduler->StartUpdateCoroutine(std::move(routine), gameObject());
 }
 
-void Skill::DisableObj() { gameObject()->SetActive(false); }
+void Skill::DisableObj() {
+    gameObject()->SetActive(false);
+}
 
-platform::Routine Skill::IEStraight(platform::Ref<Skill> self, platform::Vector3 dir, float fSpeed, float fStopDis) {
+platform::Routine Skill::IEStraight(platform::Ref<Skill> self, platform::Vector3 dir, float fSpeed,
+                                    float fStopDis) {
     bool first = true;
     float left = fStopDis;
     while (self) {
@@ -58,9 +66,9 @@ platform::Routine Skill::IEStraight(platform::Ref<Skill> self, platform::Vector3
     }
 }
 
-platform::Routine Skill::IEBezier(platform::Ref<Skill> self, platform::Vector3 start, platform::Vector3 target,
-                                  platform::Vector3 centre, float /*fDistance*/, float fFlyingTime,
-                                  SkillActions actions) {
+platform::Routine Skill::IEBezier(platform::Ref<Skill> self, platform::Vector3 start,
+                                  platform::Vector3 target, platform::Vector3 centre, float /*fDistance*/,
+                                  float fFlyingTime, SkillActions actions) {
     float t = 0;
     while (self) {
         t = fFlyingTime > 0 ? std::min(t + platform::Time::deltaTime() / fFlyingTime, 1.0f) : 1.0f;

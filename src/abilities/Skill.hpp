@@ -48,10 +48,12 @@ class Skill : public platform::Component {
     void OnDestroy() override { CancelInvoke(); }
 
     virtual void Stop() {}
-    virtual void FireSkill(platform::Transform* /*trans*/, int32_t /*iAt*/, const SkillActions& /*actions*/) {}
+    virtual void FireSkill(platform::Transform* /*trans*/, int32_t /*iAt*/, const SkillActions& /*actions*/) {
+    }
     virtual void FireSkill(platform::Transform* /*trans*/, const platform::Vector3& /*dir*/, int32_t /*iAt*/,
                            const SkillActions& /*actions*/) {}
-    virtual void FireSkill(const platform::Vector3& /*pos*/, int32_t /*iAt*/, const SkillActions& /*actions*/) {}
+    virtual void FireSkill(const platform::Vector3& /*pos*/, int32_t /*iAt*/,
+                           const SkillActions& /*actions*/) {}
     virtual void FireSkill(const platform::Vector3& /*pos*/, const platform::Vector3& /*dirOrPoint*/,
                            int32_t /*iAt*/, const SkillActions& /*actions*/) {}
 
@@ -60,9 +62,9 @@ class Skill : public platform::Component {
                                         float fStopDis);
     // Quadratic curve from start through the control point to the target over fFlyingTime
     // scaled seconds; calls each action at the end. Stepped by the game's scheduler.
-    static platform::Routine IEBezier(platform::Ref<Skill> self, platform::Vector3 start, platform::Vector3 target,
-                                      platform::Vector3 centre, float fDistance, float fFlyingTime,
-                                      SkillActions actions);
+    static platform::Routine IEBezier(platform::Ref<Skill> self, platform::Vector3 start,
+                                      platform::Vector3 target, platform::Vector3 centre, float fDistance,
+                                      float fFlyingTime, SkillActions actions);
 
     void SetPlayer(Player* player);
     int32_t GetAttack() const { return _iAt; }

@@ -6,6 +6,12 @@ namespace qm {
 
 enum class SkillState : int32_t { POSSIBLE = 0, IMPOSSIBLE = 1, WAITING = 2, CANCLE = 3 };
 
-enum class SkillFireType : int32_t { IMMEDIATELY = 0, DIRECTION = 1, POSITION = 2, FIXED_CIRCLE = 3, FIXED_RECT = 4 };
+enum class SkillFireType : int32_t {
+    IMMEDIATELY = 0,
+    DIRECTION = 1,
+    POSITION = 2,
+    FIXED_CIRCLE = 3,
+    FIXED_RECT = 4
+};
 
 }  // namespace qm

@@ -34,7 +34,9 @@ void Shake(float power) {
     if (CameraMovement* camera = CameraMovement::_this.get()) camera->Shake(power);
 }
 
-platform::Vector3 Ground(const platform::Vector3& p) { return {p.x, 0, p.z}; }
+platform::Vector3 Ground(const platform::Vector3& p) {
+    return {p.x, 0, p.z};
+}
 
 }  // namespace
 
@@ -97,7 +99,9 @@ void Skill_Grenade::Fire() {
     PlaySound("fx_skill_granade_boom");
 }
 
-void Skill_Grenade::Finish() { gameObject()->SetActive(false); }
+void Skill_Grenade::Finish() {
+    gameObject()->SetActive(false);
+}
 
 // [SECTION] self buff
 
@@ -116,8 +120,7 @@ void Skill_Guardian::FireSkill(platform::Transform* trans, int32_t /*iAt*/, cons
     StartOnScheduler(IESkillDuration(this, RefOf(trans)));
 }
 
-platform::Routine Skill_Guardian::IESkillDuration(platform::Ref<Skill_Guardian> self,
-                                                  TransformRef trans) {
+platform::Routine Skill_Guardian::IESkillDuration(platform::Ref<Skill_Guardian> self, TransformRef trans) {
     if (!self) co_return;
     Player* player = self->_player.get();
     float t = 0;
@@ -205,9 +208,12 @@ void Skill_Hyper_Beam::OnTriggerEnter(platform::Collider* other) {
 
 // [SECTION] strike
 
-Skill_Orbital_Laser::Skill_Orbital_Laser() { RegisterMethod("FireSkillFinish", &Skill_Orbital_Laser::FireSkillFinish); }
+Skill_Orbital_Laser::Skill_Orbital_Laser() {
+    RegisterMethod("FireSkillFinish", &Skill_Orbital_Laser::FireSkillFinish);
+}
 
-void Skill_Orbital_Laser::FireSkill(const platform::Vector3& pos, int32_t iAt, const SkillActions& /*actions*/) {
+void Skill_Orbital_Laser::FireSkill(const platform::Vector3& pos, int32_t iAt,
+                                    const SkillActions& /*actions*/) {
     _iAt = 0;
     std::vector<Enemy*> inside;
     if (const CollisionManager* rules = CollisionManager::_this.get())
@@ -215,7 +221,8 @@ void Skill_Orbital_Laser::FireSkill(const platform::Vector3& pos, int32_t iAt, c
     if (!inside.empty()) {
         const int count = static_cast<int>(inside.size());
         _iAt = iAt / count;
-        const std::vector<float> order = FunctionManager::NoOverlapChoose(std::vector<float>(inside.size(), 1.0f), count);
+        const std::vector<float> order =
+            FunctionManager::NoOverlapChoose(std::vector<float>(inside.size(), 1.0f), count);
         for (float index : order) {
             const auto i = static_cast<std::size_t>(index);
             if (i < inside.size()) HitCollider(inside[i]->GetTartgetCollider());
@@ -231,7 +238,9 @@ void Skill_Orbital_Laser::FireSkill(const platform::Vector3& pos, int32_t iAt, c
     Invoke("FireSkillFinish", 5);
 }
 
-void Skill_Orbital_Laser::FireSkillFinish() { gameObject()->SetActive(false); }
+void Skill_Orbital_Laser::FireSkillFinish() {
+    gameObject()->SetActive(false);
+}
 
 // [SECTION] single shot
 

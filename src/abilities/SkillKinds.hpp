@@ -10,7 +10,7 @@ namespace platform {
 class BoxCollider;
 class CapsuleCollider;
 class Material;
-}
+}  // namespace platform
 
 namespace qm {
 

@@ -32,7 +32,9 @@ namespace {
 
 constexpr int kPoolSize = 5;
 
-JoyStickMovement* Stick() { return JoyStickMovement::_this.get(); }
+JoyStickMovement* Stick() {
+    return JoyStickMovement::_this.get();
+}
 
 void Show(platform::Component* c, bool show) {
     if (c) c->gameObject()->SetActive(show);
@@ -52,7 +54,9 @@ bool SkillManager::FireTypeOf(const std::string& strNo, SkillFireType& type) {
     return true;
 }
 
-float SkillManager::GetSkillCharge() const { return _skillData ? _skillData->Skill_Charge : 0.0f; }
+float SkillManager::GetSkillCharge() const {
+    return _skillData ? _skillData->Skill_Charge : 0.0f;
+}
 
 Skill* SkillManager::FindTemplate(const std::string& strNo) const {
     for (const auto& ref : _listSkillPref)
@@ -66,8 +70,12 @@ void SkillManager::ChooseRange() {
     if (!skill) return;
     switch (skill->_eRangeType) {
         case SkillRangeType::SECTOR:
-        case SkillRangeType::CIRCLE: _skillRange = _skillRangeCircle; break;
-        case SkillRangeType::RECTANGLE: _skillRange = _skillRangeLine; break;
+        case SkillRangeType::CIRCLE:
+            _skillRange = _skillRangeCircle;
+            break;
+        case SkillRangeType::RECTANGLE:
+            _skillRange = _skillRangeLine;
+            break;
     }
 }
 
@@ -166,7 +174,8 @@ platform::Routine SkillManager::IESkillCheck(platform::Ref<SkillManager> self) {
         const StageManager* stages = StageManager::_this.get();
         const Player* player = m._player.get();
         const JoyStickMovement* stick = Stick();
-        if (m._eSkillState != SkillState::IMPOSSIBLE && stages && stages->_bStageStart && player && !player->_bDead) {
+        if (m._eSkillState != SkillState::IMPOSSIBLE && stages && stages->_bStageStart && player &&
+            !player->_bDead) {
             const bool hold = stick && stick->IsDoubleClick();
             switch (m._eSkillState) {
                 case SkillState::POSSIBLE:
@@ -190,7 +199,8 @@ platform::Routine SkillManager::IESkillCheck(platform::Ref<SkillManager> self) {
                 case SkillState::CANCLE:
                     if (!hold) m._eSkillState = SkillState::POSSIBLE;
                     break;
-                case SkillState::IMPOSSIBLE: break;
+                case SkillState::IMPOSSIBLE:
+                    break;
             }
         }
         co_yield nullptr;
@@ -269,7 +279,8 @@ void SkillManager::EnableSkillRange(SkillFireType eFireType) {
             }
             showLine();
             break;
-        case SkillFireType::FIXED_CIRCLE: break;
+        case SkillFireType::FIXED_CIRCLE:
+            break;
     }
 }
 
@@ -287,12 +298,15 @@ void SkillManager::DisableSkillRange() {
     range->gameObject()->SetActive(false);
     switch (range->RangeType()) {
         case SkillFireType::IMMEDIATELY:
-        case SkillFireType::POSITION: RestartMoveStick(); break;
+        case SkillFireType::POSITION:
+            RestartMoveStick();
+            break;
         case SkillFireType::DIRECTION:
             if (JoyStickMovement* stick = Stick()) stick->DisableSkillJoyStick();
             RestartMoveStick();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -343,7 +357,8 @@ void SkillManager::FireSkill(const std::string& strNo) {
         Skill* skill = GetSkill();
         if (skill) {
             skill->gameObject()->SetActive(true);
-            const int32_t damage = strNo == "10" ? 0 : player->GetSkillAttack() * (_skillData ? _skillData->Skill_At : 0);
+            const int32_t damage =
+                strNo == "10" ? 0 : player->GetSkillAttack() * (_skillData ? _skillData->Skill_At : 0);
             if (strNo == "10") {
                 skill->SetPlayer(player);
                 skill->FireSkill(me, 0, {});
@@ -382,12 +397,13 @@ void SkillManager::FireSkill(const std::string& strNo) {
                 player->Invincible(true, GameDataDefine::_gSkillInvincibleTime);
                 player->SetState(PlayerState::IDLE);
             }
-            battle::Trace(world(), fmt::format("skill: cast skill \"{}\" (damage {}, sound {})", strNo, damage,
-                                               _skillData ? _skillData->Skill_Sound : ""));
+            battle::Trace(world(), fmt::format("skill: cast skill \"{}\" (damage {}, sound {})", strNo,
+                                               damage, _skillData ? _skillData->Skill_Sound : ""));
         }
     }
     if (_skillData)
-        if (AudioManager* audio = AudioManager::_this.get()) audio->PlaySFX(_skillData->Skill_Sound, false, std::function<void()>());
+        if (AudioManager* audio = AudioManager::_this.get())
+            audio->PlaySFX(_skillData->Skill_Sound, false, std::function<void()>());
 }
 
 void SkillManager::FireSkillFinishAction() {

@@ -70,7 +70,8 @@ void Skill_Dummy::FireSkill(const platform::Vector3& pos, int32_t iAt, const Ski
     }
     const platform::Vector3 centre{pos.x, 0, pos.z};
     transform()->SetPosition(Navigable(centre));
-    StartCoroutine(IEDummy(centre, _vec2RangeLine.x, _fSkillDurationTime, _fSkillDurationTime - _fEffectTime));
+    StartCoroutine(
+        IEDummy(centre, _vec2RangeLine.x, _fSkillDurationTime, _fSkillDurationTime - _fEffectTime));
 }
 
 void Skill_Dummy::ReleaseEnemies() {
@@ -83,7 +84,8 @@ void Skill_Dummy::ReleaseEnemies() {
         if (Enemy* e = ref.get(); e && e->GetTargetTrans() == transform()) e->SetTarget(back);
 }
 
-platform::Routine Skill_Dummy::IEDummy(platform::Vector3 centre, float fRadius, float fDuration, float fChangeTime) {
+platform::Routine Skill_Dummy::IEDummy(platform::Vector3 centre, float fRadius, float fDuration,
+                                       float fChangeTime) {
     float left = fDuration;
     float change = fChangeTime;
     while (left > 0) {
@@ -123,14 +125,15 @@ void Skill_High_Octave_Child::SetParent(Skill_High_Octave* parent) {
     if (!_skillParent) _skillParent = parent;
 }
 
-void Skill_High_Octave_Child::FireSkill(const platform::Vector3& pos, const platform::Vector3& dir, int32_t iAt,
-                                        const SkillActions& /*actions*/) {
+void Skill_High_Octave_Child::FireSkill(const platform::Vector3& pos, const platform::Vector3& dir,
+                                        int32_t iAt, const SkillActions& /*actions*/) {
     transform()->SetPosition(pos);
     if (platform::math::Magnitude(dir) > 0) transform()->SetForward(dir);
     transform()->SetLocalScale({1, 1, 1});
     const int k = platform::Random::Range(0, 5);
     for (std::size_t i = 0; i < _arrShape.size(); ++i) Show(_arrShape[i], static_cast<int>(i) == k);
-    const float percent = static_cast<std::size_t>(k) < _arrDamagePercent.size() ? _arrDamagePercent[k] : 1.0f;
+    const float percent =
+        static_cast<std::size_t>(k) < _arrDamagePercent.size() ? _arrDamagePercent[k] : 1.0f;
     _iAt = static_cast<int32_t>(static_cast<float>(iAt) * percent);
     const Skill_High_Octave* owner = _skillParent.get();
     const float reach = owner ? owner->_vec2RangeLine.y : _vec2RangeLine.y;
@@ -158,7 +161,8 @@ platform::Routine Skill_High_Octave_Child::IEMove(platform::Ref<Skill_High_Octav
         travelled += d;
         const float s = std::sin(travelled);
         t->SetPosition(t->position() + forward * d);
-        if (platform::Time::timeScale() > 0) t->SetPosition(t->position() + t->right() * ((s - sPrev) * fSway));
+        if (platform::Time::timeScale() > 0)
+            t->SetPosition(t->position() + t->right() * ((s - sPrev) * fSway));
         sPrev = s;
         co_yield nullptr;
     }
@@ -168,7 +172,8 @@ void Skill_High_Octave_Child::OnTriggerEnter(platform::Collider* other) {
     if (!other) return;
     if (other->CompareTag("Enemy")) {
         HitCollider(other);
-        if (EffectManager* effects = EffectManager::_this.get()) effects->FindUnusedSkillHitEffect(transform()->position());
+        if (EffectManager* effects = EffectManager::_this.get())
+            effects->FindUnusedSkillHitEffect(transform()->position());
         gameObject()->SetActive(false);
     } else if (other->CompareTag("wall")) {
         gameObject()->SetActive(false);
@@ -221,9 +226,12 @@ platform::Routine Skill_High_Octave::IECreateSoundWave(TransformRef trans, platf
 
 // [SECTION] turret
 
-Skill_RailGunTurret::Skill_RailGunTurret() { RegisterMethod("DisableCol", &Skill_RailGunTurret::DisableCol); }
+Skill_RailGunTurret::Skill_RailGunTurret() {
+    RegisterMethod("DisableCol", &Skill_RailGunTurret::DisableCol);
+}
 
-void Skill_RailGunTurret::FireSkill(const platform::Vector3& pos, int32_t iAt, const SkillActions& /*actions*/) {
+void Skill_RailGunTurret::FireSkill(const platform::Vector3& pos, int32_t iAt,
+                                    const SkillActions& /*actions*/) {
     _iAt = iAt;
     if (platform::Collider* col = _col.get()) col->SetEnabled(false);
     _fLifeTime = _fSkillDurationTime;
@@ -234,13 +242,21 @@ void Skill_RailGunTurret::FireSkill(const platform::Vector3& pos, int32_t iAt, c
         _myTransform = gameObject();
         platform::Ref<Skill_RailGunTurret> self(this);
         if (AnimationFunction* relay = _animFunc.get())
-            relay->SetAction({[self] { if (self) self->AppearFinish(); }, [self] { if (self) self->Fire(); },
-                              [self] { if (self) self->FireFinish(); }});
+            relay->SetAction({[self] {
+                                  if (self) self->AppearFinish();
+                              },
+                              [self] {
+                                  if (self) self->Fire();
+                              },
+                              [self] {
+                                  if (self) self->FireFinish();
+                              }});
         if (Bullet_CollisionAction* contacts = _collisionAction.get())
             contacts->SetAction(std::function<void(platform::Collider*)>([self](platform::Collider* c) {
                 if (self) self->CollisionAction(c);
             }));
-        if (platform::GameObject* ring = _goIndicator.get()) ring->transform()->SetLocalScale(platform::Vector3(1, 1, 1) * _fFindRange);
+        if (platform::GameObject* ring = _goIndicator.get())
+            ring->transform()->SetLocalScale(platform::Vector3(1, 1, 1) * _fFindRange);
     }
     transform()->SetPosition(pos);
     Show(_goIndicator, true);
@@ -318,7 +334,9 @@ void Skill_RailGunTurret::Update() {
     }
 }
 
-void Skill_RailGunTurret::AppearFinish() { SetAnim(TurretState::IDLE); }
+void Skill_RailGunTurret::AppearFinish() {
+    SetAnim(TurretState::IDLE);
+}
 
 void Skill_RailGunTurret::Fire() {
     if (platform::Collider* col = _col.get()) col->SetEnabled(true);
@@ -385,8 +403,8 @@ Skill_ShockHandGrenade::Skill_ShockHandGrenade() {
     RegisterMethod("FinishAction3", &Skill_ShockHandGrenade::FinishAction3);
 }
 
-void Skill_ShockHandGrenade::FireSkill(const platform::Vector3& pos, const platform::Vector3& target, int32_t iAt,
-                                       const SkillActions& /*actions*/) {
+void Skill_ShockHandGrenade::FireSkill(const platform::Vector3& pos, const platform::Vector3& target,
+                                       int32_t iAt, const SkillActions& /*actions*/) {
     if (platform::GameObject* e = _goEffect.get()) {
         if (_vec3OriScale == platform::Vector3(0, 0, 0)) _vec3OriScale = e->transform()->localScale();
     }
@@ -394,15 +412,18 @@ void Skill_ShockHandGrenade::FireSkill(const platform::Vector3& pos, const platf
     Show(_goSpinObj, true);
     Show(_goStopObj, false);
     Show(_goEffect, false);
-    if (platform::GameObject* e = _goEffect.get()) e->transform()->SetLocalScale(_vec3OriScale * _vec2RangeLine.x);
+    if (platform::GameObject* e = _goEffect.get())
+        e->transform()->SetLocalScale(_vec3OriScale * _vec2RangeLine.x);
     transform()->SetPosition(pos);
     const platform::Vector3 T{target.x, 0, target.z};
     const float L = platform::math::Distance(T, pos);
     const platform::Vector3 u = platform::math::Normalized(T - pos);
     const platform::Vector3 M = pos + u * L * 0.5f;
     platform::Ref<Skill_ShockHandGrenade> self(this);
-    StartOnScheduler(IEBezier(this, pos, T, platform::Vector3(M.x, _fSkillHeight, M.z), L, _fFlyingTime,
-                              {[self] { if (self) self->FinishAction(); }}));
+    StartOnScheduler(
+        IEBezier(this, pos, T, platform::Vector3(M.x, _fSkillHeight, M.z), L, _fFlyingTime, {[self] {
+                     if (self) self->FinishAction();
+                 }}));
 }
 
 void Skill_ShockHandGrenade::FinishAction() {
@@ -422,6 +443,8 @@ void Skill_ShockHandGrenade::FinishAction2() {
     PlaySound("fx_skill_taser_boom");
 }
 
-void Skill_ShockHandGrenade::FinishAction3() { gameObject()->SetActive(false); }
+void Skill_ShockHandGrenade::FinishAction3() {
+    gameObject()->SetActive(false);
+}
 
 }  // namespace qm

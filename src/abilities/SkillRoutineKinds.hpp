@@ -15,7 +15,7 @@
 namespace platform {
 class Animator;
 class Collider;
-}
+}  // namespace platform
 
 namespace qm {
 

@@ -6,7 +6,9 @@
 
 namespace qm {
 
-SkillUI::SkillUI() { RegisterMethod("ResetSkillGageAnimation", &SkillUI::ResetSkillGageAnimation); }
+SkillUI::SkillUI() {
+    RegisterMethod("ResetSkillGageAnimation", &SkillUI::ResetSkillGageAnimation);
+}
 
 void SkillUI::Init(const std::string& /*strSkillNo*/) {
     if (platform::Animator* anim = _animSkillGage.get()) anim->gameObject()->SetActive(true);

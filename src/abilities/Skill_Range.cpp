@@ -58,9 +58,13 @@ void Skill_Range::SetFixedRect(const platform::Vector3& pos, float fWidth, float
     SetPosition(pos);
 }
 
-platform::Vector3 Skill_Range::GetRangeDir() const { return transform()->forward(); }
+platform::Vector3 Skill_Range::GetRangeDir() const {
+    return transform()->forward();
+}
 
-platform::Vector3 Skill_Range::GetRangePos() const { return transform()->position(); }
+platform::Vector3 Skill_Range::GetRangePos() const {
+    return transform()->position();
+}
 
 platform::Vector3 Skill_Range::GetRangeLineFinishPos() const {
     const float length = _imgLine ? _imgLine->transform()->localScale().y : 0.0f;
@@ -79,8 +83,10 @@ platform::Routine Skill_Range::IEDrawLineRange(platform::Ref<Skill_Range> self) 
 platform::Routine Skill_Range::IEDrawLineRange_PC(platform::Ref<Skill_Range> self) {
     while (self) {
         const float turn = 100.0f * platform::Time::unscaledDeltaTime();
-        if (platform::Input::GetKey(platform::KeyCode::A)) self->transform()->Rotate(platform::math::kUp, -turn);
-        if (platform::Input::GetKey(platform::KeyCode::D)) self->transform()->Rotate(platform::math::kUp, turn);
+        if (platform::Input::GetKey(platform::KeyCode::A))
+            self->transform()->Rotate(platform::math::kUp, -turn);
+        if (platform::Input::GetKey(platform::KeyCode::D))
+            self->transform()->Rotate(platform::math::kUp, turn);
         co_yield nullptr;
     }
 }

@@ -12,6 +12,8 @@ inline platform::Transform* TransformOf(const TransformRef& ref) {
     return go ? go->transform() : nullptr;
 }
 
-inline TransformRef RefOf(platform::Transform* t) { return TransformRef(t ? t->gameObject() : nullptr); }
+inline TransformRef RefOf(platform::Transform* t) {
+    return TransformRef(t ? t->gameObject() : nullptr);
+}
 
 }  // namespace qm

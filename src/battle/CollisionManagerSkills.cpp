@@ -27,13 +27,15 @@ void CollisionManager::CollisionSkillToEnemy(Skill* skill, platform::Collider* c
     if (!skill) return;
     Enemy* enemy = FindEnemy(col, false);
     if (Unhittable(enemy)) return;
-    for (const EnemySpecialStateData& entry : skill->_listEnemySpecialState) CollisionSkillToEnemy2(skill, entry, enemy);
+    for (const EnemySpecialStateData& entry : skill->_listEnemySpecialState)
+        CollisionSkillToEnemy2(skill, entry, enemy);
     const int32_t damage = skill->_iAt;
     ShowDamage(enemy->GetFloatingTextPos(), damage, GameDataDefine::_gColorNormal, false);
     const bool wasAlive = !enemy->IsDead();
     enemy->UseHp(-damage);
     if (enemy->IsDead() && IsSkillFireTutorial())
-        if (TutorialManager* tutorial = TutorialManager::_this.get()) tutorial->FinishBattleTutorial(kSkillFireTutorial);
+        if (TutorialManager* tutorial = TutorialManager::_this.get())
+            tutorial->FinishBattleTutorial(kSkillFireTutorial);
     EnemyDeadRelicCheckSkillOrDrone(enemy);
     NoteEnemyHit(enemy, damage, wasAlive);
 }
@@ -45,19 +47,23 @@ void CollisionManager::CollisionSkillToEnemy2(Skill* skill, const EnemySpecialSt
             if (enemy->IsStop() || data._listValue.empty()) return;
             const platform::Vector3 e = enemy->transform()->position();
             const platform::Vector3 s = skill->transform()->position();
-            enemy->KnockBack(platform::math::Normalized(e - platform::Vector3(s.x, e.y, s.z)), data._listValue[0], false);
+            enemy->KnockBack(platform::math::Normalized(e - platform::Vector3(s.x, e.y, s.z)),
+                             data._listValue[0], false);
             break;
         }
         case EnemySpecialState::STUN:
             if (SpecialState* states = _scrSpecialState.get())
                 states->ApplySpecialState(EnemySpecialState::STUN, enemy, data._listValue);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
-void CollisionManager::CollisionSphereSkillToEnemy(Skill* skill, const platform::Vector3& centre, float fRadius) {
-    for (Enemy* e : CollisionCircleToEnemyList(centre, fRadius)) CollisionSkillToEnemy(skill, e->GetTartgetCollider());
+void CollisionManager::CollisionSphereSkillToEnemy(Skill* skill, const platform::Vector3& centre,
+                                                   float fRadius) {
+    for (Enemy* e : CollisionCircleToEnemyList(centre, fRadius))
+        CollisionSkillToEnemy(skill, e->GetTartgetCollider());
 }
 
 void CollisionManager::CollisionDroneToEnemy(Drone_Projectile* bullet, platform::Collider* col) {

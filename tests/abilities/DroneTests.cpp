@@ -3,9 +3,9 @@
 // mines with the walkable test and the fuse, the revolving burst, the timed sniper hit).
 #include <algorithm>
 
+#include "SkillFixture.hpp"
 #include "abilities/DroneKinds.hpp"
 #include "platform/physics/BoxCollider.hpp"
-#include "SkillFixture.hpp"
 
 namespace qm::test {
 namespace {

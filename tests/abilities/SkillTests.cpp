@@ -3,15 +3,15 @@
 // skill number with its form, damage, invincibility and sound, and the timelines of the kinds.
 #include <algorithm>
 
+#include "SkillFixture.hpp"
 #include "abilities/SkillKinds.hpp"
 #include "abilities/SkillRoutineKinds.hpp"
 #include "content/abilities/Register.hpp"
 #include "content/battle/weapons/WeaponContent.hpp"
-#include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/core/TimeManager.hpp"
 #include "foundation/tables/CharacterRows.hpp"
+#include "foundation/tables/JsonData_Total.hpp"
 #include "platform/render/Renderer.hpp"
-#include "SkillFixture.hpp"
 
 namespace qm::test {
 namespace {
@@ -48,7 +48,8 @@ class Skills : public SkillWorld {
     }
     bool Traced(const std::string& text) const {
         const auto& lines = const_cast<platform::World&>(world).trace().lines();
-        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
     int ActiveClones() {
         int n = 0;
@@ -130,8 +131,11 @@ TEST_F(Skills, EveryNumberAimsWithItsMarkerAndCastsWithItsForm) {
                            skills()._skillData->Skill_Sound + ")"));
         EXPECT_GE(ActiveClones(), no == "3" ? before : before + 1);
         // The kinds that keep their damage show the argument they were handed.
-        for (const auto& s : skills()._listSkillClone)
-            if (s && s->gameObject()->activeSelf() && no != "3" && no != "6" && no != "10") EXPECT_EQ(s->_iAt, damage);
+        for (const auto& s : skills()._listSkillClone) {
+            if (s && s->gameObject()->activeSelf() && no != "3" && no != "6" && no != "10") {
+                EXPECT_EQ(s->_iAt, damage);
+            }
+        }
         StepSeconds(no == "8" ? 2.0f : 1.6f);
         EXPECT_FALSE(player->IsInvincible()) << "1.5 s of invincibility (the dash: its duration more)";
         StepSeconds(1.5f);
@@ -211,7 +215,8 @@ TEST_F(Skills, MarkersFollowTheKeysPerFrameAndThePointerOnlyOverFloor) {
     circle.SetCircle({0, 0, 0}, 8, true);
     Step(1);
     const Vector3 start = player->GetMyTransform()->position();
-    EXPECT_NEAR(platform::math::Distance(circle.GetRangePos(), {start.x, 0, start.z}), 0, 1e-4f) << "starts at the player";
+    EXPECT_NEAR(platform::math::Distance(circle.GetRangePos(), {start.x, 0, start.z}), 0, 1e-4f)
+        << "starts at the player";
     input().KeyDown(platform::KeyCode::W);
     Step(10);
     input().KeyUp(platform::KeyCode::W);
@@ -380,7 +385,7 @@ TEST_F(Skills, TurretPicksTheNearestNearSideAndTiesGoToTheLaterEnemy) {
     Begin();
     skills().testskillset("9");
     const Vector3 at = player->GetMyTransform()->position() + Vector3(0, 0, 6);
-    Enemy* small = Target(at + Vector3(0, 0, 4), 1000, 0.5f);  // near side at 3.5
+    Enemy* small = Target(at + Vector3(0, 0, 4), 1000, 0.5f);   // near side at 3.5
     Enemy* big = Target(at + Vector3(4.5f, 0, 0), 1000, 1.0f);  // near side at 3.5
     Enemy* farther = Target(at + Vector3(-5, 0, 0), 1000, 0.5f);
     Appear();
@@ -469,7 +474,8 @@ TEST_F(Skills, SkillDamageTakesTheSkillAttackTalent) {
     const CharacterTalentData* talent = characters->FindPlayerCommonStatData(5);
     ASSERT_NE(talent, nullptr);
     const float rate = 1 + talent->Effect_Value * 3;
-    EXPECT_EQ(player->GetSkillAttack(), static_cast<int32_t>(rate * static_cast<float>(player->GetRelicAttack())));
+    EXPECT_EQ(player->GetSkillAttack(),
+              static_cast<int32_t>(rate * static_cast<float>(player->GetRelicAttack())));
     EXPECT_GT(player->GetSkillAttack(), player->GetRelicAttack());
 }
 
@@ -478,7 +484,8 @@ TEST_F(Skills, CastsWhileEveryPooledObjectIsActiveGrowThePool) {
     skills().testskillset("10");
     EXPECT_EQ(skills()._listSkillClone.size(), 5u);
     for (int i = 0; i < 6; ++i) skills().FireSkill("10");
-    EXPECT_EQ(skills()._listSkillClone.size(), 6u) << "the guardian never ends its object: a new one per cast";
+    EXPECT_EQ(skills()._listSkillClone.size(), 6u)
+        << "the guardian never ends its object: a new one per cast";
 }
 
 }  // namespace
