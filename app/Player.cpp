@@ -8,6 +8,8 @@
 #include "app/PlayerTitle.hpp"
 #include "content/ContentRegistry.hpp"
 #include "content/scenes/Scenes.hpp"
+#include "app/AutoPlayer.hpp"
+#include "content/battle/SeamAutoPlay.hpp"
 #include "content/title/TitleScreens.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
@@ -71,7 +73,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     content::RegisterAll(world);
     content::scenes::ClearSceneWalk();
     if (std::string error; !options.mode.empty() &&
-                           !content::scenes::SetSceneWalk(options.mode, options.chapter, options.challenge, &error)) {
+                           !content::scenes::SetSceneWalk(options.mode, options.chapter, options.challenge, &error, options.hell)) {
         out << "error: " << error << std::endl;
         result.exitCode = 2;
         return result;
@@ -90,7 +92,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     // The title runs the sign-in chain unless a developer walk was asked for.
     const bool signInTitle = options.firstScene == "TitleScene" && options.mode.empty();
     content::title::SetSignInTitle(signInTitle);
+    content::battle::SetSeamAutoPlay(!options.autoplay);
     PlayerTitle title;
+    AutoPlayer autoPlayer;
     if (signInTitle && !title.Start(options, world, out)) {
         result.exitCode = 2;
         return result;
@@ -104,9 +108,11 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     }
     while (result.frames < options.frames && !world.quitRequested()) {
         if (signInTitle) title.BeforeFrame(world);
+        if (options.autoplay) autoPlayer.BeforeFrame(world);
         world.Step(options.step);
         ++result.frames;
         title.AfterFrame(world);
+        if (options.autoplay) autoPlayer.AfterFrame(world);
     }
     result.traceHash = world.trace().Hash();
     // Script events that could not be carried out were reported as errors; the run fails.

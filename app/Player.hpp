@@ -22,7 +22,10 @@ struct PlayerOptions {
     std::string mode;
     int chapter = 1;
     std::string challenge;
+    bool hell = false;  // the chapter's hell difficulty
     std::string inputScript;  // timed pointer and key events (README "Input scripts"); empty: none
+    // The unattended player plays the battle through the input queue (app/AutoPlayer.hpp).
+    bool autoplay = false;
     // The sign-in title (TitleScene without --mode): the game server's address (empty: a
     // development server in-process, its database in the persistent folder), the account
     // the default taps choose (guest, google, apple) and the scripted outcome of a Google or

@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kIntroTapAfter = 2.5;  // the intro takes touches 2 s after it opened
 constexpr double kTapAfter = 0.5;
+constexpr double kSearchEvery = 0.25;  // seconds between searches for a missing object
 constexpr int kMaxPopupTaps = 3;
 constexpr auto kRequestWait = std::chrono::seconds(15);
 
@@ -82,8 +83,12 @@ bool PlayerTitle::Start(const PlayerOptions& options, platform::World& world, st
     return true;
 }
 
-bool PlayerTitle::Shown(const std::string& path) const {
-    platform::GameObject* go = ui_ ? ui_->Find(path) : nullptr;
+bool PlayerTitle::Shown(Watched& watched, double now) {
+    if (!watched.object && ui_ && (watched.searchedAt < 0 || now - watched.searchedAt >= kSearchEvery)) {
+        watched.searchedAt = now;
+        watched.object = ui_->Find(watched.path);
+    }
+    const platform::GameObject* go = watched.object.get();
     return go && go->activeInHierarchy();
 }
 
@@ -106,7 +111,7 @@ void PlayerTitle::BeforeFrame(platform::World& world) {
     qm::ServerManager* server = qm::ServerManager::_this.get();
     const bool busy = server && !server->IsIdle();
 
-    if (Shown("Canvas/Popup_Intro")) {
+    if (Shown(intro_, now)) {
         if (introSince_ < 0) introSince_ = now;
         if (!introTapped_ && now - introSince_ >= kIntroTapAfter) {
             Tap(world, "Canvas/Popup_Intro/BtnSkip");
@@ -116,11 +121,11 @@ void PlayerTitle::BeforeFrame(platform::World& world) {
         introSince_ = -1;
     }
 
-    if (Shown("ServerCanvas/ServerPopup")) {
+    if (Shown(serverPopup_, now)) {
         if (popupSince_ < 0) popupSince_ = now;
         if (popupTaps_ < kMaxPopupTaps && now - popupSince_ >= kTapAfter) {
             // OK, or Yes on a retry-or-quit question.
-            Tap(world, Shown("ServerCanvas/ServerPopup/BtnOkGroup") ? "ServerCanvas/ServerPopup/BtnOkGroup/BtnOk"
+            Tap(world, Shown(serverOk_, now) ? "ServerCanvas/ServerPopup/BtnOkGroup/BtnOk"
                                                                       : "ServerCanvas/ServerPopup/BtnYesNo/BtnYes");
             ++popupTaps_;
             popupSince_ = -1;
@@ -129,7 +134,7 @@ void PlayerTitle::BeforeFrame(platform::World& world) {
     }
     popupSince_ = -1;
 
-    if (Shown("Canvas/Popup_Login") && !busy) {
+    if (Shown(login_, now) && !busy) {
         if (loginSince_ < 0) loginSince_ = now;
         if (!loginTapped_ && now - loginSince_ >= kTapAfter) {
             Tap(world, "Canvas/Popup_Login/" + loginButton_);

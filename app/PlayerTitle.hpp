@@ -12,8 +12,10 @@
 #include <string>
 
 #include "app/Player.hpp"
+#include "platform/core/Ref.hpp"
 
 namespace platform {
+class GameObject;
 class World;
 class UiDriver;
 }  // namespace platform
@@ -40,8 +42,16 @@ public:
     std::string PopupUp() const;
 
 private:
+    // An object the taps wait for: found by its path once and kept; while it is missing the
+    // search runs again a few times a second, not every frame.
+    struct Watched {
+        const char* path;
+        platform::Ref<platform::GameObject> object;
+        double searchedAt = -1;
+    };
+
     void Tap(platform::World& world, const std::string& path);
-    bool Shown(const std::string& path) const;
+    bool Shown(Watched& watched, double now);
 
     std::unique_ptr<devserver::Server> dev_;
     // The World's wall clock as of the frame about to run; the server's clock.
@@ -56,6 +66,10 @@ private:
     double popupSince_ = -1;
     int popupTaps_ = 0;
     std::string popupTraced_;  // the popup last traced while it is up
+    Watched intro_{"Canvas/Popup_Intro"};
+    Watched serverPopup_{"ServerCanvas/ServerPopup"};
+    Watched serverOk_{"ServerCanvas/ServerPopup/BtnOkGroup"};
+    Watched login_{"Canvas/Popup_Login"};
 };
 
 }  // namespace app

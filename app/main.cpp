@@ -30,12 +30,14 @@ int main(int argc, char** argv) {
     cli.add_option("--input", o.inputScript, "input script of timed pointer and key events");
     cli.add_option("--mode", o.mode, "run mode the title hands to LoadingScene (e.g. GAME_SCENE, CHALLENGE)");
     cli.add_option("--chapter", o.chapter, "chapter of the run (--mode)");
+    cli.add_flag("--hell", o.hell, "the chapter's hell difficulty (--mode GAME_SCENE)");
     cli.add_option("--challenge", o.challenge, "challenge of a CHALLENGE run (TIME_ATTACK, GOLD, MAT, EQUIP)");
     cli.add_option("--server", o.server, "game-server API address (default: a development server in-process)");
     cli.add_option("--signin", o.signIn, "account the title's default taps choose")
         ->check(CLI::IsMember({"guest", "google", "apple"}));
     cli.add_option("--signin-outcome", o.signInOutcome, "scripted outcome of a Google or Apple sign-in")
         ->check(CLI::IsMember({"ok", "fail", "cancel"}));
+    cli.add_flag("--autoplay", o.autoplay, "the unattended player plays the battle as a person would");
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     cli.add_flag("--dev-log", o.devLog, "developer switch: the game's diagnostic log is written (ids included)");
     CLI11_PARSE(cli, argc, argv);

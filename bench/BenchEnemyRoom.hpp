@@ -3,6 +3,7 @@
 // 80 m floor with a navigation mesh, and the managers an enemy room needs.
 #include <memory>
 
+#include "content/battle/BattleLayers.hpp"
 #include "battle/EffectManager.hpp"
 #include "battle/ItemManager.hpp"
 #include "battle/ModeManager.hpp"
@@ -36,6 +37,7 @@ inline std::unique_ptr<platform::World> NewBattleWorld() {
     o.app.dataPath = QM_SOURCE_DIR "/content";
     auto world = std::make_unique<platform::World>(std::move(o));
     world->SetLogSink([](platform::LogLevel, std::string_view) {});
+    content::battle::DefineBattleLayers(*world);
     return world;
 }
 

@@ -16,15 +16,19 @@ struct LayerSlot {
 
 // "Floor": walkable ground (pointer and camera rays); "Wall" and "TransparentWall": line of
 // sight; "EnemyTarget": the enemies' hit colliders; "Player" and "Enemy": the bodies;
-// "BuildingTransparent": the trigger carried with the player, which pairs with buildings only.
+// "BuildingTransparent": the trigger carried with the player, which pairs with buildings only;
+// "PlayerBullet" and "EnemyBullet": the two sides' projectiles. Layers that never act on each
+// other do not pair, so a crowded room tests only the contacts that matter.
 inline constexpr int kBuildingTransparentLayer = 14;
-inline constexpr std::array<LayerSlot, 7> kBattleLayers = {{{8, "Floor"},
+inline constexpr std::array<LayerSlot, 9> kBattleLayers = {{{8, "Floor"},
                                                             {9, "Wall"},
                                                             {10, "TransparentWall"},
                                                             {11, "EnemyTarget"},
                                                             {12, "Player"},
                                                             {13, "Enemy"},
-                                                            {kBuildingTransparentLayer, "BuildingTransparent"}}};
+                                                            {kBuildingTransparentLayer, "BuildingTransparent"},
+                                                            {15, "PlayerBullet"},
+                                                            {16, "EnemyBullet"}}};
 
 // Tags of the battle: "wall" (lower case) on walls and buildings, "EnemyBulletBlock" on what
 // stops enemy projectiles, "ProjectileCol" on enemy projectiles' colliders, "OffsetBox" on the

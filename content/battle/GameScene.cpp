@@ -6,6 +6,7 @@
 #include "battle/CameraMovement.hpp"
 #include "battle/CharacterManager.hpp"
 #include "battle/CollisionManager.hpp"
+#include "battle/DPSManager.hpp"
 #include "battle/EffectManager.hpp"
 #include "battle/EpicOptionManager.hpp"
 #include "battle/EquipmentManager.hpp"
@@ -131,7 +132,10 @@ class DevelopmentSignIn : public platform::Component {
             qm::GameDataDefine::_eChallengeMode == qm::ChallengeMode::TIME_ATTACK &&
             qm::GameDataDefine::_eDiffLevel == qm::Challenge_Time_Attack_DifficultyLevel::NONE)
             qm::GameDataDefine::_eDiffLevel = qm::Challenge_Time_Attack_DifficultyLevel::EASY;
+        // The walk's difficulty outlives the account's load, which sets the lobby's last mode.
+        const qm::GameMode walkMode = qm::GameDataDefine::_eGameMode;
         const bool ok = account->InitData();
+        if (walkMode != qm::GameMode::NONE) qm::GameDataDefine::_eGameMode = walkMode;
         // The walk plays as an account past the battle tutorial, so kills pay their drops.
         if (auto progress = account->GetSaveGameData_Progress())
             for (int t = 1; t <= static_cast<int>(qm::TUTORIAL_TYPE::InGame_Portal); ++t)
@@ -181,7 +185,11 @@ void AddBattleManagers(platform::World& w) {
     AddItemManager(w);
     BuildBattleInterface(w, *Manager<qm::UIManager>(w, "UIManager"), *Manager<qm::PopupManager>(w, "PopupManager"));
     AddCharacterManager(w);
-    Manager<qm::CollisionManager>(w, "CollisionManager");
+    auto* rules = Manager<qm::CollisionManager>(w, "CollisionManager");
+    // The developer damage meter: closed in every battle until a developer panel opens it.
+    auto* meter = Manager<qm::DPSManager>(w, "DPSManager");
+    meter->_goParent = w.CreateObject("DPSPanel", meter->transform());
+    rules->_scrDPSManager = meter;
     Manager<qm::GameInfoManager>(w, "GameInfoManager");
     content::abilities::AddRelicManager(w);
 
@@ -191,6 +199,7 @@ void AddBattleManagers(platform::World& w) {
     Manager<qm::TutorialManager>(w, "TutorialManager");
     AddIndicatorManager(w);
     AddBuildingTransparency(w);
+    AddDirectionIndicator(w);
     AddWeaponManagers(w);
     content::enemies::AddEnemyBullets(w);
 
@@ -216,7 +225,7 @@ void AddBattleManagers(platform::World& w) {
 void BuildGameScene(platform::World& w, platform::Scene&) {
     EnsureDevelopmentAccount(w);
     AddBattleManagers(w);
-    w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
+    if (SeamAutoPlayOn()) w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
 }
 
 }  // namespace content::battle

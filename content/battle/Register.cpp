@@ -6,6 +6,7 @@
 #include "content/battle/GameScene.hpp"
 #include "content/battle/LevelScenes.hpp"
 #include "content/battle/RoomBuilder.hpp"
+#include "content/battle/TrapContent.hpp"
 #include "content/battle/player/PlayerContent.hpp"
 #include "content/battle/run/RunContent.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -18,6 +19,7 @@ void Register(platform::World& world) {
     RegisterPlayer(world);
     RegisterPlayerTestScene(world);
     RegisterRunContent(world);
+    RegisterTrapContent(world);
     auto& scenes = world.scenes();
     scenes.Register("GameScene", BuildGameScene);
     for (const std::string& name : LevelSceneNames())

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "battle/BuildingTransparent.hpp"
 #include "battle/Gate.hpp"
+#include "content/battle/TrapContent.hpp"
 #include "battle/StageBlock.hpp"
 #include "battle/StageManager.hpp"
 #include "battle/Stage_Annihilation.hpp"
@@ -71,6 +73,7 @@ GameObject* Label(platform::World& w, const char* name, platform::Transform* par
                   platform::Ref<qm::GateLabel>& out) {
     GameObject* go = Child(w, name, parent, local);
     out = go->AddComponent<qm::GateLabel>();
+    go->AddComponent<qm::Billboard>();  // the room numbers over the gate face the camera
     return go;
 }
 
@@ -108,7 +111,9 @@ void BuildRoom(platform::World& w, const LevelRoom& room, platform::Transform* b
 
     GameObject* gateGo = Child(w, "Gate", t, room.gate);
     auto* gate = gateGo->AddComponent<qm::Gate>();
-    AddBox(gateGo, Vector3(3, 3, 1.5f), true);
+    // Deep enough to reach past the walls' margin into the walkable floor, where the player
+    // can stand.
+    AddBox(gateGo, Vector3(3, 3, 5), true);
     gate->_anim = gateGo->AddComponent<platform::Animator>();
     gate->_anim->SetEnabled(false);
     Label(w, "StageNo", gateGo->transform(), Vector3(0, 3.2f, 0), gate->_tmStage);
@@ -178,7 +183,7 @@ bool BuildLevelScene(platform::World& world, const std::string& scene) {
     }
     for (const auto& fault : CheckLevel(*level)) platform::LogError("{}", fault);
     platform::NavMeshGeometry nav;
-    BuildLevel(world, *level, nav);
+    AddLevelTraps(world, scene, BuildLevel(world, *level, nav));
     return world.Get<platform::NavMeshWorld>().Build(nav);
 }
 

@@ -23,12 +23,21 @@
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
+#include "foundation/core/GameState.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/ui/InputQueue.hpp"
 
 namespace content::battle {
+
+namespace {
+bool g_seamAutoPlay = true;
+const bool kResetWithWorld = qm::GameState::AddReset(+[] { g_seamAutoPlay = true; });
+}  // namespace
+
+void SetSeamAutoPlay(bool on) { g_seamAutoPlay = on; }
+bool SeamAutoPlayOn() { return g_seamAutoPlay; }
 
 void SeamAutoPlay::TapWaitingPopup() {
     auto shown = [&](const char* path) {

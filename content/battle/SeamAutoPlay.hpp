@@ -15,6 +15,10 @@ class StageManager;
 
 namespace content::battle {
 
+// Whether battle scenes carry the stand-in (not when the unattended player plays).
+void SetSeamAutoPlay(bool on);
+bool SeamAutoPlayOn();
+
 class SeamAutoPlay : public platform::Component {
   public:
     float _fKillInterval = 0.4f;  // scaled seconds between kills

@@ -94,6 +94,7 @@ platform::GameObject* BuildEnemy(platform::World& w, platform::Transform* parent
     enemy->_scrEnemyTargetColision = hitRelay;
 
     platform::GameObject* bodyGo = w.CreateObject("BodyCol", root->transform());
+    SetLayer(w, bodyGo, "Enemy");
     bodyGo->SetTag("Enemy");
     auto* bodyCol = bodyGo->AddComponent<platform::SphereCollider>();
     bodyCol->SetIsTrigger(true);
@@ -104,6 +105,7 @@ platform::GameObject* BuildEnemy(platform::World& w, platform::Transform* parent
     enemy->_scrEnemyBody = bodyRelay;
 
     platform::GameObject* meleeGo = w.CreateObject("MeleeCol", root->transform());
+    SetLayer(w, meleeGo, "Enemy");
     meleeGo->transform()->SetLocalPosition({0, 0.5f, 0.8f});
     auto* meleeCol = meleeGo->AddComponent<platform::SphereCollider>();
     meleeCol->SetIsTrigger(true);

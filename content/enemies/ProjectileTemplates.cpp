@@ -1,5 +1,7 @@
 #include "content/enemies/ProjectileTemplates.hpp"
 
+#include "content/enemies/EndActionTemplates.hpp"
+
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
@@ -7,6 +9,7 @@
 #include "enemy_projectiles/WarningLineRenderer.hpp"
 #include "enemy_projectiles/WarningRange.hpp"
 #include "platform/core/World.hpp"
+#include "platform/physics/Layers.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/LineRenderer.hpp"
 
@@ -111,6 +114,7 @@ platform::GameObject* BuildEnemyBullet(platform::World& w, platform::Transform* 
     auto* col = body->AddComponent<platform::SphereCollider>();
     col->SetIsTrigger(true);
     col->SetRadius(s.fRadius);
+    if (const int layer = platform::LayerMask::NameToLayer("EnemyBullet"); layer >= 0) body->SetLayer(layer);
     if (auto* ret = dynamic_cast<qm::Bullet_Move_Return*>(move)) ret->_col = col;
     auto* relay = body->AddComponent<qm::Bullet_Action_Collision_Disable>();
     platform::Ref<qm::Bullet_Enemy_Parent> self(bullet);
@@ -147,6 +151,7 @@ platform::GameObject* BuildEnemyBullet(platform::World& w, platform::Transform* 
         }
         bullet->_scrWarning = warning;
     }
+    AddEndActions(w, root, s.iBulletNo);
     return root;
 }
 

@@ -1,8 +1,13 @@
 #include "content/enemies/Register.hpp"
 
+#include <algorithm>
+
+#include "content/enemies/ElementGiantKinds.hpp"
+#include "content/enemies/EndActionTemplates.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/SlimeTemplates.hpp"
+#include "content/enemies/SpecialProjectileTemplates.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/EffectManager.hpp"
 #include "platform/core/Log.hpp"
@@ -24,7 +29,10 @@ std::vector<qm::EnemyPref> EnemyPrefs() {
 }
 
 void Register(platform::World& world) {
+    DefineEndActionLayer(world);
+    const std::vector<int> elementKinds = RegisterElementGiantKinds(world);
     for (const qm::EnemyPref& pref : EnemyPrefs()) {
+        if (std::find(elementKinds.begin(), elementKinds.end(), pref._iEnemyNo) != elementKinds.end()) continue;
         DummySpec spec;
         spec.iEnemyNo = pref._iEnemyNo;
         if (pref._iEnemyNo >= kFirstBoss) {
@@ -51,6 +59,7 @@ void Register(platform::World& world) {
             return BuildEnemyBullet(w, parent, bullet);
         });
     }
+    RegisterSpecialProjectiles(world);
     world.RegisterTemplate(kWarningMonster, [](platform::World& w, platform::Transform* parent) {
         return BuildWarningMonster(w, parent);
     });
@@ -84,6 +93,7 @@ void AddEnemyBullets(platform::World& world) {
     for (const EnemyBulletSpec& bullet : EnemyBulletSpecs())
         if (world.HasTemplate(EnemyBulletTemplateName(bullet.iBulletNo)))
             registry->_listEnemyBullet.push_back({bullet.iBulletNo, EnemyBulletTemplateName(bullet.iBulletNo)});
+    AddSpecialProjectiles(world, *registry);
 }
 
 }  // namespace content::enemies

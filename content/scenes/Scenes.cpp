@@ -35,7 +35,7 @@ int ParseMember(const std::string& text, const std::array<std::string_view, N>& 
 
 const SceneWalk& CurrentSceneWalk() { return g_walk; }
 
-bool SetSceneWalk(const std::string& mode, int chapter, const std::string& challenge, std::string* error) {
+bool SetSceneWalk(const std::string& mode, int chapter, const std::string& challenge, std::string* error, bool hell) {
     const int m = ParseMember(mode, kModeNames);
     if (m < 0) {
         if (error) *error = "no mode \"" + mode + "\"";
@@ -55,7 +55,7 @@ bool SetSceneWalk(const std::string& mode, int chapter, const std::string& chall
     g_walk.challenge = static_cast<qm::Mode>(m) == qm::Mode::CHALLENGE ? static_cast<qm::ChallengeMode>(c)
                                                                        : qm::ChallengeMode::NONE;
     g_walk.chapter = chapter;
-    g_walk.gameMode = qm::GameMode::NORMAL;
+    g_walk.gameMode = hell ? qm::GameMode::HELL : qm::GameMode::NORMAL;
     return true;
 }
 

@@ -116,7 +116,10 @@ void DirectionIndicator::Start() {
 
 platform::Routine DirectionIndicator::IEFollow(platform::Ref<DirectionIndicator> self) {
     while (!RoomStarted()) co_yield nullptr;
-    if (DirectionIndicator* d = self.get(); d && d->_goIndi) d->_goIndi->SetActive(true);
+    if (DirectionIndicator* d = self.get(); d && d->_goIndi) {
+        d->_goIndi->SetActive(true);
+        battle::Trace(d->world(), "direction marker: under the player");
+    }
     while (DirectionIndicator* d = self.get()) {
         platform::GameObject* indi = d->_goIndi.get();
         if (indi) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "battle/CollisionManager.hpp"
+#include "battle/EffectManager.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/audio/AudioManager.hpp"
@@ -96,6 +97,8 @@ bool Bullet_Player_Parent::MoveStep(float dt) {
 }
 
 void Bullet_Player_Parent::WallHitEffect() {
+    if (EffectManager* effects = EffectManager::_this.get())
+        effects->FindUnusedPlayerProjectileColisionWall(transform()->position());
     if (AudioManager* audio = AudioManager::_this.get())
         audio->PlaySFX3DRandom(transform()->position(), false, {},
                                {"fx_wall_impact_01", "fx_wall_impact_02", "fx_wall_impact_03"});

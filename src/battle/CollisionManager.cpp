@@ -5,6 +5,8 @@
 #include "abilities/RelicManager.hpp"
 #include "abilities/SkillManager.hpp"
 #include "battle/Bullet_Player_Parent.hpp"
+#include "battle/DPSManager.hpp"
+#include "battle/EffectManager.hpp"
 #include "battle/EpicOptionManager.hpp"
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
@@ -51,6 +53,8 @@ void CollisionManager::Init() {
     if (!_player && PlayerManager::_this) _player = PlayerManager::_this->GetPlayer();
     _enemyManager = EnemyManager::_this.get();
     if (!_scrSpecialState) _scrSpecialState = world().FindObjectOfType<SpecialState>(true);
+    if (!_scrDPSManager) _scrDPSManager = world().FindObjectOfType<DPSManager>(true);
+    if (DPSManager* meter = _scrDPSManager.get()) meter->Close();
 }
 
 bool CollisionManager::Roll(float p) const {
@@ -174,6 +178,7 @@ void CollisionManager::CollisionPlayerBulletToEnemy(Bullet_Player_Parent* bullet
     if (AudioManager* audio = AudioManager::_this.get())
         audio->PlaySFX3DRandom(bullet->transform()->position(), false, {},
                                {"fx_slime_impact_01", "fx_slime_impact_02", "fx_slime_impact_03"});
+    if (DPSManager* meter = _scrDPSManager.get()) meter->AddDamage(static_cast<float>(damage));
     NoteEnemyHit(enemy, damage, wasAlive);
 }
 
@@ -187,6 +192,7 @@ void CollisionManager::DamageToEnemy(int32_t iDamage, platform::Collider* col, b
     enemy->UseHp(-damage);
     ShowDamage(enemy->GetFloatingTextPos(), damage, GameDataDefine::_gColorNormal, false);
     if (bEffect) SetHitEffect(TargetPoint(enemy), platform::math::kForward, false, true);
+    if (DPSManager* meter = _scrDPSManager.get()) meter->AddDamageRelic(static_cast<float>(damage));
     NoteEnemyHit(enemy, damage, wasAlive);
 }
 
@@ -211,9 +217,16 @@ void CollisionManager::SetSkillGage(bool bCri, float fValanceRatio, Bullet_Playe
     if (SkillManager* skill = pm->_scrPlayerSkill.get()) skill->UseGage(g);
 }
 
-void CollisionManager::SetHitEffect(const platform::Vector3& /*pos*/, const platform::Vector3& /*dir*/, bool /*bCri*/,
-                                    bool /*bSkill*/) {
-    // The hit effects are the battle effects' pooled objects; none is registered yet.
+void CollisionManager::SetHitEffect(const platform::Vector3& pos, const platform::Vector3& dir, bool bCri,
+                                    bool bSkill) {
+    EffectManager* effects = EffectManager::_this.get();
+    if (!effects) return;
+    if (bSkill)
+        effects->FindUnusedSkillHitEffect(pos);
+    else if (bCri)
+        effects->FindUnusedCriticalEffect(pos, dir);
+    else
+        effects->FindUnusedHitEffect(pos, dir);
 }
 
 void CollisionManager::CollisionRelicCheck(Bullet_Player_Parent* bullet, Enemy* enemy) {

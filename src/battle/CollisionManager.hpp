@@ -25,6 +25,7 @@ namespace qm {
 
 class Bullet_Enemy_Parent;
 class Bullet_Player_Parent;
+class DPSManager;
 class Drone_Projectile;
 class Enemy;
 class EnemyBody;
@@ -38,6 +39,8 @@ struct EnemySpecialStateData;
 class CollisionManager : public platform::Component {
 public:
     QM_SINGLE_INSTANCE(CollisionManager)
+
+    platform::Ref<DPSManager> _scrDPSManager;  // the developer damage meter; optional
 
     platform::Ref<SpecialState> _scrSpecialState;
     platform::Ref<Player> _player;

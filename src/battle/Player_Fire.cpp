@@ -6,6 +6,7 @@
 #include "battle/BattleSeam.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/Bullet_Player_Parent.hpp"
+#include "battle/Effect.hpp"
 #include "battle/EpicOptionManager.hpp"
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
@@ -65,18 +66,27 @@ void Player_Fire::Init(Player* player) {
         if (!_transFirePos) _transFirePos = player->_transFirePos;
         if (!_transFireEffectPos) _transFireEffectPos = player->_transFireEffectPos;
     }
-    // The skill-attack talent: its per-level value (talent order 5) and the account's level of it.
+    // The skill-attack talent: the common talent row of order 5, at the account's level of it.
     _fCommonStatValue_SkillAttack = 0;
     _iCommonStatLv_SkillAttack = 0;
     if (const PlayerDataManager* characters = PlayerDataManager::_this.get())
-        if (const CharacterTalentData* talent = characters->FindPlayerCommonStatData(5))
-            _fCommonStatValue_SkillAttack = talent->Effect_Value;
+        if (const CharacterTalentData* row = characters->FindPlayerCommonStatData(5))
+            _fCommonStatValue_SkillAttack = row->Effect_Value;
     if (GameDataManager* account = GameDataManager::_this.get()) {
         const auto& levels = account->GetSaveGameData_UserLevel()._listCommonStatLv;
         if (levels.size() > 4) _iCommonStatLv_SkillAttack = levels[4];
     }
     _funcRelicCheck = [](RelicTemper t) { return RelicManager::_this && RelicManager::_this->IsRelic(t); };
     _funcRelicCount = [](RelicTemper t) { return RelicManager::_this ? RelicManager::_this->GetRelicCount(t) : 0; };
+    _fireEffect.reset();
+    for (const auto& flash : _listEffectPlayerFire) {
+        Effect_Player_Fire* effect = flash.get();
+        if (!effect || effect->_eWeapon != _eWeapon) continue;
+        _fireEffect = effect;
+        platform::GameObject* anchor = _transFireEffectPos.get();
+        effect->Init(anchor ? anchor->transform() : Muzzle());
+        break;
+    }
     SetLockOnEffect(false, {0, 0, 0});
     if (RangeIndicator* ring = _scrRangeIndicator.get()) ring->gameObject()->SetActive(false);
     SetAmmos();
@@ -373,7 +383,10 @@ void Player_Fire::FireRelic(const platform::Vector3& target, const platform::Vec
         FireBullet_Normal(target, firePos, eBullet, false);
     if (Relic(RelicTemper::DIAGONAL_SHOT))
         FireBullet_Diagonal(target, firePos, eBullet, RelicCount(RelicTemper::DIAGONAL_SHOT));
+    const bool diagonal = Relic(RelicTemper::DIAGONAL_SHOT) && RelicCount(RelicTemper::DIAGONAL_SHOT) > 0;
+    const bool side = Relic(RelicTemper::SIDE_SHOT) && RelicCount(RelicTemper::SIDE_SHOT) > 0;
     if (Relic(RelicTemper::SIDE_SHOT)) FireBullet_Side(target, firePos, eBullet, RelicCount(RelicTemper::SIDE_SHOT));
+    if (Effect_Player_Fire* flash = _fireEffect.get()) flash->EnableEffect(diagonal, side);
 }
 
 platform::Transform* Player_Fire::Muzzle() const {

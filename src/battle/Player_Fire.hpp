@@ -21,6 +21,7 @@
 namespace qm {
 
 class Bullet_Player_Parent;
+class Effect_Player_Fire;
 class Enemy;
 class Player;
 struct EquipmentData;
@@ -32,6 +33,8 @@ public:
     platform::Ref<platform::GameObject> _transFirePos;
     platform::Ref<platform::GameObject> _transFireEffectPos;
     std::vector<platform::Ref<Bullet_Player_Parent>> _listBullet;
+    std::vector<platform::Ref<Effect_Player_Fire>> _listEffectPlayerFire;  // one muzzle flash per weapon kind
+    platform::Ref<Effect_Player_Fire> _fireEffect;
     platform::Ref<platform::GameObject> _transNearestEnemy;
     platform::Ref<Player> _player;
     Equip_Weapon _eWeapon = Equip_Weapon::AR;

@@ -94,7 +94,7 @@ void Enemy_Slime_Pattern_Gather::SetPattern() {
 
 void Enemy_Slime_Pattern_Gather::StartEntry(int index) {
     _iterPattern = index;
-    _currentPattern = &_listPattern[index];
+    _currentPattern = &PatternList()[index];
     _strCurrentPattern = std::string(ToName(_currentPattern->_ePattern));
 }
 
@@ -124,7 +124,7 @@ void Enemy_Slime_Pattern_Gather::IteratorCheck_Content() {
         return;
     }
     const int next = _iterPattern + 1;
-    if (next >= static_cast<int>(_listPattern.size())) {
+    if (next >= static_cast<int>(PatternList().size())) {
         IterReset();
         return;
     }
@@ -147,7 +147,7 @@ void Enemy_Slime_Pattern_Gather::IterSkip() {
     // A loop rather than recursion: a long chain of skipped entries costs no stack.
     while (true) {
         const int next = _iterPattern + 1;
-        if (next >= static_cast<int>(_listPattern.size())) {
+        if (next >= static_cast<int>(PatternList().size())) {
             IterReset();
             return;
         }

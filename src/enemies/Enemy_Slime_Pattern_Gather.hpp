@@ -125,6 +125,9 @@ public:
     virtual void IterSkip();
     virtual bool IsIterSkip(EnemyPatternData& entry);
 
+    // The list the script walks: _listPattern unless a kind switched to another list of its own.
+    std::vector<EnemyPatternData>& PatternList() { return _pListActive ? *_pListActive : _listPattern; }
+
     EnemyPatternType CurrentType() const {
         return _currentPattern ? _currentPattern->_ePatternType : EnemyPatternType::NONE;
     }
@@ -142,6 +145,7 @@ protected:
     static platform::Routine IEWaitStageStart(platform::Ref<Enemy_Slime_Pattern_Gather> self, int life);
     platform::Transform* TargetTrans() const { return GetTargetTrans(); }
     bool _bScriptBuilt = false;
+    std::vector<EnemyPatternData>* _pListActive = nullptr;  // a member list of this object, or null
 };
 
 }  // namespace qm

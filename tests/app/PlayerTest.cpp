@@ -112,7 +112,7 @@ TEST(Player, VerboseShowsDebugLinesAndDevLogTheDiagnosticLog) {
     } cases[] = {{false, false}, {true, false}, {false, true}};
     for (const auto& c : cases) {
         Folder persistent("qm_player_log");
-        auto o = SignInOptions(persistent.path, content, 200);
+        auto o = SignInOptions(persistent.path, content, 400);
         o.verbose = c.verbose;
         o.devLog = c.devLog;
         std::ostringstream out;

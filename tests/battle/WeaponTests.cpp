@@ -6,6 +6,8 @@
 #include "../enemies/EnemyTestSupport.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
+#include "battle/DPSManager.hpp"
+#include "battle/Effect.hpp"
 #include "battle/HpControl.hpp"
 #include "battle/Bullet_Player_Skill.hpp"
 #include "battle/Bullet_Player.hpp"
@@ -490,6 +492,52 @@ TEST_F(Weapons, AFanShowsTheInvincibleTextBeforeItsGeometry) {
     player->transform()->SetPosition({0, 0, 18});
     collisions->CollisionEnemyToPlayer_Sector_Melee(e, nullptr, 30, e->transform(), {0, 0, -1}, 3, 60);
     EXPECT_EQ(player->GetCurrentHp(), 970);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Weapons, HitsReachTheMeterOnlyWhileItRunsAndShowTheirEffects) {
+    auto* meter = world->CreateObject("Meter")->AddComponent<DPSManager>();
+    meter->_goParent = world->CreateObject("MeterPanel");
+    collisions->_scrDPSManager.reset();
+    collisions->Init();
+    EXPECT_FALSE(meter->_goParent->activeSelf()) << "the battle closes the meter";
+    Enemy* e = SpawnAt({0, 0, 20});
+    Hit(Bullet(30), e);
+    EXPECT_EQ(meter->_fDamage, 0) << "a stopped meter ignores hits";
+    meter->_bDPSStart = true;
+    Hit(Bullet(30), e);
+    collisions->DamageToEnemy(90, e->_scrEnemyTargetColision->GetCollider(), true);
+    EXPECT_EQ(meter->_fDamage, 30);
+    EXPECT_EQ(meter->_fRelicDamage, 90) << "a killing hit counts in full";
+}
+
+TEST_F(Weapons, TheMuzzleFlashOfTheWeaponKindPlaysWithItsSideFlashes) {
+    SpawnAt({0, 0, 6});
+    auto* fire = world->CreateObject("Fire")->AddComponent<Player_Fire>();
+    std::vector<Effect_Player_Fire*> flashes;
+    for (Equip_Weapon kind : {Equip_Weapon::SMG, Equip_Weapon::AR}) {
+        platform::GameObject* go = world->CreateObject("Flash");
+        auto* flash = go->AddComponent<Effect_Player_Fire>();
+        flash->_eWeapon = kind;
+        flash->_goSubEffect_1 = world->CreateObject("Diagonal", go->transform());
+        flash->_goSubEffect_2 = world->CreateObject("Side", go->transform());
+        go->SetActive(false);
+        fire->_listEffectPlayerFire.emplace_back(flash);
+        flashes.push_back(flash);
+    }
+    fire->Init(player);
+    ASSERT_EQ(fire->_fireEffect.get(), flashes[1]) << "the rifle's flash, not the first in the list";
+    EXPECT_FALSE(flashes[1]->gameObject()->activeSelf());
+    fire->_fFireRange = 12;
+    fire->FireRaycast();
+    fire->StartFire();
+    Steps(1);
+    EXPECT_TRUE(flashes[1]->gameObject()->activeSelf());
+    EXPECT_FALSE(flashes[1]->_goSubEffect_1->activeSelf()) << "no angled-shot relic fired";
+    EXPECT_FALSE(flashes[0]->gameObject()->activeSelf()) << "another kind's flash never plays";
 }
 
 }  // namespace

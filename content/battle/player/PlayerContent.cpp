@@ -1,12 +1,14 @@
 #include "content/battle/player/PlayerContent.hpp"
 
 #include <memory>
+#include <string>
 
 #include "abilities/SkillManager.hpp"
 #include "content/abilities/DroneTemplates.hpp"
 #include "content/abilities/SkillTemplates.hpp"
 #include "battle/CameraMovement.hpp"
 #include "battle/CameraOffsetBox.hpp"
+#include "battle/Effect.hpp"
 #include "battle/EpicOptionManager.hpp"
 #include "battle/EquipmentManager.hpp"
 #include "battle/JoyStickMovement.hpp"
@@ -313,6 +315,18 @@ void AddPlayerManagers(World& world) {
     ring->SetActive(false);
     fire->_goLockOn = world.CreateObject("LockOn");
     fire->_goLockOn->SetActive(false);
+    // One muzzle flash per weapon kind, each with the side flashes of the angled-shot relics.
+    for (int kind = static_cast<int>(qm::Equip_Weapon::AR); kind <= static_cast<int>(qm::Equip_Weapon::SMG2); ++kind) {
+        GameObject* go = world.CreateObject("Effect_Player_Fire_" + std::to_string(kind), fireObject->transform());
+        auto* flash = go->AddComponent<qm::Effect_Player_Fire>();
+        flash->_eWeapon = static_cast<qm::Equip_Weapon>(kind);
+        flash->_goSubEffect_1 = Effect(world, "SideFlash_Diagonal", go->transform());
+        flash->_goSubEffect_2 = Effect(world, "SideFlash_Side", go->transform());
+        flash->_goSubEffect_1->SetActive(false);
+        flash->_goSubEffect_2->SetActive(false);
+        go->SetActive(false);
+        fire->_listEffectPlayerFire.emplace_back(flash);
+    }
     manager->_scrPlayerFire = fire;
     manager->_scrPlayerSkill = content::abilities::AddSkillManager(world, managerObject->transform());
     content::abilities::AddDrones(world, *manager);

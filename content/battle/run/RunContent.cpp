@@ -11,6 +11,7 @@
 #include "battle/Indicator.hpp"
 #include "battle/IndicatorManager.hpp"
 #include "battle/ItemManager.hpp"
+#include "battle/RangeIndicator.hpp"
 #include "battle/TextEffectManager.hpp"
 #include "content/battle/BattleLayers.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
@@ -170,6 +171,10 @@ void AddCharacterManager(platform::World& w) {
         col->SetEnabled(false);
         npc->_col = col;
         go->AddComponent<NpcAppearance>();
+        // The name plate over the NPC stays turned to the camera.
+        platform::GameObject* plate = w.CreateObject("NamePlate", go->transform());
+        plate->transform()->SetLocalPosition({0, 2.4f, 0});
+        plate->AddComponent<qm::Billboard>();
         go->SetActive(false);
         manager->*n.slot = npc;
     }
@@ -205,6 +210,13 @@ void AddBuildingTransparency(platform::World& w) {
     box->SetSize({6, 4, 6});
     go->AddComponent<qm::BuildingTransparent>()->_matTransparent =
         std::make_shared<platform::Material>("Transparent", "Building_Transparent");
+}
+
+void AddDirectionIndicator(platform::World& w) {
+    platform::GameObject* go = w.CreateObject("DirectionIndicator");
+    auto* indicator = go->AddComponent<qm::DirectionIndicator>();
+    indicator->_goIndi = w.CreateObject("DirectionMarker", go->transform());
+    indicator->_goIndi->SetActive(false);
 }
 
 }  // namespace content::battle

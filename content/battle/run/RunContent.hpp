@@ -39,5 +39,7 @@ void AddIndicatorManager(platform::World& world);
 void AddTextEffectManager(platform::World& world);
 // The see-through trigger carried with the player (buildings between it and the camera).
 void AddBuildingTransparency(platform::World& world);
+// The marker under the player that turns with the joystick.
+void AddDirectionIndicator(platform::World& world);
 
 }  // namespace content::battle

@@ -12,6 +12,7 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
+#include "platform/physics/Layers.hpp"
 #include "platform/physics/Rigidbody.hpp"
 #include "platform/physics/SphereCollider.hpp"
 
@@ -36,6 +37,7 @@ GameObject* BulletBody(World& w, Transform* parent, const std::string& name) {
     col->SetIsTrigger(true);
     col->SetRadius(kBulletRadius);
     go->AddComponent<platform::Rigidbody>();
+    if (const int layer = platform::LayerMask::NameToLayer("PlayerBullet"); layer >= 0) go->SetLayer(layer);
     return go;
 }
 

@@ -24,8 +24,10 @@ float Lerp01(float cap, float t) { return cap * Clamp01(t); }
 AudioManager* AudioManager::Instance::get() const {
     platform::World* w = platform::World::current();
     if (!w) return nullptr;
+    // The one that woke is the instance; a scene without one has none (a search of the world
+    // here would run for every sound asked for).
     if (auto* shared = w->FindModule<AudioManagerShared>(); shared && shared->inst) return shared->inst.get();
-    return w->FindObjectOfType<AudioManager>();
+    return nullptr;
 }
 
 AudioManager::AudioManager() {

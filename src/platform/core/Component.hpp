@@ -111,6 +111,9 @@ private:
 
 namespace platform {
 
+// Inline: the frame loop asks it of every behaviour in every phase.
+inline bool Component::isActiveAndEnabled() const { return enabled_ && alive() && gameObject_->activeInHierarchy(); }
+
 template <typename T>
 T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();

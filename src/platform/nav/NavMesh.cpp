@@ -44,4 +44,8 @@ bool SampleClearPosition(const Vector3& position, float radius, NavMeshHit& hit,
     return Current().SampleClearPosition(position, radius, hit, maxDistance);
 }
 
+bool CalculatePath(const Vector3& source, const Vector3& target, std::vector<Vector3>& corners) {
+    return Current().CalculatePath(source, target, corners);
+}
+
 }  // namespace platform::NavMesh

@@ -2,6 +2,7 @@
 // Navigation queries and the build of the current World's navigation mesh (one per World;
 // a new build replaces the last and re-places agents and obstacles on it).
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.hpp"
 
@@ -48,6 +49,10 @@ bool SamplePosition(const Vector3& position, NavMeshHit& hit, float maxDistance,
 // The nearest walkable point for an agent of `radius`: the nearest mesh point, moved off the
 // edges of the walkable area until `radius` of floor is clear around it (as clear as it gets
 // where the area is narrower), within maxDistance of `position`.
+// The corners of the walkable path between two points (each snapped to the mesh), first at
+// the source, last at the reachable end nearest the target; false (and none) with no path.
+bool CalculatePath(const Vector3& source, const Vector3& target, std::vector<Vector3>& corners);
+
 bool SampleClearPosition(const Vector3& position, float radius, NavMeshHit& hit, float maxDistance = 1000.0f,
                          int areaMask = AllAreas);
 

@@ -505,10 +505,33 @@ struct NavMeshWorld::Impl {
         hit = NavMeshHit{};
         ref = 0;
         if (!query || !(maxDistance > 0)) return false;
-        float c[3], ext[3] = {maxDistance, maxDistance, maxDistance};
+        float c[3];
         Put(c, p);
-        query->findNearestPoly(c, ext, &filter, &ref, pt);
-        return ref != 0;
+        // The search box grows from near the point: a box as wide as maxDistance visits every
+        // tile under it, which for the usual "anywhere" distance is the whole mesh. A polygon
+        // found farther than the box's half size may have a nearer one outside: one more query
+        // with a box of that distance settles it.
+        for (float e = std::min(2.0f, maxDistance);; e = std::min(e * 4, maxDistance)) {
+            float ext[3] = {e, e, e};
+            ref = 0;
+            query->findNearestPoly(c, ext, &filter, &ref, pt);
+            if (ref) {
+                const float d = math::Distance(p, V(pt));
+                if (d > e && e < maxDistance) {
+                    const float wide = std::min(d, maxDistance);
+                    float ext2[3] = {wide, wide, wide};
+                    dtPolyRef better = 0;
+                    float bpt[3];
+                    query->findNearestPoly(c, ext2, &filter, &better, bpt);
+                    if (better) {
+                        ref = better;
+                        dtVcopy(pt, bpt);
+                    }
+                }
+                return true;
+            }
+            if (e >= maxDistance) return false;
+        }
     }
 
     bool SampleClear(const Vector3& p, float radius, NavMeshHit& hit, float maxDistance) const {
@@ -523,6 +546,29 @@ struct NavMeshWorld::Impl {
         hit.position = at;
         hit.distance = d;
         return true;
+    }
+
+    bool Path(const Vector3& source, const Vector3& target, std::vector<Vector3>& corners) const {
+        corners.clear();
+        if (!query) return false;
+        dtPolyRef startRef = 0, endRef = 0;
+        Vector3 startPt, endPt;
+        if (!Nearest(source, startRef, startPt) || !Nearest(target, endRef, endPt)) return false;
+        dtPolyRef path[kMaxPath];
+        int n = 0;
+        float start[3], end[3];
+        Put(start, startPt);
+        Put(end, endPt);
+        if (dtStatusFailed(query->findPath(startRef, endRef, start, end, &filter, path, &n, kMaxPath)) || n <= 0)
+            return false;
+        float dest[3];
+        dtVcopy(dest, end);
+        if (path[n - 1] != endRef) query->closestPointOnPoly(path[n - 1], end, dest, nullptr);
+        float straight[kMaxPath * 3];
+        int ns = 0;
+        query->findStraightPath(start, dest, path, n, straight, nullptr, nullptr, &ns, kMaxPath);
+        for (int i = 0; i < ns; ++i) corners.push_back(V(&straight[i * 3]));
+        return !corners.empty();
     }
 
     bool SetDestination(NavMeshAgent* a, const Vector3& target) {
@@ -725,6 +771,9 @@ bool NavMeshWorld::SamplePosition(const Vector3& position, NavMeshHit& hit, floa
 bool NavMeshWorld::SampleClearPosition(const Vector3& position, float radius, NavMeshHit& hit,
                                        float maxDistance) const {
     return impl_->SampleClear(position, radius, hit, maxDistance);
+}
+bool NavMeshWorld::CalculatePath(const Vector3& source, const Vector3& target, std::vector<Vector3>& corners) const {
+    return impl_->Path(source, target, corners);
 }
 void NavMeshWorld::Update(float dt) { impl_->Update(dt); }
 int NavMeshWorld::agentCount() const { return static_cast<int>(impl_->agents.size()); }

@@ -34,6 +34,9 @@ public:
     bool Raycast(const Vector3& source, const Vector3& target, NavMeshHit& hit) const;
     bool SamplePosition(const Vector3& position, NavMeshHit& hit, float maxDistance) const;
     bool SampleClearPosition(const Vector3& position, float radius, NavMeshHit& hit, float maxDistance) const;
+    // The corners of the walkable path from source to target (both snapped to the mesh), the
+    // first at source and the last at the reachable end; false with no path.
+    bool CalculatePath(const Vector3& source, const Vector3& target, std::vector<Vector3>& corners) const;
 
     // One crowd step of dt seconds, as the frame runs it.
     void Update(float dt);

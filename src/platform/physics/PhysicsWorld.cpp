@@ -166,10 +166,11 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(World& w) : world(&w) {
         filter.ignored = &ignored;
-        // Moved volumes are paired in one pass over the trees per step, not one query each,
-        // and a moved volume is filed reaching ahead along its motion by its own half size, so
-        // a steady mover is not re-filed in the tree every step.
-        broadphase.m_deferedcollide = true;
+        // A moved volume is paired by one query of its own when it moves: a room of still or
+        // slow bodies then costs nothing, where one pass over the whole trees each step costs
+        // the square of a crowd. A moved volume is filed reaching ahead along its motion by its
+        // own half size, so a steady mover is not re-filed in the tree every step.
+        broadphase.m_deferedcollide = false;
         broadphase.m_prediction = 1;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
@@ -742,6 +743,10 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
 }
 
 int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->live.size()); }
+int PhysicsWorld::broadphasePairCount() const {
+    return impl_->broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+}
+
 int PhysicsWorld::contactCount() const {
     return static_cast<int>(std::count_if(impl_->contacts.begin(), impl_->contacts.end(), [](const Impl::Contact& k) {
         return Impl::Current(k.a, k.sa) && Impl::Current(k.b, k.sb);

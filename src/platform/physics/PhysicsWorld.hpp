@@ -69,6 +69,8 @@ public:
     int colliderCount() const;
     // Pairs currently reported as overlapping.
     int contactCount() const;
+    // Pairs whose bounds overlap and whose layers meet (what each step tests closely).
+    int broadphasePairCount() const;
 
 private:
     friend class Collider;

@@ -49,19 +49,27 @@ void InputQueue::OnPhase(Phase phase) {
     down_.reset();
     up_.reset();
     events_->BeginFrame();
-    auto carried = std::move(carriedUps_);
+    // The scratch lists keep their room from frame to frame: a frame of input allocates nothing.
+    carriedScratch_.swap(carriedUps_);
     carriedUps_.clear();
-    for (KeyCode k : carried) ApplyKeyUp(k);
+    for (KeyCode k : carriedScratch_) ApplyKeyUp(k);
+    carriedScratch_.clear();
 
     // Dispatching may queue more events (a handler pressing a key); those wait their turn.
-    std::vector<InputEvent> due;
-    std::vector<InputEvent> later;
-    for (auto& e : queue_) (Due(e) ? due : later).push_back(std::move(e));
-    queue_ = std::move(later);
-    for (const auto& e : due) {
+    dueScratch_.clear();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+        if (Due(queue_[i]))
+            dueScratch_.push_back(std::move(queue_[i]));
+        else if (kept++ != i)
+            queue_[kept - 1] = std::move(queue_[i]);
+    }
+    queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(kept), queue_.end());
+    for (const auto& e : dueScratch_) {
         Dispatch(e);
         ++dispatched_;
     }
+    dueScratch_.clear();
 }
 
 void InputQueue::ApplyKeyDown(KeyCode k) {

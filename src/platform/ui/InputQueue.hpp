@@ -84,6 +84,8 @@ private:
     EventSystem* events_;
     std::vector<InputEvent> queue_;
     std::vector<KeyCode> carriedUps_;
+    std::vector<KeyCode> carriedScratch_;
+    std::vector<InputEvent> dueScratch_;
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> held_, down_, up_;
     std::size_t dispatched_ = 0;
     std::vector<std::string> errors_;

@@ -260,3 +260,17 @@ TEST_F(NavMeshTest, NearestWalkablePointForARadius) {
         w.Step(1.0f / 60);
     }
 }
+
+TEST_F(NavMeshTest, CalculatePathTurnsRoundTheWallAndEndsAtTheReachablePoint) {
+    std::vector<Vector3> corners;
+    ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {5, 0, 0}, corners));
+    ASSERT_GE(corners.size(), 3u) << "a corner at the wall's end";
+    EXPECT_NEAR(corners.front().x, -5, 0.2f);
+    EXPECT_NEAR(corners.back().x, 5, 0.2f);
+    const bool roundTheWall = std::any_of(corners.begin(), corners.end(), [](const Vector3& c) { return std::fabs(c.z) > 6; });
+    EXPECT_TRUE(roundTheWall);
+
+    // The island cannot be reached: the path ends on the room's floor.
+    ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {25, 0, 0}, corners));
+    EXPECT_LE(corners.back().x, 10.1f);
+}

@@ -1,0 +1,461 @@
+#include "app/AutoPlayer.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "abilities/PopupRelicAcquire.hpp"
+#include "abilities/RelicIconButton.hpp"
+#include "abilities/RelicManager.hpp"
+#include "abilities/SkillManager.hpp"
+#include "battle/BulletManager.hpp"
+#include "battle/CharacterManager.hpp"
+#include "battle/DropItem.hpp"
+#include "battle/EffectManager.hpp"
+#include "battle/Gate.hpp"
+#include "battle/ItemManager.hpp"
+#include "battle/JoyStickMovement.hpp"
+#include "battle/Player.hpp"
+#include "battle/PlayerManager.hpp"
+#include "battle/PlayerStat.hpp"
+#include "battle/Player_Fire.hpp"
+#include "battle/StageManager.hpp"
+#include "battle_ui/PopupManager.hpp"
+#include "enemies/Enemy.hpp"
+#include "enemies/EnemyManager.hpp"
+#include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "enemy_projectiles/Bullet_Move.hpp"
+#include "enemy_projectiles/WarningRange.hpp"
+#include "foundation/GameDataDefine.hpp"
+#include "platform/core/GameObject.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/core/World.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/physics/Layers.hpp"
+#include "platform/physics/Physics.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/InputQueue.hpp"
+
+namespace app {
+
+namespace {
+
+using platform::Vector3;
+
+constexpr double kReadTime = 1.0;       // unscaled seconds a popup is read before its tap
+constexpr double kPathEvery = 0.25;     // seconds between path queries
+constexpr double kWarningsEvery = 0.25;  // seconds between searches for warning areas
+constexpr double kStuckAfter = 0.6;     // seconds without progress that call for a sidestep
+constexpr double kSidestep = 0.5;
+constexpr double kDownGap = 0.6;        // touch-downs closer than the double-tap window aim the skill
+constexpr float kStick = 120;           // pixels the finger drags from where it went down
+constexpr float kWarningMargin = 0.8f;  // metres kept beyond a warned area's edge
+constexpr float kArrived = 0.4f;
+constexpr float kDodgeReach = 4.0f;   // metres ahead of a projectile where a person steps aside
+constexpr float kDodgeWidth = 1.0f;   // its line counts this far to each side
+
+Vector3 Flat(Vector3 v) {
+    v.y = 0;
+    return v;
+}
+
+float FlatDistance(const Vector3& a, const Vector3& b) { return glm::length(Flat(a - b)); }
+
+std::string PathOf(const platform::GameObject* go) {
+    std::string path;
+    for (const platform::Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
+        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    return path;
+}
+
+// The first button a reader meets in the object's tree that a tap would press.
+platform::Button* FirstButton(platform::GameObject* go) {
+    if (!go || !go->activeInHierarchy()) return nullptr;
+    if (auto* b = go->GetComponent<platform::Button>(); b && b->IsInteractable()) return b;
+    platform::Transform* t = go->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (platform::Button* b = FirstButton(t->GetChild(i)->gameObject())) return b;
+    return nullptr;
+}
+
+// The popup on top of an active canvas: its last active child.
+platform::GameObject* TopPopup(platform::GameObject* canvas) {
+    if (!canvas || !canvas->activeInHierarchy()) return nullptr;
+    platform::Transform* t = canvas->transform();
+    for (int i = t->childCount() - 1; i >= 0; --i)
+        if (platform::GameObject* child = t->GetChild(i)->gameObject(); child->activeSelf()) return child;
+    return nullptr;
+}
+
+// Where a popup's own first answer is not the one that goes on (a results popup's ad button
+// comes before its exit), the answer that does.
+platform::GameObject* PreferredAnswer(platform::GameObject* popup) {
+    static constexpr const char* kPreferred[] = {"RelicUnlock/BtnHome", "Result/BtnExit", "BtnExit", "Offer0",
+                                                 "Card1",              "BtnContinue"};
+    for (const char* path : kPreferred) {
+        platform::Transform* t = popup->transform()->Find(path);
+        if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
+    }
+    return nullptr;
+}
+
+// Nothing that stops a shot lies between the player and the point.
+bool ClearShot(const Vector3& from, const Vector3& to) {
+    static const int mask = platform::LayerMask::GetMask({"EnemyTarget", "Wall", "TransparentWall"});
+    Vector3 origin = from;
+    origin.y = qm::GameDataDefine::_gPublicProjectileY;
+    Vector3 d = Flat(to - from);
+    const float len = glm::length(d);
+    if (len < 1e-3f) return true;
+    platform::RaycastHit hit;
+    if (!platform::Physics::Raycast(origin, d / len, hit, len + 1, mask)) return true;
+    return hit.tag() == "Enemy";
+}
+
+const char* RoomKind(int type) {
+    switch (type) {
+        case 1: return "instant";
+        case 2: return "waves";
+        case 3: return "boss";
+        default: return "room";
+    }
+}
+
+}  // namespace
+
+void AutoPlayer::Trace(platform::World& world, const std::string& line) { world.trace().Add(world.time().frameCount, "autoplay: " + line); }
+
+void AutoPlayer::BeforeFrame(platform::World& world) {
+    if (Popups(world)) {
+        Lift(world);
+        return;
+    }
+    qm::StageManager* stage = qm::StageManager::_this.get();
+    if (!stage) {
+        Lift(world);
+        return;
+    }
+    TrackRoom(world, *stage);
+    if (RelicOffer(world)) {
+        Lift(world);
+        return;
+    }
+    Battle(world, *stage);
+}
+
+void AutoPlayer::AfterFrame(platform::World& world) {
+    qm::PlayerManager* players = qm::PlayerManager::_this.get();
+    qm::Player* player = players ? players->GetPlayer() : nullptr;
+    if (!player || !player->_clPlayerStat) {
+        lastHp_ = -1;
+        return;
+    }
+    const int hp = player->_clPlayerStat->_iHp;
+    if (lastHp_ >= 0 && hp < lastHp_) room_.damage += lastHp_ - hp;
+    lastHp_ = hp;
+    if (player->IsDead() && !deadTraced_) {
+        deadTraced_ = true;
+        Trace(world, fmt::format("the player fell in room {}", room_.number));
+    } else if (!player->IsDead()) {
+        deadTraced_ = false;
+    }
+    if (qm::ItemManager* items = qm::ItemManager::_this.get())
+        for (const auto& drop : items->_listDropItem)
+            if (const void* key = drop.get(); key && std::find(dropsKnown_.begin(), dropsKnown_.end(), key) == dropsKnown_.end()) {
+                dropsKnown_.push_back(key);
+                ++room_.dropsSeen;
+            }
+}
+
+// [SECTION] popups and offers
+
+bool AutoPlayer::Popups(platform::World& world) {
+    qm::PopupManager* popups = qm::PopupManager::_this.get();
+    platform::GameObject* popup = nullptr;
+    if (popups) {
+        popup = TopPopup(popups->_goPopupCanvas_Npc.get());
+        if (!popup) popup = TopPopup(popups->_goPopupCanvas.get());
+    }
+    // The relic offer has its own card taps.
+    if (popup && qm::PopupRelicAcquire::_this && popup == qm::PopupRelicAcquire::_this->gameObject()) popup = nullptr;
+    if (!popup) {
+        popupSince_ = -1;
+        return false;
+    }
+    const double now = world.time().unscaledTime;
+    if (popupSince_ < 0) popupSince_ = now;
+    if (now - popupSince_ < kReadTime) return true;
+    platform::GameObject* answer = PreferredAnswer(popup);
+    if (!answer) {
+        platform::Button* button = FirstButton(popup);
+        answer = button ? button->gameObject() : nullptr;
+    }
+    popupSince_ = now;  // the next tap, if the popup stays, a reading later
+    if (!answer) return true;
+    const std::string path = PathOf(answer);
+    Trace(world, "tap " + path);
+    world.Get<platform::InputQueue>().Tap(path);
+    return true;
+}
+
+bool AutoPlayer::RelicOffer(platform::World& world) {
+    qm::PopupRelicAcquire* offer = qm::PopupRelicAcquire::_this.get();
+    if (!offer || !offer->gameObject()->activeInHierarchy()) {
+        offerSince_ = -1;
+        return false;
+    }
+    const double now = world.time().unscaledTime;
+    if (offerSince_ < 0) {
+        offerSince_ = now;
+        ++room_.offers;
+    }
+    if (now - offerSince_ < kReadTime || !offer->IsPossibleTouch() || offer->_listRelic.empty()) return true;
+    qm::RelicIconButton* card = offer->_listRelic[0].get();
+    if (!card) return true;
+    offerSince_ = now;
+    const std::string path = PathOf(card->gameObject());
+    Trace(world, "the first card taps " + path);
+    world.Get<platform::InputQueue>().Tap(path);
+    return true;
+}
+
+// [SECTION] the room
+
+void AutoPlayer::TrackRoom(platform::World& world, qm::StageManager& stage) {
+    const int number = stage._iCurrentStageNo;
+    if (number == room_.number) return;
+    if (room_.number >= 0) EndRoom(world);
+    room_ = Room{};
+    room_.number = number;
+    room_.kind = stage.GetStageType();
+    room_.startTime = world.time().time;
+    if (const qm::RelicManager* relics = qm::RelicManager::_this.get())
+        room_.relicsAtStart = static_cast<int>(relics->_listAcquireRelicData.size());
+    dropsKnown_.clear();
+    path_.clear();
+}
+
+void AutoPlayer::EndRoom(platform::World& world) {
+    int spawned = 0, killed = 0, relics = 0;
+    // The enemy counts start again with each room; the next room has not started yet.
+    if (const qm::EnemyManager* enemies = qm::EnemyManager::_this.get()) {
+        spawned = enemies->_iEnemyCount_TotalCreate;
+        killed = enemies->_iEnemyCount_Kill;
+    }
+    if (const qm::RelicManager* r = qm::RelicManager::_this.get())
+        relics = static_cast<int>(r->_listAcquireRelicData.size()) - room_.relicsAtStart;
+    int pending = 0;
+    if (const qm::ItemManager* items = qm::ItemManager::_this.get()) pending = static_cast<int>(items->_listDropItem.size());
+    ++rooms_;
+    Trace(world, fmt::format("room {} ({}): {} enemies spawned, {} killed, {} drops collected, {} relic offers, {} "
+                             "relics taken, npc {}, {} damage taken, {:.1f} s",
+                             room_.number, RoomKind(room_.kind), spawned, killed,
+                             std::max(0, room_.dropsSeen - pending), room_.offers, relics,
+                             room_.npc.empty() ? "none" : room_.npc, room_.damage,
+                             world.time().time - room_.startTime));
+}
+
+// [SECTION] moving and fighting
+
+bool AutoPlayer::Danger(platform::World& world, const Vector3& at, Vector3& away) {
+    const double now = world.time().unscaledTime;
+    if (now - warningsAt_ >= kWarningsEvery) {
+        warningsAt_ = now;
+        warnings_.clear();
+        for (qm::WarningRange* w : world.FindObjectsOfType<qm::WarningRange>(false)) warnings_.emplace_back(w);
+    }
+    bool found = false;
+    float deepest = 0;
+    for (const auto& ref : warnings_) {
+        const qm::WarningRange* w = ref.get();
+        if (!w || !w->gameObject()->activeInHierarchy()) continue;
+        const platform::Transform* t = w->transform();
+        const Vector3 scale = t->lossyScale();
+        const float radius = 0.5f * std::max(std::fabs(scale.x), std::fabs(scale.z)) + kWarningMargin;
+        const Vector3 d = Flat(at - t->position());
+        const float dist = glm::length(d);
+        if (dist >= radius || radius - dist <= deepest) continue;
+        deepest = radius - dist;
+        away = dist > 0.01f ? t->position() + d / dist * radius : t->position() + Vector3(radius, 0, 0);
+        found = true;
+    }
+    if (found) return true;
+    // A projectile flying at the player: a step across its line.
+    const qm::BulletManager* bullets = qm::BulletManager::_this.get();
+    if (!bullets) return false;
+    float nearest = kDodgeReach;
+    for (const auto& ref : bullets->_listProjectile_Enemy) {
+        const qm::Bullet_Enemy_Parent* b = ref.get();
+        if (!b || !b->gameObject()->activeInHierarchy()) continue;
+        const qm::Bullet_Move* move = b->_scrBulletMove.get();
+        const platform::Transform* t = move ? move->transform() : b->transform();
+        const Vector3 dir = Flat(t->forward());
+        const Vector3 rel = Flat(at - t->position());
+        const float along = glm::dot(rel, dir);
+        if (along <= 0 || along >= nearest) continue;
+        const Vector3 side = rel - dir * along;  // from the line to the player
+        const float off = glm::length(side);
+        if (off > kDodgeWidth) continue;
+        nearest = along;
+        const Vector3 across = off > 0.01f ? side / off : Vector3(-dir.z, 0, dir.x);
+        away = at + across * (kDodgeWidth + 0.5f);
+        found = true;
+    }
+    return found;
+}
+
+bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& goal, bool& flee) {
+    qm::PlayerManager* players = qm::PlayerManager::_this.get();
+    qm::Player* player = players ? players->GetPlayer() : nullptr;
+    const Vector3 at = player->GetMyTransform()->position();
+    flee = Danger(world, at, goal);
+    if (flee) return true;
+    const qm::EnemyManager* enemies = qm::EnemyManager::_this.get();
+    if (stage._bStageStart && enemies && enemies->IsEnemyInTheMap()) {
+        const qm::Player_Fire* fire = players->GetPlayerFire();
+        const platform::GameObject* target = fire ? fire->_transNearestEnemy.get() : nullptr;
+        if (target) {
+            // A clear line of fire: stand and let the weapon fire. A building or wall in the
+            // way (the weapon aims through buildings, its shots stop at them): walk round it.
+            if (ClearShot(at, target->transform()->position())) return false;
+            goal = target->transform()->position();
+            return true;
+        }
+        if (const qm::Enemy* nearest = enemies->GetEnemy_NearestToTarget(at, 1000.0f)) {
+            goal = nearest->transform()->position();
+            return true;
+        }
+        return false;
+    }
+    float best = 1e9f;
+    bool drop = false;
+    if (const qm::ItemManager* items = qm::ItemManager::_this.get())
+        for (const auto& ref : items->_listDropItem)
+            if (const qm::DropItem* item = ref.get(); item && item->gameObject()->activeInHierarchy()) {
+                const float d = FlatDistance(at, item->transform()->position());
+                if (d < best) {
+                    best = d;
+                    goal = item->transform()->position();
+                    drop = true;
+                }
+            }
+    if (drop) return true;
+    if (qm::Gate* gate = stage.GetGate(); gate && gate->IsGateOn()) {
+        goal = gate->transform()->position();
+        return true;
+    }
+    // The NPC waiting at the gate: walk into it.
+    if (const qm::CharacterManager* npcs = qm::CharacterManager::_this.get(); npcs && npcs->_bNpcEnable) {
+        static constexpr const char* kNames[] = {"store", "devil", "tomb raider", "doctor"};
+        const qm::Gate* gate = stage.GetGate();
+        const qm::CharacterNpc* nearest = nullptr;
+        float best = 1e9f;
+        for (const auto* slot : {&npcs->_scrNpc_Store, &npcs->_scrNpc_Devil, &npcs->_scrNpc_TombRaider, &npcs->_scrNpc_Doctor})
+            if (const qm::CharacterNpc* npc = slot->get(); npc && npc->gameObject()->activeInHierarchy()) {
+                const float d = gate ? FlatDistance(npc->transform()->position(), gate->transform()->position()) : 0;
+                if (d < best) {
+                    best = d;
+                    nearest = npc;
+                }
+            }
+        if (nearest) {
+            const int type = static_cast<int>(nearest->_eNpcType);
+            if (room_.npc.empty() && type >= 0 && type < 4) room_.npc = kNames[type];
+            goal = nearest->transform()->position();
+            return true;
+        }
+    }
+    // Cleared, the gate not open yet: toward it, where an NPC may be waiting out of view.
+    if (const qm::Gate* gate = stage.GetGate(); gate && stage._bStageClear) {
+        goal = gate->transform()->position();
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::Battle(platform::World& world, qm::StageManager& stage) {
+    qm::PlayerManager* players = qm::PlayerManager::_this.get();
+    qm::Player* player = players ? players->GetPlayer() : nullptr;
+    if (!player || player->IsDead()) {
+        Lift(world);
+        return;
+    }
+    // A full gauge with enemies about: the skill, aimed at the nearest of them.
+    if (const qm::SkillManager* skill = qm::SkillManager::_this.get();
+        skill && skill->_eSkillState == qm::SkillState::POSSIBLE && stage._bStageStart && qm::EnemyManager::_this &&
+        qm::EnemyManager::_this->IsEnemyInTheMap()) {
+        Trace(world, "skill cast (Space)");
+        world.Get<platform::InputQueue>().PressKey(platform::KeyCode::Space);
+    }
+    Vector3 goal;
+    bool flee = false;
+    const bool go = Goal(world, stage, goal, flee);
+    if (!go) {
+        Lift(world);
+        return;
+    }
+    Steer(world, player->GetMyTransform()->position(), goal, flee);
+}
+
+void AutoPlayer::Steer(platform::World& world, const Vector3& from, const Vector3& goal, bool direct) {
+    const double now = world.time().unscaledTime;
+    if (FlatDistance(from, goal) <= kArrived && !direct) {
+        Lift(world);
+        return;
+    }
+    Vector3 next = goal;
+    if (!direct) {
+        if (now - pathAt_ >= kPathEvery || FlatDistance(goal, pathGoal_) > 1.0f) {
+            pathAt_ = now;
+            pathGoal_ = goal;
+            if (!platform::NavMesh::CalculatePath(from, goal, path_)) path_.clear();
+        }
+        for (const Vector3& corner : path_)
+            if (FlatDistance(corner, from) > kArrived) {
+                next = corner;
+                break;
+            }
+    }
+    Vector3 dir = Flat(next - from);
+    const float len = glm::length(dir);
+    if (len < 1e-3f) {
+        Lift(world);
+        return;
+    }
+    dir /= len;
+    // No progress for a while (a wall, a crowd): step aside for a moment.
+    if (FlatDistance(from, lastPos_) > 0.05f) {
+        lastPos_ = from;
+        stuckSince_ = now;
+    } else if (stuckSince_ >= 0 && now - stuckSince_ > kStuckAfter && now > sidestepUntil_) {
+        sidestepUntil_ = now + kSidestep;
+        sidestepSign_ = -sidestepSign_;
+        stuckSince_ = now;
+    }
+    if (now < sidestepUntil_) dir = glm::normalize(dir + Vector3(-dir.z, 0, dir.x) * (2 * sidestepSign_));
+
+    auto& input = world.Get<platform::InputQueue>();
+    // The stick let go of the finger (a popup or a hit took it back): lift and touch again.
+    if (const qm::JoyStickMovement* stick = qm::JoyStickMovement::_this.get();
+        touching_ && stick && !stick->_bTouch && !stick->_bStop && now - lastDown_ > kDownGap)
+        Lift(world);
+    if (!touching_) {
+        if (now - lastDown_ < kDownGap) return;  // a second touch this soon would be a double tap
+        input.PointerDown(anchor_);
+        touching_ = true;
+        lastDown_ = now;
+        stuckSince_ = now;
+        lastPos_ = from;
+        return;
+    }
+    input.PointerDrag(anchor_ + platform::Vector2(dir.x, dir.z) * kStick);
+}
+
+void AutoPlayer::Lift(platform::World& world) {
+    if (!touching_) return;
+    world.Get<platform::InputQueue>().PointerUp(anchor_);
+    touching_ = false;
+}
+
+}  // namespace app

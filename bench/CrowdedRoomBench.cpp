@@ -1,0 +1,166 @@
+// A crowded room, per 1/60 s frame of game and engine work: k x 60 slimes on the pattern engine
+// (patrol, chase, a fan of five, random legs), k x 300 enemy projectiles and k x 100 player
+// projectiles kept in flight, physics and navigation. k = 1 is the target load, k = 4 tells
+// whether the cost stays linear.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "BenchEnemyRoom.hpp"
+#include "battle/BulletDataManager.hpp"
+#include "battle/BulletManager.hpp"
+#include "battle/Bullet_Player_Parent.hpp"
+#include "battle/CollisionManager.hpp"
+#include "battle/EpicOptionManager.hpp"
+#include "battle/Player.hpp"
+#include "battle/PlayerStat.hpp"
+#include "content/battle/weapons/WeaponContent.hpp"
+#include "content/enemies/ProjectileTemplates.hpp"
+#include "content/enemies/Register.hpp"
+#include "enemies/Enemy.hpp"
+#include "enemies/EnemyManager.hpp"
+#include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "foundation/GameDataDefine.hpp"
+#include "foundation/lookups/LookupContext.hpp"
+#include "foundation/tables/JsonData_Total.hpp"
+#include "platform/core/Transform.hpp"
+#include "platform/core/World.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kSlime = 1002;  // a shooter
+
+struct Crowd {
+    std::unique_ptr<platform::World> world;
+    qm::EnemyManager* manager = nullptr;
+    qm::BulletManager* bullets = nullptr;
+    qm::Player* player = nullptr;
+    std::vector<qm::Bullet_Player_Parent*> shots;
+    std::vector<qm::Bullet_Enemy_Parent*> enemyShots;
+
+    explicit Crowd(int k) {
+        world = bench::NewBattleWorld();
+        auto tables = std::make_shared<qm::JsonData_Total>();
+        qm::EnemyData row = bench::SlimeRow(kSlime);
+        row.HP = 1'000'000'000;  // the crowd stays for the whole measure
+        row.Chase_Range = 15;  // those that come near chase; the rest patrol round the spawn area
+        row.Chase_Speed = 4;
+        row.Chase_Distance = 6;
+        row.Hold_Time = 1;
+        row.Move_Distance = 3;
+        row.Move_Min = 1;
+        row.Move_Max = 2;
+        row.Attack_Range_1 = 12;
+        platform::GameObject* managers = bench::BuildEnemyChapter(*world, tables, row);
+        bench::BuildWaveRoom(*world, managers);
+        managers->AddComponent<qm::EpicOptionManager>();
+        auto* rules = managers->AddComponent<qm::CollisionManager>();
+        content::battle::AddWeaponManagers(*world);
+        bullets = qm::BulletManager::_this.get();
+        // An enemy projectile that flies on until it is sent back.
+        content::enemies::EnemyBulletSpec endless;
+        endless.iBulletNo = 99;
+        endless.data._fBulletSpeed = 4;
+        endless.data._fDisableDis = -1;
+        world->RegisterTemplate("EnemyBullet_99", [endless](platform::World& w, platform::Transform* parent) {
+            return content::enemies::BuildEnemyBullet(w, parent, endless);
+        });
+        qm::BulletDataManager::_this->_listEnemyBullet.push_back({99, "EnemyBullet_99"});
+
+        platform::GameObject* playerGo = world->CreateObject("Player");
+        player = playerGo->AddComponent<qm::Player>();
+        player->_transTargeting = playerGo;
+        player->_clPlayerStat = std::make_unique<qm::PlayerStat>();
+        player->_clPlayerStat->_iHp = 1'000'000'000;
+        player->_clPlayerStat->_iHpMax = 1'000'000'000;
+        player->_clPlayerStat->_iAttack = 1;
+
+        manager = world->CreateObject("EnemyManager")->AddComponent<qm::EnemyManager>();
+        manager->Init(1, player);
+        manager->StartStage(1, 0, static_cast<int>(qm::StageType::WAVE));
+        rules->Init();
+        rules->_player = player;
+        world->Step(kFrame);
+
+        manager->_iEnemyCount_TotalCreate += 60 * k;
+        for (int i = 0; i < 60 * k; ++i) manager->CreateSlime();
+        for (int i = 0; i < 120; ++i) world->Step(kFrame);  // past the appearance, into the script
+        for (int i = 0; i < 100 * k; ++i) {
+            qm::Bullet_Player_Parent* b = bullets->CreateProjectile(qm::Equip_WeaponBullet::AR);
+            b->gameObject()->SetActive(true);
+            shots.push_back(b);
+        }
+        for (qm::Bullet_Player_Parent* b : shots) b->gameObject()->SetActive(false);
+        // Each made one is switched on at once, or the pool would hand back the same one.
+        for (int i = 0; i < 300 * k; ++i) {
+            qm::Bullet_Enemy_Parent* b = bullets->CreateProjectile_Enemy(99, 1);
+            b->gameObject()->SetActive(true);
+            enemyShots.push_back(b);
+        }
+        for (qm::Bullet_Enemy_Parent* b : enemyShots) b->gameObject()->SetActive(false);
+    }
+    ~Crowd() {
+        world.reset();
+        qm::LookupContext::Clear();
+        qm::GameDataDefine::Reset();
+    }
+
+    // Projectiles that ended fly again: the player's from the middle toward the enemies, the
+    // enemies' outward from the room's middle.
+    void Refill() {
+        const auto& enemies = manager->GetEnemyList_InUse();
+        size_t next = 0;
+        for (qm::Bullet_Player_Parent* b : shots) {
+            if (b->gameObject()->activeSelf() || enemies.empty()) continue;
+            const qm::Enemy* e = enemies[next++ % enemies.size()].get();
+            if (!e) continue;
+            const platform::Vector3 to = e->transform()->position();
+            b->gameObject()->SetActive(true);
+            b->SetPlayerBulletData(qm::Equip_Weapon::AR, 1, 1, 0, 30, 0, 0);
+            b->Init();
+            b->SetPosition({0, 1.27f, 0});
+            b->SetRotationForDir(platform::Vector3(to.x, 0, to.z));
+        }
+        int i = 0;
+        const int n = static_cast<int>(enemyShots.size());
+        for (qm::Bullet_Enemy_Parent* b : enemyShots) {
+            ++i;
+            if (b->gameObject()->activeSelf()) continue;
+            const float a = 360.0f * static_cast<float>(i) / static_cast<float>(n);
+            const platform::Vector3 dir = platform::math::AngleAxis(a, platform::math::kUp) * platform::math::kForward;
+            b->Init();
+            b->gameObject()->SetActive(true);
+            b->SetInfo(dir * 2.0f, dir, dir * 30.0f, nullptr, 10, 0, 0);
+            b->MoveStart();
+        }
+    }
+
+    void Frame() {
+        player->_bInvincible = true;  // the player stands in the middle of it all
+        Refill();
+        world->Step(kFrame);
+    }
+};
+
+void BM_CrowdedRoomFrame(benchmark::State& state) {
+    const int k = static_cast<int>(state.range(0));
+    Crowd room(k);
+    for (int i = 0; i < 60; ++i) room.Frame();
+    for (auto _ : state) room.Frame();
+    int flying = 0;
+    for (const auto& b : room.bullets->_listProjectile_Enemy) flying += b && b->gameObject()->activeSelf();
+    state.counters["enemies"] = static_cast<double>(room.manager->GetEnemyList_InUse().size());
+    state.counters["enemy_projectiles"] = flying;
+    state.counters["player_projectiles"] = static_cast<double>(room.shots.size());
+    const auto& physics = room.world->Get<platform::PhysicsWorld>();
+    state.counters["colliders"] = physics.colliderCount();
+    state.counters["bounds_pairs"] = physics.broadphasePairCount();
+    state.counters["contacts"] = physics.contactCount();
+}
+BENCHMARK(BM_CrowdedRoomFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
