@@ -3,6 +3,7 @@
 #include "abilities/PopupRelicAcquire.hpp"
 #include "abilities/RelicIconButton.hpp"
 #include "abilities/RelicManager.hpp"
+#include "content/abilities/RelicFieldTemplates.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/ui/AnimationFunction.hpp"
@@ -53,6 +54,7 @@ void AddRelicManager(platform::World& w) {
         if (qm::RelicDataManager::_this.get() == data) data->Init(qm::JsonDataManager::CurrentTables());
     }
     w.CreateObject("RelicManager")->AddComponent<qm::RelicManager>();
+    if (auto* m = w.FindObjectOfType<qm::RelicManager>(true)) AddRelicFieldTemplates(w, m->_listRelicPref);
 
     platform::Canvas* canvas = platform::UiFactory::CreateCanvas(w, "RelicPopupCanvas");
     platform::GameObject* popup =

@@ -27,9 +27,9 @@ const std::vector<Tuning>& Tunings() {
         {"108", {0.05f, 1.5f, 0.5f, 0.1f}},               // freeze
         {"109", {0.05f, 0.1f, 0.5f, 0.1f}},               // poison
         {"110", {}},
-        {"111", {0.5f, 0.5f, 0, 0, 3, 0.3f}, 0.5f},       // fire orb
-        {"112", {0.5f, 0.5f, 0, 0, 0.1f}, 0.5f},          // ice orb
-        {"113", {0.3f, 0.5f, 0, 0, 0.1f}, 0.5f},          // poison orb
+        {"111", {0.5f, 0.5f, 0.5f, 1.8f, 3, 0.3f}, 0.5f}, // fire orb: burn, orb damage, orbit radius
+        {"112", {0.5f, 0.5f, 0.5f, 1.8f, 0.1f}, 0.5f},    // ice orb
+        {"113", {0.3f, 0.5f, 0.5f, 1.8f, 0.1f}, 0.5f},    // poison orb
         {"114", {}},
         {"115", {0.3f}},                                  // heal
         {"116", {0.2f}},                                  // heal boost
@@ -69,8 +69,8 @@ const std::vector<Tuning>& Tunings() {
         {"157", {0.3f, 0.5f}},                            // first hit
         {"158", {0.2f, 0.5f}},                            // drone attack
         {"159", {0.1f, 0.5f}},                            // drone reload
-        {"160", {0.1f, 6, 1, 2, 3, 2.0f, 0.5f}, 1},       // robot
-        {"161", {0.1f, 5, 1.0f, 0.5f, 4, 3, 10}, 0.5f},   // fragments
+        {"160", {0.1f, 9, 4, 0.5f, 6, 0.6f, 0.5f}, 1},    // robot: chance, radius, speed, tick, life, damage
+        {"161", {0.1f, 15, 3, 0.5f, 12, 0.5f, 0.2f}, 0.5f}, // fragments: chance, speed, count, fragment speed, bonuses
         {"162", {0.1f, 8, 10, 1, 1.5f, 0.5f}, 0.5f},      // energy bolt
         {"163", {0.1f, 8, 1.5f, 0.5f}, 1},                // laser
         {"164", {0.1f, 10, 1.2f, 0.5f}, 0.5f},            // homing missile
@@ -93,15 +93,15 @@ const std::vector<Tuning>& Tunings() {
         {"181", {0.3f, 0.5f, 0.05f, 0.5f}},               // drone attack for attack
         {"182", {0.8f, 0.5f, 0, 3}, 0.3f},                // chain lightning
         {"183", {3, 0.5f, 2, 0.05f, 0.5f}, 2},            // judgement
-        {"184", {0.5f, 0.5f, 0, 0.2f, 0, 2}, 1},          // turret
+        {"184", {0.5f, 0.5f, 8, 0.2f, 8, 2}, 1},          // turret: damage, find distance, chance, life, limit
         {"185", {1.0f, 0.5f, 0.1f}, 1},                   // chakram
         {"186", {0.8f, 0.5f, 0.1f}, 1},                   // sword
         {"187", {1.0f, 0.5f, 0.3f, 8, 3, 1.5f}, 1},       // frozen dagger
-        {"188", {0.8f, 0.5f, 0.1f}, 1},                   // spiral saw
-        {"189", {0.5f, 0.5f}},                            // turtle shell
-        {"190", {1.0f, 0.5f, 0.1f, 0, 0.2f}, 1},          // void sphere
+        {"188", {0.8f, 0.5f, 0.1f, 360, 2, 2}, 1},        // spiral saw: degrees and units per second, life
+        {"189", {3, 0.5f, 5}},                            // turtle shell: blocks, regrowth delay
+        {"190", {1.0f, 0.5f, 0.1f, 3, 0.2f, 0.5f}, 1},    // void sphere: live time, scale growth, tick
         {"191", {10, 0.1f, 0.1f, 0.1f, 0.5f}},            // buff station
-        {"192", {0.3f, 0.5f}, 0.5f},                      // laser fence
+        {"192", {0.3f, 0.5f, 6, 4, 0.5f}, 0.5f},          // laser fence: regrowth, live time, tick
         {"193", {5, 0.5f, 0.3f}},                         // attack speed after a skill
         {"194", {5, 0.5f, 0.3f}},                         // move speed after a skill
         {"195", {}},

@@ -36,8 +36,8 @@ struct ClipEvents {
 inline constexpr int kBouncingBombNo = 851;
 inline constexpr int kRingEmitterNo = 592;
 inline constexpr int kRocketSalvoNo = 1041;
-inline constexpr int kBarricadeNo = 1031;
-inline constexpr int kTrampolineTrailNo = 1032;
+inline constexpr int kBarricadeNo = 204;        // the special projectiles' barricade
+inline constexpr int kTrampolineTrailNo = 205;  // the special projectiles' trail
 inline constexpr int kSummonMiniNo = 1030;
 
 struct SpecialFire {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/enemies/AuraCasterKinds.hpp"
 #include "content/enemies/ElementGiantKinds.hpp"
 #include "content/enemies/EndActionTemplates.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
@@ -31,8 +32,10 @@ std::vector<qm::EnemyPref> EnemyPrefs() {
 void Register(platform::World& world) {
     DefineEndActionLayer(world);
     const std::vector<int> elementKinds = RegisterElementGiantKinds(world);
+    const std::vector<int>& auraCasters = AuraCasterNumbers();
     for (const qm::EnemyPref& pref : EnemyPrefs()) {
         if (std::find(elementKinds.begin(), elementKinds.end(), pref._iEnemyNo) != elementKinds.end()) continue;
+        if (std::find(auraCasters.begin(), auraCasters.end(), pref._iEnemyNo) != auraCasters.end()) continue;
         DummySpec spec;
         spec.iEnemyNo = pref._iEnemyNo;
         if (pref._iEnemyNo >= kFirstBoss) {
@@ -72,6 +75,7 @@ void Register(platform::World& world) {
     world.RegisterTemplate(kAtkUpEffect, [](platform::World& w, platform::Transform* parent) {
         return BuildEffect(w, parent, kAtkUpEffect, 0);
     });
+    RegisterAuraCasterKinds(world);
 }
 
 void AddEnemyManager(platform::World& world) {
@@ -94,6 +98,7 @@ void AddEnemyBullets(platform::World& world) {
         if (world.HasTemplate(EnemyBulletTemplateName(bullet.iBulletNo)))
             registry->_listEnemyBullet.push_back({bullet.iBulletNo, EnemyBulletTemplateName(bullet.iBulletNo)});
     AddSpecialProjectiles(world, *registry);
+    AddAuraCasterBullets(world);
 }
 
 }  // namespace content::enemies

@@ -46,7 +46,7 @@ platform::Vector3 Unit(const platform::Vector3& d) {
 
 bool IsLiveTurret(Relic* r) {
     auto* turret = dynamic_cast<Relic_Turret*>(r);
-    return turret && turret->_eState != TurretState::DEAD;
+    return turret && !turret->IsDead();
 }
 
 Enemy* PickOne(const std::vector<Enemy*>& list) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "abilities/Relic.hpp"
 #include "abilities/RelicManager.hpp"
 #include "abilities/SkillManager.hpp"
 #include "battle/Bullet_Player_Parent.hpp"
@@ -236,6 +237,29 @@ void CollisionManager::CollisionRelicCheck(Bullet_Player_Parent* bullet, Enemy* 
         relics->WhenEnemyDead(enemy);
     else
         relics->WhenEnemyHit(enemy, bullet, nullptr);
+}
+
+void CollisionManager::CollisionRelicToEnemy(Relic* relic, platform::Collider* col, bool bEffect) {
+    DamageToEnemy(relic, FindEnemy(col, true), bEffect);
+}
+
+void CollisionManager::DamageToEnemy(Relic* relic, Enemy* enemy, bool bEffect) {
+    if (!relic || !enemy || enemy->IsDead() || enemy->IsSpecialState(EnemySpecialState::STONE) ||
+        enemy->IsSpecialState(EnemySpecialState::INVINCIBLE))
+        return;
+    const int32_t damage = IsSkillFireTutorial() ? 0 : relic->GetAt();
+    const bool wasAlive = !enemy->IsDead();
+    enemy->UseHp(-damage);
+    CollisionRelicCheck(relic, enemy);
+    ShowDamage(enemy->GetFloatingTextPos(), damage, GameDataDefine::_gColorNormal, false);
+    if (bEffect) SetHitEffect(TargetPoint(enemy), platform::math::kForward, false, true);
+    NoteEnemyHit(enemy, damage, wasAlive);
+}
+
+void CollisionManager::CollisionRelicCheck(Relic* relic, Enemy* enemy) {
+    // A relic kill runs no relic hook.
+    if (enemy && !enemy->IsDead() && RelicManager::_this)
+        RelicManager::_this->WhenEnemyHit(enemy, relic, _scrSpecialState.get());
 }
 
 void CollisionManager::EnemyDeadRelicCheckSkillOrDrone(Enemy* enemy) {

@@ -32,6 +32,7 @@ class EnemyBody;
 class EnemyManager;
 class EnemyMelee;
 class Player;
+class Relic;
 class Skill;
 class SpecialState;
 struct EnemySpecialStateData;
@@ -73,6 +74,11 @@ public:
     void CollisionSphereSkillToEnemy(Skill* skill, const platform::Vector3& centre, float fRadius);
     void CollisionDroneToEnemy(Drone_Projectile* bullet, platform::Collider* col);
     void CollisionDroneToEnemy(Drone_Projectile* bullet, Enemy* enemy);
+    // Relic effect objects: a hit on the enemy of a touched collider, or on an enemy the object
+    // picked itself; the damage is the object's GetAt.
+    void CollisionRelicToEnemy(Relic* relic, platform::Collider* col, bool bEffect);
+    void DamageToEnemy(Relic* relic, Enemy* enemy, bool bEffect);
+    void CollisionRelicCheck(Relic* relic, Enemy* enemy);
 
     // [SECTION] enemies on the player
     void CollisionEnemyBulletToPlayer(Bullet_Enemy_Parent* bullet);

@@ -3,6 +3,7 @@
 #include "abilities/Drone_Projectile.hpp"
 #include "abilities/Skill.hpp"
 #include "battle/CollisionManager.hpp"
+#include "battle/DPSManager.hpp"
 #include "battle/SpecialState.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
@@ -37,6 +38,7 @@ void CollisionManager::CollisionSkillToEnemy(Skill* skill, platform::Collider* c
         if (TutorialManager* tutorial = TutorialManager::_this.get())
             tutorial->FinishBattleTutorial(kSkillFireTutorial);
     EnemyDeadRelicCheckSkillOrDrone(enemy);
+    if (DPSManager* meter = _scrDPSManager.get()) meter->AddDamageSkill(static_cast<float>(damage));
     NoteEnemyHit(enemy, damage, wasAlive);
 }
 

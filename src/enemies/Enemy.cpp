@@ -269,7 +269,18 @@ void Enemy::SetSpecialState(EnemySpecialState state, const std::vector<float>& v
     }
 }
 
+void Enemy::HoldSpecialState(EnemySpecialState state, const std::vector<float>& values) {
+    SetSpecialState(state, values);
+    if (IsSpecialState(state) && !IsHeldSpecialState(state)) _listHeldSpecialState.push_back(state);
+}
+
+bool Enemy::IsHeldSpecialState(EnemySpecialState s) const {
+    return std::find(_listHeldSpecialState.begin(), _listHeldSpecialState.end(), s) != _listHeldSpecialState.end();
+}
+
 void Enemy::DeleteSpecialState(EnemySpecialState state) {
+    // Another source taking its shield back must not strip what the kind itself holds.
+    if (IsHeldSpecialState(state)) return;
     if (state == EnemySpecialState::ATK_UP) {
         _fAddAtkDmgRatio = 0;
         ReleaseEffect(_listEffects[1]);
@@ -288,6 +299,7 @@ void Enemy::SpecialStateEffectDelete() {
 void Enemy::AllDeleteSpecialState() {
     SpecialStateEffectDelete();
     _listSpecialState.clear();
+    _listHeldSpecialState.clear();
 }
 
 void Enemy::StopEnemy() {

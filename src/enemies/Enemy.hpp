@@ -66,6 +66,7 @@ public:
     std::shared_ptr<EnemyData> _clEnemyData;  // this instance's own scaled copy of its row
     std::vector<EnemyStateData_Attack> _listEnemyStateData_Attack;
     std::vector<EnemySpecialState> _listSpecialState;
+    std::vector<EnemySpecialState> _listHeldSpecialState;
     EnemyState _eEnemyState = EnemyState::NONE;
     platform::Vector3 _vec3TargetPos{0, 0, 0};
     platform::Vector3 _vec3StartPos{0, 0, 0};
@@ -148,6 +149,10 @@ public:
     void SetSpecialState(EnemySpecialState state, const std::vector<float>& values);
     void DeleteSpecialState(EnemySpecialState state);
     void AllDeleteSpecialState();
+    // A state the kind keeps for the whole life (a zombie's invincibility): a later
+    // DeleteSpecialState from an aura or a timed effect leaves it; the next life starts without it.
+    void HoldSpecialState(EnemySpecialState state, const std::vector<float>& values);
+    bool IsHeldSpecialState(EnemySpecialState s) const;
     virtual void SpecialStateEffectDelete();
     void StopEnemy();
     void ReturnOriAnimationSpeed();

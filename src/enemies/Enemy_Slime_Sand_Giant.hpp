@@ -1,0 +1,9 @@
+#pragma once
+// Enemy_Slime_Sand_Giant: the pattern engine unchanged; its behaviour is all in its pattern list.
+#include "enemies/Enemy_Slime_Pattern_Gather.hpp"
+
+namespace qm {
+
+class Enemy_Slime_Sand_Giant : public Enemy_Slime_Pattern_Gather {};
+
+}  // namespace qm
