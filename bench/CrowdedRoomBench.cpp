@@ -27,6 +27,7 @@
 #include "foundation/tables/JsonData_Total.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 
 namespace {
@@ -39,6 +40,7 @@ struct Crowd {
     qm::EnemyManager* manager = nullptr;
     qm::BulletManager* bullets = nullptr;
     qm::Player* player = nullptr;
+    qm::CollisionManager* rules = nullptr;
     std::vector<qm::Bullet_Player_Parent*> shots;
     std::vector<qm::Bullet_Enemy_Parent*> enemyShots;
 
@@ -47,7 +49,7 @@ struct Crowd {
         auto tables = std::make_shared<qm::JsonData_Total>();
         qm::EnemyData row = bench::SlimeRow(kSlime);
         row.HP = 1'000'000'000;  // the crowd stays for the whole measure
-        row.Chase_Range = 15;  // those that come near chase; the rest patrol round the spawn area
+        row.Chase_Range = 0;  // they patrol round their spawn area 20 m out, so shots fly a while
         row.Chase_Speed = 4;
         row.Chase_Distance = 6;
         row.Hold_Time = 1;
@@ -58,7 +60,7 @@ struct Crowd {
         platform::GameObject* managers = bench::BuildEnemyChapter(*world, tables, row);
         bench::BuildWaveRoom(*world, managers);
         managers->AddComponent<qm::EpicOptionManager>();
-        auto* rules = managers->AddComponent<qm::CollisionManager>();
+        rules = managers->AddComponent<qm::CollisionManager>();
         content::battle::AddWeaponManagers(*world);
         bullets = qm::BulletManager::_this.get();
         // An enemy projectile that flies on until it is sent back.
@@ -88,6 +90,17 @@ struct Crowd {
 
         manager->_iEnemyCount_TotalCreate += 60 * k;
         for (int i = 0; i < 60 * k; ++i) manager->CreateSlime();
+        // 60 to a ring, rings 12, 16, 20 ... m out (the room's spawner is not part of this room),
+        // so shots fly a while and a larger crowd is no denser.
+        int n = 0;
+        for (const auto& ref : manager->GetEnemyList_InUse()) {
+            qm::Enemy* e = ref.get();
+            const float radius = 12.0f + 4.0f * static_cast<float>(n / 60);
+            const float a = 6.2831853f * static_cast<float>(n++ % 60) / 60.0f;
+            const platform::Vector3 at{radius * std::cos(a), 0, radius * std::sin(a)};
+            if (auto* navi = e->_navi.get(); navi && navi->enabled()) navi->Warp(at);
+            e->transform()->SetPosition(at);
+        }
         for (int i = 0; i < 120; ++i) world->Step(kFrame);  // past the appearance, into the script
         for (int i = 0; i < 100 * k; ++i) {
             qm::Bullet_Player_Parent* b = bullets->CreateProjectile(qm::Equip_WeaponBullet::AR);
@@ -156,6 +169,9 @@ void BM_CrowdedRoomFrame(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(room.manager->GetEnemyList_InUse().size());
     state.counters["enemy_projectiles"] = flying;
     state.counters["player_projectiles"] = static_cast<double>(room.shots.size());
+    const int hits = room.rules->_iEnemyHits;
+    for (int i = 0; i < 60; ++i) room.Frame();
+    state.counters["hits_per_frame"] = (room.rules->_iEnemyHits - hits) / 60.0;
     const auto& physics = room.world->Get<platform::PhysicsWorld>();
     state.counters["colliders"] = physics.colliderCount();
     state.counters["bounds_pairs"] = physics.broadphasePairCount();

@@ -236,7 +236,7 @@ void CollisionManager::CollisionRelicCheck(Bullet_Player_Parent* bullet, Enemy* 
     if (enemy->IsDead())
         relics->WhenEnemyDead(enemy);
     else
-        relics->WhenEnemyHit(enemy, bullet, nullptr);
+        relics->WhenEnemyHit(enemy, bullet, _scrSpecialState.get());
 }
 
 void CollisionManager::CollisionRelicToEnemy(Relic* relic, platform::Collider* col, bool bEffect) {

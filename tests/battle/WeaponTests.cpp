@@ -12,7 +12,9 @@
 #include "battle/Bullet_Player_Skill.hpp"
 #include "battle/Bullet_Player.hpp"
 #include "battle/Bullet_Player_Luncher.hpp"
+#include "abilities/RelicManager.hpp"
 #include "abilities/SkillManager.hpp"
+#include "content/abilities/Register.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle/PlayerStat.hpp"
 #include "battle/Player_Fire.hpp"
@@ -538,6 +540,30 @@ TEST_F(Weapons, TheMuzzleFlashOfTheWeaponKindPlaysWithItsSideFlashes) {
     EXPECT_TRUE(flashes[1]->gameObject()->activeSelf());
     EXPECT_FALSE(flashes[1]->_goSubEffect_1->activeSelf()) << "no angled-shot relic fired";
     EXPECT_FALSE(flashes[0]->gameObject()->activeSelf()) << "another kind's flash never plays";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Weapons, AStatusRelicActsOnEveryBulletHit) {
+    auto* relics = world->CreateObject("RelicManager")->AddComponent<RelicManager>();
+    relics->_listRelicValueData = content::abilities::RelicValueAssets();
+    for (const auto& asset : relics->_listRelicValueData) {
+        RelicData row;
+        row.No = asset.name;
+        row.Type_enum = asset._eTemper;
+        row.Rank = 1;
+        row.Own_Limit = 5;
+        relics->_listRelicDataClone.push_back(row);
+    }
+    relics->_player = player;
+    collisions->_funcIsRelic = {};
+    collisions->Init();
+    relics->AcquireRelic(RelicTemper::POISON);
+    Enemy* e = SpawnAt({0, 0, 20});
+    Hit(Bullet(10), e);
+    EXPECT_TRUE(e->IsSpecialState(EnemySpecialState::POISON)) << "the hit hands the scene's status effects to the relic";
 }
 
 }  // namespace
