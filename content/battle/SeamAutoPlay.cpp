@@ -6,6 +6,8 @@
 
 #include "abilities/PopupRelicAcquire.hpp"
 #include "abilities/SkillManager.hpp"
+#include "battle/CameraMovement.hpp"
+#include "battle/JoyStickMovement.hpp"
 #include "battle/BattleSeam.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/CharacterManager.hpp"
@@ -27,6 +29,7 @@
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/ui/InputQueue.hpp"
 
 namespace content::battle {
@@ -219,8 +222,70 @@ void SeamAutoPlay::TouchShownNpc(qm::StageManager* sm, float dt) {
     }
 }
 
+void SeamAutoPlay::CastSkillWhenReady() {
+    qm::PlayerManager* pm = qm::PlayerManager::_this.get();
+    qm::SkillManager* skill = pm ? pm->GetSkillManager() : nullptr;
+    qm::JoyStickMovement* stick = qm::JoyStickMovement::_this.get();
+    const qm::StageManager* sm = qm::StageManager::_this.get();
+    const qm::Player* player = pm ? pm->GetPlayer() : nullptr;
+    if (!skill || !stick || !sm || !player) return;
+    platform::InputQueue& input = world().Get<platform::InputQueue>();
+    switch (skillPhase_) {
+        case 0: {
+            const bool offer = qm::PopupRelicAcquire::_this && qm::PopupRelicAcquire::_this->gameObject()->activeSelf();
+            if (skill->_eSkillState != qm::SkillState::POSSIBLE || !sm->_bStageStart || player->IsDead() || offer ||
+                world().time().timeScale <= 0)
+                return;
+            skillTouch_ = {540, 960};
+            const qm::EnemyManager* enemies = qm::EnemyManager::_this.get();
+            const qm::CameraMovement* rig = qm::CameraMovement::_this.get();
+            const platform::Camera* cam = rig ? rig->GetMainCamera() : nullptr;
+            if (const qm::Enemy* e = enemies ? enemies->GetEnemy_NearestToTarget(player->GetMyTransform(), 0) : nullptr;
+                e && cam) {
+                const platform::Vector3 s = cam->WorldToScreenPoint(e->transform()->position());
+                if (s.z > 0) skillTouch_ = {std::clamp(s.x, 60.0f, 1020.0f), std::clamp(s.y, 400.0f, 1860.0f)};
+            }
+            if (!skillAnnounced_) qm::battle::Trace(world(), "seam: the skill is ready; double tap");
+            skillAnnounced_ = true;
+            input.PointerDown(skillTouch_);
+            skillTries_ = 0;
+            skillPhase_ = 1;
+            break;
+        }
+        case 1:
+            input.PointerUp(skillTouch_);
+            skillPhase_ = 2;
+            break;
+        case 2:
+            input.PointerDown(skillTouch_);
+            skillPhase_ = 3;
+            break;
+        case 3:
+            if (stick->IsDoubleClick()) {
+                skillHold_ = 0;
+                skillPhase_ = 4;
+            } else {
+                // The first touch after the stick was given back only unblocks it: tap again.
+                input.PointerUp(skillTouch_);
+                skillPhase_ = ++skillTries_ < 3 ? 2 : 0;
+            }
+            break;
+        case 4:
+            skillHold_ += world().time().unscaledDeltaTime;
+            if ((skill->_eSkillState == qm::SkillState::WAITING && skillHold_ >= 0.3f) || skillHold_ >= 2) {
+                qm::battle::Trace(world(), "seam: the finger lifts to cast the skill");
+                skillAnnounced_ = false;
+                input.PointerUp(skillTouch_);
+                skillPhase_ = 0;
+            }
+            break;
+        default: skillPhase_ = 0;
+    }
+}
+
 void SeamAutoPlay::Update() {
     TapWaitingPopup();
+    CastSkillWhenReady();
     auto* sm = qm::StageManager::_this.get();
     if (!sm) return;
     // A relic offer waits for a tap (the battle is paused meanwhile): take the first card half a

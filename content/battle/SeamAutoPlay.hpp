@@ -2,11 +2,12 @@
 // Seam until the player's weapons exist: plays the battle by itself so a run walks from room
 // to room. With a weapon that can fire it steps the player toward the nearest enemy while none
 // is in range and kills only what the weapon leaves alone for long; without one it kills the
-// room's enemies one at a time. It taps through the tutorial's texts, walks to its flag and
-// fires the skill of its skill step, walks the player up to an NPC waiting at the gate, takes
-// the NPC popup's first answer, and walks into the gate once it is open. Every step
+// room's enemies one at a time. It taps through the tutorial's texts, walks to its flag, walks
+// the player up to an NPC waiting at the gate, takes the NPC popup's first answer, walks into
+// the gate once it is open, and casts the character skill when its gauge is full. Every step
 // it takes is traced as "seam: ...".
 #include "platform/core/Component.hpp"
+#include "platform/core/Math.hpp"
 
 namespace qm {
 class StageManager;
@@ -50,6 +51,15 @@ class SeamAutoPlay : public platform::Component {
     const char* NpcPopupButton();
     bool storeTapped_ = false;
     bool adTapped_ = false;
+    float tutorialTimer_ = 0;
+    // Casts the character skill when its gauge is full, as a person would: a double tap held
+    // (at the nearest enemy for skills aimed at a point), then the finger lifted.
+    void CastSkillWhenReady();
+    int skillPhase_ = 0;
+    int skillTries_ = 0;
+    float skillHold_ = 0;
+    bool skillAnnounced_ = false;
+    platform::Vector2 skillTouch_{540, 960};
 };
 
 }  // namespace content::battle

@@ -341,7 +341,7 @@ void RelicManager::WhenMoveNextStage() {
             r->gameObject()->SetActive(true);
             r->FireRelic(player());
         }
-    if (IsRelic(T::SKILL_BATTERY) && SkillManager::_this) SkillManager::_this->UseGage(SkillManager::_this->Skill_Charge);
+    if (IsRelic(T::SKILL_BATTERY) && SkillManager::_this) SkillManager::_this->UseGage(SkillManager::_this->GetSkillCharge());
 }
 
 // ---- pool

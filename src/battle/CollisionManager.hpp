@@ -26,13 +26,16 @@ namespace qm {
 class Bullet_Enemy_Parent;
 class Bullet_Player_Parent;
 class DPSManager;
+class Drone_Projectile;
 class Enemy;
 class EnemyBody;
 class EnemyManager;
 class EnemyMelee;
 class Player;
 class Relic;
+class Skill;
 class SpecialState;
+struct EnemySpecialStateData;
 
 class CollisionManager : public platform::Component {
 public:
@@ -65,8 +68,14 @@ public:
     void CollisionRelicCheck(Bullet_Player_Parent* bullet, Enemy* enemy);
     void EnemyDeadRelicCheckSkillOrDrone(Enemy* enemy);
     std::vector<Enemy*> CollisionCircleToEnemyList(const platform::Vector3& center, float fRadius) const;
-    // Relic effect objects: a hit on the enemy of a target collider, on a given enemy, and on
-    // every enemy within a circle; the damage is the object's own.
+    // Skills and drones (CollisionManagerSkills.cpp): flat damage, no critical hit or gauge gain.
+    void CollisionSkillToEnemy(Skill* skill, platform::Collider* col);
+    void CollisionSkillToEnemy2(Skill* skill, const EnemySpecialStateData& data, Enemy* enemy);
+    void CollisionSphereSkillToEnemy(Skill* skill, const platform::Vector3& centre, float fRadius);
+    void CollisionDroneToEnemy(Drone_Projectile* bullet, platform::Collider* col);
+    void CollisionDroneToEnemy(Drone_Projectile* bullet, Enemy* enemy);
+    // Relic effect objects: a hit on the enemy of a touched collider, or on an enemy the object
+    // picked itself; the damage is the object's GetAt.
     void CollisionRelicToEnemy(Relic* relic, platform::Collider* col, bool bEffect);
     void DamageToEnemy(Relic* relic, Enemy* enemy, bool bEffect);
     void CollisionSphereRelicToEnemy(Relic* relic, const platform::Vector3& center, float fRadius);

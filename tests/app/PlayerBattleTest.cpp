@@ -37,6 +37,8 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
         at = trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << trace;
     }
+    // The weapon's hits fill the skill gauge and the stand-in casts it with a double tap.
+    EXPECT_NE(trace.find("skill: cast skill"), std::string::npos) << trace;
 }
 
 // A full relic bar offers three relics; the stand-in player takes the first and owns it.

@@ -102,6 +102,7 @@ TEST_F(JoyStick, EveryStyleFollowsAFingerAndReleases) {
 
 TEST_F(JoyStick, SecondTapWithinHalfASecondIsADoubleTapThatAimsTheSkill) {
     SkillManager& skill = *manager().GetSkillManager();
+    skill.StopAllCoroutines();  // the stick alone: the controller does not aim or cast here
     skill._eSkillState = SkillState::POSSIBLE;
     const Vector2 p{500, 800};
     Tap(p);

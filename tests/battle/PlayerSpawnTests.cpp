@@ -71,7 +71,7 @@ TEST_F(PlayerSpawn, PortalEntryChainStartsTheRoom) {
     EXPECT_TRUE(fire._bFire);
     EXPECT_TRUE(fire._scrRangeIndicator->gameObject()->activeSelf());
     EXPECT_FLOAT_EQ(fire._scrRangeIndicator->_fIndicatorRange, fire.GetPlayerFireRange());
-    EXPECT_TRUE(manager().GetSkillManager()->_bStarted);
+    EXPECT_TRUE(manager().GetSkillManager()->_bStart);
     EXPECT_FALSE(stick()._bStop);
     EXPECT_TRUE(stick()._goJoyStickBg->activeSelf());
     Step(1);

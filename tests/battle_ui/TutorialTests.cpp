@@ -85,7 +85,7 @@ TEST_F(TutorialTest, TheSkillPromptFollowsTheGaugeLeavesTouchesToTheGameAndEndsO
     auto* skill = world->CreateObject("Skill")->AddComponent<SkillManager>();
     pm->_scrPlayerSkill = skill;
     t->_listData.push_back({3, {"skill1"}});
-    skill->UseGage(skill->Skill_Charge);
+    skill->_fGageRatio = 1;  // a full gauge, as the skill's own routine shows it
     t->StartBattleTutorial(T::InGame_Skill, 0);
     Step(65);
     t->BtnSkip();
@@ -99,7 +99,7 @@ TEST_F(TutorialTest, TheSkillPromptFollowsTheGaugeLeavesTouchesToTheGameAndEndsO
     skill->_fGage = 0, skill->_fGageRatio = 0;  // fired
     Step();
     EXPECT_EQ(box->_txtAction->text(), "wait");
-    skill->UseGage(skill->Skill_Charge);
+    skill->_fGageRatio = 1;  // a full gauge, as the skill's own routine shows it
     Step();
     EXPECT_EQ(box->_txtAction->text(), "fire");
 
@@ -241,7 +241,7 @@ TEST_F(TutorialBattleTest, TheChainRunsMoveAttackRelicPickSkillPromptAndPortalIn
 
     SkillManager* skill = PlayerManager::_this->_scrPlayerSkill.get();
     ASSERT_NE(skill, nullptr);
-    skill->UseGage(skill->Skill_Charge);
+    skill->UseGage(skill->GetSkillCharge());
     Frames(2);
     ASSERT_EQ(t->_eTutorialType, T::InGame_Skill);
     ReadAll();

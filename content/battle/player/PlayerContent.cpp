@@ -4,6 +4,8 @@
 #include <string>
 
 #include "abilities/SkillManager.hpp"
+#include "content/abilities/DroneTemplates.hpp"
+#include "content/abilities/SkillTemplates.hpp"
 #include "battle/CameraMovement.hpp"
 #include "battle/CameraOffsetBox.hpp"
 #include "battle/Effect.hpp"
@@ -326,8 +328,8 @@ void AddPlayerManagers(World& world) {
         fire->_listEffectPlayerFire.emplace_back(flash);
     }
     manager->_scrPlayerFire = fire;
-    manager->_scrPlayerSkill =
-        world.CreateObject("PlayerSkill", managerObject->transform())->AddComponent<qm::SkillManager>();
+    manager->_scrPlayerSkill = content::abilities::AddSkillManager(world, managerObject->transform());
+    content::abilities::AddDrones(world, *manager);
 
     platform::Canvas* canvas = UiFactory::CreateCanvas(world, "PlayerCanvas");
     world.Instantiate("JoyStick", canvas->transform());
