@@ -11,6 +11,7 @@
 #include "abilities/SkillManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/CharacterManager.hpp"
+#include "battle/CollisionManager.hpp"
 #include "battle/DropItem.hpp"
 #include "battle/EffectManager.hpp"
 #include "battle/Gate.hpp"
@@ -37,6 +38,7 @@
 #include "platform/physics/Layers.hpp"
 #include "platform/physics/Physics.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/InputQueue.hpp"
 
 namespace app {
@@ -54,6 +56,12 @@ constexpr double kDownGap = 0.6;        // touch-downs closer than the double-ta
 constexpr float kStick = 120;           // pixels the finger drags from where it went down
 constexpr float kWarningMargin = 0.8f;  // metres kept beyond a warned area's edge
 constexpr float kArrived = 0.4f;
+// Where the thumb may rest on the screen (pixels from the bottom left), in order of preference.
+constexpr platform::Vector2 kStickSpots[] = {{540, 560}, {540, 800}, {540, 1100}, {300, 700}, {780, 700}};
+constexpr double kNoHitFor = 2.0;     // seconds of shots without a hit before moving
+constexpr double kRelocate = 1.0;     // seconds of that move
+constexpr float kRangeUse = 0.85f;    // of the weapon's range, where the player stops to fire
+constexpr float kTooClose = 1.3f;     // metres: closer than this an enemy is stepped back from
 constexpr float kDodgeReach = 4.0f;   // metres ahead of a projectile where a person steps aside
 constexpr float kDodgeWidth = 1.0f;   // its line counts this far to each side
 
@@ -147,6 +155,18 @@ void AutoPlayer::BeforeFrame(platform::World& world) {
 }
 
 void AutoPlayer::AfterFrame(platform::World& world) {
+    // The run's results: the last room ends there.
+    if (const qm::PopupManager* popups = qm::PopupManager::_this.get();
+        popups && popups->_iFinishCount > finishes_ && room_.number >= 0) {
+        finishes_ = popups->_iFinishCount;
+        EndRoom(world);
+        room_.number = -2;  // no room is tracked until the next battle
+    }
+    // The battle left without results (the tutorial's portal): its last room ends there.
+    if (!qm::StageManager::_this && room_.number >= 0) {
+        EndRoom(world);
+        room_ = Room{};
+    }
     qm::PlayerManager* players = qm::PlayerManager::_this.get();
     qm::Player* player = players ? players->GetPlayer() : nullptr;
     if (!player || !player->_clPlayerStat) {
@@ -231,7 +251,7 @@ bool AutoPlayer::RelicOffer(platform::World& world) {
 
 void AutoPlayer::TrackRoom(platform::World& world, qm::StageManager& stage) {
     const int number = stage._iCurrentStageNo;
-    if (number == room_.number) return;
+    if (number == room_.number || room_.number == -2) return;
     if (room_.number >= 0) EndRoom(world);
     room_ = Room{};
     room_.number = number;
@@ -327,21 +347,45 @@ bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& 
         }
     }
     const qm::EnemyManager* enemies = qm::EnemyManager::_this.get();
-    if (stage._bStageStart && enemies && enemies->IsEnemyInTheMap()) {
+    if (stage._bStageStart && !stage._bStageClear && enemies && enemies->IsEnemyInTheMap()) {
         const qm::Player_Fire* fire = players->GetPlayerFire();
         const platform::GameObject* target = fire ? fire->_transNearestEnemy.get() : nullptr;
-        if (target) {
-            // A clear line of fire: stand and let the weapon fire. A building or wall in the
-            // way (the weapon aims through buildings, its shots stop at them): walk round it.
-            if (ClearShot(at, target->transform()->position())) return false;
+        // An enemy at arm's length: the shots would start past it. Step back from it.
+        if (const qm::Enemy* close = enemies->GetEnemy_NearestToTarget(at, kTooClose)) {
+            const Vector3 d = Flat(at - close->transform()->position());
+            const float len = glm::length(d);
+            goal = at + (len > 0.01f ? d / len : Vector3(1, 0, 0)) * 2.0f;
+            flee = true;
+            return true;
+        }
+        // The weapon aims only while the player stands: stand where an enemy is in its range
+        // with nothing in the way (the weapon aims through buildings, its shots stop at them),
+        // else walk toward the nearest enemy, round what is in the way.
+        const float range = fire ? fire->GetPlayerFireRange() * kRangeUse : 0.0f;
+        // Shots that land nothing for a while (something low in the way, a burrowed enemy):
+        // a walk toward the target for a moment, as a person would move to another spot.
+        const double now = world.time().time;
+        const int hits = qm::CollisionManager::_this ? qm::CollisionManager::_this->_iEnemyHits : 0;
+        if (hits != lastHits_ || !target) {
+            lastHits_ = hits;
+            lastHitAt_ = now;
+        }
+        if (target && now - lastHitAt_ > kNoHitFor) {
+            if (now - lastHitAt_ > kNoHitFor + kRelocate) lastHitAt_ = now;
             goal = target->transform()->position();
             return true;
+        }
+        if (target && ClearShot(at, target->transform()->position())) return false;
+        for (const auto& ref : enemies->GetEnemyList_InUse()) {
+            const qm::Enemy* e = ref.get();
+            if (!e || e->IsDead() || !e->gameObject()->activeInHierarchy()) continue;
+            const Vector3 p = e->transform()->position();
+            if (FlatDistance(at, p) <= range && ClearShot(at, p)) return false;
         }
         if (const qm::Enemy* nearest = enemies->GetEnemy_NearestToTarget(at, 1000.0f)) {
             goal = nearest->transform()->position();
             return true;
         }
-        return false;
     }
     float best = 1e9f;
     bool drop = false;
@@ -397,9 +441,13 @@ void AutoPlayer::Battle(platform::World& world, qm::StageManager& stage) {
         return;
     }
     // A full gauge with enemies about: the skill, aimed at the nearest of them.
+    // In the tutorial battle the skill waits for the step that asks for it.
+    const qm::TutorialManager* tutorial = qm::TutorialManager::_this.get();
+    const bool skillAllowed = qm::GameDataDefine::_eMode != qm::Mode::TUTORIAL_BATTLE ||
+                              (tutorial && tutorial->_eTutorialType == qm::TUTORIAL_TYPE::InGame_Skill_Fire);
     if (const qm::SkillManager* skill = qm::SkillManager::_this.get();
-        skill && skill->_eSkillState == qm::SkillState::POSSIBLE && stage._bStageStart && qm::EnemyManager::_this &&
-        qm::EnemyManager::_this->IsEnemyInTheMap()) {
+        skillAllowed && skill && skill->_eSkillState == qm::SkillState::POSSIBLE && stage._bStageStart &&
+        qm::EnemyManager::_this && qm::EnemyManager::_this->IsEnemyInTheMap()) {
         Trace(world, "skill cast (Space)");
         world.Get<platform::InputQueue>().PressKey(platform::KeyCode::Space);
     }
@@ -457,6 +505,15 @@ void AutoPlayer::Steer(platform::World& world, const Vector3& from, const Vector
         Lift(world);
     if (!touching_) {
         if (now - lastDown_ < kDownGap) return;  // a second touch this soon would be a double tap
+        // The thumb goes where the stick takes it: the first of a few spots that no box or
+        // button covers.
+        const qm::JoyStickMovement* stick = qm::JoyStickMovement::_this.get();
+        const auto& events = world.Get<platform::EventSystem>();
+        for (const platform::Vector2& spot : kStickSpots)
+            if (stick && events.Raycast(spot) == stick->gameObject()) {
+                anchor_ = spot;
+                break;
+            }
         input.PointerDown(anchor_);
         touching_ = true;
         lastDown_ = now;

@@ -84,9 +84,12 @@ private:
     double popupSince_ = -1;
     double offerSince_ = -1;
     int lastHp_ = -1;
+    int lastHits_ = 0;
+    double lastHitAt_ = 0;
     std::vector<const void*> dropsKnown_;
     Room room_;
     int rooms_ = 0;
+    int finishes_ = 0;
     bool deadTraced_ = false;
 };
 

@@ -9,7 +9,6 @@
 #include "content/ContentRegistry.hpp"
 #include "content/scenes/Scenes.hpp"
 #include "app/AutoPlayer.hpp"
-#include "content/battle/SeamAutoPlay.hpp"
 #include "content/title/TitleScreens.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
@@ -92,7 +91,6 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     // The title runs the sign-in chain unless a developer walk was asked for.
     const bool signInTitle = options.firstScene == "TitleScene" && options.mode.empty();
     content::title::SetSignInTitle(signInTitle);
-    content::battle::SetSeamAutoPlay(!options.autoplay);
     PlayerTitle title;
     AutoPlayer autoPlayer;
     if (signInTitle && !title.Start(options, world, out)) {

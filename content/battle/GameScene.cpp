@@ -24,7 +24,6 @@
 #include "battle_ui/UIManager.hpp"
 #include "content/abilities/Register.hpp"
 #include "content/battle/BattleCanvas.hpp"
-#include "content/battle/SeamAutoPlay.hpp"
 #include "content/battle/TutorialContent.hpp"
 #include "content/battle/weapons/WeaponContent.hpp"
 #include "content/battle/run/RunContent.hpp"
@@ -227,7 +226,6 @@ void AddBattleManagers(platform::World& w) {
 void BuildGameScene(platform::World& w, platform::Scene&) {
     EnsureDevelopmentAccount(w);
     AddBattleManagers(w);
-    if (SeamAutoPlayOn()) w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
 }
 
 }  // namespace content::battle

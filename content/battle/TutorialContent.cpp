@@ -5,7 +5,6 @@
 #include "battle/BattleSeam.hpp"
 #include "battle_ui/PopupTutorial.hpp"
 #include "battle_ui/TutorialManager.hpp"
-#include "content/battle/SeamAutoPlay.hpp"
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "lobby/MainScene_World.hpp"
@@ -85,7 +84,6 @@ void BuildLobbyStandIn(platform::World& w, platform::Scene&) {
     auto* tutorial = w.CreateObject("TutorialManager")->AddComponent<qm::TutorialManager>();
     BuildLobbyTutorial(w, *tutorial);
     w.CreateObject("LobbyStartUp")->AddComponent<LobbyStartUpStandIn>();
-    if (SeamAutoPlayOn()) w.CreateObject("SeamAutoPlay")->AddComponent<SeamAutoPlay>();
 }
 
 }  // namespace

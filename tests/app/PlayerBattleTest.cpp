@@ -1,5 +1,5 @@
-// The player walked straight into a battle: the run goes room by room to its results, saves
-// its parts and returns to the lobby; the stand-ins that still play the battle say so.
+// The unattended player walked straight into a battle: the run goes room by room to its
+// results, saves its parts and returns to the lobby.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,9 +19,10 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
     app::PlayerOptions o;
     o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
     o.persistentFolder = persistent.string();
-    o.frames = 30000;  // the weapon clears the rooms at its own pace; clears wait for the drops
+    o.frames = 36000;  // the weapon clears the rooms at its own pace; clears wait for the drops
     o.mode = "GAME_SCENE";
     o.chapter = 1;
+    o.autoplay = true;
     std::ostringstream out;
     auto r = app::RunPlayer(o, out);
     fs::remove_all(persistent);
@@ -31,17 +32,17 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
     for (const char* step :
          {"rooms in order:", "battle: room 1 entered", "spawn: instant room 1", "weapon: first shot", "damage: enemy",
           "battle: room 1 cleared", "battle: run in progress written (room 1)", "battle: room 1 gate open",
-          "fade: out 1 s", "battle: room 2 entered", "battle: room 10 entered", "popup: results, clear",
+          "fade: out 1 s", "battle: room 2 entered", "autoplay: room 1 (instant): 11 enemies spawned, 11 killed", "battle: room 10 entered", "popup: results, clear",
           "saving NORMAL INVEN PROGRESS ACHIEVEMENT USER_LEVEL QUEST_SEASON",
-          "save: parts 0,2,4,5,6,8 confirmed", "battle: back to the lobby", "scene loaded: MainScene"}) {
+          "save: parts 0,2,4,5,6,8 confirmed", "autoplay: room 10 (boss)", "battle: back to the lobby", "scene loaded: MainScene"}) {
         at = trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << trace;
     }
-    // The weapon's hits fill the skill gauge and the stand-in casts it with a double tap.
+    // The weapon's hits fill the skill gauge and the player casts it.
     EXPECT_NE(trace.find("skill: cast skill"), std::string::npos) << trace;
 }
 
-// A full relic bar offers three relics; the stand-in player takes the first and owns it.
+// A full relic bar offers three relics; the player takes the first and owns it.
 TEST(PlayerBattle, FullRelicBarOffersThreeRelicsAndTheChoiceIsOwned) {
     const fs::path persistent =
         fs::temp_directory_path() / ("qm_player_relics_" + std::to_string(::getpid()));
@@ -49,16 +50,17 @@ TEST(PlayerBattle, FullRelicBarOffersThreeRelicsAndTheChoiceIsOwned) {
     app::PlayerOptions o;
     o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
     o.persistentFolder = persistent.string();
-    o.frames = 1200;
+    o.frames = 2400;
     o.mode = "GAME_SCENE";
     o.chapter = 1;
+    o.autoplay = true;
     std::ostringstream out;
     auto r = app::RunPlayer(o, out);
     fs::remove_all(persistent);
     ASSERT_EQ(r.exitCode, 0) << out.str();
     const std::string trace = out.str();
     size_t at = 0;
-    for (const char* step : {"popup: relic choice", "relic offer: ", "seam: the first relic card tapped",
+    for (const char* step : {"popup: relic choice", "relic offer: ", "autoplay: the first card taps",
                              "relic choice: ", "relics: 1 owned", "relics: 2 owned"}) {
         at = trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << trace;
