@@ -164,6 +164,9 @@ bool GameManager::IsEnablePosition(const platform::Vector3& vec3Pos,
 platform::Vector3 GameManager::FindEnablePosition(const platform::Vector3& vec3Pos) {
     if (!_navagent) return vec3Pos;
     _navagent->SetEnabled(true);
+    // The probe stands by the point first: the rooms are islands of the walkable mesh, and a
+    // probe left in another room would give the end of its own island's partial path.
+    _navagent->Warp(vec3Pos);
     _navagent->SetDestination(vec3Pos);
     const platform::Vector3 found = _navagent->destination();
     _navagent->SetEnabled(false);

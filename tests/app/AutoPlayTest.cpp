@@ -90,6 +90,7 @@ TEST_P(AutoPlayMode, PlaysToItsResults) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, AutoPlayMode,
                          ::testing::Values(ModeCase{"chapter2", "GAME_SCENE", 2, false, "", 45000},
+                                           ModeCase{"chapter3", "GAME_SCENE", 3, false, "", 20000},
                                            ModeCase{"hell1", "GAME_SCENE", 1, true, "", 30000},
                                            ModeCase{"hell3", "GAME_SCENE", 3, true, "", 12000},
                                            ModeCase{"time_attack", "CHALLENGE", 1, false, "TIME_ATTACK", 15000},

@@ -4,11 +4,15 @@
 #include "battle/Bullet_Circle.hpp"
 #include "battle/Effect.hpp"
 #include "battle/EffectManager.hpp"
+#include "battle/GameManager.hpp"
 #include "battle/Roulette.hpp"
 #include "battle/RunTestSupport.hpp"
 #include "battle/SpecialStateControl.hpp"
 #include "content/battle/weapons/WeaponContent.hpp"
 #include "foundation/tables/StageRows.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/nav/NavMeshGeometry.hpp"
+#include "platform/nav/NavMeshWorld.hpp"
 #include "progress/GameDataManager.hpp"
 
 namespace qm::test {
@@ -136,6 +140,29 @@ TEST_F(Leftover, CirclingOrbsShareTheRecordAndFollowTheirTarget) {
     go->SetActive(true);
     circle->Play();
     EXPECT_TRUE(circle->_bRotation);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// Rooms are islands of one walkable mesh: the probe answers for the room of the point asked
+// about, wherever the probe itself stood.
+TEST_F(Leftover, AWalkablePointIsFoundInTheRoomOfThePointAskedAbout) {
+    platform::NavMeshGeometry floors;
+    floors.AddFloor(-5, -5, 5, 5);
+    floors.AddFloor(95, -5, 105, 5);
+    ASSERT_TRUE(w->Get<platform::NavMeshWorld>().Build(floors));
+    platform::GameObject* go = w->CreateObject("GameManagerProbe");
+    auto* agent = go->AddComponent<platform::NavMeshAgent>();
+    agent->SetEnabled(false);
+    auto* gm = go->AddComponent<GameManager>();
+    gm->_navagent = agent;  // asked before the battle starts: the query alone
+    const platform::Vector3 found = gm->FindEnablePosition({100, 0, 7}, 0.5f);
+    EXPECT_GT(found.x, 94.0f) << "not the probe's own room";
+    EXPECT_LT(found.z, 5.1f);
 }
 
 }  // namespace
