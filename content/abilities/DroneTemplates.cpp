@@ -5,6 +5,7 @@
 #include "abilities/DroneKinds.hpp"
 #include "battle/PlayerManager.hpp"
 #include "platform/anim/Animator.hpp"
+#include "content/abilities/TemplateParts.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/Layers.hpp"
@@ -24,26 +25,6 @@ constexpr const char* kMine = "Drone_Projectile_Mine";
 constexpr const char* kRevolver = "Drone_Projectile_Revolver";
 constexpr const char* kSniper = "Drone_Projectile_Sniper";
 
-GameObject* Child(World& w, const char* name, Transform* parent, const Vector3& local = {0, 0, 0},
-                  bool active = true) {
-    GameObject* go = w.CreateObject(name, parent);
-    go->transform()->SetLocalPosition(local);
-    go->SetActive(active);
-    return go;
-}
-
-GameObject* Look(World& w, const char* name, Transform* parent, bool active = true) {
-    GameObject* go = Child(w, name, parent, {0, 0, 0}, active);
-    go->AddComponent<platform::ParticleSystem>();
-    return go;
-}
-
-template <typename C>
-C* Trigger(GameObject* go) {
-    C* col = go->AddComponent<C>();
-    col->SetIsTrigger(true);
-    return col;
-}
 
 GameObject* BuildMine(World& w, Transform* p) {
     GameObject* root = w.CreateObject(kMine, p);
@@ -51,7 +32,7 @@ GameObject* BuildMine(World& w, Transform* p) {
     mine->_fAutoDisableTime = 5;
     mine->_col = Trigger<platform::SphereCollider>(root);
     static_cast<platform::SphereCollider*>(mine->_col.get())->SetRadius(0.8f);
-    mine->_goShape = Look(w, "Mine", root->transform());
+    mine->_goShape = Look(w, "Mine", root->transform(), true);
     GameObject* blastObject = Child(w, "Blast", root->transform(), {0, 0, 0}, false);
     auto* blast = blastObject->AddComponent<qm::Drone_Projectile_Mine_Child>();
     blast->_sound = "fx_drone_atk_mine_boom";
@@ -59,7 +40,7 @@ GameObject* BuildMine(World& w, Transform* p) {
     area->SetRadius(2.5f);
     area->SetEnabled(false);
     blast->_col = area;
-    Look(w, "Explosion", blastObject->transform());
+    Look(w, "Explosion", blastObject->transform(), true);
     mine->_mineChild = blast;
     return root;
 }
@@ -69,7 +50,7 @@ GameObject* BuildShot(World& w, Transform* p, const char* name) {
     GameObject* root = w.CreateObject(name, p);
     root->AddComponent<Shot>();
     Trigger<platform::SphereCollider>(root)->SetRadius(0.3f);
-    Look(w, "Shot", root->transform());
+    Look(w, "Shot", root->transform(), true);
     return root;
 }
 
@@ -81,7 +62,7 @@ Kind* BuildDrone(World& w, const char* name, qm::Equip_Drone kind, float loopTim
     drone->_eDrone = kind;
     drone->_fFireLoopTime = loopTime;
     GameObject* model = Child(w, "Model", root->transform());
-    Look(w, "Body", model->transform());
+    Look(w, "Body", model->transform(), true);
     drone->_model = model;
     drone->_anim = model->AddComponent<platform::Animator>();
     drone->_transFire = Child(w, "Muzzle", model->transform(), {0, -0.3f, 0.4f});
@@ -121,7 +102,7 @@ void AddDrones(World& world, qm::PlayerManager& manager) {
     flameArea->SetSize({1.5f, 8, 3.5f});
     flameArea->SetCenter({0, -2, 1.75f});
     flameDamage->_col = flameArea;
-    Look(world, "Fire", flame->transform());
+    Look(world, "Fire", flame->transform(), true);
     fire->_fire = flameDamage;
 
     // The beam: a stick along the muzzle's forward whose length follows a ray to the walls.
@@ -135,7 +116,7 @@ void AddDrones(World& world, qm::PlayerManager& manager) {
     beamArea->SetSize({0.8f, 8, 1});
     beamArea->SetCenter({0, -2, 0.5f});
     beamDamage->_transLaserStick = beam;
-    beamDamage->_transLaserEnd = Look(world, "End", beam->transform());
+    beamDamage->_transLaserEnd = Look(world, "End", beam->transform(), true);
     beamDamage->_layer = platform::LayerMask::GetMask({"Wall"});
     laser->_laser = beamDamage;
 

@@ -11,6 +11,7 @@
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
 #include "foundation/ui/AnimationFunction.hpp"
 #include "platform/anim/Animator.hpp"
+#include "content/abilities/TemplateParts.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
@@ -32,21 +33,6 @@ using platform::World;
 constexpr const char* kWave = "Skill_High_Octave_Child";
 constexpr const char* kOrbitalLaser = "Effect_Skill_OrbitalLaser";
 
-GameObject* Child(World& w, const char* name, Transform* parent, const Vector3& local = {0, 0, 0},
-                  bool active = true) {
-    GameObject* go = w.CreateObject(name, parent);
-    go->transform()->SetLocalPosition(local);
-    go->SetActive(active);
-    return go;
-}
-
-// A look or an effect object: a particle system, hidden until shown.
-GameObject* Look(World& w, const char* name, Transform* parent, bool active = false) {
-    GameObject* go = Child(w, name, parent, {0, 0, 0}, active);
-    go->AddComponent<platform::ParticleSystem>();
-    return go;
-}
-
 template <typename T>
 T* SkillObject(World& w, Transform* parent, const std::string& no, qm::SkillRangeType range,
                platform::Vector2 size) {
@@ -59,12 +45,6 @@ T* SkillObject(World& w, Transform* parent, const std::string& no, qm::SkillRang
     return skill;
 }
 
-template <typename C>
-C* Trigger(GameObject* go) {
-    C* col = go->AddComponent<C>();
-    col->SetIsTrigger(true);
-    return col;
-}
 
 using qm::SkillRangeType;
 using State = qm::EnemySpecialState;
@@ -88,9 +68,9 @@ GameObject* BuildShockGrenade(World& w, Transform* p) {
     s->_fFlyingTime = 0.8f;
     s->_fBoomTime = 0.6f;
     s->_listEnemySpecialState = {{State::STUN, {1.5f}}};
-    s->_goSpinObj = Look(w, "Spin", s->transform());
-    s->_goStopObj = Look(w, "Stop", s->transform());
-    s->_goEffect = Look(w, "Blast", s->transform());
+    s->_goSpinObj = Look(w, "Spin", s->transform(), false);
+    s->_goStopObj = Look(w, "Stop", s->transform(), false);
+    s->_goEffect = Look(w, "Blast", s->transform(), false);
     return s->gameObject();
 }
 
@@ -107,9 +87,9 @@ GameObject* BuildDummy(World& w, Transform* p) {
     s->_fSkillDurationTime = 5;
     s->_fEffectTime = 0.8f;
     s->_goModel = Look(w, "Decoy", s->transform(), true);
-    s->_goModel2 = Look(w, "DecoyArmed", s->transform());
-    s->_goEffect = Look(w, "Blast", s->transform());
-    s->_goEffect2 = Look(w, "BlastRing", s->transform());
+    s->_goModel2 = Look(w, "DecoyArmed", s->transform(), false);
+    s->_goEffect = Look(w, "Blast", s->transform(), false);
+    s->_goEffect2 = Look(w, "BlastRing", s->transform(), false);
     return s->gameObject();
 }
 
@@ -138,7 +118,7 @@ GameObject* BuildWave(World& w, Transform* p) {
     wave->_strTemplate = kWave;
     Trigger<platform::SphereCollider>(root)->SetRadius(0.8f);
     static const char* const kShapes[] = {"Note1", "Note2", "Note3", "Note4", "Note5"};
-    for (const char* shape : kShapes) wave->_arrShape.emplace_back(Look(w, shape, root->transform()));
+    for (const char* shape : kShapes) wave->_arrShape.emplace_back(Look(w, shape, root->transform(), false));
     return root;
 }
 
@@ -152,8 +132,8 @@ GameObject* BuildPowerShot(World& w, Transform* p) {
     col->SetDirection(2);
     col->SetHeight(2);
     s->_col = col;
-    s->_goModel = Look(w, "Shot", s->transform());
-    s->_goEffect = Look(w, "Trail", s->transform());
+    s->_goModel = Look(w, "Shot", s->transform(), false);
+    s->_goEffect = Look(w, "Trail", s->transform(), false);
     return s->gameObject();
 }
 
@@ -184,7 +164,7 @@ GameObject* BuildTurret(World& w, Transform* p) {
     s->_animFunc = relay;
     s->_goModel = Look(w, "Body", root->transform(), true);
     s->_goIndicator = Look(w, "SearchRange", root->transform(), true);
-    s->_goDeadEffect = Look(w, "Dead", root->transform());
+    s->_goDeadEffect = Look(w, "Dead", root->transform(), false);
     GameObject* head = Child(w, "Head", root->transform(), {0, 1.2f, 0});
     s->_transHead = head;
     // The shot: a thin box along the head's forward, as long as the search radius.
@@ -205,9 +185,9 @@ GameObject* BuildGuardian(World& w, Transform* p) {
     s->_fMoveSpeedRate = 0.3f;
     s->_fAttackSpeedRate = 0.3f;
     s->_matGold = std::make_shared<platform::Material>("Character", "Guardian_Gold");
-    s->_goStartEffect = Look(w, "Start", s->transform());
-    s->_goUsingEffect = Look(w, "Using", s->transform());
-    s->_goEndEffect = Look(w, "End", s->transform());
+    s->_goStartEffect = Look(w, "Start", s->transform(), false);
+    s->_goUsingEffect = Look(w, "Using", s->transform(), false);
+    s->_goEndEffect = Look(w, "End", s->transform(), false);
     return s->gameObject();
 }
 
@@ -241,7 +221,7 @@ void RegisterSkillTemplates(World& w) {
     for (const SkillTemplate& t : kSkills) w.RegisterTemplate(std::string("Skill_") + t.no, t.build);
     w.RegisterTemplate(kWave, BuildWave);
     w.RegisterTemplate(kOrbitalLaser,
-                       [](World& world, Transform* p) { return Look(world, kOrbitalLaser, p); });
+                       [](World& world, Transform* p) { return Look(world, kOrbitalLaser, p, false); });
 }
 
 }  // namespace
