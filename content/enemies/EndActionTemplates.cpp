@@ -136,6 +136,7 @@ qm::Bullet_Action* BuildEndAction(platform::World& w, platform::Transform* body,
         }
         case K::BEAM: {
             auto* a = go->AddComponent<qm::Bullet_Action_Laser>();
+            go->SetLayer(kEnemyBlastLayer);  // it hurts the player and meets nothing else
             auto* c = go->AddComponent<platform::BoxCollider>();
             c->SetIsTrigger(true);
             c->SetCenter({0, 0.5f, 0.5f});
@@ -153,6 +154,7 @@ qm::Bullet_Action* BuildEndAction(platform::World& w, platform::Transform* body,
         }
         case K::GROUND: {
             auto* a = go->AddComponent<qm::Bullet_Action_Ground>();
+            go->SetLayer(kEnemyBlastLayer);  // it ticks the player and meets nothing else
             a->_colGround = Sphere(go, s.fRadius);
             a->_colGround->SetEnabled(false);
             GameObject* decal = w.CreateObject("Decal", go->transform());
