@@ -1,5 +1,7 @@
 #include "content/battle/GameScene.hpp"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "battle/BulletManager.hpp"
@@ -112,6 +114,8 @@ void AddServerConfiguration(qm::ServerDataManager& store) {
     }
 }
 
+constexpr const char* kWalkDrone = "41050101";
+
 // Signs the development account in once the store and the account are up.
 class DevelopmentSignIn : public platform::Component {
   public:
@@ -136,6 +140,18 @@ class DevelopmentSignIn : public platform::Component {
         const qm::GameMode walkMode = qm::GameDataDefine::_eGameMode;
         const bool ok = account->InitData();
         if (walkMode != qm::GameMode::NONE) qm::GameDataDefine::_eGameMode = walkMode;
+        // A chapter walk plays with a drone at the player's side (the first drone of the table).
+        if (ok && qm::GameDataDefine::_eMode == qm::Mode::GAME_SCENE) {
+            auto& inventory = account->GetGameData_Inven_Equip();
+            const bool hasDrone = std::any_of(inventory.begin(), inventory.end(), [](const qm::EquipPtr& item) {
+                return item && item->_bUse && item->_iEquipPart == static_cast<int32_t>(qm::Equipment::DRONE);
+            });
+            if (!hasDrone)
+                if (qm::EquipPtr drone = qm::InGameData_Equip_Info::Create(kWalkDrone)) {
+                    drone->_bUse = true;
+                    inventory.push_back(drone);
+                }
+        }
         // The walk plays as an account past the battle tutorial, so kills pay their drops.
         if (auto progress = account->GetSaveGameData_Progress())
             for (int t = 1; t <= static_cast<int>(qm::TUTORIAL_TYPE::InGame_Portal); ++t)

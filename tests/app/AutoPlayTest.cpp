@@ -43,7 +43,7 @@ TEST(AutoPlay, ChapterOneIsAGoldenRun) {
     for (const char* line : {"autoplay: room 1 (instant)", "autoplay: room 5 (boss)", "popup: results, clear",
                              "autoplay: room 10 (boss)", "save: parts", "scene loaded: MainScene"})
         EXPECT_NE(run.trace.find(line), std::string::npos) << line << "\n" << run.trace;
-    EXPECT_EQ(run.result.traceHash, 0x4431f3ffc59ad2b5u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0x6dd8d84ea7a18c14u) << "the game changed: if on purpose, pin the new hash";
 }
 
 TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
@@ -89,7 +89,7 @@ TEST_P(AutoPlayMode, PlaysToItsResults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, AutoPlayMode,
-                         ::testing::Values(ModeCase{"chapter2", "GAME_SCENE", 2, false, "", 45000},
+                         ::testing::Values(ModeCase{"chapter2", "GAME_SCENE", 2, false, "", 52000},
                                            ModeCase{"chapter3", "GAME_SCENE", 3, false, "", 20000},
                                            ModeCase{"hell1", "GAME_SCENE", 1, true, "", 30000},
                                            ModeCase{"hell3", "GAME_SCENE", 3, true, "", 12000},
