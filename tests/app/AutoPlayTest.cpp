@@ -91,6 +91,8 @@ TEST_P(AutoPlayMode, PlaysToItsResults) {
 INSTANTIATE_TEST_SUITE_P(Modes, AutoPlayMode,
                          ::testing::Values(ModeCase{"chapter2", "GAME_SCENE", 2, false, "", 52000},
                                            ModeCase{"chapter3", "GAME_SCENE", 3, false, "", 20000},
+                                           ModeCase{"chapter4", "GAME_SCENE", 4, false, "", 16000},
+                                           ModeCase{"chapter5", "GAME_SCENE", 5, false, "", 26000},
                                            ModeCase{"hell1", "GAME_SCENE", 1, true, "", 30000},
                                            ModeCase{"hell3", "GAME_SCENE", 3, true, "", 12000},
                                            ModeCase{"time_attack", "CHALLENGE", 1, false, "TIME_ATTACK", 15000},
