@@ -1,6 +1,7 @@
 // A crowded room, per 1/60 s frame of game and engine work: k x 60 slimes on the pattern engine
 // (patrol, chase, a fan of five, random legs), k x 300 enemy projectiles and k x 100 player
-// projectiles kept in flight, physics and navigation. k = 1 is the target load, k = 4 tells
+// projectiles kept in flight, k x 20 relic damage zones (void spheres) kept open among the
+// slimes, physics and navigation. k = 1 is the target load, k = 4 tells
 // whether the cost stays linear.
 #include <benchmark/benchmark.h>
 
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "BenchEnemyRoom.hpp"
+#include "abilities/Relic.hpp"
+#include "abilities/RelicManager.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/Bullet_Player_Parent.hpp"
@@ -16,6 +19,8 @@
 #include "battle/EpicOptionManager.hpp"
 #include "battle/Player.hpp"
 #include "battle/PlayerStat.hpp"
+#include "content/abilities/Register.hpp"
+#include "content/abilities/RelicFieldTemplates.hpp"
 #include "content/battle/weapons/WeaponContent.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/Register.hpp"
@@ -43,6 +48,8 @@ struct Crowd {
     qm::CollisionManager* rules = nullptr;
     std::vector<qm::Bullet_Player_Parent*> shots;
     std::vector<qm::Bullet_Enemy_Parent*> enemyShots;
+    qm::RelicManager* relics = nullptr;
+    std::vector<qm::Relic*> zones;
 
     explicit Crowd(int k) {
         world = bench::NewBattleWorld();
@@ -102,6 +109,28 @@ struct Crowd {
             e->transform()->SetPosition(at);
         }
         for (int i = 0; i < 120; ++i) world->Step(kFrame);  // past the appearance, into the script
+
+        // The relic manager as the battle has it, with the damage zones' templates.
+        relics = world->CreateObject("RelicManager")->AddComponent<qm::RelicManager>();
+        relics->_listRelicValueData = content::abilities::RelicValueAssets();
+        for (const auto& asset : relics->_listRelicValueData) {
+            qm::RelicData data;
+            data.No = asset.name;
+            data.Type_enum = asset._eTemper;
+            data.Rank = 1;
+            data.Own_Limit = 5;
+            relics->_listRelicDataClone.push_back(data);
+        }
+        content::abilities::AddRelicFieldTemplates(*world, relics->_listRelicPref);
+        relics->_player = player;
+        for (int i = 0; i < 20 * k; ++i) {
+            qm::Relic* zone = relics->FindRelicPrefClone(qm::RelicTemper::VOID_SPHERE);
+            if (!zone) break;
+            zone->ChangeData(relics->FindRelicDataScriptObj(qm::RelicTemper::VOID_SPHERE));
+            zone->SetAttackDmg(1);
+            zone->gameObject()->SetActive(true);
+            zones.push_back(zone);
+        }
         for (int i = 0; i < 100 * k; ++i) {
             qm::Bullet_Player_Parent* b = bullets->CreateProjectile(qm::Equip_WeaponBullet::AR);
             b->gameObject()->SetActive(true);
@@ -152,9 +181,23 @@ struct Crowd {
         }
     }
 
+    // The zones that closed open again on the rings of slimes.
+    void RefillZones() {
+        int i = 0;
+        const int n = static_cast<int>(zones.size());
+        for (qm::Relic* zone : zones) {
+            const float radius = 12.0f + 4.0f * static_cast<float>(i / 20);
+            const float a = 6.2831853f * static_cast<float>(i++ % 20) / 20.0f;
+            if (n == 0 || zone->gameObject()->activeSelf()) continue;
+            zone->gameObject()->SetActive(true);
+            zone->FireRelic(platform::Vector3{radius * std::cos(a), 0, radius * std::sin(a)});
+        }
+    }
+
     void Frame() {
         player->_bInvincible = true;  // the player stands in the middle of it all
         Refill();
+        RefillZones();
         world->Step(kFrame);
     }
 };
@@ -169,6 +212,9 @@ void BM_CrowdedRoomFrame(benchmark::State& state) {
     state.counters["enemies"] = static_cast<double>(room.manager->GetEnemyList_InUse().size());
     state.counters["enemy_projectiles"] = flying;
     state.counters["player_projectiles"] = static_cast<double>(room.shots.size());
+    int open = 0;
+    for (const qm::Relic* z : room.zones) open += z->gameObject()->activeSelf();
+    state.counters["relic_zones"] = open;
     const int hits = room.rules->_iEnemyHits;
     for (int i = 0; i < 60; ++i) room.Frame();
     state.counters["hits_per_frame"] = (room.rules->_iEnemyHits - hits) / 60.0;
