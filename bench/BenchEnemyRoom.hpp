@@ -3,7 +3,7 @@
 // 80 m floor with a navigation mesh, and the managers an enemy room needs.
 #include <memory>
 
-#include "content/battle/BattleLayers.hpp"
+#include "battle/BulletDataManager.hpp"
 #include "battle/EffectManager.hpp"
 #include "battle/ItemManager.hpp"
 #include "battle/ModeManager.hpp"
@@ -11,7 +11,9 @@
 #include "battle/StageManager.hpp"
 #include "battle/Stage_Centor.hpp"
 #include "battle_ui/UIManager.hpp"
+#include "content/battle/BattleLayers.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
+#include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/Register.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/CoroutineManager.hpp"
@@ -100,6 +102,20 @@ inline qm::StageManager* BuildWaveRoom(platform::World& world, platform::GameObj
     stages->_scrCurrentMap = room->AddComponent<qm::Stage>();
     stages->_bStageStart = true;
     return stages;
+}
+
+// An enemy projectile that flies on until it is sent back, registered under number 99: the
+// steady load of a busy room. Needs the projectile registry in the scene.
+inline constexpr int kEndlessBulletNo = 99;
+inline void RegisterEndlessEnemyBullet(platform::World& world) {
+    content::enemies::EnemyBulletSpec endless;
+    endless.iBulletNo = kEndlessBulletNo;
+    endless.data._fBulletSpeed = 4;
+    endless.data._fDisableDis = -1;
+    world.RegisterTemplate("EnemyBullet_99", [endless](platform::World& w, platform::Transform* parent) {
+        return content::enemies::BuildEnemyBullet(w, parent, endless);
+    });
+    qm::BulletDataManager::_this->_listEnemyBullet.push_back({kEndlessBulletNo, "EnemyBullet_99"});
 }
 
 }  // namespace bench

@@ -70,15 +70,7 @@ struct Crowd {
         rules = managers->AddComponent<qm::CollisionManager>();
         content::battle::AddWeaponManagers(*world);
         bullets = qm::BulletManager::_this.get();
-        // An enemy projectile that flies on until it is sent back.
-        content::enemies::EnemyBulletSpec endless;
-        endless.iBulletNo = 99;
-        endless.data._fBulletSpeed = 4;
-        endless.data._fDisableDis = -1;
-        world->RegisterTemplate("EnemyBullet_99", [endless](platform::World& w, platform::Transform* parent) {
-            return content::enemies::BuildEnemyBullet(w, parent, endless);
-        });
-        qm::BulletDataManager::_this->_listEnemyBullet.push_back({99, "EnemyBullet_99"});
+        bench::RegisterEndlessEnemyBullet(*world);
 
         platform::GameObject* playerGo = world->CreateObject("Player");
         player = playerGo->AddComponent<qm::Player>();
@@ -139,7 +131,7 @@ struct Crowd {
         for (qm::Bullet_Player_Parent* b : shots) b->gameObject()->SetActive(false);
         // Each made one is switched on at once, or the pool would hand back the same one.
         for (int i = 0; i < 300 * k; ++i) {
-            qm::Bullet_Enemy_Parent* b = bullets->CreateProjectile_Enemy(99, 1);
+            qm::Bullet_Enemy_Parent* b = bullets->CreateProjectile_Enemy(bench::kEndlessBulletNo, 1);
             b->gameObject()->SetActive(true);
             enemyShots.push_back(b);
         }

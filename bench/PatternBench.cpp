@@ -63,15 +63,7 @@ struct Room {
         bullets = world->CreateObject("Bullets")->AddComponent<qm::BulletManager>();
         bullets->gameObject()->AddComponent<qm::BulletDataManager>();
         content::enemies::AddEnemyBullets(*world);
-        // A projectile that flies on until released: the steady load of a busy room.
-        content::enemies::EnemyBulletSpec endless;
-        endless.iBulletNo = 99;
-        endless.data._fBulletSpeed = 4;
-        endless.data._fDisableDis = -1;
-        world->RegisterTemplate("EnemyBullet_99", [endless](platform::World& w, platform::Transform* parent) {
-            return content::enemies::BuildEnemyBullet(w, parent, endless);
-        });
-        qm::BulletDataManager::_this->_listEnemyBullet.push_back({99, "EnemyBullet_99"});
+        bench::RegisterEndlessEnemyBullet(*world);
 
         platform::GameObject* playerGo = world->CreateObject("Player");
         auto* player = playerGo->AddComponent<qm::Player>();
@@ -95,7 +87,7 @@ struct Room {
     // n projectiles flying outward from the room's middle.
     void Launch(int n) {
         for (int i = 0; i < n; ++i) {
-            qm::Bullet_Enemy_Parent* b = bullets->CreateProjectile_Enemy(99, 1);
+            qm::Bullet_Enemy_Parent* b = bullets->CreateProjectile_Enemy(bench::kEndlessBulletNo, 1);
             const float a = 360.0f * static_cast<float>(i) / static_cast<float>(n);
             const platform::Vector3 dir = platform::math::AngleAxis(a, platform::math::kUp) * platform::math::kForward;
             b->Init();

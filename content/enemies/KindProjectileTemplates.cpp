@@ -1,4 +1,4 @@
-#include "content/enemies/SpecialProjectileTemplates.hpp"
+#include "content/enemies/KindProjectileTemplates.hpp"
 
 #include <functional>
 

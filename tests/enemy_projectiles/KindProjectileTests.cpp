@@ -12,7 +12,7 @@
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/CollisionManager.hpp"
-#include "content/enemies/SpecialProjectileTemplates.hpp"
+#include "content/enemies/KindProjectileTemplates.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemy_projectiles/Bullet_Action.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"

@@ -14,7 +14,7 @@
 #include "battle/BulletManager.hpp"
 #include "battle/Player.hpp"
 #include "content/ContentRegistry.hpp"
-#include "content/enemies/SpecialProjectileTemplates.hpp"
+#include "content/enemies/KindProjectileTemplates.hpp"
 #include "content/foundation/FoundationManagers.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemy_projectiles/Debuffs.hpp"
