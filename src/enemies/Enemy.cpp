@@ -16,6 +16,7 @@
 #include "foundation/core/Poolable.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/Renderer.hpp"
@@ -27,6 +28,14 @@ namespace {
 constexpr float kHpBarLifeTime = 2;
 constexpr float kHpBarHeight = 4;
 constexpr float kKnockbackPower = 30;
+
+// On the navigation mesh (an enemy off it, or a room without one, is pushed freely).
+bool OverWalkableArea(const platform::Vector3& at) {
+    platform::NavMeshHit hit;
+    if (!platform::NavMesh::SamplePosition(at, hit, 1.0f)) return false;
+    const float dx = hit.position.x - at.x, dz = hit.position.z - at.z;
+    return dx * dx + dz * dz < 0.01f;
+}
 
 // Back to its pool (or destroyed when it came from none).
 void ReleaseEffect(platform::Ref<platform::GameObject>& slot) {
@@ -505,7 +514,17 @@ platform::Routine Enemy::IEKnockback(platform::Ref<Enemy> self, int life, platfo
             const float dt = platform::Time::deltaTime();
             power -= dt;
             e->_fKnockbackDist -= dt * power;
-            e->transform()->SetPosition(e->transform()->position() + dir * dt * power);
+            const platform::Vector3 from = e->transform()->position();
+            const platform::Vector3 to = from + dir * dt * power;
+            // A push ends at the edge of the walkable area: an enemy pushed into a wall (its agent
+            // off, nothing pulls it back) stands where the player's shots meet the wall first.
+            platform::NavMeshHit edge;
+            if (OverWalkableArea(from) && platform::NavMesh::Raycast(from, to, edge)) {
+                e->transform()->SetPosition({edge.position.x, from.y, edge.position.z});
+                e->_fKnockbackDist = 0;
+                co_return;
+            }
+            e->transform()->SetPosition(to);
         }
         first = false;
         co_yield nullptr;

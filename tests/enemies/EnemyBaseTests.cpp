@@ -5,7 +5,9 @@
 #include "enemies/EnemyBody.hpp"
 #include "enemies/EnemyTestSupport.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
+#include "platform/nav/NavMeshGeometry.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/Camera.hpp"
@@ -196,6 +198,30 @@ TEST_F(EnemyBaseTest, KnockbackRefusals) {
     f->SetSpecialState(EnemySpecialState::STUN, {});
     f->KnockBack({1, 0, 0}, 2, false);
     EXPECT_EQ(f->_fKnockbackDist, 0);
+}
+
+// A push toward a wall ends at the edge of the walkable area: an enemy with its agent off is
+// never left inside the wall, where the player's shots meet the wall before it.
+TEST_F(EnemyBaseTest, KnockbackStopsAtTheEdgeOfTheWalkableArea) {
+    platform::NavMeshGeometry room;
+    room.AddFloor(-10, -10, 10, 10);
+    room.AddBox({6, 1, 0}, {2, 2, 20});  // a wall from x 5 to 7; the walkable area ends 0.5 before it
+    ASSERT_TRUE(platform::NavMesh::Build(room));
+    Enemy* e = SpawnOne();
+    e->transform()->SetPosition({3, 0, 1});
+    e->KnockBack({1, 0, 0}, 4, false);
+    for (int i = 0; i < 60 && e->_fKnockbackDist > 0; ++i) Steps(1);
+    EXPECT_EQ(e->_fKnockbackDist, 0) << "the push ended at the edge";
+    const float edge = e->transform()->position().x;
+    EXPECT_GT(edge, 4.0f);
+    EXPECT_LT(edge, 4.6f) << "short of the wall";
+    EXPECT_FLOAT_EQ(e->transform()->position().z, 1);
+    EXPECT_FLOAT_EQ(e->transform()->position().y, 0) << "the height is the enemy's own";
+    // Away from the wall the whole distance.
+    e->KnockBack({-1, 0, 0}, 3, false);
+    for (int i = 0; i < 60 && e->_fKnockbackDist > 0; ++i) Steps(1);
+    EXPECT_GE(edge - e->transform()->position().x, 3 - 1e-3f);
+    EXPECT_LE(edge - e->transform()->position().x, 3.55f) << "overshooting by at most one step";
 }
 
 // ---------------------------------------------------------------------------------------------
