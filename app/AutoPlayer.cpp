@@ -27,6 +27,7 @@
 #include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
+#include "enemies/Enemy_TargetColision.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
 #include "enemy_projectiles/WarningRange.hpp"
@@ -62,6 +63,7 @@ constexpr double kNoHitFor = 2.0;     // seconds of shots without a hit before m
 constexpr double kRelocate = 1.0;     // seconds of that move
 constexpr float kRangeUse = 0.85f;    // of the weapon's range, where the player stops to fire
 constexpr float kTooClose = 1.3f;     // metres: closer than this an enemy is stepped back from
+constexpr float kSlimeHitRadius = 0.75f;  // a slime's hit sphere, the size kTooClose is set for
 constexpr float kDodgeReach = 4.0f;   // metres ahead of a projectile where a person steps aside
 constexpr float kDodgeWidth = 1.0f;   // its line counts this far to each side
 
@@ -123,6 +125,26 @@ bool ClearShot(const Vector3& from, const Vector3& to) {
     return hit.tag() == "Enemy";
 }
 
+// A giant whose body reaches nearer than arm's length (kTooClose counts from a slime's centre):
+// the nearest by the gap left between the player and its hit sphere.
+const qm::Enemy* BigEnemyTooClose(const qm::EnemyManager& enemies, const Vector3& at) {
+    const qm::Enemy* best = nullptr;
+    float bestGap = 0;
+    for (const auto& ref : enemies.GetEnemyList_InUse()) {
+        const qm::Enemy* e = ref.get();
+        const qm::Enemy_TargetColision* hit = e ? e->_scrEnemyTargetColision.get() : nullptr;
+        if (!hit || !e->IsTargeting()) continue;
+        const float extra = hit->GetTargetColliderRadius() - kSlimeHitRadius;
+        if (extra <= 0) continue;
+        const float gap = glm::length(e->transform()->position() - at) - extra;
+        if (gap <= kTooClose && (!best || gap < bestGap)) {
+            best = e;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
 const char* RoomKind(int type) {
     switch (type) {
         case 1: return "instant";
@@ -167,6 +189,12 @@ void AutoPlayer::AfterFrame(platform::World& world) {
         EndRoom(world);
         room_ = Room{};
     }
+    // The kinds of enemy about in this room (room spawns, summons, split-offs).
+    if (const qm::EnemyManager* enemies = qm::EnemyManager::_this.get(); enemies && room_.number >= 0)
+        for (const auto& ref : enemies->GetEnemyList_InUse())
+            if (const qm::Enemy* e = ref.get();
+                e && std::find(room_.kinds.begin(), room_.kinds.end(), e->_iEnemyNo) == room_.kinds.end())
+                room_.kinds.push_back(e->_iEnemyNo);
     qm::PlayerManager* players = qm::PlayerManager::_this.get();
     qm::Player* player = players ? players->GetPlayer() : nullptr;
     if (!player || !player->_clPlayerStat) {
@@ -275,12 +303,15 @@ void AutoPlayer::EndRoom(platform::World& world) {
     int pending = 0;
     if (const qm::ItemManager* items = qm::ItemManager::_this.get()) pending = static_cast<int>(items->_listDropItem.size());
     ++rooms_;
+    std::vector<int> kinds = room_.kinds;
+    std::sort(kinds.begin(), kinds.end());
     Trace(world, fmt::format("room {} ({}): {} enemies spawned, {} killed, {} drops collected, {} relic offers, {} "
-                             "relics taken, npc {}, {} damage taken, {:.1f} s",
+                             "relics taken, npc {}, {} damage taken, {:.1f} s, kinds {}",
                              room_.number, RoomKind(room_.kind), spawned, killed,
                              std::max(0, room_.dropsSeen - pending), room_.offers, relics,
                              room_.npc.empty() ? "none" : room_.npc, room_.damage,
-                             world.time().time - room_.startTime));
+                             world.time().time - room_.startTime,
+                             kinds.empty() ? "none" : fmt::format("{}", fmt::join(kinds, ","))));
 }
 
 // [SECTION] moving and fighting
@@ -351,7 +382,9 @@ bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& 
         const qm::Player_Fire* fire = players->GetPlayerFire();
         const platform::GameObject* target = fire ? fire->_transNearestEnemy.get() : nullptr;
         // An enemy at arm's length: the shots would start past it. Step back from it.
-        if (const qm::Enemy* close = enemies->GetEnemy_NearestToTarget(at, kTooClose)) {
+        const qm::Enemy* close = enemies->GetEnemy_NearestToTarget(at, kTooClose);
+        if (!close) close = BigEnemyTooClose(*enemies, at);
+        if (close) {
             const Vector3 d = Flat(at - close->transform()->position());
             const float len = glm::length(d);
             goal = at + (len > 0.01f ? d / len : Vector3(1, 0, 0)) * 2.0f;

@@ -5,7 +5,8 @@
 // then stands to let it fire, casts the skill when the gauge is full, and once the room is
 // clear picks up the drops and walks to the open gate (through the NPC waiting there). It takes
 // the first card of every offer and the first answer of every popup, after the second a person
-// needs to read it. Per room it traces what happened there, as "autoplay: ..." lines.
+// needs to read it. Per room it traces what happened there, as "autoplay: ..." lines, ending with
+// the enemy numbers met in the room.
 //
 // It reads the battle through the managers' own handles, finds popup buttons only while a
 // popup is up and asks the navigation mesh for a path four times a second, so an idle frame
@@ -49,6 +50,7 @@ private:
         int damage = 0;
         std::string npc;
         double startTime = 0;
+        std::vector<int> kinds;  // enemy numbers met, in the order first met
     };
 
     void Battle(platform::World& world, qm::StageManager& stage);

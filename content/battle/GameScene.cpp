@@ -41,6 +41,7 @@
 #include "foundation/lookups/PlayerDataManager.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
 #include "foundation/lookups/StageDataManager.hpp"
+#include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/RewardRows.hpp"
 #include "online/services/AnalyticsManager.hpp"
 #include "online/services/ReviewManager.hpp"
@@ -116,6 +117,70 @@ void AddServerConfiguration(qm::ServerDataManager& store) {
 
 constexpr const char* kWalkDrone = "41050101";
 
+// What a player who has come as far as a chapter carries into it: every slot filled from the
+// lobby's equipment lines (the starter rifle's, the heavy armour, the first hat, an attack ring
+// and a life ring, and the orbit drone) at one class and level, the default character at a level and
+// every talent at a level (each capped at its own maximum). Chapter 1 and the challenges play
+// today's new account (a starter rifle and a drone).
+struct WalkLoadout {
+    qm::GameMode mode;
+    int chapter;
+    int equipClass;  // 1 common .. 6
+    int equipLv;     // capped at the row's maximum (10 per class)
+    int characterLv;
+    int talentLv;
+};
+constexpr WalkLoadout kWalkLoadouts[] = {
+    {qm::GameMode::NORMAL, 2, 2, 10, 10, 3},  {qm::GameMode::NORMAL, 3, 2, 20, 15, 5},
+    {qm::GameMode::NORMAL, 4, 3, 25, 20, 8},  {qm::GameMode::NORMAL, 5, 4, 30, 25, 10},
+    {qm::GameMode::HELL, 1, 4, 35, 30, 12},   {qm::GameMode::HELL, 2, 4, 40, 35, 14},
+    {qm::GameMode::HELL, 3, 5, 45, 40, 16},   {qm::GameMode::HELL, 4, 5, 50, 45, 18},
+    {qm::GameMode::HELL, 5, 6, 60, 50, 20},
+};
+// Equipment groups of the slots, in order: weapon, armour, hat, left ring, right ring, drone.
+constexpr int kWalkGroups[] = {101, 202, 301, 401, 403, 501};
+
+const WalkLoadout* FindWalkLoadout() {
+    if (qm::GameDataDefine::_eMode != qm::Mode::GAME_SCENE) return nullptr;
+    for (const WalkLoadout& l : kWalkLoadouts)
+        if (l.mode == qm::GameDataDefine::_eGameMode && l.chapter == qm::GameDataDefine::_gSelectedChapter) return &l;
+    return nullptr;
+}
+
+// Replaces the account's equipment, level and talents with the loadout; the trace's words for it.
+std::string CarryWalkLoadout(qm::GameDataManager& account, const WalkLoadout& l) {
+    const auto tables = account.Tables();
+    if (!tables) return "no tables";
+    std::vector<qm::EquipPtr> items;
+    std::string carried;
+    int ring = 0;
+    for (int group : kWalkGroups)
+        for (const qm::EquipmentData& row : tables->listEquipmentData) {
+            if (row.Group != group || row.Class != l.equipClass) continue;
+            qm::EquipPtr item = qm::InGameData_Equip_Info::Create(row.No, *tables);
+            if (!item) break;
+            item->_iLv = std::clamp(l.equipLv, 1, std::max(1, row.Max_Lv));
+            item->_bUse = true;
+            if (row.Equip_Part == static_cast<int>(qm::Equipment::RING)) item->_iLeftRight = ring++ == 0 ? -1 : 1;
+            carried += fmt::format("{}{} lv {}", carried.empty() ? "" : ", ", row.No, item->_iLv);
+            items.push_back(std::move(item));
+            break;
+        }
+    account.GetGameData_Inven_Equip() = std::move(items);
+    std::string character;
+    for (const qm::CharacterPtr& c : account.GetSaveData_Server_Inven_Char())
+        if (c && c->_bUse) {
+            c->_iLv = l.characterLv;
+            character = fmt::format("character {} lv {}", c->_strNo, c->_iLv);
+        }
+    auto& talents = account.GetSaveGameData_UserLevel()._listCommonStatLv;
+    talents.resize(std::max(talents.size(), tables->listCharacterTalentData.size()), 0);
+    for (const qm::CharacterTalentData& row : tables->listCharacterTalentData)
+        if (row.Order >= 1 && static_cast<std::size_t>(row.Order) <= talents.size())
+            talents[static_cast<std::size_t>(row.Order - 1)] = std::min(l.talentLv, row.Max_Lv);
+    return fmt::format("{}, talents lv {}, {}", character, l.talentLv, carried);
+}
+
 // Signs the development account in once the store and the account are up.
 class DevelopmentSignIn : public platform::Component {
   public:
@@ -140,8 +205,11 @@ class DevelopmentSignIn : public platform::Component {
         const qm::GameMode walkMode = qm::GameDataDefine::_eGameMode;
         const bool ok = account->InitData();
         if (walkMode != qm::GameMode::NONE) qm::GameDataDefine::_eGameMode = walkMode;
+        const WalkLoadout* loadout = ok ? FindWalkLoadout() : nullptr;
+        std::string carried;
+        if (loadout) carried = CarryWalkLoadout(*account, *loadout);
         // A chapter walk plays with a drone at the player's side (the first drone of the table).
-        if (ok && qm::GameDataDefine::_eMode == qm::Mode::GAME_SCENE) {
+        if (ok && !loadout && qm::GameDataDefine::_eMode == qm::Mode::GAME_SCENE) {
             auto& inventory = account->GetGameData_Inven_Equip();
             const bool hasDrone = std::any_of(inventory.begin(), inventory.end(), [](const qm::EquipPtr& item) {
                 return item && item->_bUse && item->_iEquipPart == static_cast<int32_t>(qm::Equipment::DRONE);
@@ -159,6 +227,11 @@ class DevelopmentSignIn : public platform::Component {
         world().trace().Add(world().time().frameCount,
                             ok ? "battle: development account (no sign-in in this walk)"
                                : "battle: the development account could not be built");
+        if (loadout)
+            world().trace().Add(world().time().frameCount,
+                                fmt::format("battle: the walk account of {} chapter {} carries {}",
+                                            loadout->mode == qm::GameMode::HELL ? "hell" : "normal",
+                                            loadout->chapter, carried));
     }
 };
 

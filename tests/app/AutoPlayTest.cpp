@@ -1,18 +1,55 @@
 // The unattended player plays runs to their ends through the input queue: the golden runs pin
-// their trace hashes (update them on purpose when the game changes), and each mode it can finish
-// today reaches its results.
+// their trace hashes (update them on purpose when the game changes), every chapter and hell
+// chapter reaches its clear and each challenge its results, and together the chapter runs meet
+// every enemy number the stage tables place in the normal and hell modes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/Player.hpp"
+#include "platform/io/Json.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// Enemy numbers the stage tables place in each (mode, chapter): the major and normal rows.
+using KindsByChapter = std::map<std::pair<int, int>, std::set<int>>;
+
+const KindsByChapter& TableKinds() {
+    static const KindsByChapter kinds = [] {
+        KindsByChapter out;
+        std::ifstream in(fs::path(QM_SOURCE_DIR) / "content" / "NewJson" / "common" / "Table_Stage.json");
+        const platform::Json table = platform::Json::parse(in, nullptr, false);
+        if (table.is_discarded()) return out;
+        for (const auto& [list, number] : {std::pair{"listStageEnemyMajor", "Monster_No"},
+                                           std::pair{"listStageEnemyNormal", "Enemy_No"}})
+            for (const auto& row : table.value(list, platform::Json::array()))
+                out[{row.value("Mode", 0), row.value("Chapter_No", 0)}].insert(row.value(number, 0));
+        return out;
+    }();
+    return kinds;
+}
+
+// The enemy numbers of the trace's room lines ("..., kinds 1001,1004").
+std::set<int> KindsMet(const std::string& trace) {
+    std::set<int> met;
+    static const std::regex line(R"(autoplay: room [0-9]+ \([a-z]+\):.*, kinds ([0-9,]+))");
+    for (auto it = std::sregex_iterator(trace.begin(), trace.end(), line); it != std::sregex_iterator(); ++it) {
+        std::stringstream numbers((*it)[1].str());
+        for (std::string no; std::getline(numbers, no, ',');) met.insert(std::stoi(no));
+    }
+    return met;
+}
 
 struct Outcome {
     std::string trace;
@@ -33,17 +70,61 @@ Outcome Play(app::PlayerOptions o, const std::string& name) {
     return run;
 }
 
-TEST(AutoPlay, ChapterOneIsAGoldenRun) {
+struct ModeCase {
+    const char* name;
+    const char* mode;
+    int chapter;
+    bool hell;
+    const char* challenge;
+    std::int64_t frames;  // the run's results come a few hundred frames before
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
+// The stage tables' mode of a chapter walk: 1 normal, 2 hell.
+int TableMode(const ModeCase& c) { return c.hell ? 2 : 1; }
+
+// Chapter 1 is the golden run; the others are walks of their own.
+const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 29000};
+const ModeCase kChapters[] = {
+    {"chapter2", "GAME_SCENE", 2, false, "", 35000},
+    {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 51000},
+    {"chapter5", "GAME_SCENE", 5, false, "", 59000}, {"hell1", "GAME_SCENE", 1, true, "", 23000},
+    {"hell2", "GAME_SCENE", 2, true, "", 33500},     {"hell3", "GAME_SCENE", 3, true, "", 35500},
+    {"hell4", "GAME_SCENE", 4, true, "", 56500},     {"hell5", "GAME_SCENE", 5, true, "", 68500},
+};
+const ModeCase kChallenges[] = {
+    {"time_attack", "CHALLENGE", 1, false, "TIME_ATTACK", 11000},
+    {"gold", "CHALLENGE", 1, false, "GOLD", 4000},
+    {"material", "CHALLENGE", 1, false, "MAT", 4000},
+    {"equipment", "CHALLENGE", 1, false, "EQUIP", 4000},
+};
+
+Outcome PlayCase(const ModeCase& c) {
     app::PlayerOptions o;
-    o.frames = 36000;
-    o.mode = "GAME_SCENE";
-    o.chapter = 1;
-    const Outcome run = Play(o, "chapter1");
+    o.frames = c.frames;
+    o.mode = c.mode;
+    o.chapter = c.chapter;
+    o.hell = c.hell;
+    o.challenge = c.challenge;
+    return Play(o, c.name);
+}
+
+std::string Missing(const std::set<int>& want, const std::set<int>& met) {
+    std::string out;
+    for (int no : want)
+        if (!met.count(no)) out += (out.empty() ? "" : ",") + std::to_string(no);
+    return out;
+}
+
+TEST(AutoPlay, ChapterOneIsAGoldenRun) {
+    const Outcome run = PlayCase(kGoldenChapter);
     ASSERT_EQ(run.result.exitCode, 0) << run.trace;
+    EXPECT_EQ(Missing(TableKinds().at({1, 1}), KindsMet(run.trace)), "") << "kinds the run never met";
     for (const char* line : {"autoplay: room 1 (instant)", "autoplay: room 5 (boss)", "popup: results, clear",
                              "autoplay: room 10 (boss)", "save: parts", "scene loaded: MainScene"})
         EXPECT_NE(run.trace.find(line), std::string::npos) << line << "\n" << run.trace;
-    EXPECT_EQ(run.result.traceHash, 0x6dd8d84ea7a18c14u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0xae47e2e9d26046fcu) << "the game changed: if on purpose, pin the new hash";
 }
 
 TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
@@ -59,46 +140,51 @@ TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
         at = run.trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
-    EXPECT_EQ(run.result.traceHash, 0x85b514e36825d1a4u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0xcea0771638b15ee0u) << "the game changed: if on purpose, pin the new hash";
 }
 
-struct ModeCase {
-    const char* name;
-    const char* mode;
-    int chapter;
-    bool hell;
-    const char* challenge;
-    std::int64_t frames;
-};
+class AutoPlayChapter : public ::testing::TestWithParam<ModeCase> {};
 
-class AutoPlayMode : public ::testing::TestWithParam<ModeCase> {};
-
-// The run reaches its results: a clear, or the death the player does not come back from.
-TEST_P(AutoPlayMode, PlaysToItsResults) {
+// The chapter is cleared, and every enemy number its rows place was met in one of its rooms.
+TEST_P(AutoPlayChapter, IsClearedMeetingEveryKindOfItsRows) {
     const ModeCase& c = GetParam();
-    app::PlayerOptions o;
-    o.frames = c.frames;
-    o.mode = c.mode;
-    o.chapter = c.chapter;
-    o.hell = c.hell;
-    o.challenge = c.challenge;
-    const Outcome run = Play(o, c.name);
+    const Outcome run = PlayCase(c);
+    ASSERT_EQ(run.result.exitCode, 0) << run.trace;
+    ASSERT_NE(run.trace.find("popup: results, clear"), std::string::npos) << run.trace;
+    const auto rows = TableKinds().find({TableMode(c), c.chapter});
+    ASSERT_NE(rows, TableKinds().end()) << "no enemy rows for " << c.name;
+    EXPECT_EQ(Missing(rows->second, KindsMet(run.trace)), "") << "kinds the run never met\n" << run.trace;
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, AutoPlayChapter, ::testing::ValuesIn(kChapters),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+class AutoPlayChallenge : public ::testing::TestWithParam<ModeCase> {};
+
+// The challenge plays to its results.
+TEST_P(AutoPlayChallenge, PlaysToItsResults) {
+    const Outcome run = PlayCase(GetParam());
     ASSERT_EQ(run.result.exitCode, 0) << run.trace;
     EXPECT_NE(run.trace.find("popup: results"), std::string::npos) << run.trace;
     EXPECT_NE(run.trace.find("autoplay: room 1 ("), std::string::npos) << run.trace;
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, AutoPlayMode,
-                         ::testing::Values(ModeCase{"chapter2", "GAME_SCENE", 2, false, "", 52000},
-                                           ModeCase{"chapter3", "GAME_SCENE", 3, false, "", 20000},
-                                           ModeCase{"chapter4", "GAME_SCENE", 4, false, "", 16000},
-                                           ModeCase{"chapter5", "GAME_SCENE", 5, false, "", 26000},
-                                           ModeCase{"hell1", "GAME_SCENE", 1, true, "", 30000},
-                                           ModeCase{"hell3", "GAME_SCENE", 3, true, "", 12000},
-                                           ModeCase{"time_attack", "CHALLENGE", 1, false, "TIME_ATTACK", 15000},
-                                           ModeCase{"gold", "CHALLENGE", 1, false, "GOLD", 6000},
-                                           ModeCase{"material", "CHALLENGE", 1, false, "MAT", 6000},
-                                           ModeCase{"equipment", "CHALLENGE", 1, false, "EQUIP", 6000}),
+INSTANTIATE_TEST_SUITE_P(Walks, AutoPlayChallenge, ::testing::ValuesIn(kChallenges),
                          [](const ::testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+// The chapter walks above, each meeting every number of its own rows, together meet every enemy
+// number the tables place in the normal and hell modes.
+TEST(AutoPlay, TheChapterWalksCoverEveryEnemyOfTheNormalAndHellModes) {
+    std::set<int> placed, walked;
+    for (const auto& [key, numbers] : TableKinds())
+        if (key.first == 1 || key.first == 2) placed.insert(numbers.begin(), numbers.end());
+    ASSERT_FALSE(placed.empty()) << "the stage table was not read";
+    std::vector<ModeCase> walks(std::begin(kChapters), std::end(kChapters));
+    walks.push_back(kGoldenChapter);
+    for (const ModeCase& c : walks)
+        if (const auto rows = TableKinds().find({TableMode(c), c.chapter}); rows != TableKinds().end())
+            walked.insert(rows->second.begin(), rows->second.end());
+    EXPECT_EQ(Missing(placed, walked), "") << "numbers in chapters no walk plays";
+}
 
 }  // namespace
