@@ -61,6 +61,8 @@ constexpr float kArrived = 0.4f;
 constexpr platform::Vector2 kStickSpots[] = {{540, 560}, {540, 800}, {540, 1100}, {300, 700}, {780, 700}};
 constexpr double kNoHitFor = 2.0;     // seconds of shots without a hit before moving
 constexpr double kRelocate = 1.0;     // seconds of that move
+constexpr float kSpotDistance = 5.0f;  // metres from a target where a clear line to it is looked for
+constexpr int kSpotCount = 12;         // spots tried round it
 constexpr float kRangeUse = 0.85f;    // of the weapon's range, where the player stops to fire
 constexpr float kTooClose = 1.3f;     // metres: closer than this an enemy is stepped back from
 constexpr float kSlimeHitRadius = 0.75f;  // a slime's hit sphere, the size kTooClose is set for
@@ -140,6 +142,27 @@ const qm::Enemy* BigEnemyTooClose(const qm::EnemyManager& enemies, const Vector3
         if (gap <= kTooClose && (!best || gap < bestGap)) {
             best = e;
             bestGap = gap;
+        }
+    }
+    return best;
+}
+
+// Where to fire at `aim` from: of the walkable points around it, at some metres, the nearest to
+// the player with a clear line to it and no enemy at arm's length; `aim` itself when none is.
+Vector3 ShotSpot(const qm::EnemyManager& enemies, const Vector3& at, const Vector3& aim, float range) {
+    const float radius = std::min(kSpotDistance, range * 0.8f);
+    Vector3 best = aim;
+    float bestD = 1e9f;
+    for (int k = 0; k < kSpotCount; ++k) {
+        const float a = glm::radians(360.0f * static_cast<float>(k) / kSpotCount);
+        platform::NavMeshHit floor;
+        if (!platform::NavMesh::SamplePosition(aim + Vector3(std::sin(a), 0, std::cos(a)) * radius, floor, 0.5f)) continue;
+        const Vector3 p = floor.position;
+        if (FlatDistance(p, aim) < radius * 0.7f || !ClearShot(p, aim) || enemies.GetEnemy_NearestToTarget(p, kTooClose))
+            continue;
+        if (const float d = FlatDistance(p, at); d < bestD) {
+            bestD = d;
+            best = p;
         }
     }
     return best;
@@ -405,7 +428,14 @@ bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& 
         }
         if (target && now - lastHitAt_ > kNoHitFor) {
             if (now - lastHitAt_ > kNoHitFor + kRelocate) lastHitAt_ = now;
-            goal = target->transform()->position();
+            const Vector3 aim = target->transform()->position();
+            // A spot with a clear line to the target, else toward the target itself.
+            if (now - spotAt_ > kRelocate || FlatDistance(spotFor_, aim) > 1.0f) {
+                spotAt_ = now;
+                spotFor_ = aim;
+                spot_ = ShotSpot(*enemies, at, aim, range);
+            }
+            goal = spot_;
             return true;
         }
         if (target && ClearShot(at, target->transform()->position())) return false;

@@ -88,6 +88,10 @@ private:
     int lastHp_ = -1;
     int lastHits_ = 0;
     double lastHitAt_ = 0;
+    // Shots landing nothing: the spot with a clear line to the target, chosen for `spotFor_`.
+    platform::Vector3 spot_{0, 0, 0};
+    platform::Vector3 spotFor_{0, 0, 0};
+    double spotAt_ = -10;
     std::vector<const void*> dropsKnown_;
     Room room_;
     int rooms_ = 0;

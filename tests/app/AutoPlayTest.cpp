@@ -124,7 +124,7 @@ TEST(AutoPlay, ChapterOneIsAGoldenRun) {
     for (const char* line : {"autoplay: room 1 (instant)", "autoplay: room 5 (boss)", "popup: results, clear",
                              "autoplay: room 10 (boss)", "save: parts", "scene loaded: MainScene"})
         EXPECT_NE(run.trace.find(line), std::string::npos) << line << "\n" << run.trace;
-    EXPECT_EQ(run.result.traceHash, 0xae47e2e9d26046fcu) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0xab5d633ac0e8048cu) << "the game changed: if on purpose, pin the new hash";
 }
 
 TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
@@ -140,7 +140,7 @@ TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
         at = run.trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
-    EXPECT_EQ(run.result.traceHash, 0xcea0771638b15ee0u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0x9e5b50750ad447d2u) << "the game changed: if on purpose, pin the new hash";
 }
 
 class AutoPlayChapter : public ::testing::TestWithParam<ModeCase> {};
