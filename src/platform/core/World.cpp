@@ -382,8 +382,9 @@ void World::ForEachBehaviour(F&& f) {
             const size_t i = word * 64 + static_cast<size_t>(bit);
             if (i >= n) break;
             ahead = bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+            // A dead behaviour's slot is null (its destroy clears the slot as it marks it dead).
             Component* c = behaviours_[i];
-            if (c && c->started_ && c->isActiveAndEnabled())
+            if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy())
                 f(c);
             else
                 awake_[word] &= ~(std::uint64_t{1} << bit);  // asleep until woken again
