@@ -49,6 +49,7 @@ struct PoolSizes {
     // Elements added since the room before to kinds that room already had: 0 once the pools
     // of the kinds met so far are full (a kind met for the first time adds its own pool).
     std::size_t regrown = 0;
+    std::string regrownKinds;
 };
 
 PoolSizes Measure(int room) {
@@ -109,8 +110,11 @@ private:
             PoolSizes now = Measure(std::atoi(line.c_str() + at + 17));
             if (!rooms.empty())
                 for (const auto& [kind, count] : rooms.back().kinds)
-                    if (auto it = now.kinds.find(kind); it != now.kinds.end() && it->second > count)
+                    if (auto it = now.kinds.find(kind); it != now.kinds.end() && it->second > count) {
                         now.regrown += it->second - count;
+                        now.regrownKinds += (now.regrownKinds.empty() ? "" : ", ") + kind + " +" +
+                                            std::to_string(it->second - count);
+                    }
             rooms.push_back(std::move(now));
         }
         if (resultsFrame < 0 && line.find("] results: ") != std::string::npos) {
@@ -185,8 +189,9 @@ void BM_ChapterPools(benchmark::State& state) {
                 "pooled", "texts", "enemies", "relics", "kinds", "regrown");
     double regrownAfterRoom3 = 0;
     for (const PoolSizes& s : run.rooms) {
-        std::printf("%-5d %8zu %10zu %10zu %7zu %6zu %8zu %7zu %7zu %8zu\n", s.room, s.objects, s.enemyProjectiles,
-                    s.playerProjectiles, s.pooled, s.texts, s.enemies, s.relics, s.kinds.size(), s.regrown);
+        std::printf("%-5d %8zu %10zu %10zu %7zu %6zu %8zu %7zu %7zu %8zu  %s\n", s.room, s.objects,
+                    s.enemyProjectiles, s.playerProjectiles, s.pooled, s.texts, s.enemies, s.relics, s.kinds.size(),
+                    s.regrown, s.regrownKinds.c_str());
         if (s.room > 3) regrownAfterRoom3 += static_cast<double>(s.regrown);
     }
     const PoolSizes& third = run.rooms[2];
