@@ -88,6 +88,8 @@ class TraceWatch : public std::streambuf {
 public:
     Clock::time_point start = Clock::now();
     Clock::time_point end{};
+    Clock::time_point firstRoom{};  // when the scenes were built and room 1 began
+    long firstRoomFrame = -1;
     long resultsFrame = -1;
     std::vector<PoolSizes> rooms;
 
@@ -106,6 +108,10 @@ private:
     void Read(const std::string& line) {
         if (line.empty() || line[0] != '[') return;
         const long frame = std::strtol(line.c_str() + 1, nullptr, 10);
+        if (firstRoomFrame < 0 && line.find("] battle: room 1 entered") != std::string::npos) {
+            firstRoomFrame = frame;
+            firstRoom = Clock::now();
+        }
         if (auto at = line.find("] autoplay: room "); at != std::string::npos) {
             PoolSizes now = Measure(std::atoi(line.c_str() + at + 17));
             if (!rooms.empty())
@@ -129,6 +135,8 @@ struct Run {
     bool ok = false;
     double seconds = 0;      // wall time from the start to the results
     double gameSeconds = 0;  // frames to the results at 1/60 s
+    double roomSeconds = 0;  // wall time from room 1 to the results (the scene builds left out)
+    double roomGameSeconds = 0;
     std::vector<PoolSizes> rooms;
 };
 
@@ -149,9 +157,11 @@ Run PlayChapter(int chapter, bool hell) {
     app::RunPlayer(o, out);
     fs::remove_all(persistent);
     Run run;
-    run.ok = watch.resultsFrame > 0;
+    run.ok = watch.resultsFrame > 0 && watch.firstRoomFrame >= 0;
     run.seconds = std::chrono::duration<double>(watch.end - watch.start).count();
     run.gameSeconds = static_cast<double>(watch.resultsFrame) / 60.0;
+    run.roomSeconds = std::chrono::duration<double>(watch.end - watch.firstRoom).count();
+    run.roomGameSeconds = static_cast<double>(watch.resultsFrame - watch.firstRoomFrame) / 60.0;
     run.rooms = std::move(watch.rooms);
     return run;
 }
@@ -162,19 +172,24 @@ double PeakResidentMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-// Real-time ratio of a chapter: "x_realtime" game seconds per wall second (target 1000).
+// Real-time ratio of a chapter: "x_realtime" game seconds per wall second (target 1000), from
+// the title on; "x_realtime_rooms" the same from room 1 on (without the start-up and the level
+// and battle scene builds).
 void BM_Chapter(benchmark::State& state) {
     const int chapter = static_cast<int>(state.range(0));
-    double game = 0, wall = 0;
+    double game = 0, wall = 0, roomGame = 0, roomWall = 0;
     for (auto _ : state) {
         const Run run = PlayChapter(chapter, false);
         if (!run.ok) return state.SkipWithError("the chapter did not reach its results");
         state.SetIterationTime(run.seconds);
         game += run.gameSeconds;
         wall += run.seconds;
+        roomGame += run.roomGameSeconds;
+        roomWall += run.roomSeconds;
     }
     state.counters["game_s"] = game / static_cast<double>(state.iterations());
     state.counters["x_realtime"] = wall > 0 ? game / wall : 0;
+    state.counters["x_realtime_rooms"] = roomWall > 0 ? roomGame / roomWall : 0;
     state.counters["peak_rss_MB"] = PeakResidentMB();
 }
 BENCHMARK(BM_Chapter)->Arg(1)->Arg(2)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
