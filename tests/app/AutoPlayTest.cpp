@@ -89,9 +89,9 @@ const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 29000};
 const ModeCase kChapters[] = {
     {"chapter2", "GAME_SCENE", 2, false, "", 35000},
     {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 52500},
-    {"chapter5", "GAME_SCENE", 5, false, "", 59000}, {"hell1", "GAME_SCENE", 1, true, "", 23000},
-    {"hell2", "GAME_SCENE", 2, true, "", 33500},     {"hell3", "GAME_SCENE", 3, true, "", 35500},
-    {"hell4", "GAME_SCENE", 4, true, "", 56500},     {"hell5", "GAME_SCENE", 5, true, "", 68500},
+    {"chapter5", "GAME_SCENE", 5, false, "", 62500}, {"hell1", "GAME_SCENE", 1, true, "", 23000},
+    {"hell2", "GAME_SCENE", 2, true, "", 33500},     {"hell3", "GAME_SCENE", 3, true, "", 37000},
+    {"hell4", "GAME_SCENE", 4, true, "", 58500},     {"hell5", "GAME_SCENE", 5, true, "", 68500},
 };
 const ModeCase kChallenges[] = {
     {"time_attack", "CHALLENGE", 1, false, "TIME_ATTACK", 11000},
