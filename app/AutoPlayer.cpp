@@ -319,7 +319,8 @@ void AutoPlayer::EndRoom(platform::World& world) {
     // The enemy counts start again with each room; the next room has not started yet.
     if (const qm::EnemyManager* enemies = qm::EnemyManager::_this.get()) {
         spawned = enemies->_iEnemyCount_TotalCreate;
-        killed = enemies->_iEnemyCount_Kill;
+        // Bosses count apart from the room's other kills.
+        killed = enemies->_iEnemyCount_Kill + enemies->_iEnemyCount_Boss;
     }
     if (const qm::RelicManager* r = qm::RelicManager::_this.get())
         relics = static_cast<int>(r->_listAcquireRelicData.size()) - room_.relicsAtStart;
