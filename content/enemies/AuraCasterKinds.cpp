@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BulletDataManager.hpp"
+#include "content/enemies/KindProjectileTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "enemies/EnemyBody.hpp"
 #include "enemies/Enemy_Object_AuraWard.hpp"
@@ -151,7 +152,8 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::BRICK;
             s.strName = "Enemy_Slime_Brick";
             s.strController = "Animation/Enemy_Slime_Brick";
-            s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(kStraight)}), wander, idle};
+            s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kBulletBrick, kStraight))}),
+                             wander, idle};
             break;
         case 1009:
             s.eKind = K::LASER;
@@ -184,7 +186,8 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::TOTEM;
             s.strName = "Enemy_Slime_Totem";
             s.strController = "Animation/Enemy_Slime_Totem";
-            s.listPattern = {idle, Entry(P::ATK01, T::FIRE, {2.5f}, {Shot(kLobbed, 3, 60)}), idle};
+            s.listPattern = {idle, Entry(P::ATK01, T::FIRE, {2.5f}, {Shot(Pick(w, kBulletTotem, kLobbed), 3, 60)}),
+                             idle};
             break;
         case 1012:
             s.eKind = K::TURRET;
@@ -271,9 +274,11 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::LASER_GIANT2;
             s.strName = "Enemy_Slime_Laser_Giant2";
             s.strController = "Animation/Enemy_Slime_Laser_Giant2";
+            // The big laser is the ring, thrown at the room's centre; its second attack lays out
+            // and fires the laser group on its muzzle.
             s.listPattern = {straight,
-                             Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kGiantLaserNo, kSlow))}),
-                             Entry(P::ATK02, T::FIRE, {}, {Shot(kStraight, 6, 360)}),
+                             Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kGiantLaserRingNo, kSlow))}),
+                             Entry(P::ATK02, T::FIRE, {}, {Shot(Pick(w, kGiantLaserNo, kStraight))}),
                              idle,
                              Entry(P::ATK03, T::FIRE, {}, {Shot(kStraight, 3, 360)}),
                              idle};
@@ -283,8 +288,8 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::TOTEM_GIANT;
             s.strName = "Enemy_Slime_Totem_Giant";
             s.strController = "Animation/Enemy_Slime_Totem_Giant";
-            s.listPattern = {idle, Entry(P::ATK01, T::FIRE, {}, {Shot(kLobbed, 5, 120)}),
-                             Entry(P::ATK02, T::FIRE, {0.6f, 5}, {Shot(kStraight)}), idle};
+            s.listPattern = {idle, Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kBulletTotem, kLobbed), 5, 120)}),
+                             Entry(P::ATK02, T::FIRE, {0.6f, 5}, {Shot(Pick(w, kBulletTotem, kStraight))}), idle};
             s.iFireEvents = 1;
             break;
         case 2011:

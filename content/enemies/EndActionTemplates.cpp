@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/enemies/ElementGiantKinds.hpp"
 #include "enemy_projectiles/Bullet_Action_Bomb.hpp"
 #include "enemy_projectiles/Bullet_Action_Bomb_Totem.hpp"
 #include "enemy_projectiles/Bullet_Action_Ground.hpp"
@@ -239,6 +240,15 @@ const std::vector<EndActionSpec>& EndActionsOf(int bulletNo) {
         zone.fEffectLife = 2.2f;
         zone.fRadius = 1.5f;
         t[7] = {zone};
+        // The queen's summoning shot brings out one mini where it lands, while she has fewer
+        // than three.
+        EndActionSpec mini;
+        mini.eKind = K::SUMMONS;
+        mini.iEnemyNo = kSummonMiniEnemyNo;
+        mini.iCount = 1;
+        mini.iLimit = 3;
+        mini.fEffectLife = 0.5f;
+        t[kSummonMiniNo] = {mini};
         return t;
     }();
     static const std::vector<EndActionSpec> none;
