@@ -140,8 +140,10 @@ qm::Bullet_Action* BuildEndAction(platform::World& w, platform::Transform* body,
             go->SetLayer(kEnemyBlastLayer);  // it hurts the player and meets nothing else
             auto* c = go->AddComponent<platform::BoxCollider>();
             c->SetIsTrigger(true);
-            c->SetCenter({0, 0.5f, 0.5f});
-            c->SetSize({0.6f, 1, 1});
+            // Stretched along z to the hit; as tall as a body about the ray, which runs at the
+            // height of the muzzle it is cast from.
+            c->SetCenter({0, 0, 0.5f});
+            c->SetSize({0.6f, 2, 1});
             a->_colBomb = c;
             a->_goStartObj = w.CreateObject("BeamStart", go->transform());
             a->_goEndObj = w.CreateObject("BeamEnd", go->transform());

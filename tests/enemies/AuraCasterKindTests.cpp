@@ -7,6 +7,7 @@
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "content/enemies/AuraCasterKinds.hpp"
+#include "content/enemies/KindProjectileTemplates.hpp"
 #include "enemies/Enemy_Object_AuraWard.hpp"
 #include "enemies/Enemy_Slime_Aura.hpp"
 #include "enemies/Enemy_Slime_Aura_Giant.hpp"
@@ -27,6 +28,7 @@
 #include "enemies/Enemy_Slime_Zombie.hpp"
 #include "enemies/Enemy_Slime_Zombie_Giant.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "enemy_projectiles/Bullet_Slime_Brick.hpp"
 #include "enemy_projectiles/Bullet_Slime_Orb.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/nav/NavMesh.hpp"
@@ -349,6 +351,45 @@ TEST_F(AuraCasterTest, BrickHeadingsAndAxisFire) {
     brick->_listPattern[0]._ePattern = EnemyPattern::MOVE;
     brick->Fire(0);
     EXPECT_EQ(Active(1).size(), 2u) << "other patterns fire nothing";
+}
+
+TEST_F(AuraCasterTest, BrickAndTotemKindsFireTheirOwnProjectiles) {
+    struct Case {
+        int no;
+        EnemyPattern attack;
+        int bullet;
+    };
+    for (const Case c : {Case{1008, EnemyPattern::ATK01, ce::kBulletBrick}, Case{1011, EnemyPattern::ATK01, ce::kBulletTotem},
+                         Case{2010, EnemyPattern::ATK01, ce::kBulletTotem}, Case{2010, EnemyPattern::ATK02, ce::kBulletTotem}}) {
+        const ce::AuraCasterSpec spec = ce::MakeAuraCasterSpec(c.no, *world);
+        const auto entry = std::find_if(spec.listPattern.begin(), spec.listPattern.end(),
+                                        [&](const EnemyPatternData& e) { return e._ePattern == c.attack; });
+        ASSERT_NE(entry, spec.listPattern.end()) << c.no;
+        ASSERT_FALSE(entry->_listFireClass.empty()) << c.no;
+        EXPECT_EQ(entry->_listFireClass[0]._iBulletNo, c.bullet) << c.no << " " << qm::ToName(c.attack);
+    }
+
+    // The shipped brick fires its row along the axis toward the player; the row spreads across.
+    auto* brick = Spawn<qm::Enemy_Slime_Brick>(1008, {0, 0, 0});
+    brick->_currentPattern = &brick->_listPattern[1];
+    player->transform()->SetPosition({1, 0, 6});
+    brick->Fire(0);
+    const auto rows = Active(ce::kBulletBrick);
+    ASSERT_EQ(rows.size(), 1u);
+    auto* row = dynamic_cast<qm::Bullet_Slime_Brick*>(rows[0]);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Yaw(row->transform()->forward()), 0) << "+z: the player lies ahead on z";
+    StepSeconds(0.45f);  // spread over 0.4 s
+    std::vector<float> xs;
+    for (const auto& child : row->_listChild) xs.push_back(std::round(child->transform()->position().x * 10) / 10);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{-1.5f, 0, 1.5f})) << "a row across the facing";
+
+    // The shipped totem fires a fan of its own shots.
+    auto* totem = Spawn<qm::Enemy_Slime_Totem>(1011, {-5, 0, 0});
+    totem->_currentPattern = &totem->_listPattern[1];
+    totem->Fire(0);
+    EXPECT_EQ(Active(ce::kBulletTotem).size(), 3u);
 }
 
 TEST_F(AuraCasterTest, LaserFansSpreadByTheirStep) {

@@ -544,6 +544,43 @@ TEST_F(ElementKindTest, QueenSkipsHerSummoningForTheWholePassWhileSheHasEnough) 
     EXPECT_EQ(queen->_currentPattern->_ePattern, P::ATK02);
 }
 
+TEST_F(ElementKindTest, QueenSummoningShotsLandAndBringOutMinisSheCounts) {
+    tables->listEnemyData.push_back(Row(ce::kSummonMiniEnemyNo));
+    enemyData->Init(tables);
+    manager->Init(1, player);
+    StartInstant(1, 200, 0);  // a room in play: a summon needs room in its count
+    auto* queen = Spawn<qm::Enemy_Slime_Queen>(1017);
+    player->transform()->SetPosition({0, 0, 6});
+    // The shipped summoning attack: two shots of the summoning number, a limit of three.
+    const int atk02 = 3;
+    ASSERT_EQ(queen->_listPattern[atk02]._ePattern, P::ATK02);
+    ASSERT_EQ(queen->_listPattern[atk02]._listFireClass.at(0)._iBulletNo, ce::kSummonMiniNo);
+    EXPECT_FALSE(queen->IsIterSkip(queen->_listPattern[atk02])) << "none of hers yet";
+    Enter(queen, atk02, S::ATK02);
+    queen->_vec3TargetPos = {0, 0, 6};
+    queen->Fire(0);
+    EXPECT_TRUE(queen->GetSummons().empty()) << "the minis come out where the shots land";
+    StepSeconds(4);
+    const std::vector<qm::Enemy*> minis = queen->GetSummons();
+    ASSERT_EQ(minis.size(), 2u) << "one per shot";
+    for (qm::Enemy* mini : minis) {
+        EXPECT_EQ(mini->gameObject()->name(), ce::EnemyTemplateName(ce::kSummonMiniEnemyNo));
+        const Vector3 at = mini->transform()->position();
+        EXPECT_NEAR(std::hypot(at.x, at.z), 6, 1) << "at a landing point of the fan";
+    }
+    // A second attack tops her up to the limit of three only.
+    queen->_iIgnoreTriggerCount = 0;
+    EXPECT_FALSE(queen->IsIterSkip(queen->_listPattern[atk02])) << "two of three";
+    queen->Fire(0);
+    StepSeconds(4);
+    EXPECT_EQ(queen->GetSummons().size(), 3u);
+    queen->IterReset();
+    EXPECT_TRUE(queen->IsIterSkip(queen->_listPattern[atk02])) << "three of three: the next pass skips it";
+    Kill(queen);
+    StepSeconds(0.5f);
+    for (qm::Enemy* mini : minis) EXPECT_TRUE(mini->IsDeathStarted()) << "her minis go with her";
+}
+
 // ---- tesla giant
 
 TEST_F(ElementKindTest, TeslaTeleportsToTheSpotItMarked) {
