@@ -47,7 +47,7 @@ const std::string kRingNeedle = "EnemyBullet_592_Needle";
 const std::string kBombLanding = "EnemyBullet_851_Landing";
 const std::string kTrailSegment = "EnemyBullet_205_Segment";
 // Numbers of the pooled children: apart from the carriers', so a pool never mixes them.
-constexpr int kLaserRingBeamNo = 10201, kLaserGroupBeamNo = 3411, kOrbTwinShotNo = 14201, kOrbTrapShotNo = 14221, kRingNeedleNo = 5921;
+constexpr int kLaserRingBeamNo = 10201, kLaserGroupBeamNo = 3411, kRingNeedleNo = 5921;
 
 void Relay(GameObject* go, qm::Bullet_Enemy_Parent* b) {
     auto* relay = go->AddComponent<qm::Bullet_Action_Collision_Disable>();

@@ -31,6 +31,9 @@ inline constexpr int kBulletOrbTwin = 1420;     // twin muzzles firing pairs at 
 inline constexpr int kBulletOrbTrapRing = 1422; // ring of shots placed around the player
 inline constexpr int kBulletOrbPlain = 1424;
 
+// The numbers of the children the twin emitter and the trap ring fire.
+inline constexpr int kOrbTwinShotNo = 14201, kOrbTrapShotNo = 14221;
+
 struct SpecialProjectile {
     int iBulletNo = 0;       // 0: a template only other templates use (no number of its own)
     std::string strTemplate;

@@ -15,6 +15,7 @@
 #include "enemies/Enemy_Slime_Laser.hpp"
 #include "enemies/Enemy_Slime_Laser_Giant2.hpp"
 #include "enemies/Enemy_Slime_Orb.hpp"
+#include "enemies/Enemy_Slime_Orb_Giant.hpp"
 #include "enemies/Enemy_Slime_Pink_Giant.hpp"
 #include "enemies/Enemy_Slime_Shaman_Giant.hpp"
 #include "enemies/Enemy_Slime_Spin.hpp"
@@ -353,14 +354,16 @@ TEST_F(AuraCasterTest, BrickHeadingsAndAxisFire) {
     EXPECT_EQ(Active(1).size(), 2u) << "other patterns fire nothing";
 }
 
-TEST_F(AuraCasterTest, BrickAndTotemKindsFireTheirOwnProjectiles) {
+TEST_F(AuraCasterTest, BrickTotemAndOrbGiantKindsFireTheirOwnProjectiles) {
     struct Case {
         int no;
         EnemyPattern attack;
         int bullet;
     };
     for (const Case c : {Case{1008, EnemyPattern::ATK01, ce::kBulletBrick}, Case{1011, EnemyPattern::ATK01, ce::kBulletTotem},
-                         Case{2010, EnemyPattern::ATK01, ce::kBulletTotem}, Case{2010, EnemyPattern::ATK02, ce::kBulletTotem}}) {
+                         Case{2010, EnemyPattern::ATK01, ce::kBulletTotem}, Case{2010, EnemyPattern::ATK02, ce::kBulletTotem},
+                         Case{2009, EnemyPattern::ATK01, ce::kBulletOrbTwin}, Case{2009, EnemyPattern::ATK02, ce::kBulletOrbTrapRing},
+                         Case{2009, EnemyPattern::ATK03, ce::kBulletOrbPlain}}) {
         const ce::AuraCasterSpec spec = ce::MakeAuraCasterSpec(c.no, *world);
         const auto entry = std::find_if(spec.listPattern.begin(), spec.listPattern.end(),
                                         [&](const EnemyPatternData& e) { return e._ePattern == c.attack; });
@@ -390,6 +393,21 @@ TEST_F(AuraCasterTest, BrickAndTotemKindsFireTheirOwnProjectiles) {
     totem->_currentPattern = &totem->_listPattern[1];
     totem->Fire(0);
     EXPECT_EQ(Active(ce::kBulletTotem).size(), 3u);
+
+    // The shipped orb giant launches each of its orb projectiles from its attacks.
+    auto* giant = Spawn<qm::Enemy_Slime_Pattern_Gather>(2009, {5, 0, 0});
+    ASSERT_NE(giant->GetComponent<qm::Enemy_Slime_Orb_Giant>(), nullptr) << "its marker";
+    struct Shot {
+        int entry, bullet;
+        size_t count;
+    };
+    for (const Shot c : {Shot{1, ce::kBulletOrbTwin, 1}, Shot{3, ce::kBulletOrbTrapRing, 1}, Shot{5, ce::kBulletOrbPlain, 5}}) {
+        giant->_currentPattern = &giant->_listPattern[static_cast<size_t>(c.entry)];
+        giant->Fire(0);
+        EXPECT_EQ(Active(c.bullet).size(), c.count) << c.bullet;
+    }
+    StepSeconds(1);
+    EXPECT_FALSE(Active(ce::kOrbTwinShotNo).empty()) << "the twin emitter fires its pairs";
 }
 
 TEST_F(AuraCasterTest, LaserFansSpreadByTheirStep) {
