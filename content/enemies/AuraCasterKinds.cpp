@@ -160,8 +160,10 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::LASER;
             s.strName = "Enemy_Slime_Laser";
             s.strController = "Animation/Enemy_Slime_Laser";
-            s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(kStraight, 4, 360)}), wander,
-                             Entry(P::ATK02, T::FIRE_ROTATION, {0, 60}, {Shot(kStraight, 2, 360)}), idle};
+            s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kBulletLaser, kStraight), 4, 360)}),
+                             wander,
+                             Entry(P::ATK02, T::FIRE_ROTATION, {0, 60}, {Shot(Pick(w, kBulletLaser, kStraight), 2, 360)}),
+                             idle};
             s.iFireEvents = 1;
             break;
         case 1010: {

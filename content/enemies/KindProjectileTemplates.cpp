@@ -203,6 +203,15 @@ GameObject* BuildTrampoline(World& w, Transform* parent) {
     return root;
 }
 
+GameObject* BuildLaserShot(World& w, Transform* parent) {
+    World::BuildScope scope(w);
+    // Laid out and warned on the muzzle before an attack, fired at its start: the beam holds for
+    // the length of a turning attack, then the laser goes back to its pool.
+    qm::Bullet_Enemy_Parent* b = Laser(w, parent, EnemyBulletTemplateName(kBulletLaser), kBulletLaser, 0.05f, 1.9f);
+    b->gameObject()->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = 3;
+    return b->gameObject();
+}
+
 GameObject* BuildLaserGroup(World& w, Transform* parent) {
     World::BuildScope scope(w);
     auto* b = Root<qm::Bullet_Slime_Laser_Giant_341>(w, parent, EnemyBulletTemplateName(kBulletLaserGroup),
@@ -364,6 +373,7 @@ const std::vector<Entry>& Entries() {
             {{kBulletBarricade, name(kBulletBarricade), "barricade"}, BuildBarricade},
             {{kBulletTrampoline, name(kBulletTrampoline), "trampoline trail"}, BuildTrampoline},
             {{0, kTrailSegment, "trail segment", false}, child(kTrailSegment, 1.5f)},
+            {{kBulletLaser, name(kBulletLaser), "laser"}, BuildLaserShot},
             {{kBulletLaserGroup, name(kBulletLaserGroup), "laser group"}, BuildLaserGroup},
             {{kBulletRingEmitter, name(kBulletRingEmitter), "ring emitter"}, BuildRingEmitter},
             {{kRingNeedleNo, kRingNeedle, "ring emitter needle"}, shot(kRingNeedleNo, kRingNeedle, 6, 10)},

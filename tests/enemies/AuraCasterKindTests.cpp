@@ -28,6 +28,7 @@
 #include "enemies/Enemy_Slime_Turret.hpp"
 #include "enemies/Enemy_Slime_Zombie.hpp"
 #include "enemies/Enemy_Slime_Zombie_Giant.hpp"
+#include "enemy_projectiles/Bullet_Action_Laser.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Slime_Brick.hpp"
 #include "enemy_projectiles/Bullet_Slime_Orb.hpp"
@@ -363,7 +364,9 @@ TEST_F(AuraCasterTest, BrickTotemAndOrbGiantKindsFireTheirOwnProjectiles) {
     for (const Case c : {Case{1008, EnemyPattern::ATK01, ce::kBulletBrick}, Case{1011, EnemyPattern::ATK01, ce::kBulletTotem},
                          Case{2010, EnemyPattern::ATK01, ce::kBulletTotem}, Case{2010, EnemyPattern::ATK02, ce::kBulletTotem},
                          Case{2009, EnemyPattern::ATK01, ce::kBulletOrbTwin}, Case{2009, EnemyPattern::ATK02, ce::kBulletOrbTrapRing},
-                         Case{2009, EnemyPattern::ATK03, ce::kBulletOrbPlain}}) {
+                         Case{2009, EnemyPattern::ATK03, ce::kBulletOrbPlain}, Case{1009, EnemyPattern::ATK01, ce::kBulletLaser},
+                         Case{1009, EnemyPattern::ATK02, ce::kBulletLaser}, Case{2008, EnemyPattern::ATK01, ce::kGiantLaserRingNo},
+                         Case{2008, EnemyPattern::ATK02, ce::kGiantLaserNo}}) {
         const ce::AuraCasterSpec spec = ce::MakeAuraCasterSpec(c.no, *world);
         const auto entry = std::find_if(spec.listPattern.begin(), spec.listPattern.end(),
                                         [&](const EnemyPatternData& e) { return e._ePattern == c.attack; });
@@ -408,6 +411,34 @@ TEST_F(AuraCasterTest, BrickTotemAndOrbGiantKindsFireTheirOwnProjectiles) {
     }
     StepSeconds(1);
     EXPECT_FALSE(Active(ce::kOrbTwinShotNo).empty()) << "the twin emitter fires its pairs";
+}
+
+TEST_F(AuraCasterTest, LaserSlimeFansAreBeamsThatComeOnWhenFired) {
+    stages->_bStageStart = false;  // the test plays its events, not its script
+    auto* laser = Spawn<qm::Enemy_Slime_Laser>(1009, {0, 0, 0});
+    laser->_currentPattern = &laser->_listPattern[1];
+    laser->SetWarning(0);
+    std::vector<qm::Bullet_Enemy_Parent*> lasers;
+    for (const auto& ref : laser->_lasers) lasers.push_back(ref.get());
+    ASSERT_EQ(lasers.size(), 4u) << "a fan of four around the muzzle";
+    for (auto* b : lasers) EXPECT_EQ(b->_iBulletNo, ce::kBulletLaser);
+    const auto beamsOn = [&] {
+        int n = 0;
+        for (auto* b : lasers)
+            if (auto* beam = dynamic_cast<qm::Bullet_Action_Laser*>(b->_scrBulletAction.get());
+                beam && beam->gameObject()->activeInHierarchy() && beam->_colBomb->enabled())
+                ++n;
+        return n;
+    };
+    StepSeconds(0.8f);
+    EXPECT_EQ(beamsOn(), 0) << "warned: no beam yet";
+    laser->FireLaser();
+    StepSeconds(0.1f);
+    EXPECT_EQ(beamsOn(), 4);
+    StepSeconds(2);
+    EXPECT_EQ(beamsOn(), 0) << "the beams go out";
+    StepSeconds(0.5f);
+    for (auto* b : lasers) EXPECT_FALSE(b->gameObject()->activeSelf()) << "back to the pool";
 }
 
 TEST_F(AuraCasterTest, LaserFansSpreadByTheirStep) {
