@@ -212,6 +212,26 @@ GameObject* BuildLaserShot(World& w, Transform* parent) {
     return b->gameObject();
 }
 
+GameObject* BuildFlame(World& w, Transform* parent) {
+    World::BuildScope scope(w);
+    // Held on the muzzle through a turning attack (its owner puts it out at the attack's end):
+    // the fan in front of it burns a player inside every half second.
+    auto* b = Root<qm::Bullet_Enemy_Parent>(w, parent, EnemyBulletTemplateName(kBulletFlame), kBulletFlame, -1);
+    GameObject* root = b->gameObject();
+    Body(w, root, b, 0);
+    EndActionSpec fan;
+    fan.eKind = EndActionKind::SECTOR;
+    fan.fColLife = 2;
+    fan.fDotTime = 0.5f;
+    fan.fRadius = 4;
+    fan.fAngle = 40;
+    fan.fEffectLife = 0.2f;
+    b->_scrBulletAction = BuildEndAction(w, root->transform(), fan);
+    // Out in any case once its fan is done, should its owner not put it out.
+    root->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = 2.5f;
+    return root;
+}
+
 GameObject* BuildLaserGroup(World& w, Transform* parent) {
     World::BuildScope scope(w);
     auto* b = Root<qm::Bullet_Slime_Laser_Giant_341>(w, parent, EnemyBulletTemplateName(kBulletLaserGroup),
@@ -374,6 +394,7 @@ const std::vector<Entry>& Entries() {
             {{kBulletTrampoline, name(kBulletTrampoline), "trampoline trail"}, BuildTrampoline},
             {{0, kTrailSegment, "trail segment", false}, child(kTrailSegment, 1.5f)},
             {{kBulletLaser, name(kBulletLaser), "laser"}, BuildLaserShot},
+            {{kBulletFlame, name(kBulletFlame), "held flame"}, BuildFlame},
             {{kBulletLaserGroup, name(kBulletLaserGroup), "laser group"}, BuildLaserGroup},
             {{kBulletRingEmitter, name(kBulletRingEmitter), "ring emitter"}, BuildRingEmitter},
             {{kRingNeedleNo, kRingNeedle, "ring emitter needle"}, shot(kRingNeedleNo, kRingNeedle, 6, 10)},

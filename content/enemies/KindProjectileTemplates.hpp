@@ -23,6 +23,7 @@ inline constexpr int kBulletOrb = 203;          // circling orb, released at the
 inline constexpr int kBulletBarricade = 204;    // barricade thrown onto a point
 inline constexpr int kBulletTrampoline = 205;   // trail behind an attacking owner
 inline constexpr int kBulletLaser = 206;        // one laser laid out on a muzzle (the laser slime's fans)
+inline constexpr int kBulletFlame = 207;        // a flame held on a muzzle, burning a fan in front of it
 inline constexpr int kBulletLaserGroup = 341;   // three lasers hung on the owner's fire point
 inline constexpr int kBulletRingEmitter = 592;  // rings of needles, each ring turned
 inline constexpr int kBulletBouncingBomb = 851;

@@ -7,6 +7,7 @@
 #include "EnemyTestSupport.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
+#include "battle/PlayerManager.hpp"
 #include "battle/PlayerStat.hpp"
 #include "battle/SpecialState.hpp"
 #include "battle/TextEffectManager.hpp"
@@ -30,6 +31,7 @@
 #include "enemies/Enemy_Slime_Tentacle.hpp"
 #include "enemies/Enemy_Slime_Tesla_Giant.hpp"
 #include "enemies/Enemy_Slime_Trampolin.hpp"
+#include "enemy_projectiles/Bullet_Action_Sector.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Slime_Barricade.hpp"
 #include "platform/anim/Animator.hpp"
@@ -198,6 +200,40 @@ TEST_F(ElementKindTest, FireSlimeHoldsItsTurningFlameUntilTheSecondAttackEndsAnd
     Kill(slime);
     EXPECT_FALSE(last->gameObject()->activeSelf());
     EXPECT_FALSE(slime->_fire->gameObject()->activeSelf()) << "death puts both flames out";
+}
+
+TEST_F(ElementKindTest, FireSlimeHeldFlameBurnsTheFanInFrontOfItsMuzzle) {
+    world->CreateObject("Texts")->AddComponent<qm::TextEffectManager>();
+    collisions->_scrSpecialState = world->CreateObject("States")->AddComponent<qm::SpecialState>();
+    collisions->Init();
+    collisions->_player = player;
+    world->CreateObject("PlayerManager")->AddComponent<qm::PlayerManager>()->_scrPlayer = player;
+    StartInstant(1, 40, 0);
+    Steps(1);
+    auto* slime = Spawn<qm::Enemy_Slime_Fire>(1013);
+    const int atk02 = 3;  // the shipped turning attack
+    ASSERT_EQ(slime->_listPattern[atk02]._ePatternType, T::FIRE_ROTATION);
+    ASSERT_EQ(slime->_listPattern[atk02]._listFireClass.at(0)._iBulletNo, ce::kHeldFlameNo);
+    slime->transform()->SetForward({0, 0, 1});
+    player->transform()->SetPosition({0, 0, 2.5f});
+    Enter(slime, atk02, S::ATK02);
+    slime->Fire(0);
+    qm::Bullet_Enemy_Parent* flame = slime->_fire2.get();
+    ASSERT_NE(flame, nullptr);
+    ASSERT_NE(dynamic_cast<qm::Bullet_Action_Sector*>(flame->_scrBulletAction.get()), nullptr) << "a fan-shaped burn";
+    const auto burn = [&](float seconds) {
+        const int before = collisions->_iPlayerHits;
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) {
+            world->Step(kFrame);
+            player->_bInvincible = false;
+        }
+        return collisions->_iPlayerHits - before;
+    };
+    EXPECT_EQ(burn(1.1f), 3) << "at once, then every half second";
+    player->transform()->SetPosition({0, 0, 8});
+    EXPECT_EQ(burn(0.6f), 0) << "beyond its reach";
+    slime->SetState(S::ATK02_END);
+    EXPECT_FALSE(flame->gameObject()->activeSelf()) << "put out with the attack";
 }
 
 // ---- ghost giant
