@@ -355,7 +355,7 @@ TEST_F(AuraCasterTest, BrickHeadingsAndAxisFire) {
     EXPECT_EQ(Active(1).size(), 2u) << "other patterns fire nothing";
 }
 
-TEST_F(AuraCasterTest, BrickTotemAndOrbGiantKindsFireTheirOwnProjectiles) {
+TEST_F(AuraCasterTest, CastersFireTheirOwnProjectiles) {
     struct Case {
         int no;
         EnemyPattern attack;
