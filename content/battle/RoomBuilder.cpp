@@ -4,6 +4,7 @@
 
 #include "battle/BuildingTransparent.hpp"
 #include "battle/Gate.hpp"
+#include "content/battle/BattleLayers.hpp"
 #include "content/battle/TrapContent.hpp"
 #include "battle/StageBlock.hpp"
 #include "battle/StageManager.hpp"
@@ -110,6 +111,7 @@ void BuildRoom(platform::World& w, const LevelRoom& room, platform::Transform* b
     stage->_transPlayerStart = Child(w, "PlayerStart", t, room.start);
 
     GameObject* gateGo = Child(w, "Gate", t, room.gate);
+    PutOnLayer(gateGo, "Gate");
     auto* gate = gateGo->AddComponent<qm::Gate>();
     // Deep enough to reach past the walls' margin into the walkable floor, where the player
     // can stand.
@@ -130,6 +132,7 @@ void BuildRoom(platform::World& w, const LevelRoom& room, platform::Transform* b
 
     GameObject* box = Child(w, "OffsetBox", t, room.offsetBox.center);
     box->SetTag("OffsetBox");
+    PutOnLayer(box, "CameraBox");
     AddBox(box, room.offsetBox.size, true);
     box->AddComponent<qm::Stage_OffsetBox>();
 }

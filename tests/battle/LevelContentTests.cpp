@@ -3,6 +3,7 @@
 // start point, gate and spawn point stands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -13,12 +14,15 @@
 #include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/StageRows.hpp"
 #include "foundation/tables/TableLoader.hpp"
+#include "platform/core/Component.hpp"
+#include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
 #include "platform/io/Resources.hpp"
 #include "platform/nav/NavMesh.hpp"
 #include "platform/nav/NavMeshGeometry.hpp"
 #include "platform/nav/NavMeshWorld.hpp"
 #include "platform/physics/Layers.hpp"
+#include "platform/physics/SphereCollider.hpp"
 
 namespace {
 
@@ -120,12 +124,44 @@ TEST(LevelContent, FloorsWallsAndBuildingsCarryTheBattleLayersAndTags) {
          {Expect{"StageManager/StageBlock_1/Stage_01/Floor_1", "Floor", "Untagged"},
           Expect{"StageManager/StageBlock_1/Stage_01/Wall_1", "Wall", "wall"},
           Expect{"StageManager/StageBlock_1/Stage_01/Building_1", "TransparentWall", "wall"},
-          Expect{"StageManager/StageBlock_1/Stage_01/OffsetBox", "Default", "OffsetBox"}}) {
+          Expect{"StageManager/StageBlock_1/Stage_01/OffsetBox", "CameraBox", "OffsetBox"},
+          Expect{"StageManager/StageBlock_1/Stage_01/Gate", "Gate", "Untagged"}}) {
         platform::GameObject* go = world->Find(e.path);
         ASSERT_NE(go, nullptr) << e.path;
         EXPECT_EQ(platform::LayerMask::LayerToName(go->layer()), e.layer) << e.path;
         EXPECT_EQ(go->tag(), e.tag) << e.path;
     }
+}
+
+// Hears every trigger contact of its object.
+class ContactLog : public platform::Component {
+public:
+    std::vector<std::string> entered;
+    void OnTriggerEnter(platform::Collider* other) override { entered.push_back(other->gameObject()->name()); }
+};
+
+// The camera area fills the room and the gate stands in its wall: a shot or a relic object on
+// the default layer, which reacts to whatever it meets, must not meet them; the player still
+// walks into the gate.
+TEST(LevelContent, TheCameraAreaAndTheGateMeetOnlyWhatReadsThem) {
+    auto world = ContentWorld();
+    DefineBattleLayers(*world);
+    ASSERT_TRUE(BuildLevelScene(*world, "LevelBuild_0chapter_re"));
+    platform::GameObject* gate = world->Find("StageManager/StageBlock_1/Stage_01/Gate");
+    ASSERT_NE(gate, nullptr);
+    auto probe = [&](const char* name, const char* layer) {
+        platform::GameObject* go = world->CreateObject(name);
+        go->SetLayer(platform::LayerMask::NameToLayer(layer));
+        go->transform()->SetPosition(gate->transform()->position());
+        go->AddComponent<platform::SphereCollider>()->SetIsTrigger(true);
+        return go->AddComponent<ContactLog>();
+    };
+    ContactLog* shot = probe("Shot", "Default");
+    ContactLog* player = probe("Player", "Player");
+    for (int i = 0; i < 3; ++i) world->Step(1.0f / 60);
+    for (const std::string& name : shot->entered) EXPECT_TRUE(name != "OffsetBox" && name != "Gate") << name;
+    EXPECT_NE(std::find(player->entered.begin(), player->entered.end(), "Gate"), player->entered.end());
+    EXPECT_EQ(std::find(player->entered.begin(), player->entered.end(), "OffsetBox"), player->entered.end());
 }
 
 TEST(LevelContent, TheCheckNamesAnUnreachableGateAndAMissingOrdinaryPoint) {

@@ -10,6 +10,7 @@
 #include "platform/io/Files.hpp"
 #include "platform/io/Json.hpp"
 #include "platform/ui/InputQueue.hpp"
+#include "platform/physics/Layers.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/render/RenderSettings.hpp"
 #include "progress/SaveRecordJson.hpp"
@@ -266,6 +267,7 @@ TEST_F(RoomLoopTest, APlayerColliderLeavesThroughTheOpenGateOnlyOnce) {
     ASSERT_TRUE(StepUntil([&] { return Rooms()._bStageStart; }));
     auto* body = world->CreateObject("PlayerBody");
     body->SetTag("Player");
+    body->SetLayer(platform::LayerMask::NameToLayer("Player"));  // the gate meets the player's layer only
     body->AddComponent<platform::SphereCollider>();
     body->transform()->SetPosition(Rooms().GetGate()->transform()->position());
     Step(10);

@@ -6,6 +6,7 @@
 #include "abilities/SkillManager.hpp"
 #include "content/abilities/DroneTemplates.hpp"
 #include "content/abilities/SkillTemplates.hpp"
+#include "content/battle/BattleLayers.hpp"
 #include "battle/CameraMovement.hpp"
 #include "battle/CameraOffsetBox.hpp"
 #include "battle/Effect.hpp"
@@ -248,6 +249,7 @@ GameObject* BuildCameraRig(World& w, Transform* parent) {
     const char* names[4] = {"OffsetBox_R", "OffsetBox_L", "OffsetBox_T", "OffsetBox_B"};
     for (int i = 0; i < 4; ++i) {
         GameObject* marker = Child(w, names[i], rig->transform(), kViewMarkers[i]);
+        PutOnLayer(marker, "CameraBox");
         marker->AddComponent<platform::BoxCollider>()->SetIsTrigger(true);
         auto* box = marker->AddComponent<qm::CameraOffsetBox>();
         box->_iBoxType = i;

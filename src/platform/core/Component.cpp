@@ -15,8 +15,9 @@ const std::string& Component::name() const { return gameObject_->name(); }
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (!awoken_ || !gameObject_->activeInHierarchy()) return;
     World& w = world();
+    if (value) w.WakeBehaviour(this);
+    if (!awoken_ || !gameObject_->activeInHierarchy()) return;
     if (value) {
         w.Activate(this);
     } else if (enableCalled_) {

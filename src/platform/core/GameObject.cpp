@@ -46,6 +46,8 @@ void GameObject::RefreshActive(bool parentActive, std::vector<GameObject*>& chan
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         changed.push_back(this);
+        if (now)
+            for (auto& c : components_) world_->WakeBehaviour(c.get());
     }
     for (Transform* c : transform_.children()) c->gameObject()->RefreshActive(now, changed);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/World.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <cmath>
 
@@ -146,13 +147,16 @@ void World::DontDestroyOnLoad(GameObject* go) {
     root->SetSceneRecursive(scenes_->dontDestroyOnLoadScene());
 }
 
+namespace {
+void WalkDepthFirst(GameObject* go, const std::function<void(GameObject*)>& fn) {
+    fn(go);
+    for (Transform* c : go->transform()->children()) WalkDepthFirst(c->gameObject(), fn);
+}
+}  // namespace
+
 void World::ForEachObject(const std::function<void(GameObject*)>& fn) const {
-    std::function<void(GameObject*)> walk = [&](GameObject* go) {
-        fn(go);
-        for (Transform* c : go->transform()->children()) walk(c->gameObject());
-    };
     for (Scene* s : scenes_->AllScenes())
-        for (GameObject* root : s->GetRootGameObjects()) walk(root);
+        for (GameObject* root : s->GetRootGameObjects()) WalkDepthFirst(root, fn);
 }
 
 GameObject* World::Find(std::string_view path) const {
@@ -303,6 +307,7 @@ void World::EndBuild() {
 void World::OnComponentAdded(Component* c) {
     c->updateSlot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(c);
+    if (awake_.size() * 64 < behaviours_.size()) awake_.push_back(0);
     if (building())
         pendingAwake_.push_back(Ref<Component>::EveryLife(c));
     else if (c->gameObject()->activeInHierarchy())
@@ -344,6 +349,7 @@ void World::RunStarts() {
             c->startQueued_ = false;
             if (c->started_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            WakeBehaviour(c);
             const detail::WiringScope outer = detail::t_wiring;
             const void* element = c->lifeline()->element;
             detail::t_wiring = element ? detail::WiringScope{element, static_cast<const Object*>(c),
@@ -355,12 +361,34 @@ void World::RunStarts() {
     }
 }
 
+void World::WakeBehaviour(const Component* c) {
+    if (c->updateSlot_ < 0 || !c->started_) return;
+    const auto slot = static_cast<size_t>(c->updateSlot_);
+    awake_[slot / 64] |= std::uint64_t{1} << (slot % 64);
+}
+
+// Calls f on every started, active and enabled behaviour that existed when the loop began, in
+// creation order, each judged when the loop reaches it: a call may wake, put to sleep or
+// remove behaviours further on, or add new ones (they wait for the next loop).
 template <typename F>
 void World::ForEachBehaviour(F&& f) {
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Component* c = behaviours_[i];
-        if (c && c->started_ && c->isActiveAndEnabled()) f(c);
+    const size_t n = behaviours_.size();
+    for (size_t word = 0; word * 64 < n; ++word) {
+        std::uint64_t ahead = ~std::uint64_t{0};  // the bits of this word not yet visited
+        while (true) {
+            const std::uint64_t bits = awake_[word] & ahead;
+            if (!bits) break;
+            const int bit = std::countr_zero(bits);
+            const size_t i = word * 64 + static_cast<size_t>(bit);
+            if (i >= n) break;
+            ahead = bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+            // A dead behaviour's slot is null (its destroy clears the slot as it marks it dead).
+            Component* c = behaviours_[i];
+            if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy())
+                f(c);
+            else
+                awake_[word] &= ~(std::uint64_t{1} << bit);  // asleep until woken again
+        }
     }
 }
 
@@ -375,6 +403,9 @@ void World::CompactBehaviours() {
         }
     }
     behaviours_.resize(out);
+    awake_.assign((out + 63) / 64, 0);
+    for (Component* c : behaviours_)
+        if (c->started_ && c->isActiveAndEnabled()) WakeBehaviour(c);
 }
 
 // [SECTION] templates

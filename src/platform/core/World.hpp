@@ -277,6 +277,9 @@ private:
     template <typename F>
     void ForEachBehaviour(F&& f);
     void CompactBehaviours();
+    // A behaviour that may have become active, enabled and started: its slot is looked at by
+    // the frame loops again.
+    void WakeBehaviour(const Component* c);
 
     TimeState time_;
     ApplicationInfo app_;
@@ -290,6 +293,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;  // dead ones until CompactObjects
     bool objectsDirty_ = false;
     std::vector<Component*> behaviours_;  // creation order; null where one was removed
+    // One bit per slot of behaviours_, set for every behaviour that is started, active and
+    // enabled (and perhaps some that no longer are, cleared when a loop meets them): the
+    // loops skip inactive and pooled behaviours without touching them.
+    std::vector<std::uint64_t> awake_;
     bool behavioursDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.hpp"
@@ -57,6 +59,53 @@ TEST_F(LifecycleTest, CallsComeInEngineOrder) {
     EXPECT_TRUE(go->alive()) << "destroy waits for the end of the frame";
     w.Step(0.02f);
     EXPECT_EQ(Take(), (Lines{"a.FixedUpdate", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy"}));
+}
+
+// The frame loops skip sleeping behaviours without looking at them, yet judge each one when
+// the loop reaches it: what an earlier Update wakes, puts to sleep or adds is seen in order,
+// across the loop's bookkeeping words (more than 64 behaviours).
+TEST_F(LifecycleTest, ChangesDuringALoopCountWhenTheLoopReachesThem) {
+    struct Actor : Probe {
+        std::function<void()> act;
+        using Probe::Probe;
+        void Update() override {
+            Probe::Update();
+            if (act) std::exchange(act, {})();
+        }
+    };
+    World w;
+    std::vector<Actor*> actors;
+    for (int i = 0; i < 70; ++i) actors.push_back(w.CreateObject("o" + std::to_string(i))->AddComponent<Actor>(std::to_string(i)));
+    w.Step(0.01f);  // all started
+    actors[66]->SetEnabled(false);
+    actors[67]->gameObject()->SetActive(false);
+    actors[2]->SetEnabled(false);
+    w.Step(0.01f);  // the loops meet them asleep
+    Take();
+    actors[3]->act = [&] {
+        actors[2]->SetEnabled(true);  // behind the loop: from the next loop on
+        actors[5]->SetEnabled(false);
+        actors[66]->SetEnabled(true);
+        actors[67]->gameObject()->SetActive(true);
+        actors[69]->gameObject()->SetActive(false);
+        actors[6]->SetEnabled(false);
+        actors[6]->SetEnabled(true);  // asleep and awake again before the loop reaches it
+        w.CreateObject("late")->AddComponent<Actor>("late");
+    };
+    w.Step(0.01f);
+    Lines updates;
+    for (const std::string& line : Take())
+        if (line.ends_with(".Update")) updates.push_back(line.substr(0, line.size() - 7));
+    Lines expected;
+    for (int i = 0; i < 70; ++i)
+        if (i != 2 && i != 5 && i != 69) expected.push_back(std::to_string(i));
+    EXPECT_EQ(updates, expected);
+    w.Step(0.01f);
+    updates.clear();
+    for (const std::string& line : Take())
+        if (line.ends_with(".Update")) updates.push_back(line.substr(0, line.size() - 7));
+    EXPECT_EQ(updates.size(), 69u) << "2 and the late one run; 5 and 69 sleep";
+    EXPECT_EQ(updates.back(), "late");
 }
 
 TEST_F(LifecycleTest, InactiveObjectAwakesWhenFirstActivated) {
