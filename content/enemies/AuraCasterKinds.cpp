@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/BulletDataManager.hpp"
+#include "content/enemies/KindProjectileTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "enemies/EnemyBody.hpp"
 #include "enemies/Enemy_Object_AuraWard.hpp"
@@ -15,6 +16,7 @@
 #include "enemies/Enemy_Slime_Megaphone_Giant.hpp"
 #include "enemies/Enemy_Slime_Orb.hpp"
 #include "enemies/Enemy_Slime_Orb_Giant.hpp"
+#include "enemies/Enemy_Slime_Pattern_Gather.hpp"
 #include "enemies/Enemy_Slime_Pink_Giant.hpp"
 #include "enemies/Enemy_Slime_Sand_Giant.hpp"
 #include "enemies/Enemy_Slime_Shaman_Giant.hpp"
@@ -151,40 +153,57 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::BRICK;
             s.strName = "Enemy_Slime_Brick";
             s.strController = "Animation/Enemy_Slime_Brick";
-            s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(kStraight)}), wander, idle};
+            s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kBulletBrick, kStraight))}),
+                             wander, idle};
             break;
         case 1009:
             s.eKind = K::LASER;
             s.strName = "Enemy_Slime_Laser";
             s.strController = "Animation/Enemy_Slime_Laser";
-            s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(kStraight, 4, 360)}), wander,
-                             Entry(P::ATK02, T::FIRE_ROTATION, {0, 60}, {Shot(kStraight, 2, 360)}), idle};
+            s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kBulletLaser, kStraight), 4, 360)}),
+                             wander,
+                             Entry(P::ATK02, T::FIRE_ROTATION, {0, 60}, {Shot(Pick(w, kBulletLaser, kStraight), 2, 360)}),
+                             idle};
             s.iFireEvents = 1;
             break;
-        case 1010:
-        case 2009: {
-            s.eKind = no == 1010 ? K::ORB : K::ORB_GIANT;
-            s.strName = no == 1010 ? "Enemy_Slime_Orb" : "Enemy_Slime_Orb (Enemy_Slime_Orb_Giant)";
+        case 1010: {
+            s.eKind = K::ORB;
+            s.strName = "Enemy_Slime_Orb";
             s.strController = "Animation/Enemy_Slime_Orb";
             EnemyPatternData ring = straight;
             ring._listFireClass = {Shot(kOrbBulletNo)};
             s.listPattern = {
                 ring, Entry(P::ATK01, T::FIRE, {2, 1.5f}, {Shot(kOrbBulletNo)}),
                 Entry(P::ATK02, T::FIRE, {}, {Shot(kOrbBulletNo)}, {SoundNameFX::fx_slime_shoot}), idle};
-            if (no == 2009)
-                s.listPattern.insert(
-                    s.listPattern.begin() + 3,
-                    Entry(P::ATK03, T::FIRE, {}, {Shot(Pick(w, kOrbEmitterNo, kHoming), 3, 60)}));
-            s.listParam = no == 1010 ? std::vector<float>{0.7f, 0.35f, 4, 6, 8}
-                                     : std::vector<float>{0.6f, 0.3f, 6, 8, 10};
+            s.listParam = {0.7f, 0.35f, 4, 6, 8};
             s.iFireEvents = 1;
             break;
         }
+        case 2009:
+            // The orb giant fires its own projectiles through the engine: the twin emitter, the
+            // ring laid around the player and a fan of big orbs. (The orb slime's kind could not:
+            // it launches nothing but its circling orbs.)
+            s.eKind = K::ORB_GIANT;
+            s.strName = "Enemy_Slime_Pattern_Gather (Enemy_Slime_Orb_Giant)";
+            s.strController = "Animation/Enemy_Slime_Fire";
+            s.listPattern = {straight,
+                             Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kOrbEmitterNo, kHoming))},
+                                   {SoundNameFX::fx_slime_shoot}),
+                             wander,
+                             Entry(P::ATK02, T::FIRE, {}, {Shot(Pick(w, kOrbTrapRingNo, kLobbed))},
+                                   {SoundNameFX::fx_slime_shoot}),
+                             idle,
+                             Entry(P::ATK03, T::FIRE, {}, {Shot(Pick(w, kOrbPlainNo, kStraight), 5, 60)},
+                                   {SoundNameFX::fx_slime_shoot}),
+                             idle};
+            s.iFireEvents = 1;
+            break;
         case 1011:
             s.eKind = K::TOTEM;
             s.strName = "Enemy_Slime_Totem";
             s.strController = "Animation/Enemy_Slime_Totem";
-            s.listPattern = {idle, Entry(P::ATK01, T::FIRE, {2.5f}, {Shot(kLobbed, 3, 60)}), idle};
+            s.listPattern = {idle, Entry(P::ATK01, T::FIRE, {2.5f}, {Shot(Pick(w, kBulletTotem, kLobbed), 3, 60)}),
+                             idle};
             break;
         case 1012:
             s.eKind = K::TURRET;
@@ -271,9 +290,11 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::LASER_GIANT2;
             s.strName = "Enemy_Slime_Laser_Giant2";
             s.strController = "Animation/Enemy_Slime_Laser_Giant2";
+            // The big laser is the ring, thrown at the room's centre; its second attack lays out
+            // and fires the laser group on its muzzle.
             s.listPattern = {straight,
-                             Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kGiantLaserNo, kSlow))}),
-                             Entry(P::ATK02, T::FIRE, {}, {Shot(kStraight, 6, 360)}),
+                             Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kGiantLaserRingNo, kSlow))}),
+                             Entry(P::ATK02, T::FIRE, {}, {Shot(Pick(w, kGiantLaserNo, kStraight))}),
                              idle,
                              Entry(P::ATK03, T::FIRE, {}, {Shot(kStraight, 3, 360)}),
                              idle};
@@ -283,8 +304,8 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::TOTEM_GIANT;
             s.strName = "Enemy_Slime_Totem_Giant";
             s.strController = "Animation/Enemy_Slime_Totem_Giant";
-            s.listPattern = {idle, Entry(P::ATK01, T::FIRE, {}, {Shot(kLobbed, 5, 120)}),
-                             Entry(P::ATK02, T::FIRE, {0.6f, 5}, {Shot(kStraight)}), idle};
+            s.listPattern = {idle, Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kBulletTotem, kLobbed), 5, 120)}),
+                             Entry(P::ATK02, T::FIRE, {0.6f, 5}, {Shot(Pick(w, kBulletTotem, kStraight))}), idle};
             s.iFireEvents = 1;
             break;
         case 2011:
@@ -344,7 +365,6 @@ std::string ValidateAuraCasterSpec(const AuraCasterSpec& s) {
                     return name + ": a patrol needs its sounds";
                 break;
             case K::ORB:
-            case K::ORB_GIANT:
                 if (e._ePattern == P::ATK01 && v.size() < 2)
                     return name + ": the widening needs [out, back] times";
                 if (&e == &s.listPattern.front() && e._listFireClass.empty())
@@ -393,7 +413,6 @@ std::string ValidateAuraCasterSpec(const AuraCasterSpec& s) {
         case K::ZOMBIE_GIANT:
             return needParams(2);
         case K::ORB:
-        case K::ORB_GIANT:
             if (std::string why = needParams(5); !why.empty()) return why;
             if (p[1] > p[0]) return "the lower HP band lies above the upper";
             break;
@@ -528,18 +547,20 @@ platform::GameObject* BuildAuraCaster(platform::World& w, platform::Transform* p
                 case K::LASER_GIANT2:
                     slime = go->AddComponent<qm::Enemy_Slime_Laser_Giant2>();
                     break;
-                case K::ORB:
-                case K::ORB_GIANT: {
+                case K::ORB: {
                     auto* k = go->AddComponent<qm::Enemy_Slime_Orb>();
                     k->_fFirstHpPercent = At(p, 0);
                     k->_fSecondHpPercent = At(p, 1);
                     k->_iFirstHpOrbCount = static_cast<int>(At(p, 2));
                     k->_iSecondHpOrbCount = static_cast<int>(At(p, 3));
                     k->_iThirdHpOrbCount = static_cast<int>(At(p, 4));
-                    if (s.eKind == K::ORB_GIANT) go->AddComponent<qm::Enemy_Slime_Orb_Giant>();
                     slime = k;
                     break;
                 }
+                case K::ORB_GIANT:
+                    slime = go->AddComponent<qm::Enemy_Slime_Pattern_Gather>();
+                    go->AddComponent<qm::Enemy_Slime_Orb_Giant>();
+                    break;
                 case K::TOTEM:
                     slime = go->AddComponent<qm::Enemy_Slime_Totem>();
                     break;

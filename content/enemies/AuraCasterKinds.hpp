@@ -91,7 +91,10 @@ void AddAuraCasterBullets(platform::World& world);
 
 // Projectile numbers the kinds fire; the special ones replace the stand-ins once registered.
 inline constexpr int kOrbBulletNo = 203;    // the circling orb of the orb slime (a special projectile)
-inline constexpr int kGiantLaserNo = 341;   // the laser giant's big laser
-inline constexpr int kOrbEmitterNo = 1420;  // the orb giant's emitter
+inline constexpr int kGiantLaserNo = 341;       // the laser giant's laser group on its muzzle
+inline constexpr int kGiantLaserRingNo = 1020;  // the laser giant's big laser: a ring at the room's centre
+inline constexpr int kOrbEmitterNo = 1420;   // the orb giant's twin emitter
+inline constexpr int kOrbTrapRingNo = 1422;  // the orb giant's ring laid around the player
+inline constexpr int kOrbPlainNo = 1424;     // the orb giant's big orb shot
 
 }  // namespace content::enemies

@@ -107,9 +107,10 @@ std::vector<ElementKindSpec> MakeSpecs() {
     {  // Flames: a level fan, a walk, then a flame held on the turning muzzle for 2 s.
         ElementKindSpec& s = slime(1013, K::FIRE);
         s.listPattern = {E(P::PATROL, T::STRAIGHT), E(P::ATK01, T::FIRE, {}, {F(kStraight, 3, 30)}, {S::fx_slime_fire}),
-                         E(P::MOVE, T::RANDOM_MOVE), E(P::ATK02, T::FIRE_ROTATION, {}, {F(kStraight)}, {S::fx_slime_fire}),
+                         E(P::MOVE, T::RANDOM_MOVE), E(P::ATK02, T::FIRE_ROTATION, {}, {F(kHeldFlameNo)}, {S::fx_slime_fire}),
                          E(P::IDLE, T::NONE)};
         s.listClip = {FireClip("ATK01"), FireClip("ATK02", 2.0f)};
+        s.listSpecialFire = {{0, 3, 0, kHeldFlameNo, kStraight}};
     }
     {  // Swells as it is hurt; its second attack shoots every 0.5 s, more shots the lower its HP.
         ElementKindSpec& s = slime(1014, K::BUBBLE);

@@ -38,7 +38,9 @@ inline constexpr int kRingEmitterNo = 592;
 inline constexpr int kRocketSalvoNo = 1041;
 inline constexpr int kBarricadeNo = 204;        // the special projectiles' barricade
 inline constexpr int kTrampolineTrailNo = 205;  // the special projectiles' trail
-inline constexpr int kSummonMiniNo = 1030;
+inline constexpr int kHeldFlameNo = 207;         // the special projectiles' held flame
+inline constexpr int kSummonMiniNo = 1030;       // the queen's summoning shot
+inline constexpr int kSummonMiniEnemyNo = 1021;  // the mini it brings out
 
 struct SpecialFire {
     int iList = 0;     // 0, 1 or 2: which pattern list

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/enemies/ElementGiantKinds.hpp"
 #include "enemy_projectiles/Bullet_Action_Bomb.hpp"
 #include "enemy_projectiles/Bullet_Action_Bomb_Totem.hpp"
 #include "enemy_projectiles/Bullet_Action_Ground.hpp"
@@ -139,8 +140,10 @@ qm::Bullet_Action* BuildEndAction(platform::World& w, platform::Transform* body,
             go->SetLayer(kEnemyBlastLayer);  // it hurts the player and meets nothing else
             auto* c = go->AddComponent<platform::BoxCollider>();
             c->SetIsTrigger(true);
-            c->SetCenter({0, 0.5f, 0.5f});
-            c->SetSize({0.6f, 1, 1});
+            // Stretched along z to the hit; as tall as a body about the ray, which runs at the
+            // height of the muzzle it is cast from.
+            c->SetCenter({0, 0, 0.5f});
+            c->SetSize({0.6f, 2, 1});
             a->_colBomb = c;
             a->_goStartObj = w.CreateObject("BeamStart", go->transform());
             a->_goEndObj = w.CreateObject("BeamEnd", go->transform());
@@ -239,6 +242,15 @@ const std::vector<EndActionSpec>& EndActionsOf(int bulletNo) {
         zone.fEffectLife = 2.2f;
         zone.fRadius = 1.5f;
         t[7] = {zone};
+        // The queen's summoning shot brings out one mini where it lands, while she has fewer
+        // than three.
+        EndActionSpec mini;
+        mini.eKind = K::SUMMONS;
+        mini.iEnemyNo = kSummonMiniEnemyNo;
+        mini.iCount = 1;
+        mini.iLimit = 3;
+        mini.fEffectLife = 0.5f;
+        t[kSummonMiniNo] = {mini};
         return t;
     }();
     static const std::vector<EndActionSpec> none;

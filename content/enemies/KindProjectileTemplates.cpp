@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "battle/BulletDataManager.hpp"
+#include "content/enemies/EndActionTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "enemy_projectiles/Bullet_Action.hpp"
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
@@ -46,7 +47,7 @@ const std::string kRingNeedle = "EnemyBullet_592_Needle";
 const std::string kBombLanding = "EnemyBullet_851_Landing";
 const std::string kTrailSegment = "EnemyBullet_205_Segment";
 // Numbers of the pooled children: apart from the carriers', so a pool never mixes them.
-constexpr int kLaserRingBeamNo = 10201, kOrbTwinShotNo = 14201, kOrbTrapShotNo = 14221, kRingNeedleNo = 5921;
+constexpr int kLaserRingBeamNo = 10201, kLaserGroupBeamNo = 3411, kRingNeedleNo = 5921;
 
 void Relay(GameObject* go, qm::Bullet_Enemy_Parent* b) {
     auto* relay = go->AddComponent<qm::Bullet_Action_Collision_Disable>();
@@ -92,30 +93,32 @@ EnemyBulletSpec Straight(int no, float speed, float range, float radius = 0.3f) 
     return s;
 }
 
-// A beam: a thin box along the facing that hurts on contact and lives until it is switched off.
-qm::Bullet_Enemy_Parent* Laser(World& w, Transform* parent, const std::string& name, int no, float length,
-                               float warning) {
+// A laser: it stands where it is launched and, once started, casts its beam (the beam end
+// action: it stops at walls and hurts on entry) after `delay` for `colLife` seconds (-1: until
+// switched off). Its aim line shows while it is warned and is hidden when the beam comes on, so
+// nothing hurts during the warning.
+qm::Bullet_Enemy_Parent* Laser(World& w, Transform* parent, const std::string& name, int no, float delay,
+                               float colLife) {
     auto* b = Root<qm::Bullet_Enemy_Parent>(w, parent, name, no, -1);
     GameObject* root = b->gameObject();
     Body(w, root, b, 0);
-    auto* box = b->_goShape->AddComponent<platform::BoxCollider>();
-    box->SetIsTrigger(true);
-    box->SetSize({0.4f, 1, length});
-    box->SetCenter({0, 0.5f, length / 2});
-    Relay(b->_goShape.get(), b);
-    if (warning > 0) {
-        GameObject* warnGo = w.CreateObject("Warning", root->transform());
-        auto* wr = warnGo->AddComponent<qm::Bullet_Warning>();
-        wr->_iType = 1;
-        wr->_fDurationTime = warning;
-        GameObject* lineGo = w.CreateObject("WarningLine", warnGo->transform());
-        auto* line = lineGo->AddComponent<qm::WarningLineRenderer>();
-        line->_lineRenderer = lineGo->AddComponent<platform::LineRenderer>();
-        line->_listLayer = {"Wall"};
-        lineGo->SetActive(false);
-        wr->_line = line;
-        b->_scrWarning = wr;
-    }
+    EndActionSpec beam;
+    beam.eKind = EndActionKind::BEAM;
+    beam.fDelay = delay;
+    beam.fColLife = colLife;
+    beam.fEffectLife = colLife < 0 ? 0 : colLife + 0.2f;
+    b->_scrBulletAction = BuildEndAction(w, root->transform(), beam);
+    GameObject* warnGo = w.CreateObject("Warning", root->transform());
+    auto* wr = warnGo->AddComponent<qm::Bullet_Warning>();
+    wr->_iType = 1;
+    wr->_fDurationTime = 0;  // the beam hides it; a finish of its own would start the beam twice
+    GameObject* lineGo = w.CreateObject("WarningLine", warnGo->transform());
+    auto* line = lineGo->AddComponent<qm::WarningLineRenderer>();
+    line->_lineRenderer = lineGo->AddComponent<platform::LineRenderer>();
+    line->_listLayer = {"Wall"};
+    lineGo->SetActive(false);
+    wr->_line = line;
+    b->_scrWarning = wr;
     return b;
 }
 
@@ -200,14 +203,44 @@ GameObject* BuildTrampoline(World& w, Transform* parent) {
     return root;
 }
 
+GameObject* BuildLaserShot(World& w, Transform* parent) {
+    World::BuildScope scope(w);
+    // Laid out and warned on the muzzle before an attack, fired at its start: the beam holds for
+    // the length of a turning attack, then the laser goes back to its pool.
+    qm::Bullet_Enemy_Parent* b = Laser(w, parent, EnemyBulletTemplateName(kBulletLaser), kBulletLaser, 0.05f, 1.9f);
+    b->gameObject()->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = 3;
+    return b->gameObject();
+}
+
+GameObject* BuildFlame(World& w, Transform* parent) {
+    World::BuildScope scope(w);
+    // Held on the muzzle through a turning attack (its owner puts it out at the attack's end):
+    // the fan in front of it burns a player inside every half second.
+    auto* b = Root<qm::Bullet_Enemy_Parent>(w, parent, EnemyBulletTemplateName(kBulletFlame), kBulletFlame, -1);
+    GameObject* root = b->gameObject();
+    Body(w, root, b, 0);
+    EndActionSpec fan;
+    fan.eKind = EndActionKind::SECTOR;
+    fan.fColLife = 2;
+    fan.fDotTime = 0.5f;
+    fan.fRadius = 4;
+    fan.fAngle = 40;
+    fan.fEffectLife = 0.2f;
+    b->_scrBulletAction = BuildEndAction(w, root->transform(), fan);
+    // Out in any case once its fan is done, should its owner not put it out.
+    root->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = 2.5f;
+    return root;
+}
+
 GameObject* BuildLaserGroup(World& w, Transform* parent) {
     World::BuildScope scope(w);
     auto* b = Root<qm::Bullet_Slime_Laser_Giant_341>(w, parent, EnemyBulletTemplateName(kBulletLaserGroup),
                                                      kBulletLaserGroup, 0);
-    // The group holds its fan for a while, then goes back to its pool.
-    b->gameObject()->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = 3;
+    // The group holds its fan for a while, then goes back to its pool: beams 0.3 s after the
+    // start, for 2 s.
+    b->gameObject()->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = 3.5f;
     for (float yaw : {-30.0f, 0.0f, 30.0f}) {
-        qm::Bullet_Enemy_Parent* child = Laser(w, b->transform(), "Laser", 3411, 9, 0);
+        qm::Bullet_Enemy_Parent* child = Laser(w, b->transform(), "Laser", kLaserGroupBeamNo, 0.3f, 2);
         child->transform()->SetLocalEulerAngles({0, yaw, 0});
         b->_listChild.emplace_back(child);
     }
@@ -238,7 +271,9 @@ GameObject* BuildLaserRing(World& w, Transform* parent) {
 
 GameObject* BuildLaserRingBeam(World& w, Transform* parent) {
     World::BuildScope scope(w);
-    return Laser(w, parent, kLaserRingBeam, kLaserRingBeamNo, 10, 1)->gameObject();
+    // The ring's delay is its warning; the beam comes on when the ring fires and stays until the
+    // ring darkens or drops it.
+    return Laser(w, parent, kLaserRingBeam, kLaserRingBeamNo, 0, -1)->gameObject();
 }
 
 GameObject* BuildOrbTwin(World& w, Transform* parent) {
@@ -358,6 +393,8 @@ const std::vector<Entry>& Entries() {
             {{kBulletBarricade, name(kBulletBarricade), "barricade"}, BuildBarricade},
             {{kBulletTrampoline, name(kBulletTrampoline), "trampoline trail"}, BuildTrampoline},
             {{0, kTrailSegment, "trail segment", false}, child(kTrailSegment, 1.5f)},
+            {{kBulletLaser, name(kBulletLaser), "laser"}, BuildLaserShot},
+            {{kBulletFlame, name(kBulletFlame), "held flame"}, BuildFlame},
             {{kBulletLaserGroup, name(kBulletLaserGroup), "laser group"}, BuildLaserGroup},
             {{kBulletRingEmitter, name(kBulletRingEmitter), "ring emitter"}, BuildRingEmitter},
             {{kRingNeedleNo, kRingNeedle, "ring emitter needle"}, shot(kRingNeedleNo, kRingNeedle, 6, 10)},

@@ -1,5 +1,6 @@
 #include "content/enemies/ProjectileTemplates.hpp"
 
+#include "content/enemies/ElementGiantKinds.hpp"
 #include "content/enemies/EndActionTemplates.hpp"
 
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
@@ -45,6 +46,9 @@ const std::vector<EnemyBulletSpec>& EnemyBulletSpecs() {
         slow.data._listDebuffs.push_back(std::make_shared<qm::Debuffs>(
             qm::Debuffs{qm::EnemyProjectileAttribute::SLOW_MOVE, 0.3f, 2.0f}));
         v.push_back(slow);
+        // The queen's summoning shot: lobbed onto a marked spot, where a mini comes out (its end
+        // action summons it with the queen as its summoner).
+        v.push_back(make(kSummonMiniNo, BulletMoveKind::ARC, BulletWarningKind::GROUND, 1.2f, 2, 0));
         return v;
     }();
     return specs;

@@ -68,16 +68,30 @@ void Bullet_Ourora::Check() {
         if (!target) continue;
         const bool inside = FunctionManager::ColCheck_Sphere_Sphere(centre, target->transform()->position(), radius,
                                                                     target->GetTargetColliderRadius());
-        const auto held = std::find_if(_listInvincibleEnemy.begin(), _listInvincibleEnemy.end(),
-                                       [target](const auto& r) { return r.get() == target; });
+        const bool held = Gave(target);
         if (inside) {
             e->SetSpecialState(EnemySpecialState::INVINCIBLE, {});
-            if (held == _listInvincibleEnemy.end()) _listInvincibleEnemy.emplace_back(target);
-        } else {
-            e->DeleteSpecialState(EnemySpecialState::INVINCIBLE);
-            if (held != _listInvincibleEnemy.end()) _listInvincibleEnemy.erase(held);
+            if (!held) _listInvincibleEnemy.emplace_back(target);
+        } else if (held) {
+            // Only a shield this aura gave is taken back, and only when no other aura gives it.
+            std::erase_if(_listInvincibleEnemy, [target](const auto& r) { return r.get() == target; });
+            Lift(target);
         }
     }
+}
+
+bool Bullet_Ourora::Gave(const Enemy_TargetColision* target) const {
+    return std::any_of(_listInvincibleEnemy.begin(), _listInvincibleEnemy.end(),
+                       [target](const auto& r) { return r.get() == target; });
+}
+
+void Bullet_Ourora::Lift(Enemy_TargetColision* target) const {
+    Enemy* e = target ? target->GetEnemy() : nullptr;
+    if (!e || !e->IsSpecialState(EnemySpecialState::INVINCIBLE)) return;
+    if (EnemyManager::_this)  // outside a battle (or while it is torn down) no other aura counts
+        for (const Bullet_Ourora* other : world().FindObjectsOfType<Bullet_Ourora>())
+            if (other != this && other->Gave(target)) return;
+    e->DeleteSpecialState(EnemySpecialState::INVINCIBLE);
 }
 
 platform::Routine Bullet_Ourora::IECheck() {
@@ -91,12 +105,9 @@ platform::Routine Bullet_Ourora::IECheck() {
 }
 
 void Bullet_Ourora::OnDisable() {
-    for (const auto& ref : _listInvincibleEnemy) {
-        Enemy_TargetColision* target = ref.get();
-        Enemy* e = target ? target->GetEnemy() : nullptr;
-        if (e && e->IsSpecialState(EnemySpecialState::INVINCIBLE)) e->DeleteSpecialState(EnemySpecialState::INVINCIBLE);
-    }
+    const std::vector<platform::Ref<Enemy_TargetColision>> gave = std::move(_listInvincibleEnemy);
     _listInvincibleEnemy.clear();
+    for (const auto& ref : gave) Lift(ref.get());
 }
 
 }  // namespace qm

@@ -1,7 +1,8 @@
 #pragma once
 // Bullet_Ourora: an aura that makes the enemies inside it invincible while it is on; its size is
-// animated by its template (the radius is its local scale's x). Switching the object off lifts
-// every shield it gave.
+// animated by its template (the radius is its local scale's x). It takes back only the shields
+// it gave (kept in its list), when they leave it or when its object is switched off, and leaves
+// a shield that another aura still gives.
 #include <vector>
 
 #include "foundation/audio/SoundName.hpp"
@@ -32,6 +33,8 @@ private:
     void FirstUse();
     void Check();
     void PlayAt(SoundNameFX sound) const;
+    bool Gave(const Enemy_TargetColision* target) const;
+    void Lift(Enemy_TargetColision* target) const;
     platform::Routine IECheck();
     bool _bListMade = false;
 };

@@ -19,8 +19,13 @@ void Bullet_Slime_Laser_Giant_341::SetInfo(const Vector3& pos, const Vector3& /*
     _iPower = power;
     _enemy = owner;
     _iFirePosIndex = fireIndex;
+    // The layout of the template is the fan on the muzzle: it faces the way the fire point does,
+    // not the way a pooled copy happened to face in its last use.
     if (owner)
-        if (platform::Transform* fire = owner->GetTransFire(fireIndex)) SetParent(fire);
+        if (platform::Transform* fire = owner->GetTransFire(fireIndex)) {
+            SetParent(fire);
+            transform()->SetRotation(fire->rotation());
+        }
     // The children keep the layout of the template; each is launched in place so that its
     // hits, and its end actions' hits, name the carrier's owner and power.
     ForChildren([&](Bullet_Enemy_Parent& c) {

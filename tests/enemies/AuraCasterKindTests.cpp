@@ -7,6 +7,7 @@
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "content/enemies/AuraCasterKinds.hpp"
+#include "content/enemies/KindProjectileTemplates.hpp"
 #include "enemies/Enemy_Object_AuraWard.hpp"
 #include "enemies/Enemy_Slime_Aura.hpp"
 #include "enemies/Enemy_Slime_Aura_Giant.hpp"
@@ -14,6 +15,7 @@
 #include "enemies/Enemy_Slime_Laser.hpp"
 #include "enemies/Enemy_Slime_Laser_Giant2.hpp"
 #include "enemies/Enemy_Slime_Orb.hpp"
+#include "enemies/Enemy_Slime_Orb_Giant.hpp"
 #include "enemies/Enemy_Slime_Pink_Giant.hpp"
 #include "enemies/Enemy_Slime_Shaman_Giant.hpp"
 #include "enemies/Enemy_Slime_Spin.hpp"
@@ -26,7 +28,9 @@
 #include "enemies/Enemy_Slime_Turret.hpp"
 #include "enemies/Enemy_Slime_Zombie.hpp"
 #include "enemies/Enemy_Slime_Zombie_Giant.hpp"
+#include "enemy_projectiles/Bullet_Action_Laser.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "enemy_projectiles/Bullet_Slime_Brick.hpp"
 #include "enemy_projectiles/Bullet_Slime_Orb.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/nav/NavMesh.hpp"
@@ -349,6 +353,92 @@ TEST_F(AuraCasterTest, BrickHeadingsAndAxisFire) {
     brick->_listPattern[0]._ePattern = EnemyPattern::MOVE;
     brick->Fire(0);
     EXPECT_EQ(Active(1).size(), 2u) << "other patterns fire nothing";
+}
+
+TEST_F(AuraCasterTest, CastersFireTheirOwnProjectiles) {
+    struct Case {
+        int no;
+        EnemyPattern attack;
+        int bullet;
+    };
+    for (const Case c : {Case{1008, EnemyPattern::ATK01, ce::kBulletBrick}, Case{1011, EnemyPattern::ATK01, ce::kBulletTotem},
+                         Case{2010, EnemyPattern::ATK01, ce::kBulletTotem}, Case{2010, EnemyPattern::ATK02, ce::kBulletTotem},
+                         Case{2009, EnemyPattern::ATK01, ce::kBulletOrbTwin}, Case{2009, EnemyPattern::ATK02, ce::kBulletOrbTrapRing},
+                         Case{2009, EnemyPattern::ATK03, ce::kBulletOrbPlain}, Case{1009, EnemyPattern::ATK01, ce::kBulletLaser},
+                         Case{1009, EnemyPattern::ATK02, ce::kBulletLaser}, Case{2008, EnemyPattern::ATK01, ce::kGiantLaserRingNo},
+                         Case{2008, EnemyPattern::ATK02, ce::kGiantLaserNo}}) {
+        const ce::AuraCasterSpec spec = ce::MakeAuraCasterSpec(c.no, *world);
+        const auto entry = std::find_if(spec.listPattern.begin(), spec.listPattern.end(),
+                                        [&](const EnemyPatternData& e) { return e._ePattern == c.attack; });
+        ASSERT_NE(entry, spec.listPattern.end()) << c.no;
+        ASSERT_FALSE(entry->_listFireClass.empty()) << c.no;
+        EXPECT_EQ(entry->_listFireClass[0]._iBulletNo, c.bullet) << c.no << " " << qm::ToName(c.attack);
+    }
+
+    // The shipped brick fires its row along the axis toward the player; the row spreads across.
+    auto* brick = Spawn<qm::Enemy_Slime_Brick>(1008, {0, 0, 0});
+    brick->_currentPattern = &brick->_listPattern[1];
+    player->transform()->SetPosition({1, 0, 6});
+    brick->Fire(0);
+    const auto rows = Active(ce::kBulletBrick);
+    ASSERT_EQ(rows.size(), 1u);
+    auto* row = dynamic_cast<qm::Bullet_Slime_Brick*>(rows[0]);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(Yaw(row->transform()->forward()), 0) << "+z: the player lies ahead on z";
+    StepSeconds(0.45f);  // spread over 0.4 s
+    std::vector<float> xs;
+    for (const auto& child : row->_listChild) xs.push_back(std::round(child->transform()->position().x * 10) / 10);
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, (std::vector<float>{-1.5f, 0, 1.5f})) << "a row across the facing";
+
+    // The shipped totem fires a fan of its own shots.
+    auto* totem = Spawn<qm::Enemy_Slime_Totem>(1011, {-5, 0, 0});
+    totem->_currentPattern = &totem->_listPattern[1];
+    totem->Fire(0);
+    EXPECT_EQ(Active(ce::kBulletTotem).size(), 3u);
+
+    // The shipped orb giant launches each of its orb projectiles from its attacks.
+    auto* giant = Spawn<qm::Enemy_Slime_Pattern_Gather>(2009, {5, 0, 0});
+    ASSERT_NE(giant->GetComponent<qm::Enemy_Slime_Orb_Giant>(), nullptr) << "its marker";
+    struct Shot {
+        int entry, bullet;
+        size_t count;
+    };
+    for (const Shot c : {Shot{1, ce::kBulletOrbTwin, 1}, Shot{3, ce::kBulletOrbTrapRing, 1}, Shot{5, ce::kBulletOrbPlain, 5}}) {
+        giant->_currentPattern = &giant->_listPattern[static_cast<size_t>(c.entry)];
+        giant->Fire(0);
+        EXPECT_EQ(Active(c.bullet).size(), c.count) << c.bullet;
+    }
+    StepSeconds(1);
+    EXPECT_FALSE(Active(ce::kOrbTwinShotNo).empty()) << "the twin emitter fires its pairs";
+}
+
+TEST_F(AuraCasterTest, LaserSlimeFansAreBeamsThatComeOnWhenFired) {
+    stages->_bStageStart = false;  // the test plays its events, not its script
+    auto* laser = Spawn<qm::Enemy_Slime_Laser>(1009, {0, 0, 0});
+    laser->_currentPattern = &laser->_listPattern[1];
+    laser->SetWarning(0);
+    std::vector<qm::Bullet_Enemy_Parent*> lasers;
+    for (const auto& ref : laser->_lasers) lasers.push_back(ref.get());
+    ASSERT_EQ(lasers.size(), 4u) << "a fan of four around the muzzle";
+    for (auto* b : lasers) EXPECT_EQ(b->_iBulletNo, ce::kBulletLaser);
+    const auto beamsOn = [&] {
+        int n = 0;
+        for (auto* b : lasers)
+            if (auto* beam = dynamic_cast<qm::Bullet_Action_Laser*>(b->_scrBulletAction.get());
+                beam && beam->gameObject()->activeInHierarchy() && beam->_colBomb->enabled())
+                ++n;
+        return n;
+    };
+    StepSeconds(0.8f);
+    EXPECT_EQ(beamsOn(), 0) << "warned: no beam yet";
+    laser->FireLaser();
+    StepSeconds(0.1f);
+    EXPECT_EQ(beamsOn(), 4);
+    StepSeconds(2);
+    EXPECT_EQ(beamsOn(), 0) << "the beams go out";
+    StepSeconds(0.5f);
+    for (auto* b : lasers) EXPECT_FALSE(b->gameObject()->activeSelf()) << "back to the pool";
 }
 
 TEST_F(AuraCasterTest, LaserFansSpreadByTheirStep) {

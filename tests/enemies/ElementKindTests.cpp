@@ -7,6 +7,7 @@
 #include "EnemyTestSupport.hpp"
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
+#include "battle/PlayerManager.hpp"
 #include "battle/PlayerStat.hpp"
 #include "battle/SpecialState.hpp"
 #include "battle/TextEffectManager.hpp"
@@ -30,6 +31,7 @@
 #include "enemies/Enemy_Slime_Tentacle.hpp"
 #include "enemies/Enemy_Slime_Tesla_Giant.hpp"
 #include "enemies/Enemy_Slime_Trampolin.hpp"
+#include "enemy_projectiles/Bullet_Action_Sector.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Slime_Barricade.hpp"
 #include "platform/anim/Animator.hpp"
@@ -198,6 +200,40 @@ TEST_F(ElementKindTest, FireSlimeHoldsItsTurningFlameUntilTheSecondAttackEndsAnd
     Kill(slime);
     EXPECT_FALSE(last->gameObject()->activeSelf());
     EXPECT_FALSE(slime->_fire->gameObject()->activeSelf()) << "death puts both flames out";
+}
+
+TEST_F(ElementKindTest, FireSlimeHeldFlameBurnsTheFanInFrontOfItsMuzzle) {
+    world->CreateObject("Texts")->AddComponent<qm::TextEffectManager>();
+    collisions->_scrSpecialState = world->CreateObject("States")->AddComponent<qm::SpecialState>();
+    collisions->Init();
+    collisions->_player = player;
+    world->CreateObject("PlayerManager")->AddComponent<qm::PlayerManager>()->_scrPlayer = player;
+    StartInstant(1, 40, 0);
+    Steps(1);
+    auto* slime = Spawn<qm::Enemy_Slime_Fire>(1013);
+    const int atk02 = 3;  // the shipped turning attack
+    ASSERT_EQ(slime->_listPattern[atk02]._ePatternType, T::FIRE_ROTATION);
+    ASSERT_EQ(slime->_listPattern[atk02]._listFireClass.at(0)._iBulletNo, ce::kHeldFlameNo);
+    slime->transform()->SetForward({0, 0, 1});
+    player->transform()->SetPosition({0, 0, 2.5f});
+    Enter(slime, atk02, S::ATK02);
+    slime->Fire(0);
+    qm::Bullet_Enemy_Parent* flame = slime->_fire2.get();
+    ASSERT_NE(flame, nullptr);
+    ASSERT_NE(dynamic_cast<qm::Bullet_Action_Sector*>(flame->_scrBulletAction.get()), nullptr) << "a fan-shaped burn";
+    const auto burn = [&](float seconds) {
+        const int before = collisions->_iPlayerHits;
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) {
+            world->Step(kFrame);
+            player->_bInvincible = false;
+        }
+        return collisions->_iPlayerHits - before;
+    };
+    EXPECT_EQ(burn(1.1f), 3) << "at once, then every half second";
+    player->transform()->SetPosition({0, 0, 8});
+    EXPECT_EQ(burn(0.6f), 0) << "beyond its reach";
+    slime->SetState(S::ATK02_END);
+    EXPECT_FALSE(flame->gameObject()->activeSelf()) << "put out with the attack";
 }
 
 // ---- ghost giant
@@ -542,6 +578,43 @@ TEST_F(ElementKindTest, QueenSkipsHerSummoningForTheWholePassWhileSheHasEnough) 
     queen->SetIter();
     EXPECT_EQ(queen->_iterPattern, 0);
     EXPECT_EQ(queen->_currentPattern->_ePattern, P::ATK02);
+}
+
+TEST_F(ElementKindTest, QueenSummoningShotsLandAndBringOutMinisSheCounts) {
+    tables->listEnemyData.push_back(Row(ce::kSummonMiniEnemyNo));
+    enemyData->Init(tables);
+    manager->Init(1, player);
+    StartInstant(1, 200, 0);  // a room in play: a summon needs room in its count
+    auto* queen = Spawn<qm::Enemy_Slime_Queen>(1017);
+    player->transform()->SetPosition({0, 0, 6});
+    // The shipped summoning attack: two shots of the summoning number, a limit of three.
+    const int atk02 = 3;
+    ASSERT_EQ(queen->_listPattern[atk02]._ePattern, P::ATK02);
+    ASSERT_EQ(queen->_listPattern[atk02]._listFireClass.at(0)._iBulletNo, ce::kSummonMiniNo);
+    EXPECT_FALSE(queen->IsIterSkip(queen->_listPattern[atk02])) << "none of hers yet";
+    Enter(queen, atk02, S::ATK02);
+    queen->_vec3TargetPos = {0, 0, 6};
+    queen->Fire(0);
+    EXPECT_TRUE(queen->GetSummons().empty()) << "the minis come out where the shots land";
+    StepSeconds(4);
+    const std::vector<qm::Enemy*> minis = queen->GetSummons();
+    ASSERT_EQ(minis.size(), 2u) << "one per shot";
+    for (qm::Enemy* mini : minis) {
+        EXPECT_EQ(mini->gameObject()->name(), ce::EnemyTemplateName(ce::kSummonMiniEnemyNo));
+        const Vector3 at = mini->transform()->position();
+        EXPECT_NEAR(std::hypot(at.x, at.z), 6, 1) << "at a landing point of the fan";
+    }
+    // A second attack tops her up to the limit of three only.
+    queen->_iIgnoreTriggerCount = 0;
+    EXPECT_FALSE(queen->IsIterSkip(queen->_listPattern[atk02])) << "two of three";
+    queen->Fire(0);
+    StepSeconds(4);
+    EXPECT_EQ(queen->GetSummons().size(), 3u);
+    queen->IterReset();
+    EXPECT_TRUE(queen->IsIterSkip(queen->_listPattern[atk02])) << "three of three: the next pass skips it";
+    Kill(queen);
+    StepSeconds(0.5f);
+    for (qm::Enemy* mini : minis) EXPECT_TRUE(mini->IsDeathStarted()) << "her minis go with her";
 }
 
 // ---- tesla giant

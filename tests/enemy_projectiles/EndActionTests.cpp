@@ -1,15 +1,18 @@
 // End actions on a small battle: a blast's windows, a debuff zone laying and lifting its
 // debuffs, a beam's length against a wall, ground ticks, sectors (on the player, not a decoy),
-// spread angles, summon chains, and the sector marker. Frames are 1/60 s; the player's
+// spread angles, summon chains, the sector marker, the giant lasers' beams (hurting only once
+// fired) and the invincibility aura's own shields. Frames are 1/60 s; the player's
 // invincibility after a hit is lifted every frame, so each hit an action makes is counted.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "battle/BulletDataManager.hpp"
 #include "battle/BulletManager.hpp"
 #include "battle/PlayerManager.hpp"
 #include "content/enemies/EndActionTemplates.hpp"
+#include "content/enemies/KindProjectileTemplates.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "enemies/EnemyTestSupport.hpp"
 #include "enemy_projectiles/Bullet_Action_Bomb.hpp"
@@ -23,6 +26,11 @@
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Melee.hpp"
 #include "enemy_projectiles/Bullet_Ourora.hpp"
+#include "enemy_projectiles/Bullet_Rotation.hpp"
+#include "enemy_projectiles/Bullet_Slime_Laser_Giant_1020.hpp"
+#include "enemy_projectiles/Bullet_Slime_Laser_Giant_341.hpp"
+#include "enemy_projectiles/Bullet_Warning.hpp"
+#include "enemy_projectiles/WarningLineRenderer.hpp"
 #include "enemy_projectiles/Debuffs.hpp"
 #include "enemy_projectiles/SectorCol.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
@@ -414,6 +422,120 @@ TEST_F(EndActionTest, AuraShieldsTheEnemiesInsideAndLiftsItWhenSwitchedOff) {
     go->SetActive(false);
     EXPECT_FALSE(e->IsSpecialState(qm::EnemySpecialState::INVINCIBLE)) << "lifted at once";
     EXPECT_TRUE(aura->_listInvincibleEnemy.empty());
+}
+
+TEST_F(EndActionTest, AuraTakesBackOnlyTheShieldsItGave) {
+    qm::Enemy* e = Owner();
+    qm::Enemy* zombie = Owner();
+    zombie->transform()->SetPosition({20, 0, 20});
+    zombie->HoldSpecialState(qm::EnemySpecialState::INVINCIBLE, {});  // invincible for good
+    const auto aura = [&](const Vector3& at) {
+        platform::GameObject* go = world->CreateObject("Aura");
+        go->transform()->SetPosition(at);
+        auto* a = go->AddComponent<qm::Bullet_Ourora>();
+        a->SetOurora();
+        a->PlayOurora();
+        go->transform()->SetLocalScale(Vector3(3));
+        return a;
+    };
+    const Vector3 here = e->transform()->position();
+    const Vector3 far{-20, 0, 20};
+    const auto shielded = [](qm::Enemy* x) { return x->IsSpecialState(qm::EnemySpecialState::INVINCIBLE); };
+    const auto gave = [](qm::Bullet_Ourora* a, qm::Enemy* x) {
+        return std::any_of(a->_listInvincibleEnemy.begin(), a->_listInvincibleEnemy.end(),
+                           [x](const auto& r) { return r.get() == x->_scrEnemyTargetColision.get(); });
+    };
+    // The first aura shields the enemy; a second one elsewhere checks after it every frame.
+    qm::Bullet_Ourora* first = aura(here + Vector3(2, 0, 0));
+    qm::Bullet_Ourora* second = aura(far);
+    Frames(2);
+    EXPECT_TRUE(shielded(e)) << "an aura that gave nothing takes nothing";
+    EXPECT_TRUE(gave(first, e));
+    EXPECT_FALSE(gave(second, e));
+    EXPECT_FALSE(gave(first, zombie)) << "outside both";
+
+    // Both give it; the first one leaves and is switched off: the second one's shield stays.
+    second->transform()->SetPosition(here - Vector3(2, 0, 0));
+    Frames(2);
+    EXPECT_TRUE(gave(second, e));
+    first->transform()->SetPosition(far);
+    Frames(1);
+    EXPECT_TRUE(shielded(e));
+    EXPECT_FALSE(gave(first, e));
+    first->gameObject()->SetActive(false);
+    EXPECT_TRUE(shielded(e));
+    // The last one switched off takes back its own.
+    second->gameObject()->SetActive(false);
+    EXPECT_FALSE(shielded(e));
+    EXPECT_TRUE(shielded(zombie)) << "a permanently invincible enemy stays invincible";
+}
+
+TEST_F(EndActionTest, GiantLaserRingHurtsOnlyOnceItsBeamsAreOn) {
+    content::enemies::AddSpecialProjectiles(*world, *registry);
+    qm::Enemy* owner = Owner();
+    platform::GameObject* wall = world->CreateObject("Wall");
+    wall->SetLayer(9);
+    wall->transform()->SetPosition({0, 0.5f, 10});
+    wall->AddComponent<platform::BoxCollider>()->SetSize({10, 3, 1});
+    auto* ring = dynamic_cast<qm::Bullet_Slime_Laser_Giant_1020*>(qm::BulletManager::_this->CreateProjectile_Enemy(1020));
+    ASSERT_NE(ring, nullptr);
+    ring->_iFireCount = 1;  // one laser along +z, through the player at z 5
+    ring->_fDelay = 1;
+    ring->Init();
+    ring->gameObject()->SetActive(true);
+    ring->SetInfo({0, 0, 0}, {0, 0, 1}, {0, 0, 0}, owner, 15, 0, 0);
+    ring->_rotation->_fRotationSpeed = 0;  // it keeps pointing at the player
+    ring->SetWarning();
+    ASSERT_EQ(ring->_listLaser.size(), 1u);
+    qm::Bullet_Enemy_Parent* laser = ring->_listLaser[0].get();
+    auto* beam = dynamic_cast<qm::Bullet_Action_Laser*>(laser->_scrBulletAction.get());
+    ASSERT_NE(beam, nullptr) << "the ring laser casts the beam end action";
+    platform::GameObject* line = laser->_scrWarning->_line->gameObject();
+    // Cycle: warned 1 s, lit 2 s, dark 2 s, warned 1 s, lit again.
+    struct Step {
+        float at;
+        int hits;
+        bool warned, beamOn;
+    };
+    float now = 0;
+    for (const Step& s : {Step{0.9f, 0, true, false}, Step{1.1f, 1, false, true}, Step{2.9f, 1, false, true},
+                          Step{5.9f, 1, true, false}, Step{6.1f, 2, false, true}}) {
+        Seconds(s.at - now);
+        now = s.at;
+        EXPECT_EQ(Hits(), s.hits) << "at " << s.at << " s";
+        EXPECT_EQ(line->activeInHierarchy(), s.warned) << "aim line at " << s.at << " s";
+        EXPECT_EQ(beam->_colBomb->enabled() && beam->gameObject()->activeInHierarchy(), s.beamOn) << s.at;
+    }
+    EXPECT_NEAR(beam->transform()->localScale().z, 9.5f, 0.05f) << "the beam stops at the wall";
+    EXPECT_EQ(beam->_enemyBullet.get(), laser);
+    EXPECT_EQ(laser->GetEnemyData(), owner) << "its hits name the giant";
+}
+
+TEST_F(EndActionTest, GiantLaserGroupFansOnTheMuzzleAndHurtsOnlyOnceFired) {
+    content::enemies::AddSpecialProjectiles(*world, *registry);
+    qm::Enemy* owner = Owner();  // at z -3
+    owner->transform()->SetForward({0, 0, 1});
+    auto* group = dynamic_cast<qm::Bullet_Slime_Laser_Giant_341*>(qm::BulletManager::_this->CreateProjectile_Enemy(341));
+    ASSERT_NE(group, nullptr);
+    group->transform()->SetForward({1, 0, 0});  // as an earlier use left it
+    platform::Transform* fire = owner->GetTransFire(0);
+    group->Init();
+    group->gameObject()->SetActive(true);
+    group->SetInfo(fire->position(), fire->forward(), {0, 0, 5}, owner, 15, 0, 0);
+    ASSERT_EQ(group->_listChild.size(), 3u);
+    const Vector3 middle = group->_listChild[1]->transform()->forward();
+    EXPECT_NEAR(glm::dot(middle, fire->forward()), 1, 1e-4f) << "the fan faces the muzzle's way";
+    group->SetWarning();
+    Seconds(0.8f);
+    EXPECT_EQ(Hits(), 0) << "warned: nothing hurts";
+    group->MoveStart();
+    Seconds(0.25f);
+    EXPECT_EQ(Hits(), 0) << "the beams come on 0.3 s after the start";
+    Seconds(0.1f);
+    EXPECT_EQ(Hits(), 1) << "the middle beam meets the player";
+    for (const auto& c : group->_listChild) EXPECT_EQ(c->GetProjectileDmg(), 15);
+    Seconds(2.5f);
+    EXPECT_FALSE(group->gameObject()->activeSelf()) << "the group goes back to its pool";
 }
 
 TEST_F(EndActionTest, MeleeSwingHitsOnContactAndGoesOn) {
