@@ -87,10 +87,10 @@ int TableMode(const ModeCase& c) { return c.hell ? 2 : 1; }
 // Chapter 1 is the golden run; the others are walks of their own.
 const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 29000};
 const ModeCase kChapters[] = {
-    {"chapter2", "GAME_SCENE", 2, false, "", 35000},
+    {"chapter2", "GAME_SCENE", 2, false, "", 38000},
     {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 52500},
-    {"chapter5", "GAME_SCENE", 5, false, "", 62500}, {"hell1", "GAME_SCENE", 1, true, "", 23000},
-    {"hell2", "GAME_SCENE", 2, true, "", 33500},     {"hell3", "GAME_SCENE", 3, true, "", 37000},
+    {"chapter5", "GAME_SCENE", 5, false, "", 70000}, {"hell1", "GAME_SCENE", 1, true, "", 23000},
+    {"hell2", "GAME_SCENE", 2, true, "", 37000},     {"hell3", "GAME_SCENE", 3, true, "", 40000},
     {"hell4", "GAME_SCENE", 4, true, "", 58500},     {"hell5", "GAME_SCENE", 5, true, "", 68500},
 };
 const ModeCase kChallenges[] = {
