@@ -16,6 +16,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/LayeredBroadphase.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
 namespace platform {
@@ -146,7 +147,7 @@ struct PhysicsWorld::Impl {
     World* world;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     TriggerPairFilter filter;
     btCollisionWorld cw{&dispatcher, &broadphase, &config};
     std::array<std::uint32_t, Layers::kCount> ignored{};  // bit j of row i: layers i and j never pair
@@ -166,12 +167,9 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(World& w) : world(&w) {
         filter.ignored = &ignored;
-        // A moved volume is paired by one query of its own when it moves: a room of still or
-        // slow bodies then costs nothing, where one pass over the whole trees each step costs
-        // the square of a crowd. A moved volume is filed reaching ahead along its motion by its
-        // own half size, so a steady mover is not re-filed in the tree every step.
-        broadphase.m_deferedcollide = false;
-        broadphase.m_prediction = 1;
+        // A moved volume is paired by one query of its own when it moves, in the trees of the
+        // layers it meets only: a room of still or slow bodies then costs nothing, and a dense
+        // volley of one side's projectiles is never searched among itself.
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
 
@@ -243,7 +241,10 @@ struct PhysicsWorld::Impl {
         }
         b.obj.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(origin)));
         if (!b.inWorld) {
-            cw.addCollisionObject(&b.obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            // The broadphase files the body in its layer's tree and searches the layers it meets.
+            const bool known = b.layer >= 0 && b.layer < Layers::kCount;
+            const std::uint32_t meets = known ? ~ignored[static_cast<size_t>(b.layer)] : ~0u;
+            cw.addCollisionObject(&b.obj, known ? b.layer : -1, static_cast<int>(meets));
             b.inWorld = true;
         }
     }

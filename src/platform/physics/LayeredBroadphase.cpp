@@ -1,0 +1,161 @@
+#include "platform/physics/LayeredBroadphase.hpp"
+
+#include <algorithm>
+
+namespace platform {
+
+namespace {
+
+// Volumes are filed this much larger than the shape, and reach ahead along their motion by
+// their own half size, so a steady mover is not re-filed every step.
+constexpr btScalar kMargin = btScalar(0.05);
+
+LayeredBroadphase::Proxy* AsProxy(btBroadphaseProxy* p) { return static_cast<LayeredBroadphase::Proxy*>(p); }
+
+struct PairWith : btDbvt::ICollide {
+    LayeredBroadphase::Proxy* self;
+    btOverlappingPairCache* cache;
+    PairWith(LayeredBroadphase::Proxy* p, btOverlappingPairCache* c) : self(p), cache(c) {}
+    void Process(const btDbvtNode* n) override {
+        auto* other = static_cast<LayeredBroadphase::Proxy*>(n->data);
+        if (other != self) cache->addOverlappingPair(self, other);
+    }
+};
+
+struct ToAabbCallback : btDbvt::ICollide {
+    btBroadphaseAabbCallback& callback;
+    explicit ToAabbCallback(btBroadphaseAabbCallback& c) : callback(c) {}
+    void Process(const btDbvtNode* n) override { callback.process(static_cast<const btBroadphaseProxy*>(n->data)); }
+};
+
+// Pairs whose filed volumes no longer overlap end.
+struct DropApart : btOverlapCallback {
+    bool processOverlap(btBroadphasePair& pair) override {
+        const auto* a = static_cast<const LayeredBroadphase::Proxy*>(pair.m_pProxy0);
+        const auto* b = static_cast<const LayeredBroadphase::Proxy*>(pair.m_pProxy1);
+        return !Intersect(a->leaf->volume, b->leaf->volume);
+    }
+};
+
+}  // namespace
+
+LayeredBroadphase::LayeredBroadphase() : cache_(std::make_unique<btHashedOverlappingPairCache>()) {}
+
+LayeredBroadphase::~LayeredBroadphase() = default;
+
+btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
+                                                  void* userPtr, int collisionFilterGroup, int collisionFilterMask,
+                                                  btDispatcher* /*dispatcher*/) {
+    Proxy* p;
+    if (!free_.empty()) {
+        p = free_.back();
+        free_.pop_back();
+    } else {
+        proxies_.push_back(std::make_unique<Proxy>());
+        p = proxies_.back().get();
+    }
+    p->m_clientObject = userPtr;
+    p->m_collisionFilterGroup = collisionFilterGroup;
+    p->m_collisionFilterMask = collisionFilterMask;
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    p->m_uniqueId = ++nextId_;
+    (void)shapeType;
+    const bool known = collisionFilterGroup >= 0 && collisionFilterGroup < kLayers;
+    p->tree = known ? collisionFilterGroup : 0;
+    p->meets = known ? static_cast<std::uint32_t>(collisionFilterMask) : ~0u;
+    btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    volume.Expand(btVector3(kMargin, kMargin, kMargin));
+    p->leaf = trees_[static_cast<size_t>(p->tree)].insert(volume, p);
+    Pair(p, volume);
+    return p;
+}
+
+void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    Proxy* p = AsProxy(proxy);
+    trees_[static_cast<size_t>(p->tree)].remove(p->leaf);
+    p->leaf = nullptr;
+    cache_->removeOverlappingPairsContainingProxy(p, dispatcher);
+    p->m_clientObject = nullptr;
+    free_.push_back(p);
+}
+
+void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+                                btDispatcher* /*dispatcher*/) {
+    Proxy* p = AsProxy(proxy);
+    btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    const btVector3 delta = aabbMin - p->m_aabbMin;
+    btVector3 ahead = (p->m_aabbMax - p->m_aabbMin) / 2;
+    for (int i = 0; i < 3; ++i)
+        if (delta[i] < 0) ahead[i] = -ahead[i];
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    if (trees_[static_cast<size_t>(p->tree)].update(p->leaf, volume, ahead, kMargin)) {
+        moved_ = true;
+        Pair(p, p->leaf->volume);
+    }
+}
+
+void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, btVector3& aabbMax) const {
+    aabbMin = proxy->m_aabbMin;
+    aabbMax = proxy->m_aabbMax;
+}
+
+void LayeredBroadphase::Pair(Proxy* p, const btDbvtVolume& volume) {
+    PairWith with(p, cache_.get());
+    for (int layer = 0; layer < kLayers; ++layer) {
+        const btDbvt& tree = trees_[static_cast<size_t>(layer)];
+        if (tree.empty() || !((p->meets >> layer) & 1u)) continue;
+        tree.collideTV(tree.m_root, volume, with);
+    }
+}
+
+void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                                const btVector3& aabbMin, const btVector3& aabbMax) {
+    struct ToRayCallback : btDbvt::ICollide {
+        btBroadphaseRayCallback& callback;
+        explicit ToRayCallback(btBroadphaseRayCallback& c) : callback(c) {}
+        void Process(const btDbvtNode* n) override { callback.process(static_cast<const btBroadphaseProxy*>(n->data)); }
+    } forward(rayCallback);
+    for (const btDbvt& tree : trees_) {
+        if (tree.empty()) continue;
+        tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                             rayCallback.m_lambda_max, aabbMin, aabbMax, rayStack_, forward);
+    }
+}
+
+void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
+    ToAabbCallback forward(callback);
+    const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    for (const btDbvt& tree : trees_)
+        if (!tree.empty()) tree.collideTV(tree.m_root, volume, forward);
+}
+
+void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+    for (btDbvt& tree : trees_)
+        if (!tree.empty()) tree.optimizeIncremental(1 + tree.m_leaves / 100);
+    if (!moved_) return;
+    moved_ = false;
+    DropApart apart;
+    cache_->processAllOverlappingPairs(&apart, dispatcher);
+}
+
+void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
+    aabbMin = btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    aabbMax = btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT);
+    bool any = false;
+    for (const btDbvt& tree : trees_) {
+        if (tree.empty()) continue;
+        const btVector3 lo = tree.m_root->volume.Mins(), hi = tree.m_root->volume.Maxs();
+        if (!any) {
+            aabbMin = lo;
+            aabbMax = hi;
+            any = true;
+        } else {
+            aabbMin.setMin(lo);
+            aabbMax.setMax(hi);
+        }
+    }
+}
+
+}  // namespace platform
