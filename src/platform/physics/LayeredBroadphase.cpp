@@ -6,9 +6,11 @@ namespace platform {
 
 namespace {
 
-// Volumes are filed this much larger than the shape, and reach ahead along their motion by
-// their own half size, so a steady mover is not re-filed every step.
+// Volumes are filed this much larger than the shape, and reach ahead along their motion, so a
+// steady mover is not re-filed every step.
 constexpr btScalar kMargin = btScalar(0.05);
+constexpr btScalar kStepsAhead = btScalar(4);
+constexpr btScalar kFarJump = btScalar(2);
 
 LayeredBroadphase::Proxy* AsProxy(btBroadphaseProxy* p) { return static_cast<LayeredBroadphase::Proxy*>(p); }
 
@@ -84,10 +86,15 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
                                 btDispatcher* /*dispatcher*/) {
     Proxy* p = AsProxy(proxy);
     btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    // Ahead along the motion by the half size, or by a few steps of a fast mover's motion (a
+    // jump farther than kFarJump is a teleport and reaches nowhere ahead).
     const btVector3 delta = aabbMin - p->m_aabbMin;
     btVector3 ahead = (p->m_aabbMax - p->m_aabbMin) / 2;
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
+        const btScalar step = btFabs(delta[i]);
+        if (step <= kFarJump) ahead[i] = btMax(ahead[i], step * kStepsAhead);
         if (delta[i] < 0) ahead[i] = -ahead[i];
+    }
     p->m_aabbMin = aabbMin;
     p->m_aabbMax = aabbMax;
     if (trees_[static_cast<size_t>(p->tree)].update(p->leaf, volume, ahead, kMargin)) {

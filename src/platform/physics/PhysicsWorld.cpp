@@ -212,10 +212,39 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
+    // The world scale, rotation and the point `center` of a transform, from one walk up its
+    // parents, in the same operations (and so the same numbers) as Transform's own accessors.
+    static void WorldPose(const Transform* t, const Vector3& center, Vector3& scale, Quaternion& rotation,
+                          Vector3& point) {
+        std::array<const Transform*, 32> chain;
+        size_t n = 0;
+        for (const Transform* up = t; up; up = up->parent()) {
+            if (n == chain.size()) {  // deeper than any scene builds: the accessors walk it
+                scale = t->lossyScale();
+                rotation = t->rotation();
+                point = t->TransformPoint(center);
+                return;
+            }
+            chain[n++] = up;
+        }
+        point = center;
+        for (size_t i = 0; i < n; ++i)
+            point = chain[i]->localPosition() + chain[i]->localRotation() * (chain[i]->localScale() * point);
+        scale = chain[n - 1]->localScale();
+        rotation = chain[n - 1]->localRotation();
+        for (size_t i = n - 1; i-- > 0;) {
+            scale = scale * chain[i]->localScale();
+            rotation = rotation * chain[i]->localRotation();
+        }
+    }
+
     void Pose(Body& b) {
         const Transform* t = b.col->transform();
-        Vector3 scale = glm::abs(t->lossyScale());
-        ColliderDesc d = b.col->desc();
+        const ColliderDesc& d = b.col->desc();
+        Vector3 scale, origin;
+        Quaternion q;
+        WorldPose(t, d.center, scale, q, origin);
+        scale = glm::abs(scale);
         bool trigger = b.col->isTrigger();
         int layer = b.go->layer();
         if (!b.shape || !(d == b.desc) || scale != b.scale || trigger != b.trigger || layer != b.layer || refilter) {
@@ -231,8 +260,6 @@ struct PhysicsWorld::Impl {
             b.trigger = trigger;
             b.layer = layer;
         }
-        Vector3 origin = t->TransformPoint(d.center);
-        Quaternion q = t->rotation();
         b.center = origin;
         b.rotation = q;
         if (d.shape == ColliderShape::Capsule) {
