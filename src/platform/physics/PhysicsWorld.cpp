@@ -385,7 +385,9 @@ struct PhysicsWorld::Impl {
     void Detect(bool stays) {
         ++stamp;
         SyncAll();
-        cw.performDiscreteCollisionDetection();
+        // The volumes were just brought up to date: pairs and narrow phase only.
+        cw.computeOverlappingPairs();
+        dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), cw.getDispatchInfo(), &dispatcher);
 
         found.clear();
         const int n = dispatcher.getNumManifolds();
