@@ -39,9 +39,54 @@ struct DropApart : btOverlapCallback {
     }
 };
 
+void Forget(LayeredBroadphase::Proxy* p, const LayeredBroadphase::Proxy* partner) {
+    auto& list = p->partners;
+    auto it = std::find(list.begin(), list.end(), partner);
+    if (it == list.end()) return;
+    *it = list.back();
+    list.pop_back();
+}
+
 }  // namespace
 
-LayeredBroadphase::LayeredBroadphase() : cache_(std::make_unique<btHashedOverlappingPairCache>()) {}
+btBroadphasePair* LayeredBroadphase::PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
+    const int before = getNumOverlappingPairs();
+    btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
+    if (getNumOverlappingPairs() > before) {
+        AsProxy(proxy0)->partners.push_back(AsProxy(proxy1));
+        AsProxy(proxy1)->partners.push_back(AsProxy(proxy0));
+    }
+    return pair;
+}
+
+void* LayeredBroadphase::PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                                          btDispatcher* dispatcher) {
+    const int before = getNumOverlappingPairs();
+    void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
+    if (getNumOverlappingPairs() < before) {
+        Forget(AsProxy(proxy0), AsProxy(proxy1));
+        Forget(AsProxy(proxy1), AsProxy(proxy0));
+    }
+    return info;
+}
+
+void LayeredBroadphase::PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+    for (Proxy* partner : AsProxy(proxy)->partners)
+        if (btBroadphasePair* pair = findPair(proxy, partner)) cleanOverlappingPair(*pair, dispatcher);
+}
+
+void LayeredBroadphase::PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
+                                                                        btDispatcher* dispatcher) {
+    Proxy* p = AsProxy(proxy);
+    while (!p->partners.empty()) {
+        Proxy* partner = p->partners.back();
+        const size_t before = p->partners.size();
+        removeOverlappingPair(p, partner, dispatcher);
+        if (p->partners.size() == before) p->partners.pop_back();  // not in the cache: forget it anyway
+    }
+}
+
+LayeredBroadphase::LayeredBroadphase() : cache_(std::make_unique<PairCache>()) {}
 
 LayeredBroadphase::~LayeredBroadphase() = default;
 
@@ -62,6 +107,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     p->m_aabbMin = aabbMin;
     p->m_aabbMax = aabbMax;
     p->m_uniqueId = ++nextId_;
+    p->partners.clear();
     (void)shapeType;
     const bool known = collisionFilterGroup >= 0 && collisionFilterGroup < kLayers;
     p->tree = known ? collisionFilterGroup : 0;

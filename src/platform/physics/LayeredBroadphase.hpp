@@ -9,6 +9,7 @@
 // the next calculateOverlappingPairs, before the narrow phase. The pair cache's filter decides
 // every candidate as before.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,6 +51,18 @@ public:
         btDbvtNode* leaf = nullptr;
         int tree = 0;
         std::uint32_t meets = ~0u;
+        std::vector<Proxy*> partners;  // the proxies it has a pair with
+    };
+
+    // Bullet's hashed pair cache, knowing each proxy's pairs: a proxy that leaves ends its own
+    // pairs by lookups instead of a pass over every pair of the world.
+    class PairCache : public btHashedOverlappingPairCache {
+    public:
+        btBroadphasePair* addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) override;
+        void* removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
+                                    btDispatcher* dispatcher) override;
+        void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+        void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
     };
 
 private:
@@ -57,7 +70,7 @@ private:
     void Pair(Proxy* p, const btDbvtVolume& volume);
 
     std::array<btDbvt, kLayers> trees_;
-    std::unique_ptr<btHashedOverlappingPairCache> cache_;
+    std::unique_ptr<PairCache> cache_;
     std::vector<std::unique_ptr<Proxy>> proxies_;
     std::vector<Proxy*> free_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
