@@ -53,6 +53,7 @@ struct Held {
 struct Body {
     Collider* col = nullptr;
     GameObject* go = nullptr;
+    const Transform* transform = nullptr;  // the collider's, for the life of the slot's collider
     const GameObject* owner = nullptr;  // nearest object with a Rigidbody, or null
     Held<Collider> self;
     Held<GameObject> object;
@@ -239,7 +240,7 @@ struct PhysicsWorld::Impl {
     }
 
     void Pose(Body& b) {
-        const Transform* t = b.col->transform();
+        const Transform* t = b.transform;
         const ColliderDesc& d = b.col->desc();
         Vector3 scale, origin;
         Quaternion q;
@@ -299,6 +300,7 @@ struct PhysicsWorld::Impl {
         }
         b->col = c;
         b->go = c->gameObject();
+        b->transform = c->transform();
         b->owner = OwnerOf(b->go);
         b->self = c;
         b->object = b->go;
@@ -334,6 +336,7 @@ struct PhysicsWorld::Impl {
         b->self.reset();
         b->object.reset();
         b->go = nullptr;
+        b->transform = nullptr;
         b->owner = nullptr;
         freeSlots.push_back(b);
     }
