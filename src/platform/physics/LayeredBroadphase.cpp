@@ -39,24 +39,26 @@ struct DropApart : btOverlapCallback {
     }
 };
 
-void Forget(LayeredBroadphase::Proxy* p, const LayeredBroadphase::Proxy* partner) {
-    auto& list = p->partners;
-    auto it = std::find(list.begin(), list.end(), partner);
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
-}
-
 }  // namespace
 
 btBroadphasePair* LayeredBroadphase::PairCache::addOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) {
     const int before = getNumOverlappingPairs();
     btBroadphasePair* pair = btHashedOverlappingPairCache::addOverlappingPair(proxy0, proxy1);
     if (getNumOverlappingPairs() > before) {
-        AsProxy(proxy0)->partners.push_back(AsProxy(proxy1));
-        AsProxy(proxy1)->partners.push_back(AsProxy(proxy0));
+        for (auto [p, other] : {std::pair{AsProxy(proxy0), AsProxy(proxy1)}, std::pair{AsProxy(proxy1), AsProxy(proxy0)}}) {
+            ++p->pairs;
+            p->partners.push_back(other);
+            if (p->partners.size() > 2 * static_cast<size_t>(p->pairs) + 8) Compact(p);
+        }
     }
     return pair;
+}
+
+void LayeredBroadphase::PairCache::Compact(Proxy* p) {
+    auto& list = p->partners;
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    std::erase_if(list, [this, p](Proxy* other) { return findPair(p, other) == nullptr; });
 }
 
 void* LayeredBroadphase::PairCache::removeOverlappingPair(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1,
@@ -64,8 +66,8 @@ void* LayeredBroadphase::PairCache::removeOverlappingPair(btBroadphaseProxy* pro
     const int before = getNumOverlappingPairs();
     void* info = btHashedOverlappingPairCache::removeOverlappingPair(proxy0, proxy1, dispatcher);
     if (getNumOverlappingPairs() < before) {
-        Forget(AsProxy(proxy0), AsProxy(proxy1));
-        Forget(AsProxy(proxy1), AsProxy(proxy0));
+        --AsProxy(proxy0)->pairs;
+        --AsProxy(proxy1)->pairs;
     }
     return info;
 }
@@ -78,12 +80,9 @@ void LayeredBroadphase::PairCache::cleanProxyFromPairs(btBroadphaseProxy* proxy,
 void LayeredBroadphase::PairCache::removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy,
                                                                         btDispatcher* dispatcher) {
     Proxy* p = AsProxy(proxy);
-    while (!p->partners.empty()) {
-        Proxy* partner = p->partners.back();
-        const size_t before = p->partners.size();
-        removeOverlappingPair(p, partner, dispatcher);
-        if (p->partners.size() == before) p->partners.pop_back();  // not in the cache: forget it anyway
-    }
+    for (Proxy* partner : p->partners)
+        if (p->pairs > 0) removeOverlappingPair(p, partner, dispatcher);
+    p->partners.clear();
 }
 
 LayeredBroadphase::LayeredBroadphase() : cache_(std::make_unique<PairCache>()) {}
@@ -107,7 +106,6 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     p->m_aabbMin = aabbMin;
     p->m_aabbMax = aabbMax;
     p->m_uniqueId = ++nextId_;
-    p->partners.clear();
     (void)shapeType;
     const bool known = collisionFilterGroup >= 0 && collisionFilterGroup < kLayers;
     p->tree = known ? collisionFilterGroup : 0;

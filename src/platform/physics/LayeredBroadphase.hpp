@@ -51,7 +51,10 @@ public:
         btDbvtNode* leaf = nullptr;
         int tree = 0;
         std::uint32_t meets = ~0u;
-        std::vector<Proxy*> partners;  // the proxies it has a pair with
+        // The proxies it has had a pair with since the list was last compacted: a superset of
+        // its pairs (an entry may be stale or repeated; `pairs` counts the real ones).
+        std::vector<Proxy*> partners;
+        int pairs = 0;
     };
 
     // Bullet's hashed pair cache, knowing each proxy's pairs: a proxy that leaves ends its own
@@ -63,6 +66,10 @@ public:
                                     btDispatcher* dispatcher) override;
         void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
         void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+    private:
+        // Drops the stale and repeated entries of a proxy's list.
+        void Compact(Proxy* p);
     };
 
 private:
