@@ -239,7 +239,9 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void Pose(Body& b) {
+    // Reads the body's pose; true when its volume may have moved (a body at exactly its last
+    // pose keeps its bounds, so they need no update).
+    bool Pose(Body& b) {
         const Transform* t = b.transform;
         const ColliderDesc& d = b.col->desc();
         Vector3 scale, origin;
@@ -261,6 +263,7 @@ struct PhysicsWorld::Impl {
             b.trigger = trigger;
             b.layer = layer;
         }
+        if (b.inWorld && origin == b.center && q == b.rotation) return false;
         b.center = origin;
         b.rotation = q;
         if (d.shape == ColliderShape::Capsule) {
@@ -275,12 +278,13 @@ struct PhysicsWorld::Impl {
             cw.addCollisionObject(&b.obj, known ? b.layer : -1, static_cast<int>(meets));
             b.inWorld = true;
         }
+        return true;
     }
 
     void SyncAll() {
-        for (Body* b : live) Pose(*b);
+        for (Body* b : live)
+            if (Pose(*b)) cw.updateSingleAabb(&b->obj);
         refilter = false;
-        cw.updateAabbs();
         syncedStamp = stamp;
     }
 
