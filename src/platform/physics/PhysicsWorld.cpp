@@ -77,6 +77,14 @@ struct Body {
 
 namespace {
 
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
+
 Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
 bool IsAncestorOrSelf(const GameObject* up, const GameObject* go) {
@@ -282,8 +290,15 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncAll() {
-        for (Body* b : live)
+        // The bodies and their transforms lie apart in memory: they are fetched a few ahead.
+        constexpr size_t kAhead = 8;
+        const size_t n = live.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) Prefetch(live[i + kAhead]);
+            if (i + kAhead / 2 < n) Prefetch(live[i + kAhead / 2]->transform);
+            Body* b = live[i];
             if (Pose(*b)) cw.updateSingleAabb(&b->obj);
+        }
         refilter = false;
         syncedStamp = stamp;
     }
