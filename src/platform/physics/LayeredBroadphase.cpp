@@ -1,6 +1,8 @@
 #include "platform/physics/LayeredBroadphase.hpp"
 
 #include <algorithm>
+#include <initializer_list>
+#include <utility>
 
 namespace platform {
 
