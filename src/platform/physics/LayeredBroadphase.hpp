@@ -7,7 +7,7 @@
 //
 // Pairs are filed when the filed volumes first overlap and dropped when they no longer do, at
 // the next calculateOverlappingPairs, before the narrow phase. The pair cache's filter decides
-// every candidate as before.
+// every candidate.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -168,7 +168,7 @@ TEST_F(TriggerTest, AVolleyMeetsWhatItCrossesAndNeverItself) {
     Physics::IgnoreLayerCollision(kShot, kShot);
     BoxCollider* wall = Make<BoxCollider>("wall", {10, 0, 0});
     wall->SetSize({1, 10, 10});
-    SphereCollider* post = Make("post", {-5, 0, 0});
+    Make("post", {-5, 0, 0});
     std::vector<SphereCollider*> shots;
     for (int i = 0; i < 30; ++i) {
         SphereCollider* s = Make("shot" + std::to_string(i), {0, 0, 0});
