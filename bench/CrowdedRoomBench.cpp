@@ -1,8 +1,8 @@
 // A crowded room, per 1/60 s frame of game and engine work: k x 60 slimes on the pattern engine
 // (patrol, chase, a fan of five, random legs), k x 300 enemy projectiles and k x 100 player
-// projectiles kept in flight, k x 20 relic damage zones (void spheres) kept open among the
-// slimes, physics and navigation. k = 1 is the target load, k = 4 tells
-// whether the cost stays linear.
+// projectiles kept in flight, k x 20 relic damage zones (void spheres) opened again on the
+// rings of slimes as they close, the drone the chapter walk equips, physics and navigation.
+// k = 1 is the target load, k = 2 and 4 tell whether the cost stays linear.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "BenchEnemyRoom.hpp"
+#include "abilities/Drone.hpp"
+#include "abilities/DroneKinds.hpp"
 #include "abilities/Relic.hpp"
 #include "abilities/RelicManager.hpp"
 #include "battle/BulletDataManager.hpp"
@@ -18,7 +20,9 @@
 #include "battle/CollisionManager.hpp"
 #include "battle/EpicOptionManager.hpp"
 #include "battle/Player.hpp"
+#include "battle/PlayerManager.hpp"
 #include "battle/PlayerStat.hpp"
+#include "content/abilities/DroneTemplates.hpp"
 #include "content/abilities/Register.hpp"
 #include "content/abilities/RelicFieldTemplates.hpp"
 #include "content/battle/weapons/WeaponContent.hpp"
@@ -50,6 +54,7 @@ struct Crowd {
     std::vector<qm::Bullet_Enemy_Parent*> enemyShots;
     qm::RelicManager* relics = nullptr;
     std::vector<qm::Relic*> zones;
+    qm::Drone* drone = nullptr;
 
     explicit Crowd(int k) {
         world = bench::NewBattleWorld();
@@ -123,6 +128,9 @@ struct Crowd {
             zone->gameObject()->SetActive(true);
             zones.push_back(zone);
         }
+        // Each taken from the pool open, so the pool hands out another; then closed, so the
+        // first frame opens them where they belong.
+        for (qm::Relic* zone : zones) zone->gameObject()->SetActive(false);
         for (int i = 0; i < 100 * k; ++i) {
             qm::Bullet_Player_Parent* b = bullets->CreateProjectile(qm::Equip_WeaponBullet::AR);
             b->gameObject()->SetActive(true);
@@ -136,6 +144,33 @@ struct Crowd {
             enemyShots.push_back(b);
         }
         for (qm::Bullet_Enemy_Parent* b : enemyShots) b->gameObject()->SetActive(false);
+
+        // The chapter walk's drone ("41050101", an orbit drone, as its table row has it) beside the
+        // player, its reach widened to the first ring so it fires through the measure.
+        auto* players = world->CreateObject("PlayerManager")->AddComponent<qm::PlayerManager>();
+        content::abilities::AddDrones(*world, *players);
+        for (const auto& d : players->_listDrone)
+            if (d && d->_eDrone == qm::Equip_Drone::REVOLVE) drone = d.get();
+        if (drone) {
+            qm::DroneData data;
+            data.Equipment_No = "41050101";
+            data.Name = "Orbit Drone";
+            data.At = 15;
+            data.Orbit_Distance = 2.5f;
+            data.Move_Speed = 6;
+            data.Chase_Range = -1;
+            data.Attack_Range = 16;
+            data.Attack_Speed = 1;
+            data.Bullet_Speed = 20;
+            data.Bullet_Range = 10;
+            data.Attack_Cooltime = 0.8f;
+            data.Return_Range = 6;
+            drone->_droneData = data;
+            drone->_player = player;
+            drone->gameObject()->SetActive(true);
+            drone->Init();
+            drone->EnableDrone();
+        }
     }
     ~Crowd() {
         world.reset();
@@ -207,6 +242,8 @@ void BM_CrowdedRoomFrame(benchmark::State& state) {
     int open = 0;
     for (const qm::Relic* z : room.zones) open += z->gameObject()->activeSelf();
     state.counters["relic_zones"] = open;
+    if (const auto* revolve = dynamic_cast<const qm::Drone_Revolve*>(room.drone))
+        state.counters["drone_shots_made"] = static_cast<double>(revolve->_listRevolve.size());
     const int hits = room.rules->_iEnemyHits;
     for (int i = 0; i < 60; ++i) room.Frame();
     state.counters["hits_per_frame"] = (room.rules->_iEnemyHits - hits) / 60.0;
@@ -215,6 +252,6 @@ void BM_CrowdedRoomFrame(benchmark::State& state) {
     state.counters["bounds_pairs"] = physics.broadphasePairCount();
     state.counters["contacts"] = physics.contactCount();
 }
-BENCHMARK(BM_CrowdedRoomFrame)->Arg(1)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdedRoomFrame)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "abilities/Relic_TurtleShell.hpp"
 #include "abilities/Relic_Turret.hpp"
 #include "abilities/Relic_VoidSphere.hpp"
+#include "content/abilities/RelicLayer.hpp"
 #include "foundation/ui/AnimationFunction.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
@@ -233,9 +234,9 @@ const std::vector<Entry>& Entries() {
 }  // namespace
 
 void AddRelicFieldTemplates(World& world, std::vector<qm::RelicPref>& prefs) {
-    if (!world.HasTemplate(kFragmentChild)) world.RegisterTemplate(kFragmentChild, BuildFragmentChild);
+    if (!world.HasTemplate(kFragmentChild)) world.RegisterTemplate(kFragmentChild, OnRelicLayer(BuildFragmentChild));
     for (const Entry& e : Entries()) {
-        if (!world.HasTemplate(e.name)) world.RegisterTemplate(e.name, e.build);
+        if (!world.HasTemplate(e.name)) world.RegisterTemplate(e.name, OnRelicLayer(e.build));
         prefs.push_back({e.kind, e.name});
     }
 }

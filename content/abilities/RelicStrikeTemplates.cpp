@@ -20,6 +20,7 @@
 #include "abilities/Relic_FrozenDagger.hpp"
 #include "abilities/Relic_Judgement.hpp"
 #include "abilities/Relic_Laser.hpp"
+#include "content/abilities/RelicLayer.hpp"
 #include "foundation/ui/AnimationFunction.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/GameObject.hpp"
@@ -315,9 +316,9 @@ constexpr Entry kEntries[] = {
 }  // namespace
 
 void RegisterRelicStrikeTemplates(World& world) {
-    for (const Entry& e : kEntries) world.RegisterTemplate(e.name, e.build);
-    world.RegisterTemplate(kChainHit, BuildChainHit);
-    world.RegisterTemplate(kPatch, BuildPatch);
+    for (const Entry& e : kEntries) world.RegisterTemplate(e.name, OnRelicLayer(e.build));
+    world.RegisterTemplate(kChainHit, OnRelicLayer(BuildChainHit));
+    world.RegisterTemplate(kPatch, OnRelicLayer(BuildPatch));
 }
 
 std::vector<qm::RelicPref> RelicStrikePrefs() {

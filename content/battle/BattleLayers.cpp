@@ -37,6 +37,11 @@ void DefineBattleLayers(platform::World& world) {
         {kPlayer, kPlayerBullet}, {kPlayerBullet, kPlayerBullet}, {kPlayerBullet, kEnemyBullet},
         {kEnemyBullet, kEnemyBullet}};
     for (const auto& [a, b] : kNever) physics.IgnoreLayerCollision(a, b);
+    // Relics read enemies, the player, walls and enemy projectiles by tag; the player's
+    // projectiles read enemies and walls: a relic meeting a relic or a player's projectile
+    // acts on nothing.
+    physics.IgnoreLayerCollision(kRelicLayer, kRelicLayer);
+    physics.IgnoreLayerCollision(kRelicLayer, kPlayerBullet);
 }
 
 void PutOnLayer(platform::GameObject* go, std::string_view layer) {

@@ -20,13 +20,15 @@ struct LayerSlot {
 // "BuildingTransparent": the trigger carried with the player, which pairs with buildings only;
 // "PlayerBullet" and "EnemyBullet": the two sides' projectiles; "CameraBox": the rooms' camera
 // areas and the camera's view-edge markers, which meet only each other; "Gate": the rooms' exit
-// gates, which meet only the player. Layers that never act on each other do not pair, so a
+// gates, which meet only the player; "Relic": the relic objects' colliders, which meet neither
+// one another nor the player's projectiles. Layers that never act on each other do not pair, so a
 // crowded room tests only the contacts that matter. The World defines them when the content
 // registers, before any scene or template builds, since builders look layers up by name.
 inline constexpr int kBuildingTransparentLayer = 14;
 inline constexpr int kCameraBoxLayer = 18;
 inline constexpr int kGateLayer = 19;
-inline constexpr std::array<LayerSlot, 11> kBattleLayers = {{{8, "Floor"},
+inline constexpr int kRelicLayer = 24;
+inline constexpr std::array<LayerSlot, 12> kBattleLayers = {{{8, "Floor"},
                                                              {9, "Wall"},
                                                              {10, "TransparentWall"},
                                                              {11, "EnemyTarget"},
@@ -36,7 +38,8 @@ inline constexpr std::array<LayerSlot, 11> kBattleLayers = {{{8, "Floor"},
                                                              {15, "PlayerBullet"},
                                                              {16, "EnemyBullet"},
                                                              {kCameraBoxLayer, "CameraBox"},
-                                                             {kGateLayer, "Gate"}}};
+                                                             {kGateLayer, "Gate"},
+                                                             {kRelicLayer, "Relic"}}};
 
 // Tags of the battle: "wall" (lower case) on walls and buildings, "EnemyBulletBlock" on what
 // stops enemy projectiles, "ProjectileCol" on enemy projectiles' colliders, "OffsetBox" on the

@@ -4,6 +4,7 @@
 // turret's sight and the robot's walk.
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "abilities/RelicManager.hpp"
@@ -18,6 +19,7 @@
 #include "abilities/Relic_VoidSphere.hpp"
 #include "content/abilities/RelicFieldTemplates.hpp"
 #include "content/abilities/Register.hpp"
+#include "content/battle/BattleLayers.hpp"
 #include "enemies/EnemyTestSupport.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
 #include "platform/nav/NavMeshGeometry.hpp"
@@ -355,6 +357,63 @@ TEST_F(RelicField, VoidSphereTicksEnemiesInsideAndItsTicksKeepNewSpheresClosed) 
     Ret(T::VOID_SPHERE)[2] = 1;
     relics->WhenEnemyHit(enemies[0], static_cast<qm::Bullet_Player_Parent*>(nullptr), nullptr);
     EXPECT_NEAR(sphere->transform()->localScale().x, 1.4f, 1e-5f) << "1 + 2 x 0.2 with three copies";
+}
+
+// On the battle's layers: a relic's colliders sit on "Relic", still meet the enemies and enemy
+// projectiles they read, and neither a player's projectile nor another relic hears of them.
+class RelicFieldOnBattleLayers : public RelicField {
+protected:
+    void SetUp() override {
+        RelicField::SetUp();
+        content::battle::DefineBattleLayers(*world);
+    }
+};
+
+struct HeardTriggers : platform::Component {
+    std::vector<std::string> from;
+    void OnTriggerEnter(platform::Collider* other) override { from.push_back(other->gameObject()->name()); }
+};
+
+TEST_F(RelicFieldOnBattleLayers, RelicsMeetWhatTheyReadAndNothingElse) {
+    const int relicLayer = platform::LayerMask::NameToLayer("Relic");
+    ASSERT_GE(relicLayer, 0);
+    const auto enemies = SpawnAt({{0, 0, 5}});
+    relics->AcquireRelic(T::VOID_SPHERE);
+    Ret(T::VOID_SPHERE)[2] = 1;
+    relics->AcquireRelic(T::TURTLE_SHELL);
+    auto* shell = dynamic_cast<qm::Relic_TurtleShell*>(relics->_listRelicPrefClone.back().get());
+    ASSERT_NE(shell, nullptr);
+    relics->WhenEnemyHit(enemies[0], static_cast<qm::Bullet_Player_Parent*>(nullptr), nullptr);
+    ASSERT_EQ(Shown(T::VOID_SPHERE), 1);
+    qm::Relic* sphere = nullptr;
+    for (const auto& r : relics->_listRelicPrefClone)
+        if (r && r->_eTemper == T::VOID_SPHERE) sphere = r.get();
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->gameObject()->layer(), relicLayer);
+    EXPECT_EQ(shell->gameObject()->layer(), relicLayer);
+
+    // A player's projectile inside the sphere hears nothing of it.
+    platform::GameObject* shot = world->CreateObject("Shot");
+    shot->SetLayer(platform::LayerMask::NameToLayer("PlayerBullet"));
+    shot->transform()->SetPosition(sphere->transform()->position());
+    auto* shotCol = shot->AddComponent<platform::SphereCollider>();
+    shotCol->SetIsTrigger(true);
+    auto* heard = shot->AddComponent<HeardTriggers>();
+
+    EXPECT_EQ(HitFrames(this, enemies[0], 105, [&] { Steps(1); }).size(), 4u) << "the sphere still ticks its enemy";
+    for (const std::string& name : heard->from) EXPECT_NE(name, sphere->gameObject()->name());
+
+    // An enemy projectile still breaks the shell, on its own layer.
+    player->transform()->SetPosition({0, 0, -6});
+    platform::GameObject* projectile = world->CreateObject("Projectile");
+    projectile->SetTag("ProjectileCol");
+    projectile->SetLayer(platform::LayerMask::NameToLayer("EnemyBullet"));
+    projectile->transform()->SetPosition({0, 1, -5.5f});
+    auto* col = projectile->AddComponent<platform::SphereCollider>();
+    col->SetIsTrigger(true);
+    col->SetRadius(0.2f);
+    Steps(2);
+    EXPECT_EQ(shell->_iBlockCount, 1);
 }
 
 // ---------------------------------------------------------------------------------------------

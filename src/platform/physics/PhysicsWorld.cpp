@@ -16,6 +16,7 @@
 
 #include "platform/core/Component.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/physics/LayeredBroadphase.hpp"
 #include "platform/physics/Rigidbody.hpp"
 
 namespace platform {
@@ -52,6 +53,7 @@ struct Held {
 struct Body {
     Collider* col = nullptr;
     GameObject* go = nullptr;
+    const Transform* transform = nullptr;  // the collider's, for the life of the slot's collider
     const GameObject* owner = nullptr;  // nearest object with a Rigidbody, or null
     Held<Collider> self;
     Held<GameObject> object;
@@ -74,6 +76,14 @@ struct Body {
 };
 
 namespace {
+
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#else
+    (void)p;
+#endif
+}
 
 Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
@@ -146,7 +156,7 @@ struct PhysicsWorld::Impl {
     World* world;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    LayeredBroadphase broadphase;
     TriggerPairFilter filter;
     btCollisionWorld cw{&dispatcher, &broadphase, &config};
     std::array<std::uint32_t, Layers::kCount> ignored{};  // bit j of row i: layers i and j never pair
@@ -166,12 +176,9 @@ struct PhysicsWorld::Impl {
 
     explicit Impl(World& w) : world(&w) {
         filter.ignored = &ignored;
-        // A moved volume is paired by one query of its own when it moves: a room of still or
-        // slow bodies then costs nothing, where one pass over the whole trees each step costs
-        // the square of a crowd. A moved volume is filed reaching ahead along its motion by its
-        // own half size, so a steady mover is not re-filed in the tree every step.
-        broadphase.m_deferedcollide = false;
-        broadphase.m_prediction = 1;
+        // A moved volume is paired by one query of its own when it moves, in the trees of the
+        // layers it meets only: a room of still or slow bodies then costs nothing, and a dense
+        // volley of one side's projectiles is never searched among itself.
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     }
 
@@ -214,10 +221,41 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    void Pose(Body& b) {
-        const Transform* t = b.col->transform();
-        Vector3 scale = glm::abs(t->lossyScale());
-        ColliderDesc d = b.col->desc();
+    // The world scale, rotation and the point `center` of a transform, from one walk up its
+    // parents, in the same operations (and so the same numbers) as Transform's own accessors.
+    static void WorldPose(const Transform* t, const Vector3& center, Vector3& scale, Quaternion& rotation,
+                          Vector3& point) {
+        std::array<const Transform*, 32> chain;
+        size_t n = 0;
+        for (const Transform* up = t; up; up = up->parent()) {
+            if (n == chain.size()) {  // deeper than any scene builds: the accessors walk it
+                scale = t->lossyScale();
+                rotation = t->rotation();
+                point = t->TransformPoint(center);
+                return;
+            }
+            chain[n++] = up;
+        }
+        point = center;
+        for (size_t i = 0; i < n; ++i)
+            point = chain[i]->localPosition() + chain[i]->localRotation() * (chain[i]->localScale() * point);
+        scale = chain[n - 1]->localScale();
+        rotation = chain[n - 1]->localRotation();
+        for (size_t i = n - 1; i-- > 0;) {
+            scale = scale * chain[i]->localScale();
+            rotation = rotation * chain[i]->localRotation();
+        }
+    }
+
+    // Reads the body's pose; true when its volume may have moved (a body at exactly its last
+    // pose keeps its bounds, so they need no update).
+    bool Pose(Body& b) {
+        const Transform* t = b.transform;
+        const ColliderDesc& d = b.col->desc();
+        Vector3 scale, origin;
+        Quaternion q;
+        WorldPose(t, d.center, scale, q, origin);
+        scale = glm::abs(scale);
         bool trigger = b.col->isTrigger();
         int layer = b.go->layer();
         if (!b.shape || !(d == b.desc) || scale != b.scale || trigger != b.trigger || layer != b.layer || refilter) {
@@ -233,8 +271,7 @@ struct PhysicsWorld::Impl {
             b.trigger = trigger;
             b.layer = layer;
         }
-        Vector3 origin = t->TransformPoint(d.center);
-        Quaternion q = t->rotation();
+        if (b.inWorld && origin == b.center && q == b.rotation) return false;
         b.center = origin;
         b.rotation = q;
         if (d.shape == ColliderShape::Capsule) {
@@ -243,15 +280,26 @@ struct PhysicsWorld::Impl {
         }
         b.obj.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(origin)));
         if (!b.inWorld) {
-            cw.addCollisionObject(&b.obj, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            // The broadphase files the body in its layer's tree and searches the layers it meets.
+            const bool known = b.layer >= 0 && b.layer < Layers::kCount;
+            const std::uint32_t meets = known ? ~ignored[static_cast<size_t>(b.layer)] : ~0u;
+            cw.addCollisionObject(&b.obj, known ? b.layer : -1, static_cast<int>(meets));
             b.inWorld = true;
         }
+        return true;
     }
 
     void SyncAll() {
-        for (Body* b : live) Pose(*b);
+        // The bodies and their transforms lie apart in memory: they are fetched a few ahead.
+        constexpr size_t kAhead = 8;
+        const size_t n = live.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + kAhead < n) Prefetch(live[i + kAhead]);
+            if (i + kAhead / 2 < n) Prefetch(live[i + kAhead / 2]->transform);
+            Body* b = live[i];
+            if (Pose(*b)) cw.updateSingleAabb(&b->obj);
+        }
         refilter = false;
-        cw.updateAabbs();
         syncedStamp = stamp;
     }
 
@@ -271,6 +319,7 @@ struct PhysicsWorld::Impl {
         }
         b->col = c;
         b->go = c->gameObject();
+        b->transform = c->transform();
         b->owner = OwnerOf(b->go);
         b->self = c;
         b->object = b->go;
@@ -306,6 +355,7 @@ struct PhysicsWorld::Impl {
         b->self.reset();
         b->object.reset();
         b->go = nullptr;
+        b->transform = nullptr;
         b->owner = nullptr;
         freeSlots.push_back(b);
     }
@@ -357,7 +407,9 @@ struct PhysicsWorld::Impl {
     void Detect(bool stays) {
         ++stamp;
         SyncAll();
-        cw.performDiscreteCollisionDetection();
+        // The volumes were just brought up to date: pairs and narrow phase only.
+        cw.computeOverlappingPairs();
+        dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), cw.getDispatchInfo(), &dispatcher);
 
         found.clear();
         const int n = dispatcher.getNumManifolds();

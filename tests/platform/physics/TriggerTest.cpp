@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -156,6 +158,53 @@ TEST_F(TriggerTest, LayersSetToIgnoreEachOtherNeverPair) {
     w.Get<Layers>();  // out-of-range layers are refused with an error
     Physics::IgnoreLayerCollision(32, 0);
     EXPECT_FALSE(Physics::GetIgnoreLayerCollision(32, 0));
+}
+
+// A volley on a layer that ignores itself, faster per step than its own size, crosses a wall
+// on another layer: each shot meets the wall once on the way and never another shot; a shot
+// moved into the wall meets it at the next step; the wall switched off ends only its own pairs.
+TEST_F(TriggerTest, AVolleyMeetsWhatItCrossesAndNeverItself) {
+    constexpr int kShot = 20;
+    Physics::IgnoreLayerCollision(kShot, kShot);
+    BoxCollider* wall = Make<BoxCollider>("wall", {10, 0, 0});
+    wall->SetSize({1, 10, 10});
+    Make("post", {-5, 0, 0});
+    std::vector<SphereCollider*> shots;
+    for (int i = 0; i < 30; ++i) {
+        SphereCollider* s = Make("shot" + std::to_string(i), {0, 0, 0});
+        s->SetRadius(0.2f);
+        s->gameObject()->SetLayer(kShot);
+        shots.push_back(s);
+    }
+    Fixed();
+    EXPECT_TRUE(Take().empty()) << "shots on one spot ignore each other";
+    for (int step = 0; step < 20; ++step) {
+        for (SphereCollider* s : shots) s->transform()->SetPosition(s->transform()->position() + Vector3(0.9f, 0, 0));
+        Fixed();
+    }
+    const Lines crossed = Take();
+    auto count = [&](const Lines& lines, const std::string& line) {
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    EXPECT_EQ(std::count_if(crossed.begin(), crossed.end(),
+                            [](const std::string& line) { return line.find("(shot") != std::string::npos &&
+                                                                 line.starts_with("shot"); }),
+              0)
+        << "shots never meet shots";
+    for (int i = 0; i < 30; ++i) {
+        const std::string shot = "shot" + std::to_string(i);
+        EXPECT_EQ(count(crossed, shot + ".Enter(wall)"), 1) << shot;
+        EXPECT_EQ(count(crossed, shot + ".Exit(wall)"), 1) << shot;
+        EXPECT_EQ(count(crossed, "wall.Enter(" + shot + ")"), 1) << shot;
+    }
+    // Moved back into the wall at once, and into the post: met at the next step.
+    shots[0]->transform()->SetPosition({10, 0, 0});
+    shots[1]->transform()->SetPosition({-5, 0, 0});
+    Fixed();
+    EXPECT_EQ(Take(), (Lines{"wall.Enter(shot0)", "shot0.Enter(wall)", "post.Enter(shot1)", "shot1.Enter(post)"}));
+    wall->SetEnabled(false);
+    Fixed();
+    EXPECT_EQ(Take(), (Lines{"wall.Exit(shot0)", "shot0.Exit(wall)", "post.Stay(shot1)", "shot1.Stay(post)"}));
 }
 
 // The ways a collider leaves: each ends the pair with one exit to the objects still active,
