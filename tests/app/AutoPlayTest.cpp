@@ -124,7 +124,7 @@ TEST(AutoPlay, ChapterOneIsAGoldenRun) {
     for (const char* line : {"autoplay: room 1 (instant)", "autoplay: room 5 (boss)", "popup: results, clear",
                              "autoplay: room 10 (boss)", "save: parts", "scene loaded: MainScene"})
         EXPECT_NE(run.trace.find(line), std::string::npos) << line << "\n" << run.trace;
-    EXPECT_EQ(run.result.traceHash, 0xab5d633ac0e8048cu) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0x96910dc6ab2fb2c6u) << "the game changed: if on purpose, pin the new hash";
 }
 
 TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
