@@ -1,5 +1,12 @@
 #pragma once
 // Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+//
+// The world pose (position, rotation, lossy scale, matrix) is cached: each accessor computes
+// it as the walk up the parents always has, bit for bit, once per change. A write to a
+// transform or a parent change marks it and the transforms below it stale, stopping at those
+// already stale, so writes cost little however often they come. Not thread-safe (reads fill
+// the cache).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -35,14 +42,41 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = math::Euler(e); }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = glm::normalize(q);
+        Changed();
+    }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Changed();
+    }
+    void SetLocalEulerAngles(const Vector3& e) {
+        localRotation_ = math::Euler(e);
+        Changed();
+    }
 
-    Vector3 position() const;
-    Quaternion rotation() const;
-    Vector3 lossyScale() const;
+    Vector3 position() const {
+        if (stale_ & kPosition) RefreshPosition();
+        return worldPosition_;
+    }
+    Quaternion rotation() const {
+        if (stale_ & kPose) RefreshPose();
+        return worldRotation_;
+    }
+    Vector3 lossyScale() const {
+        if (stale_ & kPose) RefreshPose();
+        return worldScale_;
+    }
+    // Changes when the world pose may have changed: two equal values mean no write to this
+    // transform or an ancestor, and no parent change, came between the two calls.
+    std::uint32_t poseVersion() const {
+        if (stale_ & kPose) RefreshPose();
+        return poseVersion_;
+    }
     Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
     void SetPosition(const Vector3& p);
     void SetRotation(const Quaternion& q);
@@ -76,12 +110,30 @@ private:
     friend class World;
     void DetachChild(Transform* child);
 
+    // What of the cached world pose is out of date. Invariant: a transform whose kPose is
+    // clear has every ancestor's kPose clear, and clearing any bit clears kPose first, so a
+    // stale transform has only stale transforms below it.
+    enum : std::uint8_t { kPose = 1, kPosition = 2, kMatrix = 4, kAll = 7 };
+    // After a write to this transform's local pose or parent.
+    void Changed() {
+        if (!(stale_ & kPose)) MarkStale();
+    }
+    void MarkStale();
+    void RefreshPose() const;      // rotation and scale
+    void RefreshPosition() const;  // and the pose
+
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
+    mutable std::uint8_t stale_ = kAll;
+    std::uint32_t poseVersion_ = 0;
+    mutable Quaternion worldRotation_{1, 0, 0, 0};
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable Vector3 worldPosition_{0, 0, 0};
+    mutable Matrix4 worldMatrix_{1.0f};
 };
 
 }  // namespace platform

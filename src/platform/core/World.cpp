@@ -254,6 +254,7 @@ void World::DestroyNow(GameObject* go) {
     collect(go);
     if (Transform* p = go->transform()->parent()) p->DetachChild(go->transform());
     go->transform_.parent_ = nullptr;
+    go->transform_.Changed();
     for (GameObject* g : subtree) {
         for (auto& c : g->components_) {
             if (c->updateSlot_ >= 0) {

@@ -67,6 +67,10 @@ struct Body {
     bool trigger = false;
     int layer = 0;
     bool inWorld = false;
+    // The transform's pose version at the last pose, and whether that pose compared equal to
+    // itself (no NaN), so an unchanged body can be skipped.
+    std::uint32_t poseVersion = 0;
+    bool exact = false;
     // World-space volume, for exact ray tests.
     Vector3 center{0, 0, 0};
     Quaternion rotation{1, 0, 0, 0};
@@ -221,43 +225,32 @@ struct PhysicsWorld::Impl {
         return nullptr;
     }
 
-    // The world scale, rotation and the point `center` of a transform, from one walk up its
-    // parents, in the same operations (and so the same numbers) as Transform's own accessors.
-    static void WorldPose(const Transform* t, const Vector3& center, Vector3& scale, Quaternion& rotation,
-                          Vector3& point) {
-        std::array<const Transform*, 32> chain;
-        size_t n = 0;
-        for (const Transform* up = t; up; up = up->parent()) {
-            if (n == chain.size()) {  // deeper than any scene builds: the accessors walk it
-                scale = t->lossyScale();
-                rotation = t->rotation();
-                point = t->TransformPoint(center);
-                return;
-            }
-            chain[n++] = up;
-        }
-        point = center;
-        for (size_t i = 0; i < n; ++i)
-            point = chain[i]->localPosition() + chain[i]->localRotation() * (chain[i]->localScale() * point);
-        scale = chain[n - 1]->localScale();
-        rotation = chain[n - 1]->localRotation();
-        for (size_t i = n - 1; i-- > 0;) {
-            scale = scale * chain[i]->localScale();
-            rotation = rotation * chain[i]->localRotation();
-        }
+    // The point `center` of a transform in world space, in the same operations (and so the
+    // same numbers) as Transform::TransformPoint.
+    static Vector3 WorldPoint(const Transform* t, Vector3 point) {
+        for (; t; t = t->parent()) point = t->localPosition() + t->localRotation() * (t->localScale() * point);
+        return point;
     }
 
     // Reads the body's pose; true when its volume may have moved (a body at exactly its last
-    // pose keeps its bounds, so they need no update).
+    // pose keeps its bounds, so they need no update). A body whose transform, collider and
+    // layer are as at its last pose is skipped without reading further.
     bool Pose(Body& b) {
         const Transform* t = b.transform;
-        const ColliderDesc& d = b.col->desc();
-        Vector3 scale, origin;
-        Quaternion q;
-        WorldPose(t, d.center, scale, q, origin);
-        scale = glm::abs(scale);
-        bool trigger = b.col->isTrigger();
-        int layer = b.go->layer();
+        const std::uint32_t version = t->poseVersion();
+        const ColliderDesc d = b.col->desc();
+        const bool trigger = b.col->isTrigger();
+        const int layer = b.go->layer();
+        if (b.inWorld && b.exact && version == b.poseVersion && !refilter && trigger == b.trigger &&
+            layer == b.layer && d == b.desc)
+            return false;
+        b.poseVersion = version;
+        Vector3 scale = glm::abs(t->lossyScale());
+        const Quaternion q = t->rotation();
+        const Vector3 origin = WorldPoint(t, d.center);
+        // NaN compares unequal to itself, so such a pose is re-read every time, as it was
+        // before the skip.
+        b.exact = scale == scale && origin == origin && q == q;
         if (!b.shape || !(d == b.desc) || scale != b.scale || trigger != b.trigger || layer != b.layer || refilter) {
             // A new shape, trigger flag or layer: the pair cache is rebuilt for this body.
             if (b.inWorld) cw.removeCollisionObject(&b.obj);
