@@ -2,6 +2,8 @@
 
 #include "platform/core/World.hpp"
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
@@ -130,6 +132,42 @@ TEST_F(RaycastTest, QueriesSeeMovedAndSwitchedColliders) {
     EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
     target->GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+// Bodies whose pose did not change are not re-read: a move of an ancestor, a new size, scale
+// or layer must still reach the query.
+TEST_F(RaycastTest, QueriesSeeWhatMovesOrReshapesABodyFromAnywhere) {
+    GameObject* base = w.CreateObject("base");
+    GameObject* arm = w.CreateObject("arm", base->transform());
+    GameObject* target = Box("target", {0, 0, 5}, {1, 1, 1}, wall);
+    target->transform()->SetParent(arm->transform());
+    auto* box = target->GetComponent<BoxCollider>();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float distance;  // along +z from the origin, on the wall layer; < 0: no hit
+    };
+    const std::vector<Case> cases = {
+        {"as built", [] {}, 4.5f},
+        {"grandparent moved", [&] { base->transform()->SetPosition({0, 0, 2}); }, 6.5f},
+        {"parent turned about the ray", [&] { arm->transform()->SetLocalEulerAngles({0, 0, 90}); }, 6.5f},
+        {"parent scaled", [&] { arm->transform()->SetLocalScale({1, 1, 2}); }, 11.0f},
+        {"box resized", [&] { box->SetSize({1, 1, 2}); }, 10.0f},
+        {"centre moved", [&] { box->SetCenter({0, 0, -1}); }, 8.0f},
+        {"moved off the ray", [&] { base->transform()->SetPosition({5, 0, 2}); }, -1},
+        {"back on the ray, other layer", [&] {
+             base->transform()->SetPosition({0, 0, 2});
+             target->SetLayer(enemyTarget);
+         }, -1},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        w.Step(0.02f);
+        RaycastHit hit;
+        const bool met = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, LayerMask::GetMask({"Wall"}));
+        EXPECT_EQ(met, c.distance >= 0) << c.what;
+        if (met && c.distance >= 0) EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+    }
 }
 
 TEST_F(RaycastTest, OverlapSphereReturnsCollidersOnTheMask) {
