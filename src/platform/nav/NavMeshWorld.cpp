@@ -182,9 +182,23 @@ struct NavMeshWorld::Impl {
         query = dtAllocNavMeshQuery();
         if (!query || dtStatusFailed(query->init(mesh, 4096))) return Fail("query");
 
+        // Each triangle's bounds, once: a tile rasterizes only the triangles that reach it.
+        std::vector<float> triBounds(static_cast<size_t>(nt) * 6);
+        for (int i = 0; i < nt; ++i) {
+            float* b = &triBounds[static_cast<size_t>(i) * 6];
+            const float* v0 = &verts[static_cast<size_t>(tris[static_cast<size_t>(i * 3)]) * 3];
+            dtVcopy(b, v0);
+            dtVcopy(b + 3, v0);
+            for (int k = 1; k < 3; ++k) {
+                const float* v = &verts[static_cast<size_t>(tris[static_cast<size_t>(i * 3 + k)]) * 3];
+                dtVmin(b, v);
+                dtVmax(b + 3, v);
+            }
+        }
+        TileInput input;
         for (int ty = 0; ty < th; ++ty)
             for (int tx = 0; tx < tw; ++tx)
-                if (!RasterizeTile(verts, tris, areas, bmin, bmax, tx, ty)) return Fail("tile");
+                if (!RasterizeTile(verts, tris, areas, triBounds, input, bmin, bmax, tx, ty)) return Fail("tile");
         for (int ty = 0; ty < th; ++ty)
             for (int tx = 0; tx < tw; ++tx) cache->buildNavMeshTilesAt(tx, ty, mesh);
 
@@ -209,9 +223,15 @@ struct NavMeshWorld::Impl {
         return false;
     }
 
+    // The triangles of one tile, kept between tiles so the build allocates them once.
+    struct TileInput {
+        std::vector<int> tris;
+        std::vector<unsigned char> areas;
+    };
+
     bool RasterizeTile(const std::vector<float>& verts, const std::vector<int>& tris,
-                       const std::vector<unsigned char>& areas, const Vector3& bmin, const Vector3& bmax, int tx,
-                       int ty) {
+                       const std::vector<unsigned char>& areas, const std::vector<float>& triBounds,
+                       TileInput& input, const Vector3& bmin, const Vector3& bmax, int tx, int ty) {
         const NavMeshBuildSettings& s = settings;
         rcConfig cfg{};
         cfg.cs = s.cellSize;
@@ -233,13 +253,33 @@ struct NavMeshWorld::Impl {
         cfg.bmax[1] = bmax.y;
         cfg.bmax[2] = bmin.z + static_cast<float>(ty + 1) * tileWorld + border;
 
+        // The rasterizer skips a triangle whose bounds miss the tile's (the same test): handing
+        // it only the others builds the same tile, and a tile that no walkable triangle reaches
+        // has no walkable span, so no layer at all.
+        input.tris.clear();
+        input.areas.clear();
+        bool walkable = false;
+        const int nt = static_cast<int>(areas.size());
+        for (int i = 0; i < nt; ++i) {
+            const float* b = &triBounds[static_cast<size_t>(i) * 6];
+            bool overlap = true;
+            for (int k = 0; k < 3; ++k)
+                if (cfg.bmin[k] > b[3 + k] || cfg.bmax[k] < b[k]) overlap = false;
+            if (!overlap) continue;
+            input.tris.insert(input.tris.end(), tris.begin() + i * 3, tris.begin() + i * 3 + 3);
+            input.areas.push_back(areas[static_cast<size_t>(i)]);
+            walkable = walkable || areas[static_cast<size_t>(i)] != RC_NULL_AREA;
+        }
+        if (!walkable) return true;
+
         rcHeightfield* solid = rcAllocHeightfield();
         rcCompactHeightfield* chf = rcAllocCompactHeightfield();
         rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
         bool ok = solid && chf && lset &&
                   rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
-                  rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                                       areas.data(), static_cast<int>(tris.size() / 3), *solid, cfg.walkableClimb);
+                  rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), input.tris.data(),
+                                       input.areas.data(), static_cast<int>(input.areas.size()), *solid,
+                                       cfg.walkableClimb);
         if (ok) {
             rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
             rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
