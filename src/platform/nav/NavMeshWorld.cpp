@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include <DetourCommon.h>
@@ -98,6 +99,36 @@ struct NavMeshWorld::Impl {
     std::vector<NavMeshAgent*> agents;      // registration order
     std::vector<NavMeshObstacle*> obstacles;
 
+    // Recent end-point queries: a chasing crowd asks for the same target many times a frame,
+    // and again every frame while the target stands. An answer holds until the mesh changes
+    // (a build or a re-cut bumps meshVersion); the inputs must match bit for bit.
+    struct EndPoint {
+        enum Kind { None, Clear, Destination } kind = None;
+        float in[5] = {};  // position, radius, search distance
+        std::uint64_t version = 0;
+        bool ok = false;
+        NavMeshHit hit;
+        dtPolyRef ref = 0;
+    };
+    static constexpr int kRecent = 8;
+    mutable EndPoint recent[kRecent];
+    mutable int nextRecent = 0;
+    std::uint64_t meshVersion = 1;
+
+    const EndPoint* Recall(EndPoint::Kind kind, const float (&in)[5]) const {
+        for (const EndPoint& e : recent)
+            if (e.kind == kind && e.version == meshVersion && std::memcmp(e.in, in, sizeof in) == 0) return &e;
+        return nullptr;
+    }
+    EndPoint& Remember(EndPoint::Kind kind, const float (&in)[5]) const {
+        EndPoint& e = recent[nextRecent];
+        nextRecent = (nextRecent + 1) % kRecent;
+        e.kind = kind;
+        std::memcpy(e.in, in, sizeof in);
+        e.version = meshVersion;
+        return e;
+    }
+
     explicit Impl(World& w) : world(&w) {
         filter.setIncludeFlags(0xffff);
         filter.setExcludeFlags(0);
@@ -105,6 +136,7 @@ struct NavMeshWorld::Impl {
     ~Impl() { Free(); }
 
     void Free() {
+        ++meshVersion;
         for (NavMeshAgent* a : agents) a->crowdIndex_ = -1;
         for (NavMeshObstacle* o : obstacles) {
             o->carved_ = false;
@@ -213,6 +245,7 @@ struct NavMeshWorld::Impl {
 
         for (NavMeshObstacle* o : obstacles) o->dirty_ = true;
         UpdateObstacles();
+        ++meshVersion;
         for (NavMeshAgent* a : agents) Place(a, a->transform()->position());
         return true;
     }
@@ -355,6 +388,7 @@ struct NavMeshWorld::Impl {
         if (!changed) return false;
         bool upToDate = false;
         for (int i = 0; i < 256 && !upToDate; ++i) cache->update(0, mesh, &upToDate);
+        ++meshVersion;
         return true;
     }
 
@@ -575,6 +609,18 @@ struct NavMeshWorld::Impl {
     }
 
     bool SampleClear(const Vector3& p, float radius, NavMeshHit& hit, float maxDistance) const {
+        const float in[5] = {p.x, p.y, p.z, radius, maxDistance};
+        if (const EndPoint* e = Recall(EndPoint::Clear, in)) {
+            hit = e->hit;
+            return e->ok;
+        }
+        EndPoint& e = Remember(EndPoint::Clear, in);
+        e.ok = SampleClearNow(p, radius, hit, maxDistance);
+        e.hit = hit;
+        return e.ok;
+    }
+
+    bool SampleClearNow(const Vector3& p, float radius, NavMeshHit& hit, float maxDistance) const {
         dtPolyRef ref = 0;
         float pt[3];
         if (!NearestPoly(p, hit, maxDistance, ref, pt)) return false;
@@ -586,6 +632,24 @@ struct NavMeshWorld::Impl {
         hit.position = at;
         hit.distance = d;
         return true;
+    }
+
+    // Where an agent of `radius` heading for `target` ends: the nearest mesh point, cleared
+    // of the edges for its size.
+    bool DestinationPoint(const Vector3& target, float radius, dtPolyRef& ref, Vector3& at) const {
+        const float in[5] = {target.x, target.y, target.z, radius, 0};
+        if (const EndPoint* e = Recall(EndPoint::Destination, in)) {
+            ref = e->ref;
+            at = e->hit.position;
+            return e->ok;
+        }
+        EndPoint& e = Remember(EndPoint::Destination, in);
+        e.ok = Nearest(target, ref, at);
+        // A wider agent than the mesh was built for stops where it fits.
+        if (e.ok) Clear(ref, at, radius, target);
+        e.ref = ref;
+        e.hit.position = at;
+        return e.ok;
     }
 
     bool Path(const Vector3& source, const Vector3& target, std::vector<Vector3>& corners) const {
@@ -616,9 +680,7 @@ struct NavMeshWorld::Impl {
         if (!query) return false;
         dtPolyRef endRef = 0;
         Vector3 endPt;
-        if (!Nearest(target, endRef, endPt)) return false;
-        // A wider agent than the mesh was built for stops where it fits.
-        Clear(endRef, endPt, a->radius_, target);
+        if (!DestinationPoint(target, a->radius_, endRef, endPt)) return false;
         a->destination_ = endPt;
         if (!OnMesh(a)) return false;
         dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
@@ -871,6 +933,7 @@ void NavMeshWorld::RemoveObstacle(NavMeshObstacle* o) {
     if (was && impl_->cache) {
         bool upToDate = false;
         for (int i = 0; i < 256 && !upToDate; ++i) impl_->cache->update(0, impl_->mesh, &upToDate);
+        ++impl_->meshVersion;
         impl_->Replan();
     }
 }
