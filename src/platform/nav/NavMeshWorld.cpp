@@ -37,6 +37,7 @@ constexpr float kArrive = 0.05f;          // closer than this to the destination
 constexpr float kTeleport = 2.0f;         // a transform moved further than this re-places the agent
 constexpr float kMaxAgentRadius = 2.0f;   // crowd placement searches 2x this around an agent
 constexpr float kSourceTolerance = 0.1f;  // how far off the mesh a ray's source may start
+constexpr int kFirstCrowd = 32;           // crowd slots at first; more as agents come
 
 // The layers are kept as they are: rooms are small and memory is not the constraint.
 struct PlainCompressor : dtTileCacheCompressor {
@@ -95,6 +96,7 @@ struct NavMeshWorld::Impl {
     dtTileCache* cache = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
+    int crowdCapacity = 0;
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;      // registration order
     std::vector<NavMeshObstacle*> obstacles;
@@ -147,6 +149,7 @@ struct NavMeshWorld::Impl {
         dtFreeTileCache(cache);
         dtFreeNavMesh(mesh);
         crowd = nullptr;
+        crowdCapacity = 0;
         query = nullptr;
         cache = nullptr;
         mesh = nullptr;
@@ -234,19 +237,51 @@ struct NavMeshWorld::Impl {
         for (int ty = 0; ty < th; ++ty)
             for (int tx = 0; tx < tw; ++tx) cache->buildNavMeshTilesAt(tx, ty, mesh);
 
-        crowd = dtAllocCrowd();
-        if (!crowd || !crowd->init(std::max(1, s.maxAgents), kMaxAgentRadius, mesh)) return Fail("crowd");
-        dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
-        oa.velBias = 0.5f;
-        oa.adaptiveDivs = 7;
-        oa.adaptiveRings = 2;
-        oa.adaptiveDepth = 3;
-        crowd->setObstacleAvoidanceParams(0, &oa);
+        if (!MakeCrowd(std::min(std::max(1, s.maxAgents), kFirstCrowd))) return Fail("crowd");
 
         for (NavMeshObstacle* o : obstacles) o->dirty_ = true;
         UpdateObstacles();
         ++meshVersion;
         for (NavMeshAgent* a : agents) Place(a, a->transform()->position());
+        return true;
+    }
+
+    // The crowd steps every slot it has, used or not: it starts small and doubles as agents
+    // come, up to the build's maxAgents.
+    bool MakeCrowd(int capacity) {
+        dtCrowd* made = dtAllocCrowd();
+        if (!made || !made->init(capacity, kMaxAgentRadius, mesh)) {
+            dtFreeCrowd(made);
+            return false;
+        }
+        dtObstacleAvoidanceParams oa = *made->getObstacleAvoidanceParams(0);
+        oa.velBias = 0.5f;
+        oa.adaptiveDivs = 7;
+        oa.adaptiveRings = 2;
+        oa.adaptiveDepth = 3;
+        made->setObstacleAvoidanceParams(0, &oa);
+        dtFreeCrowd(crowd);
+        crowd = made;
+        crowdCapacity = capacity;
+        return true;
+    }
+
+    // A full crowd makes room: a crowd of twice the slots takes every agent again where it
+    // stands, each heading again for its destination.
+    bool GrowCrowd() {
+        const int capacity = std::min(std::max(1, settings.maxAgents), crowdCapacity * 2);
+        if (capacity <= crowdCapacity) return false;
+        std::vector<NavMeshAgent*> moved;
+        for (NavMeshAgent* a : agents)
+            if (a->crowdIndex_ >= 0) moved.push_back(a);
+        if (!MakeCrowd(capacity)) return false;
+        for (NavMeshAgent* a : moved) {
+            const bool had = a->hasPath_;
+            const Vector3 dest = a->destination_;
+            a->crowdIndex_ = -1;
+            Place(a, a->transform()->position());
+            if (had && a->crowdIndex_ >= 0) SetDestination(a, dest);
+        }
         return true;
     }
 
@@ -464,6 +499,7 @@ struct NavMeshWorld::Impl {
         Put(p, at);
         dtCrowdAgentParams params = Params(a);
         int idx = crowd->addAgent(p, &params);
+        if (idx < 0 && GrowCrowd()) idx = crowd->addAgent(p, &params);
         if (idx < 0) {
             world->Log(LogLevel::Warning, "navigation agent: the crowd is full; the agent does not move");
             return;
