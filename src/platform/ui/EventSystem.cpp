@@ -33,6 +33,15 @@ void WalkActive(GameObject* go, int& index, const auto& fn) {
 
 }  // namespace
 
+void EventSystem::ForEachActiveUiObject(const std::function<void(Canvas&)>& root,
+                                        const std::function<void(GameObject*)>& fn) const {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    if (root)
+        for (const Ref<Canvas>& ref : canvases_)
+            if (Canvas* canvas = ref.get(); !canvas->transform()->parent()) root(*canvas);
+    ForEachUiObject([&](GameObject* go, int) { fn(go); });
+}
+
 template <typename F>
 void EventSystem::ForEachUiObject(F&& fn) const {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
@@ -85,9 +94,9 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
     ForEachUiObject([&](GameObject* go, int index) {
         for (const auto& c : go->components()) {
             auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->alive() || !g->ReceivesPointers()) continue;
+            if (!g || !g->alive()) continue;
             RectTransform* rt = g->rectTransform();
-            if (!rt || !rt->ContainsScreenPoint(p)) continue;
+            if (!rt || !rt->ContainsScreenPoint(p) || !g->ReceivesPointers()) continue;
             hits.push_back({go, ui::FindCanvas(go)->sortingCanvas()->sortingOrder, index});
             break;
         }
@@ -153,8 +162,9 @@ GameObject* EventSystem::RaycastFiled(Vector2 p) const {
         const Candidate& c = candidates_[static_cast<size_t>(at)];
         GameObject* go = c.object.get();
         auto* g = static_cast<Graphic*>(c.graphic.get());
-        if (!go || !g || !go->activeInHierarchy() || !g->ReceivesPointers()) continue;
-        if (RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(p)) return go;
+        if (!go || !g || !go->activeInHierarchy()) continue;
+        // The cheaper test first: the point, then whether it takes pointers now.
+        if (RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(p) && g->ReceivesPointers()) return go;
     }
     return nullptr;
 }

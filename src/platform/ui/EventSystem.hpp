@@ -13,6 +13,7 @@
 // keeps the layout of the press, and finds what is under the pointer (pointerCurrentRaycast)
 // among the graphics that the press found over that part of the screen, checked where they
 // are now, so its cost follows what lies under the pointer's path, not the whole UI.
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -61,6 +62,11 @@ public:
 
     // A canvas woke (Canvas::Awake): raycasts look under it from now on.
     void AddCanvas(Canvas* canvas);
+    // Every active object under the root canvases, in hierarchy order (scene by scene, as a
+    // walk of the whole world meets them); the root canvases that are scene roots first get
+    // `root`.
+    void ForEachActiveUiObject(const std::function<void(Canvas&)>& root,
+                               const std::function<void(GameObject*)>& fn) const;
 
     // The first object from `go` up whose active, enabled components implement T.
     template <typename T>
