@@ -6,10 +6,14 @@
 // [SECTION] queries: mesh ray and nearest point
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -38,6 +42,8 @@ constexpr float kTeleport = 2.0f;         // a transform moved further than this
 constexpr float kMaxAgentRadius = 2.0f;   // crowd placement searches 2x this around an agent
 constexpr float kSourceTolerance = 0.1f;  // how far off the mesh a ray's source may start
 constexpr int kFirstCrowd = 32;           // crowd slots at first; more as agents come
+constexpr int kBuildThreads = 4;          // threads a big mesh build rasterizes its tiles on
+constexpr int kTilesPerThread = 16;       // fewer tiles than this per thread: not worth one
 
 // The layers are kept as they are: rooms are small and memory is not the constraint.
 struct PlainCompressor : dtTileCacheCompressor {
@@ -230,10 +236,40 @@ struct NavMeshWorld::Impl {
                 dtVmax(b + 3, v);
             }
         }
-        TileInput input;
-        for (int ty = 0; ty < th; ++ty)
-            for (int tx = 0; tx < tw; ++tx)
-                if (!RasterizeTile(verts, tris, areas, triBounds, input, bmin, bmax, tx, ty)) return Fail("tile");
+        // Tiles are rasterized apart from one another, on a few threads for a big level, and
+        // go into the cache in tile order: the same cache, whatever the thread count.
+        const int tiles = tw * th;
+        std::vector<TileLayers> built(static_cast<size_t>(tiles));
+        const auto rasterize = [&](rcContext& context, TileInput& input, int i) {
+            TileLayers& out = built[static_cast<size_t>(i)];
+            out.ok = RasterizeTile(context, verts, tris, areas, triBounds, input, bmin, bmax, i % tw, i / tw, out);
+        };
+        const int threads = std::clamp(tiles / kTilesPerThread, 1,
+                                       std::min(kBuildThreads, static_cast<int>(std::thread::hardware_concurrency())));
+        if (threads <= 1) {
+            TileInput input;
+            for (int i = 0; i < tiles; ++i) rasterize(ctx, input, i);
+        } else {
+            std::atomic<int> next{0};
+            std::vector<std::thread> pool;
+            for (int t = 0; t < threads; ++t)
+                pool.emplace_back([&] {
+                    rcContext context(false);
+                    TileInput input;
+                    for (int i = next++; i < tiles; i = next++) rasterize(context, input, i);
+                });
+            for (std::thread& t : pool) t.join();
+        }
+        bool tilesOk = true;
+        for (TileLayers& tile : built) {
+            tilesOk = tilesOk && tile.ok;
+            for (const auto& [data, size] : tile.layers)
+                if (!tilesOk || dtStatusFailed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                    dtFree(data);
+                    tilesOk = false;
+                }
+        }
+        if (!tilesOk) return Fail("tile");
         for (int ty = 0; ty < th; ++ty)
             for (int tx = 0; tx < tw; ++tx) cache->buildNavMeshTilesAt(tx, ty, mesh);
 
@@ -297,9 +333,17 @@ struct NavMeshWorld::Impl {
         std::vector<unsigned char> areas;
     };
 
-    bool RasterizeTile(const std::vector<float>& verts, const std::vector<int>& tris,
+    // The cache layers of one tile, made apart from the cache (their data is the cache's
+    // once added, else freed).
+    struct TileLayers {
+        std::vector<std::pair<unsigned char*, int>> layers;
+        bool ok = true;
+    };
+
+    bool RasterizeTile(rcContext& rc, const std::vector<float>& verts, const std::vector<int>& tris,
                        const std::vector<unsigned char>& areas, const std::vector<float>& triBounds,
-                       TileInput& input, const Vector3& bmin, const Vector3& bmax, int tx, int ty) {
+                       TileInput& input, const Vector3& bmin, const Vector3& bmax, int tx, int ty,
+                       TileLayers& out) {
         const NavMeshBuildSettings& s = settings;
         rcConfig cfg{};
         cfg.cs = s.cellSize;
@@ -344,17 +388,17 @@ struct NavMeshWorld::Impl {
         rcCompactHeightfield* chf = rcAllocCompactHeightfield();
         rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
         bool ok = solid && chf && lset &&
-                  rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
-                  rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), input.tris.data(),
+                  rcCreateHeightfield(&rc, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+                  rcRasterizeTriangles(&rc, verts.data(), static_cast<int>(verts.size() / 3), input.tris.data(),
                                        input.areas.data(), static_cast<int>(input.areas.size()), *solid,
                                        cfg.walkableClimb);
         if (ok) {
-            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-            ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
-                 rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
-                 rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset);
+            rcFilterLowHangingWalkableObstacles(&rc, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&rc, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&rc, cfg.walkableHeight, *solid);
+            ok = rcBuildCompactHeightfield(&rc, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
+                 rcErodeWalkableArea(&rc, cfg.walkableRadius, *chf) &&
+                 rcBuildHeightfieldLayers(&rc, *chf, cfg.borderSize, cfg.walkableHeight, *lset);
         }
         for (int i = 0; ok && i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
             const rcHeightfieldLayer& layer = lset->layers[i];
@@ -381,10 +425,7 @@ struct NavMeshWorld::Impl {
                 ok = false;
                 break;
             }
-            if (dtStatusFailed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-                dtFree(data);
-                ok = false;
-            }
+            out.layers.emplace_back(data, size);
         }
         rcFreeHeightfieldLayerSet(lset);
         rcFreeCompactHeightfield(chf);

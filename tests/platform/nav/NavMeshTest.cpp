@@ -325,3 +325,23 @@ TEST_F(NavMeshTest, RepeatedQueriesFollowTheMesh) {
     ASSERT_TRUE(a->SetDestination({5, 0, 8}));
     EXPECT_GT(math::Distance(a->destination(), Vector3(5, 0, 8)), 1.5f);
 }
+
+// A level of many tiles (its tiles rasterized on several threads) builds the same mesh each
+// time: paths across it match corner for corner and go round its walls.
+TEST(NavBuildTest, ABigLevelBuildsTheSameMeshEachTime) {
+    auto corners = [] {
+        World w;
+        NavMeshGeometry g;
+        g.AddFloor(-5, -20, 300, 20);
+        for (int i = 1; i < 10; ++i)  // walls across the level, open at alternate ends
+            g.AddBox({static_cast<float>(i) * 30, 1, (i % 2 ? 4.0f : -4.0f)}, {1, 2, 32});
+        EXPECT_TRUE(NavMesh::Build(g));
+        std::vector<Vector3> path;
+        EXPECT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {295, 0, 0}, path));
+        return path;
+    };
+    const std::vector<Vector3> first = corners(), second = corners();
+    ASSERT_EQ(first, second);
+    ASSERT_GE(first.size(), 10u) << "a turn round each wall";
+    EXPECT_NEAR(first.back().x, 295.0f, 0.2f);
+}
