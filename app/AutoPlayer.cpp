@@ -404,7 +404,7 @@ void AutoPlayer::FindWarnings() {
         for (; bulletsRead_ < list.size(); ++bulletsRead_)
             if (const qm::Bullet_Enemy_Parent* b = list[bulletsRead_].get())
                 for (qm::WarningRange* w : b->gameObject()->GetComponentsInChildren<qm::WarningRange>(true))
-                    projectileMarkers_.emplace_back(w);
+                    projectileMarkers_.push_back(platform::Ref<qm::WarningRange>::EveryLife(w));
         for (const auto& ref : projectileMarkers_)
             if (const qm::WarningRange* w = ref.get(); w && w->gameObject()->activeInHierarchy()) warnings_.push_back(ref);
     }

@@ -11,6 +11,7 @@
 // It reads the battle through the managers' own handles, finds popup buttons only while a
 // popup is up and asks the navigation mesh for a path four times a second, so an idle frame
 // costs a few pointer checks and allocates nothing.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
