@@ -32,6 +32,7 @@
 #include "enemy_projectiles/Bullet_Move.hpp"
 #include "enemy_projectiles/WarningRange.hpp"
 #include "foundation/GameDataDefine.hpp"
+#include "foundation/core/PoolManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
@@ -344,8 +345,7 @@ bool AutoPlayer::Danger(platform::World& world, const Vector3& at, Vector3& away
     const double now = world.time().unscaledTime;
     if (now - warningsAt_ >= kWarningsEvery) {
         warningsAt_ = now;
-        warnings_.clear();
-        for (qm::WarningRange* w : world.FindObjectsOfType<qm::WarningRange>(false)) warnings_.emplace_back(w);
+        FindWarnings();
     }
     bool found = false;
     float deepest = 0;
@@ -385,6 +385,39 @@ bool AutoPlayer::Danger(platform::World& world, const Vector3& at, Vector3& away
         found = true;
     }
     return found;
+}
+
+// The warning areas up now: the ground markers of enemy projectiles and the pooled markers of
+// enemies (the only objects that carry one), read from the managers' lists.
+void AutoPlayer::FindWarnings() {
+    warnings_.clear();
+    const qm::BulletManager* bullets = qm::BulletManager::_this.get();
+    if (bulletsOf_.get() != bullets || (bullets && bullets->_listProjectile_Enemy.size() < bulletsRead_)) {
+        bulletsOf_ = qm::BulletManager::_this;
+        bulletsRead_ = 0;
+        projectileMarkers_.clear();
+    }
+    if (bullets) {
+        // A projectile's markers are part of its template (a salvo's rockets carry their own):
+        // read once, as the manager makes the projectile.
+        const auto& list = bullets->_listProjectile_Enemy;
+        for (; bulletsRead_ < list.size(); ++bulletsRead_)
+            if (const qm::Bullet_Enemy_Parent* b = list[bulletsRead_].get())
+                for (qm::WarningRange* w : b->gameObject()->GetComponentsInChildren<qm::WarningRange>(true))
+                    projectileMarkers_.push_back(platform::Ref<qm::WarningRange>::EveryLife(w));
+        for (const auto& ref : projectileMarkers_)
+            if (const qm::WarningRange* w = ref.get(); w && w->gameObject()->activeInHierarchy()) warnings_.push_back(ref);
+    }
+    // The enemies' own markers come from a template pool of markers.
+    if (const qm::PoolManager* pools = qm::PoolManager::_this.get())
+        for (const auto& [name, pool] : pools->m_Pools) {
+            if (!pool) continue;
+            for (const auto& ref : pool->All()) {
+                auto* w = dynamic_cast<qm::WarningRange*>(ref.get());
+                if (!w && ref) break;  // a pool of something else
+                if (w && w->gameObject()->activeInHierarchy()) warnings_.emplace_back(w);
+            }
+        }
 }
 
 bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& goal, bool& flee) {

@@ -11,6 +11,7 @@
 // It reads the battle through the managers' own handles, finds popup buttons only while a
 // popup is up and asks the navigation mesh for a path four times a second, so an idle frame
 // costs a few pointer checks and allocates nothing.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ class World;
 }  // namespace platform
 
 namespace qm {
+class BulletManager;
 class StageManager;
 class WarningRange;
 }  // namespace qm
@@ -60,6 +62,7 @@ private:
     // gate; none (stand) when the weapon holds a target or nothing is left to do.
     bool Goal(platform::World& world, qm::StageManager& stage, platform::Vector3& goal, bool& flee);
     bool Danger(platform::World& world, const platform::Vector3& at, platform::Vector3& away);
+    void FindWarnings();
     void Steer(platform::World& world, const platform::Vector3& from, const platform::Vector3& goal, bool direct);
     void Lift(platform::World& world);
     void TrackRoom(platform::World& world, qm::StageManager& stage);
@@ -82,6 +85,11 @@ private:
     // Warning areas, found again every quarter second; checked every frame.
     std::vector<platform::Ref<qm::WarningRange>> warnings_;
     double warningsAt_ = -10;
+    // The ground markers of the enemy projectiles the projectile manager has made (read from
+    // each new projectile's objects once).
+    platform::Ref<qm::BulletManager> bulletsOf_;
+    std::size_t bulletsRead_ = 0;
+    std::vector<platform::Ref<qm::WarningRange>> projectileMarkers_;
     // A popup up since (unscaled seconds); taps wait a second as a reader would.
     double popupSince_ = -1;
     double offerSince_ = -1;

@@ -6,9 +6,14 @@
 // [SECTION] queries: mesh ray and nearest point
 
 #include <algorithm>
+#include <atomic>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include <DetourCommon.h>
 #include <DetourCrowd.h>
@@ -36,6 +41,9 @@ constexpr float kArrive = 0.05f;          // closer than this to the destination
 constexpr float kTeleport = 2.0f;         // a transform moved further than this re-places the agent
 constexpr float kMaxAgentRadius = 2.0f;   // crowd placement searches 2x this around an agent
 constexpr float kSourceTolerance = 0.1f;  // how far off the mesh a ray's source may start
+constexpr int kFirstCrowd = 32;           // crowd slots at first; more as agents come
+constexpr int kBuildThreads = 4;          // threads a big mesh build rasterizes its tiles on
+constexpr int kTilesPerThread = 16;       // fewer tiles than this per thread: not worth one
 
 // The layers are kept as they are: rooms are small and memory is not the constraint.
 struct PlainCompressor : dtTileCacheCompressor {
@@ -94,9 +102,40 @@ struct NavMeshWorld::Impl {
     dtTileCache* cache = nullptr;
     dtNavMeshQuery* query = nullptr;
     dtCrowd* crowd = nullptr;
+    int crowdCapacity = 0;
     dtQueryFilter filter;
     std::vector<NavMeshAgent*> agents;      // registration order
     std::vector<NavMeshObstacle*> obstacles;
+
+    // Recent end-point queries: a chasing crowd asks for the same target many times a frame,
+    // and again every frame while the target stands. An answer holds until the mesh changes
+    // (a build or a re-cut bumps meshVersion); the inputs must match bit for bit.
+    struct EndPoint {
+        enum Kind { None, Clear, Destination } kind = None;
+        float in[5] = {};  // position, radius, search distance
+        std::uint64_t version = 0;
+        bool ok = false;
+        NavMeshHit hit;
+        dtPolyRef ref = 0;
+    };
+    static constexpr int kRecent = 8;
+    mutable EndPoint recent[kRecent];
+    mutable int nextRecent = 0;
+    std::uint64_t meshVersion = 1;
+
+    const EndPoint* Recall(EndPoint::Kind kind, const float (&in)[5]) const {
+        for (const EndPoint& e : recent)
+            if (e.kind == kind && e.version == meshVersion && std::memcmp(e.in, in, sizeof in) == 0) return &e;
+        return nullptr;
+    }
+    EndPoint& Remember(EndPoint::Kind kind, const float (&in)[5]) const {
+        EndPoint& e = recent[nextRecent];
+        nextRecent = (nextRecent + 1) % kRecent;
+        e.kind = kind;
+        std::memcpy(e.in, in, sizeof in);
+        e.version = meshVersion;
+        return e;
+    }
 
     explicit Impl(World& w) : world(&w) {
         filter.setIncludeFlags(0xffff);
@@ -105,6 +144,7 @@ struct NavMeshWorld::Impl {
     ~Impl() { Free(); }
 
     void Free() {
+        ++meshVersion;
         for (NavMeshAgent* a : agents) a->crowdIndex_ = -1;
         for (NavMeshObstacle* o : obstacles) {
             o->carved_ = false;
@@ -115,6 +155,7 @@ struct NavMeshWorld::Impl {
         dtFreeTileCache(cache);
         dtFreeNavMesh(mesh);
         crowd = nullptr;
+        crowdCapacity = 0;
         query = nullptr;
         cache = nullptr;
         mesh = nullptr;
@@ -182,24 +223,101 @@ struct NavMeshWorld::Impl {
         query = dtAllocNavMeshQuery();
         if (!query || dtStatusFailed(query->init(mesh, 4096))) return Fail("query");
 
-        for (int ty = 0; ty < th; ++ty)
-            for (int tx = 0; tx < tw; ++tx)
-                if (!RasterizeTile(verts, tris, areas, bmin, bmax, tx, ty)) return Fail("tile");
+        // Each triangle's bounds, once: a tile rasterizes only the triangles that reach it.
+        std::vector<float> triBounds(static_cast<size_t>(nt) * 6);
+        for (int i = 0; i < nt; ++i) {
+            float* b = &triBounds[static_cast<size_t>(i) * 6];
+            const float* v0 = &verts[static_cast<size_t>(tris[static_cast<size_t>(i * 3)]) * 3];
+            dtVcopy(b, v0);
+            dtVcopy(b + 3, v0);
+            for (int k = 1; k < 3; ++k) {
+                const float* v = &verts[static_cast<size_t>(tris[static_cast<size_t>(i * 3 + k)]) * 3];
+                dtVmin(b, v);
+                dtVmax(b + 3, v);
+            }
+        }
+        // Tiles are rasterized apart from one another, on a few threads for a big level, and
+        // go into the cache in tile order: the same cache, whatever the thread count.
+        const int tiles = tw * th;
+        std::vector<TileLayers> built(static_cast<size_t>(tiles));
+        const auto rasterize = [&](rcContext& context, TileInput& input, int i) {
+            TileLayers& out = built[static_cast<size_t>(i)];
+            out.ok = RasterizeTile(context, verts, tris, areas, triBounds, input, bmin, bmax, i % tw, i / tw, out);
+        };
+        const int threads = std::clamp(tiles / kTilesPerThread, 1,
+                                       std::min(kBuildThreads, static_cast<int>(std::thread::hardware_concurrency())));
+        if (threads <= 1) {
+            TileInput input;
+            for (int i = 0; i < tiles; ++i) rasterize(ctx, input, i);
+        } else {
+            std::atomic<int> next{0};
+            std::vector<std::thread> pool;
+            for (int t = 0; t < threads; ++t)
+                pool.emplace_back([&] {
+                    rcContext context(false);
+                    TileInput input;
+                    for (int i = next++; i < tiles; i = next++) rasterize(context, input, i);
+                });
+            for (std::thread& t : pool) t.join();
+        }
+        bool tilesOk = true;
+        for (TileLayers& tile : built) {
+            tilesOk = tilesOk && tile.ok;
+            for (const auto& [data, size] : tile.layers)
+                if (!tilesOk || dtStatusFailed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+                    dtFree(data);
+                    tilesOk = false;
+                }
+        }
+        if (!tilesOk) return Fail("tile");
         for (int ty = 0; ty < th; ++ty)
             for (int tx = 0; tx < tw; ++tx) cache->buildNavMeshTilesAt(tx, ty, mesh);
 
-        crowd = dtAllocCrowd();
-        if (!crowd || !crowd->init(std::max(1, s.maxAgents), kMaxAgentRadius, mesh)) return Fail("crowd");
-        dtObstacleAvoidanceParams oa = *crowd->getObstacleAvoidanceParams(0);
+        if (!MakeCrowd(std::min(std::max(1, s.maxAgents), kFirstCrowd))) return Fail("crowd");
+
+        for (NavMeshObstacle* o : obstacles) o->dirty_ = true;
+        UpdateObstacles();
+        ++meshVersion;
+        for (NavMeshAgent* a : agents) Place(a, a->transform()->position());
+        return true;
+    }
+
+    // The crowd steps every slot it has, used or not: it starts small and doubles as agents
+    // come, up to the build's maxAgents.
+    bool MakeCrowd(int capacity) {
+        dtCrowd* made = dtAllocCrowd();
+        if (!made || !made->init(capacity, kMaxAgentRadius, mesh)) {
+            dtFreeCrowd(made);
+            return false;
+        }
+        dtObstacleAvoidanceParams oa = *made->getObstacleAvoidanceParams(0);
         oa.velBias = 0.5f;
         oa.adaptiveDivs = 7;
         oa.adaptiveRings = 2;
         oa.adaptiveDepth = 3;
-        crowd->setObstacleAvoidanceParams(0, &oa);
+        made->setObstacleAvoidanceParams(0, &oa);
+        dtFreeCrowd(crowd);
+        crowd = made;
+        crowdCapacity = capacity;
+        return true;
+    }
 
-        for (NavMeshObstacle* o : obstacles) o->dirty_ = true;
-        UpdateObstacles();
-        for (NavMeshAgent* a : agents) Place(a, a->transform()->position());
+    // A full crowd makes room: a crowd of twice the slots takes every agent again where it
+    // stands, each heading again for its destination.
+    bool GrowCrowd() {
+        const int capacity = std::min(std::max(1, settings.maxAgents), crowdCapacity * 2);
+        if (capacity <= crowdCapacity) return false;
+        std::vector<NavMeshAgent*> moved;
+        for (NavMeshAgent* a : agents)
+            if (a->crowdIndex_ >= 0) moved.push_back(a);
+        if (!MakeCrowd(capacity)) return false;
+        for (NavMeshAgent* a : moved) {
+            const bool had = a->hasPath_;
+            const Vector3 dest = a->destination_;
+            a->crowdIndex_ = -1;
+            Place(a, a->transform()->position());
+            if (had && a->crowdIndex_ >= 0) SetDestination(a, dest);
+        }
         return true;
     }
 
@@ -209,9 +327,23 @@ struct NavMeshWorld::Impl {
         return false;
     }
 
-    bool RasterizeTile(const std::vector<float>& verts, const std::vector<int>& tris,
-                       const std::vector<unsigned char>& areas, const Vector3& bmin, const Vector3& bmax, int tx,
-                       int ty) {
+    // The triangles of one tile, kept between tiles so the build allocates them once.
+    struct TileInput {
+        std::vector<int> tris;
+        std::vector<unsigned char> areas;
+    };
+
+    // The cache layers of one tile, made apart from the cache (their data is the cache's
+    // once added, else freed).
+    struct TileLayers {
+        std::vector<std::pair<unsigned char*, int>> layers;
+        bool ok = true;
+    };
+
+    bool RasterizeTile(rcContext& rc, const std::vector<float>& verts, const std::vector<int>& tris,
+                       const std::vector<unsigned char>& areas, const std::vector<float>& triBounds,
+                       TileInput& input, const Vector3& bmin, const Vector3& bmax, int tx, int ty,
+                       TileLayers& out) {
         const NavMeshBuildSettings& s = settings;
         rcConfig cfg{};
         cfg.cs = s.cellSize;
@@ -233,20 +365,40 @@ struct NavMeshWorld::Impl {
         cfg.bmax[1] = bmax.y;
         cfg.bmax[2] = bmin.z + static_cast<float>(ty + 1) * tileWorld + border;
 
+        // The rasterizer skips a triangle whose bounds miss the tile's (the same test): handing
+        // it only the others builds the same tile, and a tile that no walkable triangle reaches
+        // has no walkable span, so no layer at all.
+        input.tris.clear();
+        input.areas.clear();
+        bool walkable = false;
+        const int nt = static_cast<int>(areas.size());
+        for (int i = 0; i < nt; ++i) {
+            const float* b = &triBounds[static_cast<size_t>(i) * 6];
+            bool overlap = true;
+            for (int k = 0; k < 3; ++k)
+                if (cfg.bmin[k] > b[3 + k] || cfg.bmax[k] < b[k]) overlap = false;
+            if (!overlap) continue;
+            input.tris.insert(input.tris.end(), tris.begin() + i * 3, tris.begin() + i * 3 + 3);
+            input.areas.push_back(areas[static_cast<size_t>(i)]);
+            walkable = walkable || areas[static_cast<size_t>(i)] != RC_NULL_AREA;
+        }
+        if (!walkable) return true;
+
         rcHeightfield* solid = rcAllocHeightfield();
         rcCompactHeightfield* chf = rcAllocCompactHeightfield();
         rcHeightfieldLayerSet* lset = rcAllocHeightfieldLayerSet();
         bool ok = solid && chf && lset &&
-                  rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
-                  rcRasterizeTriangles(&ctx, verts.data(), static_cast<int>(verts.size() / 3), tris.data(),
-                                       areas.data(), static_cast<int>(tris.size() / 3), *solid, cfg.walkableClimb);
+                  rcCreateHeightfield(&rc, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) &&
+                  rcRasterizeTriangles(&rc, verts.data(), static_cast<int>(verts.size() / 3), input.tris.data(),
+                                       input.areas.data(), static_cast<int>(input.areas.size()), *solid,
+                                       cfg.walkableClimb);
         if (ok) {
-            rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-            rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-            rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-            ok = rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
-                 rcErodeWalkableArea(&ctx, cfg.walkableRadius, *chf) &&
-                 rcBuildHeightfieldLayers(&ctx, *chf, cfg.borderSize, cfg.walkableHeight, *lset);
+            rcFilterLowHangingWalkableObstacles(&rc, cfg.walkableClimb, *solid);
+            rcFilterLedgeSpans(&rc, cfg.walkableHeight, cfg.walkableClimb, *solid);
+            rcFilterWalkableLowHeightSpans(&rc, cfg.walkableHeight, *solid);
+            ok = rcBuildCompactHeightfield(&rc, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf) &&
+                 rcErodeWalkableArea(&rc, cfg.walkableRadius, *chf) &&
+                 rcBuildHeightfieldLayers(&rc, *chf, cfg.borderSize, cfg.walkableHeight, *lset);
         }
         for (int i = 0; ok && i < std::min(lset->nlayers, kMaxLayersPerTile); ++i) {
             const rcHeightfieldLayer& layer = lset->layers[i];
@@ -273,10 +425,7 @@ struct NavMeshWorld::Impl {
                 ok = false;
                 break;
             }
-            if (dtStatusFailed(cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-                dtFree(data);
-                ok = false;
-            }
+            out.layers.emplace_back(data, size);
         }
         rcFreeHeightfieldLayerSet(lset);
         rcFreeCompactHeightfield(chf);
@@ -315,6 +464,7 @@ struct NavMeshWorld::Impl {
         if (!changed) return false;
         bool upToDate = false;
         for (int i = 0; i < 256 && !upToDate; ++i) cache->update(0, mesh, &upToDate);
+        ++meshVersion;
         return true;
     }
 
@@ -390,6 +540,7 @@ struct NavMeshWorld::Impl {
         Put(p, at);
         dtCrowdAgentParams params = Params(a);
         int idx = crowd->addAgent(p, &params);
+        if (idx < 0 && GrowCrowd()) idx = crowd->addAgent(p, &params);
         if (idx < 0) {
             world->Log(LogLevel::Warning, "navigation agent: the crowd is full; the agent does not move");
             return;
@@ -535,6 +686,18 @@ struct NavMeshWorld::Impl {
     }
 
     bool SampleClear(const Vector3& p, float radius, NavMeshHit& hit, float maxDistance) const {
+        const float in[5] = {p.x, p.y, p.z, radius, maxDistance};
+        if (const EndPoint* e = Recall(EndPoint::Clear, in)) {
+            hit = e->hit;
+            return e->ok;
+        }
+        EndPoint& e = Remember(EndPoint::Clear, in);
+        e.ok = SampleClearNow(p, radius, hit, maxDistance);
+        e.hit = hit;
+        return e.ok;
+    }
+
+    bool SampleClearNow(const Vector3& p, float radius, NavMeshHit& hit, float maxDistance) const {
         dtPolyRef ref = 0;
         float pt[3];
         if (!NearestPoly(p, hit, maxDistance, ref, pt)) return false;
@@ -546,6 +709,24 @@ struct NavMeshWorld::Impl {
         hit.position = at;
         hit.distance = d;
         return true;
+    }
+
+    // Where an agent of `radius` heading for `target` ends: the nearest mesh point, cleared
+    // of the edges for its size.
+    bool DestinationPoint(const Vector3& target, float radius, dtPolyRef& ref, Vector3& at) const {
+        const float in[5] = {target.x, target.y, target.z, radius, 0};
+        if (const EndPoint* e = Recall(EndPoint::Destination, in)) {
+            ref = e->ref;
+            at = e->hit.position;
+            return e->ok;
+        }
+        EndPoint& e = Remember(EndPoint::Destination, in);
+        e.ok = Nearest(target, ref, at);
+        // A wider agent than the mesh was built for stops where it fits.
+        if (e.ok) Clear(ref, at, radius, target);
+        e.ref = ref;
+        e.hit.position = at;
+        return e.ok;
     }
 
     bool Path(const Vector3& source, const Vector3& target, std::vector<Vector3>& corners) const {
@@ -576,9 +757,7 @@ struct NavMeshWorld::Impl {
         if (!query) return false;
         dtPolyRef endRef = 0;
         Vector3 endPt;
-        if (!Nearest(target, endRef, endPt)) return false;
-        // A wider agent than the mesh was built for stops where it fits.
-        Clear(endRef, endPt, a->radius_, target);
+        if (!DestinationPoint(target, a->radius_, endRef, endPt)) return false;
         a->destination_ = endPt;
         if (!OnMesh(a)) return false;
         dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
@@ -831,6 +1010,7 @@ void NavMeshWorld::RemoveObstacle(NavMeshObstacle* o) {
     if (was && impl_->cache) {
         bool upToDate = false;
         for (int i = 0; i < 256 && !upToDate; ++i) impl_->cache->update(0, impl_->mesh, &upToDate);
+        ++impl_->meshVersion;
         impl_->Replan();
     }
 }

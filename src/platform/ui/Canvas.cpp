@@ -3,11 +3,15 @@
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Screen.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace platform {
 
-void Canvas::Awake() { SyncToScreen(); }
+void Canvas::Awake() {
+    world().Get<EventSystem>().AddCanvas(this);
+    SyncToScreen();
+}
 
 void Canvas::SyncToScreen() {
     if (!followsScreen_ || !isRootCanvas()) return;

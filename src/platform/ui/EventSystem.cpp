@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -16,6 +17,73 @@ EventSystem::EventSystem(World& world) : world_(&world) {}
 
 // [SECTION] raycasts
 
+void EventSystem::AddCanvas(Canvas* canvas) {
+    if (canvas) canvases_.push_back(Ref<Canvas>::EveryLife(canvas));
+}
+
+namespace {
+
+// An inactive object's children are inactive too: the walk leaves them out.
+void WalkActive(GameObject* go, int& index, const auto& fn) {
+    ++index;
+    if (!go->activeInHierarchy()) return;
+    fn(go, index);
+    for (Transform* c : go->transform()->children()) WalkActive(c->gameObject(), index, fn);
+}
+
+}  // namespace
+
+void EventSystem::ForEachActiveUiObject(const std::function<void(Canvas&)>& root,
+                                        const std::function<void(GameObject*)>& fn) const {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    if (root)
+        for (const Ref<Canvas>& ref : canvases_)
+            if (Canvas* canvas = ref.get(); !canvas->transform()->parent()) root(*canvas);
+    ForEachUiObject([&](GameObject* go, int) { fn(go); });
+}
+
+template <typename F>
+void EventSystem::ForEachUiObject(F&& fn) const {
+    std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    // The root canvases up now, each with its place in a walk of the world: its scene, its
+    // top object among the scene's roots, then the child index at each level down to it.
+    struct Root {
+        std::vector<int> place;
+        GameObject* go;
+    };
+    std::vector<Root> roots;
+    std::vector<Scene*> scenes;
+    std::vector<std::vector<GameObject*>> sceneRoots;
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* canvas = ref.get();
+        GameObject* go = canvas->gameObject();
+        if (!go->activeInHierarchy() || !canvas->isRootCanvas()) continue;
+        Root root{{}, go};
+        const Transform* t = go->transform();
+        for (; t->parent(); t = t->parent()) root.place.push_back(t->GetSiblingIndex());
+        if (scenes.empty()) {
+            scenes = world_->scenes().AllScenes();
+            sceneRoots.resize(scenes.size());
+        }
+        const GameObject* top = t->gameObject();
+        const auto scene = std::find(scenes.begin(), scenes.end(), top->scene());
+        if (scene == scenes.end()) continue;  // not in a loaded scene: no walk meets it
+        const auto at = static_cast<size_t>(scene - scenes.begin());
+        if (sceneRoots[at].empty()) sceneRoots[at] = scenes[at]->GetRootGameObjects();
+        const auto& tops = sceneRoots[at];
+        const auto rank = std::find(tops.begin(), tops.end(), top);
+        if (rank == tops.end()) continue;
+        root.place.push_back(static_cast<int>(rank - tops.begin()));
+        root.place.push_back(static_cast<int>(at));
+        std::reverse(root.place.begin(), root.place.end());
+        roots.push_back(std::move(root));
+    }
+    std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) { return a.place < b.place; });
+    // Ranks only compare: objects outside the canvases would fall between the roots' subtrees.
+    int index = 0;
+    for (const Root& root : roots) WalkActive(root.go, index, fn);
+}
+
 std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
     struct Hit {
         GameObject* go;
@@ -23,14 +91,12 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
         int index;
     };
     std::vector<Hit> hits;
-    int index = 0;
-    world_->ForEachObject([&](GameObject* go) {
-        ++index;
-        if (!go->activeInHierarchy()) return;
-        for (Graphic* g : go->GetComponents<Graphic>()) {
-            if (!g->ReceivesPointers()) continue;
+    ForEachUiObject([&](GameObject* go, int index) {
+        for (const auto& c : go->components()) {
+            auto* g = dynamic_cast<Graphic*>(c.get());
+            if (!g || !g->alive()) continue;
             RectTransform* rt = g->rectTransform();
-            if (!rt || !rt->ContainsScreenPoint(p)) continue;
+            if (!rt || !rt->ContainsScreenPoint(p) || !g->ReceivesPointers()) continue;
             hits.push_back({go, ui::FindCanvas(go)->sortingCanvas()->sortingOrder, index});
             break;
         }
@@ -59,12 +125,9 @@ void EventSystem::FileGraphics() {
         int index;
     };
     std::vector<Hit> all;
-    int index = 0;
-    world_->ForEachObject([&](GameObject* go) {
-        ++index;
-        if (!go->activeInHierarchy()) return;
-        for (Graphic* g : go->GetComponents<Graphic>())
-            if (g->ReceivesPointers() && g->rectTransform())
+    ForEachUiObject([&](GameObject* go, int index) {
+        for (const auto& c : go->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->alive() && g->ReceivesPointers() && g->rectTransform())
                 all.push_back({go, g, ui::FindCanvas(go)->sortingCanvas()->sortingOrder, index});
     });
     std::stable_sort(all.begin(), all.end(), [](const Hit& a, const Hit& b) {
@@ -99,8 +162,9 @@ GameObject* EventSystem::RaycastFiled(Vector2 p) const {
         const Candidate& c = candidates_[static_cast<size_t>(at)];
         GameObject* go = c.object.get();
         auto* g = static_cast<Graphic*>(c.graphic.get());
-        if (!go || !g || !go->activeInHierarchy() || !g->ReceivesPointers()) continue;
-        if (RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(p)) return go;
+        if (!go || !g || !go->activeInHierarchy()) continue;
+        // The cheaper test first: the point, then whether it takes pointers now.
+        if (RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(p) && g->ReceivesPointers()) return go;
     }
     return nullptr;
 }

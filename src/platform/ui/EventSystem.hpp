@@ -6,10 +6,14 @@
 // release to what took the press, and a click follows when the release is over the same
 // handler and no other object took the drag. Pointers arrive through the InputQueue.
 //
+// Only graphics under a canvas take pointers, so raycasts walk the UI below the root canvases
+// (canvases sign up here as they wake), in hierarchy order, never the rest of the world.
+//
 // A press and a release rebuild the layouts and test every graphic. A drag does neither: it
 // keeps the layout of the press, and finds what is under the pointer (pointerCurrentRaycast)
 // among the graphics that the press found over that part of the screen, checked where they
 // are now, so its cost follows what lies under the pointer's path, not the whole UI.
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -20,6 +24,7 @@
 
 namespace platform {
 
+class Canvas;
 class World;
 
 class EventSystem {
@@ -55,6 +60,14 @@ public:
     // Clears the per-frame flags (the InputQueue calls it when a frame starts).
     void BeginFrame();
 
+    // A canvas woke (Canvas::Awake): raycasts look under it from now on.
+    void AddCanvas(Canvas* canvas);
+    // Every active object under the root canvases, in hierarchy order (scene by scene, as a
+    // walk of the whole world meets them); the root canvases that are scene roots first get
+    // `root`.
+    void ForEachActiveUiObject(const std::function<void(Canvas&)>& root,
+                               const std::function<void(GameObject*)>& fn) const;
+
     // The first object from `go` up whose active, enabled components implement T.
     template <typename T>
     static GameObject* GetEventHandler(GameObject* go) {
@@ -89,11 +102,16 @@ private:
         Ref<Component> graphic;
     };
     static constexpr int kCells = 16;
+    // Calls fn(object, index) for every active object under the root canvases, in the order
+    // (and with the rank) a walk of the whole world meets them.
+    template <typename F>
+    void ForEachUiObject(F&& fn) const;
     void FileGraphics();
     int CellOf(Vector2 p) const;
     GameObject* RaycastFiled(Vector2 p) const;
 
     World* world_;
+    mutable std::vector<Ref<Canvas>> canvases_;  // every canvas that woke, while it lives
     std::vector<Candidate> candidates_;
     std::vector<std::vector<int>> cells_;
     Vector2 cellSize_{1, 1};

@@ -1,6 +1,7 @@
 #include "platform/ui/Graphic.hpp"
 
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Transform.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
 
@@ -8,11 +9,42 @@ namespace platform {
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 
+// One walk up for what ui::FindCanvas, ui::RaycasterAllows and ui::GroupsAllowRaycasts each
+// look for (a drag asks this of every graphic under the pointer, every frame).
 bool Graphic::ReceivesPointers() const {
     if (!raycastTarget || !isActiveAndEnabled()) return false;
-    Canvas* canvas = ui::FindCanvas(gameObject());
-    if (!canvas || canvas->renderMode == RenderMode::WorldSpace) return false;
-    return ui::RaycasterAllows(gameObject()) && ui::GroupsAllowRaycasts(gameObject());
+    const Canvas* nearest = nullptr;
+    bool raycasterFound = false, raycasterOn = true;
+    bool groupsDone = false, groupsAllow = true;
+    for (const Transform* t = transform(); t; t = t->parent()) {
+        const Canvas* canvas = nullptr;
+        const GraphicRaycaster* raycaster = nullptr;
+        for (const auto& c : t->gameObject()->components()) {
+            Component* p = c.get();
+            if (!p->alive()) continue;
+            if (!canvas) canvas = dynamic_cast<const Canvas*>(p);
+            if (!raycaster && !raycasterFound) raycaster = dynamic_cast<const GraphicRaycaster*>(p);
+            if (groupsDone) continue;
+            // Groups in their order on the object, as far as one decides.
+            if (const auto* g = dynamic_cast<const CanvasGroup*>(p); g && g->enabled()) {
+                if (!g->blocksRaycasts) {
+                    groupsDone = true;
+                    groupsAllow = false;
+                } else if (g->ignoreParentGroups) {
+                    groupsDone = true;
+                }
+            }
+        }
+        if (!canvas) continue;
+        if (!canvas->enabled()) return false;  // a disabled canvas on the way up hides it all
+        if (!nearest) nearest = canvas;
+        if (!raycasterFound && raycaster) {
+            raycasterFound = true;
+            raycasterOn = raycaster->enabled();
+        }
+    }
+    if (!nearest || nearest->renderMode == RenderMode::WorldSpace) return false;
+    return raycasterOn && groupsAllow;
 }
 
 }  // namespace platform

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/LayoutGroup.hpp"
 
 namespace platform {
@@ -41,13 +41,14 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
     Apply(groups);
 }
 
+// Layouts live under canvases: the walk covers the UI, not the whole world.
 void LayoutRebuilder::RebuildAll(World& world) {
     std::vector<LayoutGroup*> groups;
-    for (Scene* s : world.scenes().AllScenes())
-        for (GameObject* root : s->GetRootGameObjects()) {
-            if (auto* canvas = root->GetComponent<Canvas>()) canvas->SyncToScreen();
-            Collect(root, groups);
-        }
+    world.Get<EventSystem>().ForEachActiveUiObject([](Canvas& canvas) { canvas.SyncToScreen(); },
+                                                   [&](GameObject* go) {
+                                                       for (auto* g : go->GetComponents<LayoutGroup>())
+                                                           if (g->enabled()) groups.push_back(g);
+                                                   });
     Apply(groups);
 }
 

@@ -274,3 +274,74 @@ TEST_F(NavMeshTest, CalculatePathTurnsRoundTheWallAndEndsAtTheReachablePoint) {
     ASSERT_TRUE(NavMesh::CalculatePath({-5, 0, 0}, {25, 0, 0}, corners));
     EXPECT_LE(corners.back().x, 10.1f);
 }
+
+// The crowd starts with a few slots and makes room as agents come, up to the build's
+// maxAgents: every agent stays on the mesh with its destination, the walk goes on, and one
+// past the limit is left out.
+TEST(NavCrowdTest, CrowdMakesRoomUpToItsLimit) {
+    World w;
+    NavMeshGeometry g;
+    g.AddFloor(-20, -20, 20, 20);
+    NavMeshBuildSettings settings;
+    settings.maxAgents = 70;
+    ASSERT_TRUE(NavMesh::Build(g, settings));
+    std::vector<NavMeshAgent*> agents;
+    for (int i = 0; i < 71; ++i) {
+        GameObject* go = w.CreateObject("a");
+        go->transform()->SetPosition({-18.0f + static_cast<float>(i % 10) * 2, 0, -18.0f + static_cast<float>(i / 10) * 2});
+        agents.push_back(go->AddComponent<NavMeshAgent>());
+        if (i < 70) {
+            ASSERT_TRUE(agents.back()->SetDestination({agents.back()->transform()->position().x, 0, 18})) << "agent " << i;
+        }
+        if (i == 20) w.Step(kFrame);  // the first ones are on their way when the crowd grows
+    }
+    EXPECT_FALSE(agents.back()->isOnNavMesh()) << "one past maxAgents";
+    for (int i = 0; i < 30; ++i) w.Step(kFrame);
+    for (int i = 0; i < 70; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(agents[static_cast<size_t>(i)]->isOnNavMesh());
+        EXPECT_TRUE(agents[static_cast<size_t>(i)]->hasPath());
+        EXPECT_NEAR(agents[static_cast<size_t>(i)]->destination().z, 18.0f, 0.6f);
+        EXPECT_GT(agents[static_cast<size_t>(i)]->transform()->position().z, -18.0f + static_cast<float>(i / 10) * 2 + 0.5f);
+    }
+}
+
+// A query asked again gives the same answer, and a new answer once the mesh changes there.
+TEST_F(NavMeshTest, RepeatedQueriesFollowTheMesh) {
+    NavMeshHit first, again;
+    ASSERT_TRUE(NavMesh::SampleClearPosition({5, 0, 8}, 1.0f, first));
+    ASSERT_TRUE(NavMesh::SampleClearPosition({5, 0, 8}, 1.0f, again));
+    EXPECT_EQ(first.position, again.position);
+    NavMeshAgent* a = Agent({-5, 0, 8});
+    ASSERT_TRUE(a->SetDestination({5, 0, 8}));
+    EXPECT_NEAR(a->destination().x, 5.0f, 0.2f);
+
+    GameObject* go = w.CreateObject("rock");
+    go->transform()->SetPosition({5, 1, 8});
+    go->AddComponent<NavMeshObstacle>()->SetSize({4, 2, 4});  // covers the point
+    NavMeshHit moved;
+    ASSERT_TRUE(NavMesh::SampleClearPosition({5, 0, 8}, 1.0f, moved));
+    EXPECT_GT(math::Distance(moved.position, first.position), 1.5f) << "off the rock now";
+    ASSERT_TRUE(a->SetDestination({5, 0, 8}));
+    EXPECT_GT(math::Distance(a->destination(), Vector3(5, 0, 8)), 1.5f);
+}
+
+// A level of many tiles (its tiles rasterized on several threads) builds the same mesh each
+// time: paths across it match corner for corner and go round its walls.
+TEST(NavBuildTest, ABigLevelBuildsTheSameMeshEachTime) {
+    auto corners = [] {
+        World w;
+        NavMeshGeometry g;
+        g.AddFloor(-5, -20, 300, 20);
+        for (int i = 1; i < 10; ++i)  // walls across the level, open at alternate ends
+            g.AddBox({static_cast<float>(i) * 30, 1, (i % 2 ? 4.0f : -4.0f)}, {1, 2, 32});
+        EXPECT_TRUE(NavMesh::Build(g));
+        std::vector<Vector3> path;
+        EXPECT_TRUE(NavMesh::CalculatePath({0, 0, 0}, {295, 0, 0}, path));
+        return path;
+    };
+    const std::vector<Vector3> first = corners(), second = corners();
+    ASSERT_EQ(first, second);
+    ASSERT_GE(first.size(), 10u) << "a turn round each wall";
+    EXPECT_NEAR(first.back().x, 295.0f, 0.2f);
+}

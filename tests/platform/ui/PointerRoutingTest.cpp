@@ -6,6 +6,7 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/InputQueue.hpp"
 #include "platform/ui/PointerEventData.hpp"
@@ -236,4 +237,41 @@ TEST(PointerRouting, ADragSeesWhatIsUnderThePointerNow) {
     q.PointerUp({1000, 960});
     s.world.Step(1.0f / 60);
     EXPECT_EQ(tracker->seen, (std::vector<std::string>{"Icon10", "Pad", "Pad", "Pad", "Icon19", "Pad"}));
+}
+
+// Raycasts look under the canvases only, yet rank as a walk of the whole world would: of one
+// sorting order, later in the hierarchy is on top, wherever the canvas sits (a root, under a
+// plain object, moved under another canvas after it woke), and each graphic counts once.
+TEST(PointerRouting, RaycastsRankEveryCanvasInHierarchyOrder) {
+    UiScene s;
+    s.AddButton("Back", s.root(), {0, 0});
+    Canvas* moved = UiFactory::CreateCanvas(s.world, "Moved", 1080, 1920);
+    s.AddButton("MovedBtn", moved->transform(), {0, 0});
+    Canvas* held = UiFactory::CreateCanvas(s.world, "Held", 1080, 1920);  // woke before Later
+    Canvas* later = UiFactory::CreateCanvas(s.world, "Later", 1080, 1920);
+    s.AddButton("LaterBtn", later->transform(), {0, 0});
+    GameObject* holder = s.world.CreateObject("Holder");  // yet it ends up last
+    held->transform()->SetParent(holder->transform());
+    s.AddButton("HeldBtn", held->transform(), {0, 0});
+    GameObject* plain = UiFactory::CreateObject(s.world, "NoCanvas", nullptr, {{0, 0}, {400, 400}});
+    plain->AddComponent<Image>();  // outside every canvas: never hit
+    moved->transform()->SetParent(s.root());  // now nested in the first canvas, after Back
+    s.AddButton("Front", s.root(), {0, 0});
+
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (GameObject* go : s.world.Get<EventSystem>().RaycastAll({540, 960})) out.push_back(go->name());
+        return out;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"HeldBtn", "LaterBtn", "Front", "MovedBtn", "Back"}));
+    s.ui.Tap({540, 960});
+    EXPECT_EQ(s.clicks, std::vector<std::string>{"HeldBtn"});
+
+    holder->SetActive(false);
+    later->sortingOrder = -1;
+    EXPECT_EQ(names(), (std::vector<std::string>{"Front", "MovedBtn", "Back", "LaterBtn"}));
+    s.world.Destroy(s.root()->Find("Front")->gameObject());
+    s.world.Step(1.0f / 60);
+    s.ui.Tap({540, 960});
+    EXPECT_EQ(s.clicks, (std::vector<std::string>{"HeldBtn", "MovedBtn"}));
 }
