@@ -722,8 +722,16 @@ void Enemy_Slime_Pattern_Gather::SetPreAttack() {
     }
 }
 
+// A dash sets the position directly; only an agent that is on keeps such a move on the walkable
+// area. Set-up leaves the agent off until the first IDLE, so a dash reached straight from PATROL
+// would otherwise run free and could end inside a building, where shots meet the wall first.
+void Enemy_Slime_Pattern_Gather::EnableNaviForDash() {
+    if (auto* navi = _navi.get(); navi && !navi->enabled()) navi->SetEnabled(true);
+}
+
 void Enemy_Slime_Pattern_Gather::AttackDash_Content() {
     if (auto* body = _scrEnemyBody.get()) body->ResetCol();
+    EnableNaviForDash();
     AttackMeleeStop_Content();
 }
 
@@ -750,6 +758,7 @@ void Enemy_Slime_Pattern_Gather::AttackDashThrough_Content() {
     if (auto* a = _anim.get(); a && a->HasParameter("fAttackSpeed03"))
         a->SetFloat("fAttackSpeed03", _clCurrentAttackData._fAttackSpeed);
     _fDelayTime = _fMoveDistance;
+    EnableNaviForDash();
     AttackMeleeStop_Content();
 }
 
