@@ -10,6 +10,7 @@
 #include "abilities/RelicManager.hpp"
 #include "abilities/SkillManager.hpp"
 #include "battle/BulletManager.hpp"
+#include "battle/CameraMovement.hpp"
 #include "battle/CharacterManager.hpp"
 #include "battle/CollisionManager.hpp"
 #include "battle/DropItem.hpp"
@@ -38,6 +39,8 @@
 #include "platform/nav/NavMesh.hpp"
 #include "platform/physics/Layers.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/InputQueue.hpp"
@@ -64,6 +67,7 @@ constexpr double kRelocate = 1.0;     // seconds of that move
 constexpr float kSpotDistance = 5.0f;  // metres from a target where a clear line to it is looked for
 constexpr int kSpotCount = 12;         // spots tried round it
 constexpr float kRangeUse = 0.85f;    // of the weapon's range, where the player stops to fire
+constexpr float kInView = 0.1f;       // of the screen's size, the margin of an enemy well in view
 constexpr float kTooClose = 1.3f;     // metres: closer than this an enemy is stepped back from
 constexpr float kSlimeHitRadius = 0.75f;  // a slime's hit sphere, the size kTooClose is set for
 constexpr float kDodgeReach = 4.0f;   // metres ahead of a projectile where a person steps aside
@@ -175,6 +179,31 @@ const char* RoomKind(int type) {
         case 3: return "boss";
         default: return "room";
     }
+}
+
+// Well inside the screen: an enemy at its edge leaves it as the camera settles.
+bool WellInView(platform::World& world, const Vector3& at) {
+    const qm::CameraMovement* rig = qm::CameraMovement::_this.get();
+    const platform::Camera* camera = rig ? rig->GetMainCamera() : nullptr;
+    if (!camera) return true;
+    const Vector3 p = camera->WorldToScreenPoint(at);
+    const auto& screen = world.Get<platform::Screen>();
+    const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
+    return p.z > 0 && p.x > w * kInView && p.x < w * (1 - kInView) && p.y > h * kInView && p.y < h * (1 - kInView);
+}
+
+// The skill prompt of the tutorial battle ends only at a skill kill, and the beam strikes only
+// what is on screen: with a full gauge there, the nearest enemy (the one the skill aims at) while
+// it is not well in view, to walk toward before casting.
+const qm::Enemy* SkillPromptWaitsFor(platform::World& world, const qm::Player& player) {
+    const qm::TutorialManager* tutorial = qm::TutorialManager::_this.get();
+    const qm::SkillManager* skill = qm::SkillManager::_this.get();
+    const qm::EnemyManager* enemies = qm::EnemyManager::_this.get();
+    if (!tutorial || tutorial->_eTutorialType != qm::TUTORIAL_TYPE::InGame_Skill_Fire || !skill ||
+        skill->_eSkillState != qm::SkillState::POSSIBLE || !enemies)
+        return nullptr;
+    const qm::Enemy* nearest = enemies->GetEnemy_NearestToTarget(player.GetMyTransform(), 0);
+    return nearest && !WellInView(world, nearest->transform()->position()) ? nearest : nullptr;
 }
 
 }  // namespace
@@ -414,6 +443,10 @@ bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& 
             flee = true;
             return true;
         }
+        if (const qm::Enemy* aim = SkillPromptWaitsFor(world, *player)) {
+            goal = aim->transform()->position();
+            return true;
+        }
         // The weapon aims only while the player stands: stand where an enemy is in its range
         // with nothing in the way (the weapon aims through buildings, its shots stop at them),
         // else walk toward the nearest enemy, round what is in the way.
@@ -510,7 +543,7 @@ void AutoPlayer::Battle(platform::World& world, qm::StageManager& stage) {
                               (tutorial && tutorial->_eTutorialType == qm::TUTORIAL_TYPE::InGame_Skill_Fire);
     if (const qm::SkillManager* skill = qm::SkillManager::_this.get();
         skillAllowed && skill && skill->_eSkillState == qm::SkillState::POSSIBLE && stage._bStageStart &&
-        qm::EnemyManager::_this && qm::EnemyManager::_this->IsEnemyInTheMap()) {
+        qm::EnemyManager::_this && qm::EnemyManager::_this->IsEnemyInTheMap() && !SkillPromptWaitsFor(world, *player)) {
         Trace(world, "skill cast (Space)");
         world.Get<platform::InputQueue>().PressKey(platform::KeyCode::Space);
     }
