@@ -181,6 +181,31 @@ const char* RoomKind(int type) {
     }
 }
 
+// Shots on it land nothing: invincible or turned to stone.
+bool Unhittable(const qm::Enemy& e) {
+    return e.IsSpecialState(qm::EnemySpecialState::INVINCIBLE) || e.IsSpecialState(qm::EnemySpecialState::STONE);
+}
+
+// The enemy whose targeting point the weapon aims at.
+const qm::Enemy* AimedAt(const qm::EnemyManager& enemies, const platform::GameObject* target) {
+    if (!target) return nullptr;
+    for (qm::Enemy* e : enemies.GetEnemyList_Enable())
+        if (const platform::Transform* t = e->GetTargetingTrans(); t && t->gameObject() == target) return e;
+    return nullptr;
+}
+
+// The nearest enemy the shots can hurt, if any.
+const qm::Enemy* NearestHittable(const qm::EnemyManager& enemies, const Vector3& at) {
+    const qm::Enemy* best = nullptr;
+    float bestD = 0;
+    for (qm::Enemy* e : enemies.GetEnemyList_Enable()) {
+        if (Unhittable(*e)) continue;
+        const float d = FlatDistance(at, e->transform()->position());
+        if (!best || d < bestD) best = e, bestD = d;
+    }
+    return best;
+}
+
 // Well inside the screen: an enemy at its edge leaves it as the camera settles.
 bool WellInView(platform::World& world, const Vector3& at) {
     const qm::CameraMovement* rig = qm::CameraMovement::_this.get();
@@ -436,6 +461,16 @@ bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& 
         // An enemy at arm's length: the shots would start past it. Step back from it.
         const qm::Enemy* close = enemies->GetEnemy_NearestToTarget(at, kTooClose);
         if (!close) close = BigEnemyTooClose(*enemies, at);
+        // The weapon aims at the nearest enemy, hittable or not: an invincible one on the player's
+        // heels is outpaced by nothing, so the player makes for the nearest one it can hurt.
+        const qm::Enemy* aimed = AimedAt(*enemies, target);
+        const qm::Enemy* prey = (aimed && Unhittable(*aimed)) || (close && Unhittable(*close))
+                                    ? NearestHittable(*enemies, at)
+                                    : nullptr;
+        if (prey && (!close || Unhittable(*close))) {
+            goal = prey->transform()->position();
+            return true;
+        }
         if (close) {
             const Vector3 d = Flat(at - close->transform()->position());
             const float len = glm::length(d);
