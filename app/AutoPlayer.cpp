@@ -10,6 +10,7 @@
 #include "abilities/RelicManager.hpp"
 #include "abilities/SkillManager.hpp"
 #include "battle/BulletManager.hpp"
+#include "battle/CameraMovement.hpp"
 #include "battle/CharacterManager.hpp"
 #include "battle/CollisionManager.hpp"
 #include "battle/DropItem.hpp"
@@ -39,6 +40,8 @@
 #include "platform/nav/NavMesh.hpp"
 #include "platform/physics/Layers.hpp"
 #include "platform/physics/Physics.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/Screen.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/InputQueue.hpp"
@@ -65,6 +68,7 @@ constexpr double kRelocate = 1.0;     // seconds of that move
 constexpr float kSpotDistance = 5.0f;  // metres from a target where a clear line to it is looked for
 constexpr int kSpotCount = 12;         // spots tried round it
 constexpr float kRangeUse = 0.85f;    // of the weapon's range, where the player stops to fire
+constexpr float kInView = 0.1f;       // of the screen's size, the margin of an enemy well in view
 constexpr float kTooClose = 1.3f;     // metres: closer than this an enemy is stepped back from
 constexpr float kSlimeHitRadius = 0.75f;  // a slime's hit sphere, the size kTooClose is set for
 constexpr float kDodgeReach = 4.0f;   // metres ahead of a projectile where a person steps aside
@@ -176,6 +180,56 @@ const char* RoomKind(int type) {
         case 3: return "boss";
         default: return "room";
     }
+}
+
+// Shots on it land nothing: invincible or turned to stone.
+bool Unhittable(const qm::Enemy& e) {
+    return e.IsSpecialState(qm::EnemySpecialState::INVINCIBLE) || e.IsSpecialState(qm::EnemySpecialState::STONE);
+}
+
+// The enemy whose targeting point the weapon aims at.
+const qm::Enemy* AimedAt(const qm::EnemyManager& enemies, const platform::GameObject* target) {
+    if (!target) return nullptr;
+    for (qm::Enemy* e : enemies.GetEnemyList_Enable())
+        if (const platform::Transform* t = e->GetTargetingTrans(); t && t->gameObject() == target) return e;
+    return nullptr;
+}
+
+// The nearest enemy the shots can hurt, if any.
+const qm::Enemy* NearestHittable(const qm::EnemyManager& enemies, const Vector3& at) {
+    const qm::Enemy* best = nullptr;
+    float bestD = 0;
+    for (qm::Enemy* e : enemies.GetEnemyList_Enable()) {
+        if (Unhittable(*e)) continue;
+        const float d = FlatDistance(at, e->transform()->position());
+        if (!best || d < bestD) best = e, bestD = d;
+    }
+    return best;
+}
+
+// Well inside the screen: an enemy at its edge leaves it as the camera settles.
+bool WellInView(platform::World& world, const Vector3& at) {
+    const qm::CameraMovement* rig = qm::CameraMovement::_this.get();
+    const platform::Camera* camera = rig ? rig->GetMainCamera() : nullptr;
+    if (!camera) return true;
+    const Vector3 p = camera->WorldToScreenPoint(at);
+    const auto& screen = world.Get<platform::Screen>();
+    const float w = static_cast<float>(screen.width()), h = static_cast<float>(screen.height());
+    return p.z > 0 && p.x > w * kInView && p.x < w * (1 - kInView) && p.y > h * kInView && p.y < h * (1 - kInView);
+}
+
+// The skill prompt of the tutorial battle ends only at a skill kill, and the beam strikes only
+// what is on screen: with a full gauge there, the nearest enemy (the one the skill aims at) while
+// it is not well in view, to walk toward before casting.
+const qm::Enemy* SkillPromptWaitsFor(platform::World& world, const qm::Player& player) {
+    const qm::TutorialManager* tutorial = qm::TutorialManager::_this.get();
+    const qm::SkillManager* skill = qm::SkillManager::_this.get();
+    const qm::EnemyManager* enemies = qm::EnemyManager::_this.get();
+    if (!tutorial || tutorial->_eTutorialType != qm::TUTORIAL_TYPE::InGame_Skill_Fire || !skill ||
+        skill->_eSkillState != qm::SkillState::POSSIBLE || !enemies)
+        return nullptr;
+    const qm::Enemy* nearest = enemies->GetEnemy_NearestToTarget(player.GetMyTransform(), 0);
+    return nearest && !WellInView(world, nearest->transform()->position()) ? nearest : nullptr;
 }
 
 }  // namespace
@@ -441,11 +495,25 @@ bool AutoPlayer::Goal(platform::World& world, qm::StageManager& stage, Vector3& 
         // An enemy at arm's length: the shots would start past it. Step back from it.
         const qm::Enemy* close = enemies->GetEnemy_NearestToTarget(at, kTooClose);
         if (!close) close = BigEnemyTooClose(*enemies, at);
+        // The weapon aims at the nearest enemy, hittable or not: an invincible one on the player's
+        // heels is outpaced by nothing, so the player makes for the nearest one it can hurt.
+        const qm::Enemy* aimed = AimedAt(*enemies, target);
+        const qm::Enemy* prey = (aimed && Unhittable(*aimed)) || (close && Unhittable(*close))
+                                    ? NearestHittable(*enemies, at)
+                                    : nullptr;
+        if (prey && (!close || Unhittable(*close))) {
+            goal = prey->transform()->position();
+            return true;
+        }
         if (close) {
             const Vector3 d = Flat(at - close->transform()->position());
             const float len = glm::length(d);
             goal = at + (len > 0.01f ? d / len : Vector3(1, 0, 0)) * 2.0f;
             flee = true;
+            return true;
+        }
+        if (const qm::Enemy* aim = SkillPromptWaitsFor(world, *player)) {
+            goal = aim->transform()->position();
             return true;
         }
         // The weapon aims only while the player stands: stand where an enemy is in its range
@@ -544,7 +612,7 @@ void AutoPlayer::Battle(platform::World& world, qm::StageManager& stage) {
                               (tutorial && tutorial->_eTutorialType == qm::TUTORIAL_TYPE::InGame_Skill_Fire);
     if (const qm::SkillManager* skill = qm::SkillManager::_this.get();
         skillAllowed && skill && skill->_eSkillState == qm::SkillState::POSSIBLE && stage._bStageStart &&
-        qm::EnemyManager::_this && qm::EnemyManager::_this->IsEnemyInTheMap()) {
+        qm::EnemyManager::_this && qm::EnemyManager::_this->IsEnemyInTheMap() && !SkillPromptWaitsFor(world, *player)) {
         Trace(world, "skill cast (Space)");
         world.Get<platform::InputQueue>().PressKey(platform::KeyCode::Space);
     }

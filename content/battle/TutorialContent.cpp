@@ -39,7 +39,8 @@ platform::GameObject* Mark(platform::World& w, const char* name, platform::Trans
 void BuildCanvas(platform::World& w, qm::TutorialManager& t, void (qm::TutorialManager::*skip)()) {
     platform::Canvas* canvas = UiFactory::CreateCanvas(w, "TutorialCanvas");
     canvas->sortingOrder = kTutorialCanvasOrder;
-    t._tutorialCanvaRaycaster = canvas->gameObject()->AddComponent<platform::GraphicRaycaster>();
+    // The canvas comes with its raycaster: the steps switch that one, so touches pass an action prompt.
+    t._tutorialCanvaRaycaster = canvas->gameObject()->GetComponent<platform::GraphicRaycaster>();
     platform::GameObject* box = UiFactory::CreateObject(w, "PopupTutorial", canvas->transform(), UiFactory::Stretch());
     auto* popup = box->AddComponent<qm::PopupTutorial>();
     platform::Button* tap = UiFactory::CreateButton(w, "BtnSkip", box->transform(), UiFactory::Stretch(), "");

@@ -23,6 +23,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Random.hpp"
 #include "platform/core/World.hpp"
+#include "platform/nav/NavMesh.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
 #include "platform/render/Renderer.hpp"
 
@@ -37,6 +38,14 @@ namespace {
 float Dt() { return platform::Time::deltaTime(); }
 
 Vector3 Flat(const Vector3& v) { return {v.x, 0, v.z}; }
+
+// On the navigation mesh (an enemy off it, or a room without one, dashes freely).
+bool OverWalkableArea(const Vector3& at) {
+    platform::NavMeshHit hit;
+    if (!platform::NavMesh::SamplePosition(at, hit, 1.0f)) return false;
+    const float dx = hit.position.x - at.x, dz = hit.position.z - at.z;
+    return dx * dx + dz * dz < 0.01f;
+}
 
 }  // namespace
 
@@ -826,6 +835,25 @@ void Enemy_Slime_Pattern_Gather::SetAttack() {
     }
 }
 
+// A dash sets the position directly. An agent that is on keeps such a move on the walkable area;
+// set-up leaves the agent off until the first IDLE, so a dash reached straight from PATROL ends
+// at the edge of the area instead: run on, it could stop inside a building, where every shot of
+// the player meets the wall first.
+bool Enemy_Slime_Pattern_Gather::DashStep(float step) {
+    platform::Transform* t = transform();
+    const Vector3 from = t->position();
+    const Vector3 to = from + t->forward() * step;
+    if (auto* navi = _navi.get(); !navi || !navi->enabled()) {
+        platform::NavMeshHit edge;
+        if (OverWalkableArea(from) && platform::NavMesh::Raycast(from, to, edge)) {
+            t->SetPosition({edge.position.x, from.y, edge.position.z});
+            return false;
+        }
+    }
+    t->SetPosition(to);
+    return true;
+}
+
 void Enemy_Slime_Pattern_Gather::Attack() {
     if (IsDead()) return;
     const float dt = Dt();
@@ -834,15 +862,13 @@ void Enemy_Slime_Pattern_Gather::Attack() {
         case T::DASH:
         case T::DASH_MELEE: {
             const float step = _clCurrentAttackData._fAttackSpeed * dt * _fSpeedCoe;
-            t->SetPosition(t->position() + t->forward() * step);
-            _fMoveDistance -= step;
+            _fMoveDistance = DashStep(step) ? _fMoveDistance - step : 0;
             if (_fMoveDistance <= 0) IteratorCheck();
             break;
         }
         case T::DASH_THROUGH: {
             const float step = _clCurrentAttackData._fAttackSpeed * dt * _fSpeedCoe;
-            t->SetPosition(t->position() + t->forward() * step);
-            _fDelayTime -= step;
+            _fDelayTime = DashStep(step) ? _fDelayTime - step : 0;
             if (_fDelayTime <= 0) IteratorCheck();
             break;
         }

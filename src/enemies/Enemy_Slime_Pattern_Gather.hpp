@@ -140,6 +140,8 @@ protected:
     platform::Vector3 FlatTarget() const;  // the target at the enemy's own height
     platform::Vector3 RandomOffsetAroundTarget() const;
     void RandomLeg();
+    // One step of a dash along the forward; false when it stopped at the edge of the walkable area.
+    bool DashStep(float step);
     void Launch(Bullet_Enemy_Parent* bullet, const platform::Vector3& pos, const platform::Vector3& dir,
                 const platform::Vector3& target);
     static platform::Routine IEWaitStageStart(platform::Ref<Enemy_Slime_Pattern_Gather> self, int life);

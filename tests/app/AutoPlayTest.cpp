@@ -84,8 +84,9 @@ void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
 // The stage tables' mode of a chapter walk: 1 normal, 2 hell.
 int TableMode(const ModeCase& c) { return c.hell ? 2 : 1; }
 
-// Chapter 1 is the golden run; the others are walks of their own.
-const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 29000};
+// Chapter 1 is the golden run; the others are walks of their own. Its last boss room lasts longer
+// since the invincible zombies keep to the walkable area and stay on the player's heels.
+const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 31500};
 const ModeCase kChapters[] = {
     {"chapter2", "GAME_SCENE", 2, false, "", 38000},
     {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 52500},
@@ -140,7 +141,7 @@ TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
         at = run.trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
-    EXPECT_EQ(run.result.traceHash, 0x9e5b50750ad447d2u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0xac69e36009582d43u) << "the game changed: if on purpose, pin the new hash";
 }
 
 class AutoPlayChapter : public ::testing::TestWithParam<ModeCase> {};

@@ -15,6 +15,8 @@
 #include "battle_ui/TutorialManager.hpp"
 #include "content/battle/TutorialContent.hpp"
 #include "platform/core/World.hpp"
+#include "platform/render/Screen.hpp"
+#include "platform/ui/EventSystem.hpp"
 #include "progress/AccountTestSupport.hpp"
 #include "progress/SaveGameData.hpp"
 
@@ -55,6 +57,13 @@ class TutorialTest : public AccountTest {
         return n;
     }
     bool Done(T type) const { return account->IsTutorial(type); }
+    // What a touch at the screen's centre reaches ("" when no control takes it).
+    std::string Touched() const {
+        const auto& screen = world->Get<platform::Screen>();
+        const platform::GameObject* go = world->Get<platform::EventSystem>().Raycast(
+            {static_cast<float>(screen.width()) / 2, static_cast<float>(screen.height()) / 2});
+        return go ? go->name() : "";
+    }
 };
 
 TEST_F(TutorialTest, TapsWithinTheFirstSecondDoNothingAndATopStepGoesOnInTheBottomBox) {
@@ -88,12 +97,15 @@ TEST_F(TutorialTest, TheSkillPromptFollowsTheGaugeLeavesTouchesToTheGameAndEndsO
     skill->_fGageRatio = 1;  // a full gauge, as the skill's own routine shows it
     t->StartBattleTutorial(T::InGame_Skill, 0);
     Step(65);
+    EXPECT_EQ(Touched(), "BtnSkip") << "a step's text takes every touch";
     t->BtnSkip();
     ASSERT_FALSE(t->_bPlay);
     Step(2);
     EXPECT_EQ(t->_eTutorialType, T::InGame_Skill_Fire);
     EXPECT_TRUE(CanvasShown());
     EXPECT_FALSE(t->_tutorialCanvaRaycaster->enabled()) << "the prompt lets touches through";
+    // The stick and the skill button stay in reach: a missed skill must not lock the step.
+    EXPECT_EQ(Touched(), "") << "the prompt's box takes the touches meant for the game";
     EXPECT_TRUE(box->_goAction->activeSelf());
     EXPECT_EQ(box->_txtAction->text(), "fire");
     skill->_fGage = 0, skill->_fGageRatio = 0;  // fired

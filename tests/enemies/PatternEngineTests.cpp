@@ -13,6 +13,9 @@
 #include "enemy_projectiles/Bullet_Warning.hpp"
 #include "enemy_projectiles/WarningLineRenderer.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
+#include "platform/nav/NavMesh.hpp"
+#include "platform/nav/NavMeshAgent.hpp"
+#include "platform/nav/NavMeshGeometry.hpp"
 #include "platform/physics/Collider.hpp"
 #include <algorithm>
 
@@ -171,6 +174,38 @@ TEST_F(PatternEngineTest, ADashCoversTheAimDistancePlusTheOvershootAndIgnoresThe
     StepSeconds(0.1f);
     EXPECT_TRUE(slime->IsState(S::ATK01_END));
     EXPECT_NEAR(slime->transform()->position().z, 6.5f, 0.2f);
+}
+
+// The enemy manager places an enemy before its set-up, which leaves the agent off until the first
+// IDLE; a dash reached straight from PATROL must still stay on the walkable area. Run free, it
+// ended inside a building, where every shot of the player met the wall and the room never cleared.
+TEST_F(PatternEngineTest, AFirstDashFromPatrolStopsAtTheEdgeOfTheWalkableArea) {
+    platform::NavMeshGeometry room;
+    room.AddFloor(-10, -10, 10, 10);
+    room.AddBox({0, 1.5f, 4}, {2, 3, 2});  // a building from z 3 to 5 across the dash
+    ASSERT_TRUE(platform::NavMesh::Build(room));
+    content::enemies::SlimeSpec spec = content::enemies::MakeSlimeSpec(content::enemies::SlimeKind::DASH, 1001);
+    stages->_bStageStart = true;
+    player->transform()->SetPosition({0, 0, 2.5f});  // the aim plus the overshoot ends at z 4
+    qm::EnemyData row = Row();
+    row.Attack_Speed_1 = 10;
+    content::enemies::DummySpec body;
+    body.iEnemyNo = row.No;
+    auto* slime = content::enemies::BuildSlime(*world, nullptr, body, spec)
+                      ->GetComponent<qm::Enemy_Slime_Pattern_Gather>();
+    slime->InitNavi({0, 0, 0});  // in the enemy manager's order: placed, then set up
+    slime->Init(0, std::make_shared<qm::EnemyData>(row), player, [](qm::Enemy*) {}, [](qm::Enemy*) {});
+    ASSERT_FALSE(slime->_navi->enabled()) << "set-up leaves the agent off";
+    StepSeconds(0.45f);
+    ASSERT_TRUE(slime->IsState(S::PRE_ATK01)) << "straight from PATROL";
+    for (int i = 0; i < 120 && !slime->IsState(S::ATK01_END); ++i) Steps(1);
+    ASSERT_TRUE(slime->IsState(S::ATK01_END));
+    const platform::Vector3 at = slime->transform()->position();
+    EXPECT_GT(at.z, 1.5f) << "the dash ran toward the player";
+    EXPECT_LT(at.z, 3.0f) << "short of the building";
+    platform::NavMeshHit hit;
+    ASSERT_TRUE(platform::NavMesh::SamplePosition(at, hit, 1.0f));
+    EXPECT_LT(platform::math::Distance(hit.position, at), 0.25f) << "within a dash step (1/6) of the walkable area";
 }
 
 TEST_F(PatternEngineTest, FrozenPatrolNeitherReplansNorAdvancesAndIdleKeepsItsHold) {
