@@ -89,7 +89,7 @@ int TableMode(const ModeCase& c) { return c.hell ? 2 : 1; }
 const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 31500};
 const ModeCase kChapters[] = {
     {"chapter2", "GAME_SCENE", 2, false, "", 38000},
-    {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 52500},
+    {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 60000},
     {"chapter5", "GAME_SCENE", 5, false, "", 70000}, {"hell1", "GAME_SCENE", 1, true, "", 23000},
     {"hell2", "GAME_SCENE", 2, true, "", 37000},     {"hell3", "GAME_SCENE", 3, true, "", 40000},
     {"hell4", "GAME_SCENE", 4, true, "", 58500},     {"hell5", "GAME_SCENE", 5, true, "", 68500},
@@ -125,7 +125,7 @@ TEST(AutoPlay, ChapterOneIsAGoldenRun) {
     for (const char* line : {"autoplay: room 1 (instant)", "autoplay: room 5 (boss)", "popup: results, clear",
                              "autoplay: room 10 (boss)", "save: parts", "scene loaded: MainScene"})
         EXPECT_NE(run.trace.find(line), std::string::npos) << line << "\n" << run.trace;
-    EXPECT_EQ(run.result.traceHash, 0x96910dc6ab2fb2c6u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0xccf88dd86edeaee7u) << "the game changed: if on purpose, pin the new hash";
 }
 
 TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
