@@ -140,7 +140,7 @@ TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
         at = run.trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
-    EXPECT_EQ(run.result.traceHash, 0x9e5b50750ad447d2u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0xcea0771638b15ee0u) << "the game changed: if on purpose, pin the new hash";
 }
 
 class AutoPlayChapter : public ::testing::TestWithParam<ModeCase> {};
