@@ -160,9 +160,13 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.eKind = K::LASER;
             s.strName = "Enemy_Slime_Laser";
             s.strController = "Animation/Enemy_Slime_Laser";
+            // ATK03 lays a pair out along the room's axes and sweeps it [1] degrees in [2] seconds
+            // toward the player's side (within its 1.6 s clip).
             s.listPattern = {straight, Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kBulletLaser, kStraight), 4, 360)}),
                              wander,
                              Entry(P::ATK02, T::FIRE_ROTATION, {0, 60}, {Shot(Pick(w, kBulletLaser, kStraight), 2, 360)}),
+                             wander,
+                             Entry(P::ATK03, T::FIRE, {0, 90, 1.2f}, {Shot(Pick(w, kBulletLaser, kStraight), 2, 360)}),
                              idle};
             s.iFireEvents = 1;
             break;
@@ -291,12 +295,12 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             s.strName = "Enemy_Slime_Laser_Giant2";
             s.strController = "Animation/Enemy_Slime_Laser_Giant2";
             // The big laser is the ring, thrown at the room's centre; its second attack lays out
-            // and fires the laser group on its muzzle.
+            // and fires the laser group on its muzzle, its third a fan of three lasers.
             s.listPattern = {straight,
                              Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kGiantLaserRingNo, kSlow))}),
                              Entry(P::ATK02, T::FIRE, {}, {Shot(Pick(w, kGiantLaserNo, kStraight))}),
                              idle,
-                             Entry(P::ATK03, T::FIRE, {}, {Shot(kStraight, 3, 360)}),
+                             Entry(P::ATK03, T::FIRE, {}, {Shot(Pick(w, kBulletLaser, kStraight), 3, 360)}),
                              idle};
             s.iFireEvents = 1;
             break;

@@ -208,6 +208,9 @@ GameObject* BuildLaserShot(World& w, Transform* parent) {
     // Laid out and warned on the muzzle before an attack, fired at its start: the beam holds for
     // the length of a turning attack, then the laser goes back to its pool.
     qm::Bullet_Enemy_Parent* b = Laser(w, parent, EnemyBulletTemplateName(kBulletLaser), kBulletLaser, 0.05f, 1.9f);
+    // It hangs on its owner's muzzle: the owner's death puts it out, rather than leaving it lit
+    // under a body that goes back to its pool.
+    b->_bFollowParentEnemy = true;
     b->gameObject()->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = 3;
     return b->gameObject();
 }

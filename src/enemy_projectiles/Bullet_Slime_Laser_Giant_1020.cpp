@@ -5,6 +5,7 @@
 #include "enemies/Enemy.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
 #include "enemy_projectiles/Bullet_Rotation.hpp"
+#include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "platform/core/GameObject.hpp"
 
@@ -34,6 +35,15 @@ void Bullet_Slime_Laser_Giant_1020::Init() {
         r->Init();
         r->Stop();
     }
+}
+
+void Bullet_Slime_Laser_Giant_1020::SetInfo(const Vector3& pos, const Vector3& dir, const Vector3& target,
+                                            Enemy* owner, int power, float rotation, int fireIndex) {
+    Bullet_Enemy_Parent::SetInfo(pos, dir, target, owner, power, rotation, fireIndex);
+    // Watched where it stands (a ring hung on the muzzle already is).
+    if (owner && !_bFollowParentEnemy)
+        if (CoroutineManager* scheduler = CoroutineManager::_this.get())
+            scheduler->StartUpdateCoroutine(IEEnemyDeadCheck(), gameObject());
 }
 
 void Bullet_Slime_Laser_Giant_1020::BulletActionPlay(const Vector3& /*point*/) { SetWarning(); }

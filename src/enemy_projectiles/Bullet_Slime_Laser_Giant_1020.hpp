@@ -33,6 +33,10 @@ public:
     using Bullet_Enemy_Parent::BulletActionPlay;
     using Bullet_Enemy_Parent::SetWarning;
     void Init() override;
+    // The base's placement, and the ring ends with its owner: a giant may have an older ring
+    // still out when it dies, and a ring outliving it would keep cycling over an empty room.
+    void SetInfo(const platform::Vector3& pos, const platform::Vector3& dir, const platform::Vector3& target,
+                 Enemy* owner, int power, float rotation, int fireIndex) override;
     void BulletActionPlay(const platform::Vector3& point) override;
     void DisableActionWall() override;
     void SetWarning() override;

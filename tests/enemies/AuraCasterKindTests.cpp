@@ -2,6 +2,7 @@
 // own steps in a battle room, and every shipped template of these numbers spawned and killed.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "EnemyTestSupport.hpp"
 #include "battle/BulletDataManager.hpp"
@@ -439,6 +440,117 @@ TEST_F(AuraCasterTest, LaserSlimeFansAreBeamsThatComeOnWhenFired) {
     EXPECT_EQ(beamsOn(), 0) << "the beams go out";
     StepSeconds(0.5f);
     for (auto* b : lasers) EXPECT_FALSE(b->gameObject()->activeSelf()) << "back to the pool";
+}
+
+TEST_F(AuraCasterTest, LaserSweepTurnsItsPairTowardThePlayersSide) {
+    stages->_bStageStart = false;  // the test plays its events, not its script
+    auto* laser = Spawn<qm::Enemy_Slime_Laser>(1009, {0, 0, 0});
+    const auto sweep = std::find_if(laser->_listPattern.begin(), laser->_listPattern.end(),
+                                    [](const EnemyPatternData& e) { return e._ePattern == EnemyPattern::ATK03; });
+    ASSERT_NE(sweep, laser->_listPattern.end()) << "the shipped script has its sweep";
+    const float angle = sweep->_listValue[1], time = sweep->_listValue[2];
+    ASSERT_GT(angle, 0);
+    struct Case {
+        float playerX, side;
+    };
+    for (const Case c : {Case{4, 1}, Case{0, 1}, Case{-4, -1}}) {
+        SCOPED_TRACE(c.playerX);
+        laser->transform()->SetForward({0, 0, 1});
+        laser->transform()->Rotate(platform::math::kUp, 30, true);  // the pair is laid along the room, not the body
+        player->transform()->SetPosition(laser->transform()->TransformPoint({c.playerX, 0, 6}));
+        laser->_fSpeedCoe = 0.5f;  // the sweep keeps its own time
+        laser->_currentPattern = &*sweep;
+        laser->SetWarning_Laser34_Attack2(0);
+        std::vector<qm::Bullet_Enemy_Parent*> pair;
+        for (const auto& ref : laser->_lasers) pair.push_back(ref.get());
+        ASSERT_EQ(pair.size(), 2u);
+        EXPECT_EQ(Yaw(pair[0]->transform()->forward()), 0);
+        EXPECT_EQ(Yaw(pair[1]->transform()->forward()), 180);
+        laser->FireLaserLast();
+        EXPECT_TRUE(laser->_lasers.empty());
+        StepSeconds(time + 0.2f);
+        const float turned = c.side * angle;
+        EXPECT_NEAR(Yaw(laser->transform()->forward()), std::fmod(360 + 30 + turned, 360.0f), 2);
+        EXPECT_NEAR(Yaw(pair[0]->transform()->forward()), std::fmod(360 + turned, 360.0f), 2) << "swept with the body";
+        StepSeconds(3);
+    }
+}
+
+TEST_F(AuraCasterTest, LaserSweepPlaysThroughItsClips) {
+    auto* laser = Spawn<qm::Enemy_Slime_Laser>(1009, {0, 0, 4});
+    // The shipped sweep entry alone (the room has no floor to wander on): its clips lay the pair
+    // out and fire it.
+    const auto sweep = std::find_if(laser->_listPattern.begin(), laser->_listPattern.end(),
+                                    [](const EnemyPatternData& e) { return e._ePattern == EnemyPattern::ATK03; });
+    ASSERT_NE(sweep, laser->_listPattern.end());
+    laser->_listPattern = {Entry(EnemyPattern::PATROL, EnemyPatternType::STRAIGHT), *sweep,
+                           Entry(EnemyPattern::IDLE, EnemyPatternType::NONE)};
+    player->transform()->SetPosition({0, 0, 0});
+    bool swept = false;
+    for (int frame = 0; frame < 60 * 10 && !swept; ++frame) {
+        world->Step(kFrame);
+        // The engine runs every attack in the ATK01 states; the entry picks the clips.
+        if (laser->IsState(qm::EnemyState::ATK01) && laser->_currentPattern->_ePattern == EnemyPattern::ATK03)
+            for (auto* b : Active(ce::kBulletLaser))
+                if (auto* beam = dynamic_cast<qm::Bullet_Action_Laser*>(b->_scrBulletAction.get());
+                    beam && beam->gameObject()->activeInHierarchy() && beam->_colBomb->enabled())
+                    swept = true;
+    }
+    EXPECT_TRUE(swept) << "its third attack fires the laid-out pair";
+    for (const auto& w : warnings) EXPECT_EQ(w.find("no method"), std::string::npos) << w;
+}
+
+TEST_F(AuraCasterTest, ADyingLaserSlimeOrGiantPutsOutItsFiredBeams) {
+    stages->_bStageStart = false;
+    struct Case {
+        int enemy, entry, bullet;
+        size_t count;
+    };
+    for (const Case c : {Case{1009, 1, ce::kBulletLaser, 4}, Case{1009, 5, ce::kBulletLaser, 2},
+                         Case{2008, 2, ce::kBulletLaserGroup, 1}, Case{2008, 4, ce::kBulletLaser, 3}}) {
+        SCOPED_TRACE(c.enemy);
+        SCOPED_TRACE(c.entry);
+        auto* e = Spawn<qm::Enemy_Slime_Pattern_Gather>(c.enemy, {0, 0, 0});
+        e->_currentPattern = &e->_listPattern[static_cast<size_t>(c.entry)];
+        ASSERT_TRUE(e->_currentPattern->_ePattern == EnemyPattern::ATK01 ||
+                    e->_currentPattern->_ePattern == EnemyPattern::ATK02 ||
+                    e->_currentPattern->_ePattern == EnemyPattern::ATK03);
+        e->CallMethod("SetWarning", {0});
+        StepSeconds(0.5f);
+        e->CallMethod("FireLaser", {});
+        StepSeconds(0.2f);
+        const std::vector<qm::Bullet_Enemy_Parent*> fired = Active(c.bullet);
+        ASSERT_EQ(fired.size(), c.count) << "lit before the death";
+        Kill(e);
+        Steps(2);
+        EXPECT_TRUE(Active(c.bullet).empty()) << "the owner's death puts its beams out at once";
+        StepSeconds(2);
+        ASSERT_FALSE(e->gameObject()->activeSelf()) << "back in its pool";
+        for (auto* b : fired) EXPECT_FALSE(b->gameObject()->activeSelf()) << "free, not lit under a pooled body";
+    }
+    // A laser that outlives nobody still runs its own life: the next owner's fan is whole.
+    auto* again = Spawn<qm::Enemy_Slime_Laser>(1009, {0, 0, 0});
+    again->_currentPattern = &again->_listPattern[1];
+    again->SetWarning(0);
+    EXPECT_EQ(again->_lasers.size(), 4u);
+}
+
+TEST_F(AuraCasterTest, LaserGiantFightsItsWholeScriptAndTakesItsLasersAlong) {
+    auto* giant = Spawn<qm::Enemy_Slime_Laser_Giant2>(2008, {0, 0, 6});
+    player->transform()->SetPosition({0, 0, 0});
+    std::set<int> launched;
+    const std::vector<int> numbers{ce::kBulletLaserRing, ce::kBulletLaserGroup, ce::kBulletLaser};
+    for (int frame = 0; frame < 60 * 20; ++frame) {
+        world->Step(kFrame);
+        for (int no : numbers)
+            if (!Active(no).empty()) launched.insert(no);
+    }
+    EXPECT_EQ(launched, std::set<int>(numbers.begin(), numbers.end())) << "ring, group and fan, each from its attack";
+    Kill(giant);
+    Steps(2);
+    for (int no : numbers) EXPECT_TRUE(Active(no).empty()) << no << " out with its owner";
+    StepSeconds(3);
+    EXPECT_FALSE(giant->gameObject()->activeSelf());
 }
 
 TEST_F(AuraCasterTest, LaserFansSpreadByTheirStep) {

@@ -250,6 +250,11 @@ TEST_F(SpecialProjectileTest, LaserRingOfOneDarkensAndRefiresItsOnlyLaser) {
     EXPECT_FALSE(ring->_listLaser[0]->gameObject()->activeSelf());
     Seconds(2.1f);
     EXPECT_TRUE(ring->_listLaser[0]->gameObject()->activeSelf());
+    EXPECT_EQ(ring->transform()->parent(), nullptr) << "it stands where it landed, not on the muzzle";
+    owner->_eEnemyState = qm::EnemyState::DEAD;
+    world->Step(kFrame);
+    EXPECT_FALSE(ring->gameObject()->activeSelf()) << "the ring ends with its owner";
+    EXPECT_FALSE(ring->_listLaser[0]->gameObject()->activeInHierarchy());
 }
 
 TEST_F(SpecialProjectileTest, LaserGroupHandsItsOwnerAndPowerToItsChildrenAndDiesWithTheOwner) {

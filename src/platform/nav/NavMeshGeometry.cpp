@@ -39,6 +39,7 @@ void NavMeshGeometry::AddBox(const Vector3& center, const Vector3& size, const Q
     std::vector<int> idx = {0, 4, 6, 0, 6, 2, 1, 3, 7, 1, 7, 5, 0, 1, 5, 0, 5, 4,
                             2, 6, 7, 2, 7, 3, 0, 2, 3, 0, 3, 1, 4, 5, 7, 4, 7, 6};
     AddTriangles(v, idx, walkable);
+    if (!walkable) solids_.push_back({center, size, rotation});
 }
 
 void NavMeshGeometry::AddFloor(float minX, float minZ, float maxX, float maxZ, float y) {

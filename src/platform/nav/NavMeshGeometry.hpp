@@ -13,7 +13,8 @@ public:
     // Triangles by vertex index, either winding. A walkable triangle is walkable where its
     // slope allows; a blocking one never is (its top does not become a walkable island).
     void AddTriangles(const std::vector<Vector3>& vertices, const std::vector<int>& indices, bool walkable = true);
-    // A solid box (full edge lengths `size`), turned by `rotation` about its centre.
+    // A solid box (full edge lengths `size`), turned by `rotation` about its centre. A blocking
+    // box is solid through: the floor it stands on is covered, however wide it is.
     void AddBox(const Vector3& center, const Vector3& size, const Quaternion& rotation = math::kIdentity,
                 bool walkable = false);
     // A flat walkable rectangle at height y, from (minX, minZ) to (maxX, maxZ).
@@ -23,6 +24,13 @@ public:
     const std::vector<float>& vertices() const { return vertices_; }  // x, y, z per vertex
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<bool>& walkable() const { return walkable_; }  // per triangle
+    struct SolidBox {
+        Vector3 center;
+        Vector3 size;
+        Quaternion rotation;
+    };
+    // The blocking boxes, whose insides the build fills (triangles alone only give their faces).
+    const std::vector<SolidBox>& solids() const { return solids_; }
     Vector3 boundsMin() const { return min_; }
     Vector3 boundsMax() const { return max_; }
 
@@ -31,6 +39,7 @@ private:
     std::vector<float> vertices_;
     std::vector<int> indices_;
     std::vector<bool> walkable_;
+    std::vector<SolidBox> solids_;
     Vector3 min_{0, 0, 0}, max_{0, 0, 0};
 };
 

@@ -242,7 +242,7 @@ struct NavMeshWorld::Impl {
         std::vector<TileLayers> built(static_cast<size_t>(tiles));
         const auto rasterize = [&](rcContext& context, TileInput& input, int i) {
             TileLayers& out = built[static_cast<size_t>(i)];
-            out.ok = RasterizeTile(context, verts, tris, areas, triBounds, input, bmin, bmax, i % tw, i / tw, out);
+            out.ok = RasterizeTile(context, verts, tris, areas, triBounds, g.solids(), input, bmin, bmax, i % tw, i / tw, out);
         };
         const int threads = std::clamp(tiles / kTilesPerThread, 1,
                                        std::min(kBuildThreads, static_cast<int>(std::thread::hardware_concurrency())));
@@ -327,6 +327,42 @@ struct NavMeshWorld::Impl {
         return false;
     }
 
+    // A box's faces leave the floor under a wide box walkable, roofed too high to matter: an
+    // island inside it. Each cell whose centre lies within a blocking box gets one blocking span
+    // from the box's bottom to its top, which swallows the floor there.
+    void FillSolids(rcContext& rc, const std::vector<NavMeshGeometry::SolidBox>& solids, const rcConfig& cfg,
+                    rcHeightfield& hf) {
+        for (const NavMeshGeometry::SolidBox& box : solids) {
+            const Vector3 h = box.size * 0.5f;
+            const Quaternion inverse = glm::inverse(box.rotation);
+            // The box's reach in the world: its corners turned.
+            Vector3 lo(1e30f), hi(-1e30f);
+            for (int i = 0; i < 8; ++i) {
+                const Vector3 c = box.center + box.rotation * Vector3((i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y,
+                                                                      (i & 4) ? h.z : -h.z);
+                lo = glm::min(lo, c);
+                hi = glm::max(hi, c);
+            }
+            const int x0 = std::max(0, static_cast<int>(std::floor((lo.x - cfg.bmin[0]) / cfg.cs)));
+            const int x1 = std::min(cfg.width - 1, static_cast<int>(std::floor((hi.x - cfg.bmin[0]) / cfg.cs)));
+            const int z0 = std::max(0, static_cast<int>(std::floor((lo.z - cfg.bmin[2]) / cfg.cs)));
+            const int z1 = std::min(cfg.height - 1, static_cast<int>(std::floor((hi.z - cfg.bmin[2]) / cfg.cs)));
+            const float spanLimit = static_cast<float>(RC_SPAN_MAX_HEIGHT);
+            const float ymin = std::clamp(std::floor((lo.y - cfg.bmin[1]) / cfg.ch), 0.0f, spanLimit);
+            const float ymax = std::clamp(std::ceil((hi.y - cfg.bmin[1]) / cfg.ch), 0.0f, spanLimit);
+            if (ymax <= ymin) continue;
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) {
+                    const Vector3 cell(cfg.bmin[0] + (static_cast<float>(x) + 0.5f) * cfg.cs, box.center.y,
+                                       cfg.bmin[2] + (static_cast<float>(z) + 0.5f) * cfg.cs);
+                    const Vector3 local = inverse * (cell - box.center);
+                    if (std::fabs(local.x) > h.x || std::fabs(local.z) > h.z) continue;
+                    rcAddSpan(&rc, hf, x, z, static_cast<unsigned short>(ymin), static_cast<unsigned short>(ymax),
+                              RC_NULL_AREA, cfg.walkableClimb);
+                }
+        }
+    }
+
     // The triangles of one tile, kept between tiles so the build allocates them once.
     struct TileInput {
         std::vector<int> tris;
@@ -342,6 +378,7 @@ struct NavMeshWorld::Impl {
 
     bool RasterizeTile(rcContext& rc, const std::vector<float>& verts, const std::vector<int>& tris,
                        const std::vector<unsigned char>& areas, const std::vector<float>& triBounds,
+                       const std::vector<NavMeshGeometry::SolidBox>& solids,
                        TileInput& input, const Vector3& bmin, const Vector3& bmax, int tx, int ty,
                        TileLayers& out) {
         const NavMeshBuildSettings& s = settings;
@@ -392,6 +429,7 @@ struct NavMeshWorld::Impl {
                   rcRasterizeTriangles(&rc, verts.data(), static_cast<int>(verts.size() / 3), input.tris.data(),
                                        input.areas.data(), static_cast<int>(input.areas.size()), *solid,
                                        cfg.walkableClimb);
+        if (ok) FillSolids(rc, solids, cfg, *solid);
         if (ok) {
             rcFilterLowHangingWalkableObstacles(&rc, cfg.walkableClimb, *solid);
             rcFilterLedgeSpans(&rc, cfg.walkableHeight, cfg.walkableClimb, *solid);

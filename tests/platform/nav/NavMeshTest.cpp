@@ -344,4 +344,26 @@ TEST(NavBuildTest, ABigLevelBuildsTheSameMeshEachTime) {
     ASSERT_EQ(first, second);
     ASSERT_GE(first.size(), 10u) << "a turn round each wall";
     EXPECT_NEAR(first.back().x, 295.0f, 0.2f);
+
+// A box wide enough to leave floor under its middle once the walkable area keeps the agent's
+// radius from its sides: the floor under it is covered, so no point inside it is walkable
+// and the nearest walkable point lies outside it, whether the box stands square or turned.
+TEST(NavSolidBoxTest, NoWalkableFloorInsideAWideBox) {
+    for (const float turn : {0.0f, 30.0f}) {
+        SCOPED_TRACE(testing::Message() << "turned " << turn);
+        World w;
+        NavMeshGeometry g;
+        g.AddFloor(-10, -10, 10, 10);
+        g.AddBox({5, 1.5f, -3}, {2, 3, 2}, math::AngleAxis(turn, math::kUp));
+        ASSERT_TRUE(NavMesh::Build(g));
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::Raycast({5, 1, -3}, {5, -4, -3}, hit)) << "no floor below the box's middle";
+        for (const Vector3 at : {Vector3(5, 0, -3), Vector3(5.6f, 1.6f, -2.5f)}) {
+            ASSERT_TRUE(NavMesh::SamplePosition(at, hit, 5.0f));
+            EXPECT_GE(math::Distance(Vector3(hit.position.x, 0, hit.position.z), Vector3(5, 0, -3)), 1.4f)
+                << "sampled from " << at.x << "," << at.z << " to " << hit.position.x << "," << hit.position.z;
+            ASSERT_TRUE(NavMesh::SampleClearPosition(at, 0.75f, hit));
+            EXPECT_GE(math::Distance(Vector3(hit.position.x, 0, hit.position.z), Vector3(5, 0, -3)), 1.4f);
+        }
+    }
 }
