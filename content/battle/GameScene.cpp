@@ -131,7 +131,7 @@ struct WalkLoadout {
     int talentLv;
 };
 constexpr WalkLoadout kWalkLoadouts[] = {
-    {qm::GameMode::NORMAL, 2, 2, 10, 10, 3},  {qm::GameMode::NORMAL, 3, 2, 20, 15, 5},
+    {qm::GameMode::NORMAL, 2, 2, 10, 10, 3},  {qm::GameMode::NORMAL, 3, 3, 25, 18, 6},
     {qm::GameMode::NORMAL, 4, 3, 30, 20, 8},  {qm::GameMode::NORMAL, 5, 4, 30, 25, 10},
     {qm::GameMode::HELL, 1, 4, 35, 30, 12},   {qm::GameMode::HELL, 2, 4, 40, 35, 14},
     {qm::GameMode::HELL, 3, 5, 45, 40, 16},   {qm::GameMode::HELL, 4, 5, 50, 45, 18},

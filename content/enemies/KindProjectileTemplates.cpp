@@ -261,14 +261,15 @@ GameObject* BuildLaserRing(World& w, Transform* parent) {
     b->_bulletData._fBulletSpeed = 1.5f;
     Body(w, root, b, 0);
     auto* spin = root->AddComponent<qm::Bullet_Rotation>();
-    spin->_fRotationSpeed = 30;
+    spin->_fRotationSpeed = 15;  // a beam passes a spot every 4 s: room to step across it
     spin->_bUseEnable = false;  // the ring resets and holds it itself until it fires
     b->_rotation = spin;
     b->_bulletPref = kLaserRingBeam;
     b->_iFireCount = 6;
     b->_fDelay = 1;
-    // The ring stands for a while, then goes back to its pool with its lasers.
-    root->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = 14;
+    // The ring stands for a while, then goes back to its pool with its lasers: gone before the
+    // giant's next cycle raises another (about 8.5 s), so one ring turns in the room at a time.
+    root->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = 8;
     return root;
 }
 

@@ -89,8 +89,8 @@ int TableMode(const ModeCase& c) { return c.hell ? 2 : 1; }
 const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 31500};
 const ModeCase kChapters[] = {
     {"chapter2", "GAME_SCENE", 2, false, "", 38000},
-    {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 60000},
-    {"chapter5", "GAME_SCENE", 5, false, "", 70000}, {"hell1", "GAME_SCENE", 1, true, "", 23000},
+    {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 66000},
+    {"chapter5", "GAME_SCENE", 5, false, "", 70000}, {"hell1", "GAME_SCENE", 1, true, "", 25000},
     {"hell2", "GAME_SCENE", 2, true, "", 37000},     {"hell3", "GAME_SCENE", 3, true, "", 40000},
     {"hell4", "GAME_SCENE", 4, true, "", 58500},     {"hell5", "GAME_SCENE", 5, true, "", 68500},
 };

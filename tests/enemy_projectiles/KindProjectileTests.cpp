@@ -21,6 +21,7 @@
 #include "enemy_projectiles/Bullet_Slime_Bomb_Giant_851.hpp"
 #include "enemy_projectiles/Bullet_Slime_Brick.hpp"
 #include "enemy_projectiles/Bullet_Slime_Cactus_Giant_592.hpp"
+#include "enemy_projectiles/Bullet_Disable_Timer.hpp"
 #include "enemy_projectiles/Bullet_Slime_Laser_Giant_1020.hpp"
 #include "enemy_projectiles/Bullet_Slime_Laser_Giant_341.hpp"
 #include "enemy_projectiles/Bullet_Slime_Orb.hpp"
@@ -182,6 +183,8 @@ TEST_F(SpecialProjectileTest, LaserRingRaisesFiresAndCyclesThreeDarkLasers) {
     ASSERT_NE(ring, nullptr);
     ring->_iFireCount = 3;
     ring->_fDelay = 0.5f;
+    // The cycles go on for as long as the carrier lives: longer than the template's life here.
+    if (auto* life = ring->GetComponent<qm::Bullet_Disable_Timer>()) life->SetEnabled(false);
     Launch(ring, {0, 0, 0}, {0, 0, 1}, {0, 0, 4});
     const int landed = [&] {
         for (int f = 0; f < 600; ++f) {

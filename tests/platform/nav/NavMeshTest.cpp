@@ -344,6 +344,7 @@ TEST(NavBuildTest, ABigLevelBuildsTheSameMeshEachTime) {
     ASSERT_EQ(first, second);
     ASSERT_GE(first.size(), 10u) << "a turn round each wall";
     EXPECT_NEAR(first.back().x, 295.0f, 0.2f);
+}
 
 // A box wide enough to leave floor under its middle once the walkable area keeps the agent's
 // radius from its sides: the floor under it is covered, so no point inside it is walkable
