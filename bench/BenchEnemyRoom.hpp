@@ -7,6 +7,8 @@
 #include "battle/EffectManager.hpp"
 #include "battle/ItemManager.hpp"
 #include "battle/ModeManager.hpp"
+#include "battle/Player.hpp"
+#include "battle/PlayerStat.hpp"
 #include "battle/Stage.hpp"
 #include "battle/StageManager.hpp"
 #include "battle/Stage_Centor.hpp"
@@ -52,6 +54,32 @@ inline qm::EnemyData SlimeRow(int no) {
     row.Move_Type = 1;
     row.Move_Speed = 3;
     row.At_Coe_1 = 1;
+    return row;
+}
+
+// A player nothing wears down in a measure, hitting with `attack`.
+inline qm::Player* SturdyPlayer(platform::World& world, int attack) {
+    platform::GameObject* go = world.CreateObject("Player");
+    auto* player = go->AddComponent<qm::Player>();
+    player->_transTargeting = go;
+    player->_clPlayerStat = std::make_unique<qm::PlayerStat>();
+    player->_clPlayerStat->_iHp = 1'000'000'000;
+    player->_clPlayerStat->_iHpMax = 1'000'000'000;
+    player->_clPlayerStat->_iAttack = attack;
+    return player;
+}
+
+// A slime that wanders round its spawn point and chases within `chaseRange` (0: never).
+inline qm::EnemyData WanderingSlimeRow(int no, float chaseRange) {
+    qm::EnemyData row = SlimeRow(no);
+    row.Chase_Range = chaseRange;
+    row.Chase_Speed = 4;
+    row.Chase_Distance = 6;
+    row.Hold_Time = 1;
+    row.Move_Distance = 3;
+    row.Move_Min = 1;
+    row.Move_Max = 2;
+    row.Attack_Range_1 = 12;
     return row;
 }
 

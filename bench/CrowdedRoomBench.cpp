@@ -59,16 +59,9 @@ struct Crowd {
     explicit Crowd(int k) {
         world = bench::NewBattleWorld();
         auto tables = std::make_shared<qm::JsonData_Total>();
-        qm::EnemyData row = bench::SlimeRow(kSlime);
+        // They patrol round their spawn area 20 m out, so shots fly a while.
+        qm::EnemyData row = bench::WanderingSlimeRow(kSlime, 0);
         row.HP = 1'000'000'000;  // the crowd stays for the whole measure
-        row.Chase_Range = 0;  // they patrol round their spawn area 20 m out, so shots fly a while
-        row.Chase_Speed = 4;
-        row.Chase_Distance = 6;
-        row.Hold_Time = 1;
-        row.Move_Distance = 3;
-        row.Move_Min = 1;
-        row.Move_Max = 2;
-        row.Attack_Range_1 = 12;
         platform::GameObject* managers = bench::BuildEnemyChapter(*world, tables, row);
         bench::BuildWaveRoom(*world, managers);
         managers->AddComponent<qm::EpicOptionManager>();
@@ -77,13 +70,7 @@ struct Crowd {
         bullets = qm::BulletManager::_this.get();
         bench::RegisterEndlessEnemyBullet(*world);
 
-        platform::GameObject* playerGo = world->CreateObject("Player");
-        player = playerGo->AddComponent<qm::Player>();
-        player->_transTargeting = playerGo;
-        player->_clPlayerStat = std::make_unique<qm::PlayerStat>();
-        player->_clPlayerStat->_iHp = 1'000'000'000;
-        player->_clPlayerStat->_iHpMax = 1'000'000'000;
-        player->_clPlayerStat->_iAttack = 1;
+        player = bench::SturdyPlayer(*world, 1);
 
         manager = world->CreateObject("EnemyManager")->AddComponent<qm::EnemyManager>();
         manager->Init(1, player);

@@ -48,16 +48,8 @@ struct Room {
         world = bench::NewBattleWorld();
 
         auto tables = std::make_shared<qm::JsonData_Total>();
-        qm::EnemyData row = bench::SlimeRow(kSlime);
+        qm::EnemyData row = bench::WanderingSlimeRow(kSlime, chaseRange);
         row.Coin_Qty = 5;
-        row.Chase_Range = chaseRange;
-        row.Chase_Speed = 4;
-        row.Chase_Distance = 6;
-        row.Hold_Time = 1;
-        row.Move_Distance = 3;
-        row.Move_Min = 1;
-        row.Move_Max = 2;
-        row.Attack_Range_1 = 12;
         platform::GameObject* managers = bench::BuildEnemyChapter(*world, tables, row);
         bench::BuildWaveRoom(*world, managers);
         bullets = world->CreateObject("Bullets")->AddComponent<qm::BulletManager>();

@@ -69,13 +69,7 @@ struct Room {
         managers->AddComponent<qm::EpicOptionManager>();
         rules = managers->AddComponent<qm::CollisionManager>();
 
-        platform::GameObject* playerGo = world->CreateObject("Player");
-        player = playerGo->AddComponent<qm::Player>();
-        player->_transTargeting = playerGo;
-        player->_clPlayerStat = std::make_unique<qm::PlayerStat>();
-        player->_clPlayerStat->_iHp = 1'000'000'000;
-        player->_clPlayerStat->_iHpMax = 1'000'000'000;
-        player->_clPlayerStat->_iAttack = 10;
+        player = bench::SturdyPlayer(*world, 10);
 
         manager = world->CreateObject("EnemyManager")->AddComponent<qm::EnemyManager>();
         manager->Init(1, player);
