@@ -267,6 +267,7 @@ void AutoPlayer::AfterFrame(platform::World& world) {
         EndRoom(world);
         room_ = Room{};
     }
+    if (room_.number >= 0) SeeRoomCounts();
     // The kinds of enemy about in this room (room spawns, summons, split-offs).
     if (const qm::EnemyManager* enemies = qm::EnemyManager::_this.get(); enemies && room_.number >= 0)
         for (const auto& ref : enemies->GetEnemyList_InUse())
@@ -369,16 +370,20 @@ void AutoPlayer::TrackRoom(platform::World& world, qm::StageManager& stage) {
     path_.clear();
 }
 
-void AutoPlayer::EndRoom(platform::World& world) {
-    int spawned = 0, killed = 0, relics = 0;
+void AutoPlayer::SeeRoomCounts() {
     // The enemy counts start again with each room; the next room has not started yet.
     if (const qm::EnemyManager* enemies = qm::EnemyManager::_this.get()) {
-        spawned = enemies->_iEnemyCount_TotalCreate;
+        room_.spawned = enemies->_iEnemyCount_TotalCreate;
         // Bosses count apart from the room's other kills.
-        killed = enemies->_iEnemyCount_Kill + enemies->_iEnemyCount_Boss;
+        room_.killed = enemies->_iEnemyCount_Kill + enemies->_iEnemyCount_Boss;
     }
     if (const qm::RelicManager* r = qm::RelicManager::_this.get())
-        relics = static_cast<int>(r->_listAcquireRelicData.size()) - room_.relicsAtStart;
+        room_.relics = static_cast<int>(r->_listAcquireRelicData.size()) - room_.relicsAtStart;
+}
+
+void AutoPlayer::EndRoom(platform::World& world) {
+    SeeRoomCounts();
+    const int spawned = room_.spawned, killed = room_.killed, relics = room_.relics;
     int pending = 0;
     if (const qm::ItemManager* items = qm::ItemManager::_this.get()) pending = static_cast<int>(items->_listDropItem.size());
     ++rooms_;

@@ -53,9 +53,12 @@ private:
         std::string npc;
         double startTime = 0;
         std::vector<int> kinds;  // enemy numbers met, in the order first met
+        // The counts as last seen, for a room whose battle is gone when it ends (the tutorial's).
+        int spawned = 0, killed = 0, relics = 0;
     };
 
     void Battle(platform::World& world, qm::StageManager& stage);
+    void SeeRoomCounts();
     bool Popups(platform::World& world);
     bool RelicOffer(platform::World& world);
     // The way to go: away from a warning, toward an enemy out of range, a drop, the NPC or the

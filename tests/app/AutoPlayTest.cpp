@@ -141,7 +141,7 @@ TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
         at = run.trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
-    EXPECT_EQ(run.result.traceHash, 0xac69e36009582d43u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0x5ad320dbccdfe6d4u) << "the game changed: if on purpose, pin the new hash";
 }
 
 class AutoPlayChapter : public ::testing::TestWithParam<ModeCase> {};
