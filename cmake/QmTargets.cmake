@@ -10,10 +10,24 @@ if(QM_SANITIZE)
   target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# qm_library(<name> SOURCES <files...> DEPS <targets...>)
+# qm_library(<name> SOURCES <files...> DEPS <targets...> [INTO <library>])
 # One static library per source folder; headers are included as "folder/Header.hpp" from src/.
+# Folders whose classes call one another both ways (the battle's five, the lobby with equipment and
+# shop) build INTO the first folder's library: one archive, linked once. <name> stays a target that
+# stands for it, so callers link the folder they use.
 function(qm_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "INTO" "SOURCES;DEPS" ${ARGN})
+  if(ARG_INTO)
+    if(ARG_SOURCES)
+      target_sources(${ARG_INTO} PRIVATE ${ARG_SOURCES})
+    endif()
+    if(ARG_DEPS)
+      target_link_libraries(${ARG_INTO} PUBLIC ${ARG_DEPS})
+    endif()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${ARG_INTO})
+    return()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC qm_options ${ARG_DEPS})

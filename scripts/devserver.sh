@@ -4,9 +4,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DQM_BUILD_TESTS=OFF >/dev/null
-cmake --build "$root/build/release" --target quenmark-devserver
+"$root/scripts/build-quiet.sh" quenmark-devserver
 # The packaged content of this checkout, unless the user names a folder.
 defaults=(--data "$root/content")
 for arg in "$@"; do
