@@ -114,9 +114,17 @@ std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view body
     return fields;
 }
 
-std::string FieldOf(const std::vector<std::pair<std::string, std::string>>& form, std::string_view name) {
-    for (const auto& [k, v] : form)
-        if (k == name) return v;
+// The first field `name` of a form body, decoded, without reading the others out.
+std::string FieldOfBody(std::string_view body, std::string_view name) {
+    std::size_t pos = 0;
+    while (pos < body.size()) {
+        std::size_t amp = std::min(body.find('&', pos), body.size());
+        std::string_view pair = body.substr(pos, amp - pos);
+        pos = amp + 1;
+        std::size_t eq = std::min(pair.find('='), pair.size());
+        if (!pair.empty() && FormDecode(pair.substr(0, eq)) == name)
+            return eq < pair.size() ? FormDecode(pair.substr(eq + 1)) : "";
+    }
     return {};
 }
 
@@ -281,15 +289,12 @@ bool Server::Start(int port, std::string* error) {
             res.set_content("request body over " + std::to_string(maxBody) + " bytes", "text/plain");
             return;
         }
-        auto form = ParseForm(body);
-        std::string data = FieldOf(form, "data");
-        std::string size = FieldOf(form, "size");
-        ReceivedRequest r;
-        r.page = page;
-        r.form = std::move(form);
+        std::string data = FieldOfBody(body, "data");
+        std::string size = FieldOfBody(body, "size");
         auto decoded = codec_->Decode(data);
-        r.json = decoded.ok() ? decoded.text : "";
-        Keep(std::move(r));
+        // The log keeps the body as it came; its fields are read out only when asked for.
+        body.shrink_to_fit();
+        Keep(KeptRequest{page, std::move(body), decoded.ok() ? std::move(decoded.text) : std::string()});
         int status = 200;
         std::string answer;
         Handle(page, data, size, status, answer);
@@ -378,11 +383,10 @@ void Server::ClearFaults() {
     faults_.clear();
 }
 
-void Server::Keep(ReceivedRequest request) {
-    auto bytesOf = [](const ReceivedRequest& r) {
-        std::size_t n = r.page.size() + r.json.size();
-        for (const auto& [k, v] : r.form) n += k.size() + v.size();
-        return n;
+void Server::Keep(KeptRequest request) {
+    // What the entry really holds: its strings' buffers and the entry itself.
+    auto bytesOf = [](const KeptRequest& r) {
+        return sizeof(KeptRequest) + r.page.capacity() + r.body.capacity() + r.json.capacity();
     };
     std::lock_guard lock(mutex_);
     // Counted by page name for the pages seen so far, and a bounded number of new names.
@@ -400,7 +404,10 @@ void Server::Keep(ReceivedRequest request) {
 
 std::vector<ReceivedRequest> Server::requests() const {
     std::lock_guard lock(mutex_);
-    return {log_.begin(), log_.end()};
+    std::vector<ReceivedRequest> out;
+    out.reserve(log_.size());
+    for (const KeptRequest& r : log_) out.push_back({r.page, ParseForm(r.body), r.json});
+    return out;
 }
 
 int Server::RequestCount(const std::string& page) const {
@@ -487,9 +494,11 @@ std::string Server::Answer(const std::string& page, const std::string& data, con
     return AnswerWith(page, data, size, nullptr);
 }
 
-std::string Server::AnswerWith(const std::string& page, const std::string& data, const std::string& size,
-                               const Fault* chosen) {
-    using Page = J (*)(Server&, const J&);
+struct Server::PageTable {
+    std::map<std::string, J (*)(Server&, const J&), std::less<>> pages;
+};
+
+const Server::PageTable& Server::Pages() {
     // A request that carries user_id (and user_code): the account, or the refusal.
     struct Auth {
         std::optional<Account> account;
@@ -510,7 +519,7 @@ std::string Server::AnswerWith(const std::string& page, const std::string& data,
         return a;
     };
 
-    static const std::map<std::string, Page, std::less<>> pages = {
+    static const PageTable table{{
         {"1_issue.php",
          [](Server& s, const J&) {
              if (!s.issue_.on) {
@@ -845,8 +854,15 @@ std::string Server::AnswerWith(const std::string& page, const std::string& data,
              J r = Ok();
              return Done(r);
          }},
-    };
+    }};
+    return table;
+}
 
+bool Server::IsPage(std::string_view page) { return Pages().pages.count(page) > 0; }
+
+std::string Server::AnswerWith(const std::string& page, const std::string& data, const std::string& size,
+                               const Fault* chosen) {
+    const auto& pages = Pages().pages;
     auto it = pages.find(page);
     if (it == pages.end()) return {};
 

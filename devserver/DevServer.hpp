@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -79,7 +80,7 @@ struct Options {
     // large account is some hundreds of kilobytes.
     int maxRequestMegabytes = 16;
     // What requests() keeps: the latest requests, at most this many and this many bytes of
-    // form and decoded JSON together. RequestCount counts every request all the same.
+    // memory (the request bodies as they came, and their decoded JSON). RequestCount counts every request all the same.
     std::size_t keptRequests = 1000;
     std::size_t keptRequestBytes = 32u << 20;
 };
@@ -132,14 +133,24 @@ public:
     // The answer to one request (the form fields of a POST) as the body to send, without
     // faults; empty for an unknown page.
     std::string Answer(const std::string& page, const std::string& data, const std::string& size);
+    // Whether the server answers `page` ("1_login.php").
+    static bool IsPage(std::string_view page);
 
 private:
+    struct PageTable;
+    static const PageTable& Pages();
     std::string AnswerWith(const std::string& page, const std::string& data, const std::string& size,
                            const Fault* chosen);
     void Handle(const std::string& page, const std::string& data, const std::string& size, int& status,
                 std::string& body);
     std::optional<Fault> TakeFault(const std::string& page);
-    void Keep(ReceivedRequest request);
+    // A request as the log keeps it: the body as it came (its fields are read out on asking).
+    struct KeptRequest {
+        std::string page;
+        std::string body;
+        std::string json;
+    };
+    void Keep(KeptRequest request);
     bool WaitOrStop(int ms);
     std::string Now() const;
     std::string NewUserCode();
@@ -155,7 +166,7 @@ private:
 
     mutable std::mutex mutex_;  // the store, the faults, the log, the issue
     std::map<std::string, Fault> faults_;
-    std::deque<ReceivedRequest> log_;
+    std::deque<KeptRequest> log_;
     std::size_t logBytes_ = 0;
     std::map<std::string, int, std::less<>> counts_;
     Issue issue_;

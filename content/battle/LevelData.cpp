@@ -15,7 +15,10 @@ using platform::Json;
 
 platform::Vector3 Vec(const Json& j, const char* what) {
     if (!j.is_array() || j.size() != 3) throw std::runtime_error(fmt::format("{} is not [x, y, z]", what));
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    platform::Vector3 v{j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+        throw std::runtime_error(fmt::format("{} is beyond the numbers a position holds", what));
+    return v;
 }
 
 platform::Color Col(const Json& j, const char* what) {

@@ -27,6 +27,7 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
     auto r = app::RunPlayer(o, out);
     fs::remove_all(persistent);
     ASSERT_EQ(r.exitCode, 0) << out.str();
+    EXPECT_EQ(r.outcome, "cleared");
     const std::string trace = out.str();
     size_t at = 0;
     for (const char* step :
@@ -57,7 +58,9 @@ TEST(PlayerBattle, FullRelicBarOffersThreeRelicsAndTheChoiceIsOwned) {
     std::ostringstream out;
     auto r = app::RunPlayer(o, out);
     fs::remove_all(persistent);
-    ASSERT_EQ(r.exitCode, 0) << out.str();
+    // Cut off by the frame count before the chapter's end: its own exit code.
+    ASSERT_EQ(r.exitCode, 6) << out.str();
+    EXPECT_EQ(r.outcome, "cut off");
     const std::string trace = out.str();
     size_t at = 0;
     for (const char* step : {"popup: relic choice", "relic offer: ", "autoplay: the first card taps",

@@ -28,6 +28,8 @@ namespace {
 constexpr int kDroneRelicType = 36;
 constexpr int kNormal = 1, kHell = 2, kTimeAttack = 3, kGold = 4, kEquipDungeon = 6;
 constexpr int kInstant = 1, kWave = 2, kBoss = 3;
+// More enemies than one room can play: a spawn order this long never ends in a clear.
+constexpr int kMaxRoomEnemies = 1000;
 
 bool IsRandomEquipType(int t) {
     return (t >= 201 && t <= 206) || (t >= 301 && t <= 306) || (t >= 401 && t <= 406) || (t >= 501 && t <= 506) ||
@@ -213,7 +215,11 @@ void CheckRooms(Check& c) {
             std::vector<int> numbers;
             for (auto* w : it->second) {
                 numbers.push_back(w->Wave_No);
-                total += w->Gen_Enemy;
+                if (w->Gen_Enemy < 0 || w->Gen_Enemy > kMaxRoomEnemies)
+                    c.Add("listStageWaveData", Index(t.listStageWaveData, *w), "Gen_Enemy",
+                          std::to_string(w->Gen_Enemy) + " is not 0 to " + std::to_string(kMaxRoomEnemies));
+                else
+                    total += w->Gen_Enemy;
             }
             std::sort(numbers.begin(), numbers.end());
             for (std::size_t k = 0; k < numbers.size(); ++k)
@@ -241,6 +247,11 @@ void CheckRooms(Check& c) {
             total = std::max<int>(it->second->Gen_Limit, static_cast<int>(bosses.size()));
         } else {
             c.Add(table, i, "Stage_Type", std::to_string(s.Stage_Type) + " is not a room type (1 to 3)");
+            continue;
+        }
+        if (total > kMaxRoomEnemies) {
+            c.Add(table, i, "Enemy_Set", "the room spawns " + std::to_string(total) + " enemies; no room holds more than " +
+                                             std::to_string(kMaxRoomEnemies));
             continue;
         }
         if (s.Stage_Type != kBoss && !bosses.empty())
