@@ -9,6 +9,12 @@ if(QM_SANITIZE)
                                                -fno-sanitize-recover=undefined)
   target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(QM_FUZZ)
+  # Every library is instrumented for the fuzzer; only the fuzz targets link its driver.
+  target_compile_options(qm_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined)
+  target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # qm_library(<name> SOURCES <files...> DEPS <targets...> [INTO <library>])
 # One static library per source folder; headers are included as "folder/Header.hpp" from src/.

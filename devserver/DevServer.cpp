@@ -183,6 +183,8 @@ constexpr int kMailPage = 20;
 
 }  // namespace
 
+std::vector<std::pair<std::string, std::string>> ParseFormBody(std::string_view body) { return ParseForm(body); }
+
 Server::Server(Options options) : options_(std::move(options)) {
     codec_ = qm::Base64Codec::Create(options_.settings.base64CodeTable);
     std::uint32_t seed = options_.seed ? options_.seed : std::random_device{}();

@@ -28,6 +28,9 @@ class Server;
 
 namespace devserver {
 
+// An application/x-www-form-urlencoded body as its fields, decoded, in arrival order.
+std::vector<std::pair<std::string, std::string>> ParseFormBody(std::string_view body);
+
 // What a page does instead of, or before, answering normally.
 struct Fault {
     enum class Kind {
