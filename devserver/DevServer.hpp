@@ -22,11 +22,9 @@
 #include "devserver/DevStore.hpp"
 #include "foundation/ServerTextEncoding.hpp"
 
-namespace httplib {
-class Server;
-}
-
 namespace devserver {
+
+class LoopbackHttp;
 
 // An application/x-www-form-urlencoded body as its fields, decoded, in arrival order.
 std::vector<std::pair<std::string, std::string>> ParseFormBody(std::string_view body);
@@ -82,6 +80,9 @@ struct Options {
     // The largest request body taken; a bigger one is answered 413 unread. An upload of a
     // large account is some hundreds of kilobytes.
     int maxRequestMegabytes = 16;
+    // How long one request may take to arrive whole, from its connection on; a client that
+    // sends more slowly is answered 408. Slow clients hold no thread meanwhile.
+    int requestSeconds = 10;
     // What requests() keeps: the latest requests, at most this many and this many bytes of
     // memory (the request bodies as they came, and their decoded JSON). RequestCount counts every request all the same.
     std::size_t keptRequests = 1000;
@@ -108,7 +109,7 @@ public:
     // returns.
     bool Start(int port = 0, std::string* error = nullptr);
     void Stop();
-    bool running() const { return thread_.joinable(); }
+    bool running() const { return http_ != nullptr; }
     int port() const { return port_; }
     // "http://127.0.0.1:<port>/": the API address and, unless the settings name another,
     // the game-server address.
@@ -162,9 +163,7 @@ private:
     Options options_;
     std::optional<qm::Base64Codec> codec_;
     std::unique_ptr<Store> store_;
-    std::unique_ptr<httplib::Server> http_;
-    std::thread thread_;
-    std::atomic<bool> listenEnded_{false};
+    std::unique_ptr<LoopbackHttp> http_;
     int port_ = 0;
 
     mutable std::mutex mutex_;  // the store, the faults, the log, the issue

@@ -104,6 +104,27 @@ where="Table_Stage.*table 'listStageWaveData', row 0, column 'Gen_Enemy'"
 run 4 "error: the game data could not be loaded: .*$where" "$work/huge" "${battle[@]}"
 check 1 "$where" "$work/huge/NewJson/common"
 
+# Numbers near the limits of their types play without overflow (the sanitizer build stops on one):
+# a chapter's HP and attack factors of 1e30 and an enemy's coin quantity at the limit ...
+broken huge_factors "
+t = load('$stage')
+for r in t['listChapterData']: r['HPChaptCoe'] = 1e30; r['AtChaptCoe'] = 1e30
+save('$stage', t)
+t = load('NewJson/common/Table_Enemy.json')
+for r in t['listEnemyData']: r['Coin_Qty'] = 2147483647
+save('NewJson/common/Table_Enemy.json', t)"
+run 6 "summary: cut off, 1500 frames" "$work/huge_factors" --mode GAME_SCENE --chapter 1 --autoplay -n 1500
+# ... and a run in progress whose experience, relic count and material counts are at the limit,
+# resumed in its last room and settled.
+cp -r "$(dirname "$0")/fixtures/run_near_limits" "$work/near_limits"
+out=$(timeout 300 "$player" --data "$content" --persistent "$work/near_limits" --mode REPLAY --chapter 1 --autoplay -n 1200 2>&1)
+code=$?
+if [ "$code" -ne 0 ] || ! grep -q "summary: cleared" <<<"$out" || grep -q "runtime error" <<<"$out"; then
+  echo "FAIL: a resumed run near the limits -> exit $code"
+  grep -E "runtime error|error|summary" <<<"$out" | head -n 3 | sed 's/^/    /'
+  fail=1
+fi
+
 # The tool given a folder that holds no tables says which folder it wants.
 check 2 "no table assets .*give the folder of the table assets" "$content"
 check 0 " 0 faults" "$content/NewJson/common"
