@@ -11,8 +11,10 @@ if(QM_SANITIZE)
 endif()
 if(QM_FUZZ)
   # Every library is instrumented for the fuzzer; only the fuzz targets link its driver.
+  # clang 14 cannot emit coroutines with the function and vptr checks on ("Cannot represent a
+  # difference across sections"); every other undefined-behaviour check stays.
   target_compile_options(qm_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                                               -fno-sanitize-recover=undefined)
+                                               -fno-sanitize=function,vptr -fno-sanitize-recover=undefined)
   target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
 endif()
 

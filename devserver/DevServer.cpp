@@ -262,7 +262,7 @@ bool Server::Start(int port, std::string* error) {
         stopping_ = false;
     }
     const std::size_t maxBody = static_cast<std::size_t>(std::max(1, options_.maxRequestMegabytes)) << 20;
-    auto answer = [this](const HttpRequest& req) -> HttpAnswer {
+    auto answer = [this](HttpRequest req) -> HttpAnswer {
         const std::string page = req.path.substr(req.path.rfind('/') + 1);
         if (req.method == "GET") {
             if (page != "8_set_review.php") return {404, "text/plain", "no such page"};
@@ -272,7 +272,7 @@ bool Server::Start(int port, std::string* error) {
             return {200, "text/html", "<html><body>Thank you for your review.</body></html>"};
         }
         if (req.method != "POST") return {405, "text/plain", "POST or GET"};
-        std::string body = req.body;
+        std::string body = std::move(req.body);
         std::string data = FieldOfBody(body, "data");
         std::string size = FieldOfBody(body, "size");
         auto decoded = codec_->Decode(data);

@@ -239,9 +239,14 @@ bool LoopbackHttp::Read(Connection& c) {
         Refuse(c, 413, "request body over " + std::to_string(limits_.maxBody) + " bytes");
         return false;
     }
-    if (c.in.size() < headEnd + 4 + length) return false;  // more to come
-    request.body = c.in.substr(headEnd + 4, length);
-    c.in.clear();
+    if (c.in.size() < headEnd + 4 + length) {  // more to come, into room made once
+        if (c.in.capacity() < headEnd + 4 + length) c.in.reserve(headEnd + 4 + length);
+        return false;
+    }
+    c.in.erase(0, headEnd + 4);
+    c.in.resize(length);
+    request.body = std::move(c.in);  // the body's one copy
+    c.in = std::string();
     Dispatch(c.fd, std::move(request));
     return true;
 }
@@ -278,7 +283,7 @@ void LoopbackHttp::Work() {
         }
         HttpAnswer answer;
         try {
-            answer = handler_(job.second);
+            answer = handler_(std::move(job.second));
         } catch (const std::exception& e) {
             answer = {500, "text/plain", e.what()};
         }

@@ -41,7 +41,7 @@ struct HttpLimits {
 
 class LoopbackHttp {
 public:
-    using Handler = std::function<HttpAnswer(const HttpRequest&)>;
+    using Handler = std::function<HttpAnswer(HttpRequest)>;
 
     LoopbackHttp(HttpLimits limits, Handler handler);
     ~LoopbackHttp();
