@@ -41,4 +41,7 @@ void BuildFixtureStage(platform::World& world);
 
 void RegisterOldEnemyTemplates(platform::World& world);
 
+// "PrototypeEnemyScene": the prototype enemy at work against a standing target (a developer scene).
+void RegisterPrototypeEnemyScene(platform::World& world);
+
 }  // namespace content::devtools

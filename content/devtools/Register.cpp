@@ -7,6 +7,7 @@ namespace content::devtools {
 void Register(platform::World& world) {
     // Older enemy engines
     RegisterOldEnemyTemplates(world);
+    RegisterPrototypeEnemyScene(world);
 }
 
 }  // namespace content::devtools

@@ -93,6 +93,8 @@ platform::Routine EnemyStatus::IEEnableHPBar(platform::Ref<EnemyStatus> self, in
 Enemy_Object::Enemy_Object() { RegisterMethod("Destroy", &Enemy_Object::Destroy); }
 
 void Enemy_Object::SetData(Enemy* enemy, float fHp, int fAtkDmg) {
+    // A new life: a removal still pending from the last death must not take the object now.
+    CancelInvoke("Destroy");
     AtkDmg = fAtkDmg;
     Hp = fHp;
     _enemy = enemy;

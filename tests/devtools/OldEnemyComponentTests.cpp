@@ -84,6 +84,16 @@ TEST_F(OldEnemyComponentTest, AnObjectSwapsItsModelForTheEffectAtZeroAndGoesAfte
     EXPECT_TRUE(go->activeSelf());
     StepSeconds(0.1f);
     EXPECT_FALSE(go->activeSelf()) << "deactivated 0.5 s after its death";
+
+    // Set up again before its removal: the new life is not cut short.
+    go->SetActive(true);
+    object->SetData(nullptr, 10, 4);
+    object->UseHp(-20);
+    StepSeconds(0.2f);
+    object->SetData(nullptr, 10, 4);
+    StepSeconds(1);
+    EXPECT_TRUE(go->activeSelf());
+    EXPECT_TRUE(object->_goModel->activeSelf());
 }
 
 TEST_F(OldEnemyComponentTest, StateSoundsPlayByIndexOrAtRandomAndNothingPastTheList) {
