@@ -13,6 +13,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
 #include "platform/physics/Collider.hpp"
+#include "platform/render/Camera.hpp"
 
 namespace oldenemy {
 namespace {
@@ -155,11 +156,33 @@ TEST_F(OldEnemyPrototypeTest, KnockbackIsRefusedDuringAnAttackWithTheReactionRat
     Steps(30);
     EXPECT_GT(e->transform()->position().x, 1.5f);
     EXPECT_EQ(e->_fKnockbackDist, 0);
+    const platform::Vector3 still = e->transform()->position();
+    e->KnockBack({1, 0, 0}, 0, false);
+    Steps(3);
+    EXPECT_EQ(e->transform()->position(), still) << "a push of 0 ends at its first step";
 
     e->_currentStateData = nullptr;
     e->_clCurrentAttackData._fAttackRange = -1;
     player->transform()->SetPosition({0, 0, 0.1f});
     EXPECT_FALSE(e->AttackRangeCheck()) << "a range of -1 never hits";
+}
+
+TEST_F(OldEnemyPrototypeTest, TheOnScreenFlagFollowsTheBattleCamera) {
+    platform::GameObject* camGo = world->CreateObject("Camera");
+    camGo->transform()->SetPosition({0, 30, -20});
+    camGo->transform()->LookAt(platform::Vector3(0, 0, 0));
+    world->CreateObject("CameraMovement")->AddComponent<qm::CameraMovement>()->_mainCamera =
+        camGo->AddComponent<platform::Camera>();
+    qm::Enemy_Slime_Pattern_Gather1* e = Spawn({});
+    e->_navi->SetEnabled(false);
+    Steps(2);
+    EXPECT_TRUE(e->IsVisible());
+    e->transform()->SetPosition({0, 40, -40});  // behind the camera
+    Steps(2);
+    EXPECT_FALSE(e->IsVisible());
+    e->transform()->SetPosition({400, 0, 0});
+    Steps(2);
+    EXPECT_FALSE(e->IsVisible());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -238,6 +261,17 @@ TEST_F(OldEnemyPrototypeTest, AChasingDashFollowsTheTargetForItsTimeWithTickDama
     EXPECT_FALSE(e->_bTickDmg);
 }
 
+TEST_F(OldEnemyPrototypeTest, ADashJumpCoversTheAimDistancePlusTwoAndAHalf) {
+    player->transform()->SetPosition({0, 0, 5});
+    qm::Enemy_Slime_Pattern_Gather1* e = Spawn({{P::ATK01, T::DASH_JUMP}});
+    ASSERT_TRUE(RunUntil(e, S::ATK01, A::ATK01, 1));
+    EXPECT_FLOAT_EQ(e->_anim->GetFloat("fAttackSpeed03"), 2) << "attack speed 10 over a distance of 5";
+    StepSeconds(0.25f);
+    EXPECT_NEAR(Z(e), 3.75f, 0.3f) << "7.5 at 15 a second";
+    ASSERT_TRUE(RunUntil(e, S::ATK01_END, A::ATK01_END, 1));
+    EXPECT_NEAR(Z(e), 7.5f, 0.2f);
+}
+
 TEST_F(OldEnemyPrototypeTest, AJumpLastsItsAttackSpeedAndLandsOnTheAimPoint) {
     player->transform()->SetPosition({0, 0, 5});
     qm::Enemy_Slime_Pattern_Gather1* e =
@@ -314,6 +348,30 @@ TEST_F(OldEnemyPrototypeTest, ARandomMoveStepMakesTwoOrThreeLegsOrIsSkippedByIts
         if (chance->IsState(S::MOVE)) ++moves;
     }
     EXPECT_NEAR(moves, 300, 45);
+}
+
+TEST_F(OldEnemyPrototypeTest, TeleportAndForcedMovesEndTheirStepWhereTheyShould) {
+    player->transform()->SetPosition({10, 0, 10});
+    qm::Enemy_Slime_Pattern_Gather1* tp = Spawn({{P::MOVE, T::TELEPORT, {2}}, {P::IDLE}});
+    ASSERT_TRUE(RunUntil(tp, S::IDLE, A::IDLE, 1));
+    const platform::Vector3 at = tp->transform()->position();
+    EXPECT_LE(std::abs(at.x - 10), 2.01f);
+    EXPECT_LE(std::abs(at.z - 10), 2.01f) << "within the step's radius of the target";
+    tp->gameObject()->SetActive(false);
+
+    player->transform()->SetPosition({0, 0, 20});
+    qm::Enemy_Slime_Pattern_Gather1* coer = Spawn({{P::MOVE, T::COER_MOVE}, {P::IDLE}});
+    ASSERT_TRUE(RunUntil(coer, S::MOVE, A::WALK, 1));
+    ASSERT_TRUE(RunUntil(coer, S::IDLE, A::IDLE, 4));
+    EXPECT_NEAR(Z(coer), 6, 0.6f) << "Chase_Distance towards the target";
+    coer->gameObject()->SetActive(false);
+
+    // A new target ends a forced move at once.
+    qm::Enemy_Slime_Pattern_Gather1* turned = Spawn({{P::MOVE, T::IDLE_MOVE}, {P::IDLE}});
+    ASSERT_TRUE(RunUntil(turned, S::MOVE, A::WALK, 1));
+    platform::GameObject* other = world->CreateObject("OtherTarget");
+    turned->SetTarget(other->transform());
+    EXPECT_TRUE(turned->IsState(S::IDLE));
 }
 
 TEST_F(OldEnemyPrototypeTest, AStraightPatrolWaitsOutOfChaseRangeAndChasesAsTheTargetComes) {
