@@ -124,10 +124,10 @@ void BuildFixtureStage(platform::World& world) {
 
 void RegisterOldEnemyTemplates(platform::World& world) {
     world.RegisterTemplate(kStateListFixture, [](platform::World& w, platform::Transform* parent) {
-        enemies::DummySpec spec;
-        spec.iEnemyNo = kPrototypeEnemyNo;
+        enemies::DummySpec body;
+        body.iEnemyNo = kPrototypeEnemyNo;
         platform::GameObject* go = enemies::BuildEnemy(
-            w, parent, spec, "Animation/Enemy_Dummy",
+            w, parent, body, "Animation/Enemy_Dummy",
             [](platform::GameObject* root) -> qm::Enemy* { return root->AddComponent<qm::EnemyFSM>(); });
         go->SetName(kStateListFixture);
         return go;

@@ -45,14 +45,14 @@ protected:
         return r;
     }
     // A fixture enemy with this script (kind, type, values per step), set up as a spawner would.
-    struct StepSpec {
+    struct ScriptStep {
         P kind;
         T type = T::NONE;
         std::vector<float> values = {};
         std::vector<int> sounds = {};
         std::vector<int> bullets = {};
     };
-    qm::Enemy_Slime_Pattern_Gather1* Spawn(const std::vector<StepSpec>& script, qm::EnemyData row = Row(),
+    qm::Enemy_Slime_Pattern_Gather1* Spawn(const std::vector<ScriptStep>& script, qm::EnemyData row = Row(),
                                            int locator = 0) {
         platform::GameObject* go = world->Instantiate(dev::kPrototypeFixture);
         auto* e = go->GetComponent<qm::Enemy_Slime_Pattern_Gather1>();
@@ -60,7 +60,7 @@ protected:
             qm::EnemyPatternTest* p = e->_enemyPattern.get();
             p->_listEnemyStateData.clear();
             p->_listEnemyPatternData.clear();
-            for (const StepSpec& s : script) {
+            for (const ScriptStep& s : script) {
                 qm::EnemyPatternData2 step;
                 step._enemyPattern = s.kind;
                 step._listValue = s.values;
