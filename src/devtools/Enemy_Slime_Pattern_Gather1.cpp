@@ -275,16 +275,16 @@ void Enemy_Slime_Pattern_Gather1::SetState(EnemyState eState) {
 }
 
 void Enemy_Slime_Pattern_Gather1::ChangeTarget(platform::Transform* /*trans*/) {
-    if (IsDead() || !_currentStateData) return;
+    if (IsDead() || !StateEntry()) return;
     const T type = CurrentType();
-    if (_currentStateData->_enemyPattern == EnemyPattern::MOVE) {
+    if (StateEntry()->_enemyPattern == EnemyPattern::MOVE) {
         if (type == T::COER_MOVE || type == T::IDLE_MOVE) {
             IteratorCheck();
         } else if (type == T::RANDOM_MOVE) {
             _iRandomMoveCount = 0;
             IteratorCheck();
         }
-    } else if (_currentStateData->_enemyPattern == EnemyPattern::PATROL) {
+    } else if (StateEntry()->_enemyPattern == EnemyPattern::PATROL) {
         if (AttackRangeCheck()) IteratorCheck();
         else if (ChaseRangeCheck()) SetChase(type);
         else ChaseStop();
@@ -296,40 +296,40 @@ void Enemy_Slime_Pattern_Gather1::ChangeTarget(platform::Transform* /*trans*/) {
 // ---------------------------------------------------------------------------------------------
 
 void Enemy_Slime_Pattern_Gather1::TakeCurrentStep() {
-    _currentPattern = _iterPattern ? _iterPattern->Current() : nullptr;
+    _currentPattern = _iterPattern && _enemyPattern ? _iterPattern->Current() : nullptr;
     _currentStateData = _currentPattern ? _currentPattern->EnemyStateData : nullptr;
-    _strCurrentPattern = _currentStateData ? std::string(ToName(_currentStateData->_enemyPattern)) : "NONE";
+    _strCurrentPattern = StateEntry() ? std::string(ToName(StateEntry()->_enemyPattern)) : "NONE";
 }
 
 void Enemy_Slime_Pattern_Gather1::EnterCurrentState() {
-    if (_currentStateData) SetState(_currentStateData->GetCurrentEnemyState());
+    if (StateEntry()) SetState(StateEntry()->GetCurrentEnemyState());
 }
 
 void Enemy_Slime_Pattern_Gather1::IteratorCheck() { IteratorCheck_Content(); }
 
 void Enemy_Slime_Pattern_Gather1::IteratorCheck_Content() {
-    if (IsDead() || !_iterPattern) return;
+    if (IsDead() || !_iterPattern || !_enemyPattern) return;
     // A step without a state entry (its kind has none) ends at once.
-    if (!_currentStateData || _currentStateData->IsEnemyStateEnd()) {
+    if (!StateEntry() || StateEntry()->IsEnemyStateEnd()) {
         if (!_iterPattern->MoveNext()) {
             IterReset();
             return;
         }
         TakeCurrentStep();
         EnemyPatternTest* pattern = _enemyPattern.get();
-        if (!pattern || !pattern->IsIterSkip(_currentPattern) || !_currentStateData) {
+        if (!pattern || !pattern->IsIterSkip(_currentPattern) || !StateEntry()) {
             IterSkip();
             return;
         }
     } else {
-        _currentStateData->NextEnemyState();
+        StateEntry()->NextEnemyState();
     }
     EnterCurrentState();
 }
 
 void Enemy_Slime_Pattern_Gather1::IterReset() {
     _iRandNo = -1;
-    if (!_iterPattern) return;
+    if (!_iterPattern || !_enemyPattern) return;
     _iterPattern->Reset();
     _iterPattern->MoveNext();
     TakeCurrentStep();
@@ -349,7 +349,7 @@ void Enemy_Slime_Pattern_Gather1::IterSkip() {
             return;
         }
         TakeCurrentStep();
-        if (pattern->IsIterSkip(_currentPattern) && _currentStateData) {
+        if (pattern->IsIterSkip(_currentPattern) && StateEntry()) {
             EnterCurrentState();
             return;
         }
@@ -411,7 +411,7 @@ platform::Routine Enemy_Slime_Pattern_Gather1::WAITING() {
 }
 
 float Enemy_Slime_Pattern_Gather1::StepValue(size_t i) const {
-    return _currentPattern && _currentPattern->_listValue.size() > i ? _currentPattern->_listValue[i] : 0.0f;
+    return _enemyPattern && _currentPattern && _currentPattern->_listValue.size() > i ? _currentPattern->_listValue[i] : 0.0f;
 }
 
 Vector3 Enemy_Slime_Pattern_Gather1::RandomOffsetAroundTarget() const {
@@ -465,8 +465,8 @@ void Enemy_Slime_Pattern_Gather1::ChaseStop() {
 // ---------------------------------------------------------------------------------------------
 
 void Enemy_Slime_Pattern_Gather1::PlayEntrySound(int k) {
-    if (!_currentStateData || k < 0 || k >= static_cast<int>(_currentStateData->_listFxSoundIndex.size())) return;
-    PlaySoundIndex(_currentStateData->_listFxSoundIndex[static_cast<size_t>(k)]);
+    if (!StateEntry() || k < 0 || k >= static_cast<int>(StateEntry()->_listFxSoundIndex.size())) return;
+    PlaySoundIndex(StateEntry()->_listFxSoundIndex[static_cast<size_t>(k)]);
 }
 
 void Enemy_Slime_Pattern_Gather1::Hide(int iHide) {
@@ -524,9 +524,9 @@ void Enemy_Slime_Pattern_Gather1::EndReturn() {
 }
 
 void Enemy_Slime_Pattern_Gather1::EndReturn_Content() {
-    if (!_currentStateData) return;
+    if (!StateEntry()) return;
     if (CurrentType() == T::COER_HIDE) IteratorCheck();
-    else _strCurrentPattern = std::string(ToName(_currentStateData->_enemyPattern));
+    else _strCurrentPattern = std::string(ToName(StateEntry()->_enemyPattern));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -791,15 +791,15 @@ void Enemy_Slime_Pattern_Gather1::Attack() {
 }
 
 platform::Routine Enemy_Slime_Pattern_Gather1::ATK01() {
-    if (_currentStateData && _currentStateData->GetCurrentEnemyState() == EnemyState::ATK01) Attack();
+    if (StateEntry() && StateEntry()->GetCurrentEnemyState() == EnemyState::ATK01) Attack();
     co_yield nullptr;
 }
 platform::Routine Enemy_Slime_Pattern_Gather1::ATK02() {
-    if (_currentStateData && _currentStateData->GetCurrentEnemyState() == EnemyState::ATK02) Attack();
+    if (StateEntry() && StateEntry()->GetCurrentEnemyState() == EnemyState::ATK02) Attack();
     co_yield nullptr;
 }
 platform::Routine Enemy_Slime_Pattern_Gather1::ATK03() {
-    if (_currentStateData && _currentStateData->GetCurrentEnemyState() == EnemyState::ATK03) Attack();
+    if (StateEntry() && StateEntry()->GetCurrentEnemyState() == EnemyState::ATK03) Attack();
     co_yield nullptr;
 }
 
@@ -811,7 +811,7 @@ void Enemy_Slime_Pattern_Gather1::SetAttackEnd() {
             _bTickDmg = false;
             break;
         case T::JUMP:
-            if (_currentStateData && _currentStateData->_listFxSoundIndex.size() >= 2) PlayEntrySound(1);
+            if (StateEntry() && StateEntry()->_listFxSoundIndex.size() >= 2) PlayEntrySound(1);
             break;
         default:
             break;
@@ -908,16 +908,16 @@ void Enemy_Slime_Pattern_Gather1::FireIndex_Pos_3(int iIndex) {
     PlayEntrySound(0);
 }
 void Enemy_Slime_Pattern_Gather1::Fire_Pos_1() {
-    if (IsDead() || !_currentStateData || _currentStateData->_listBulletIndex.empty()) return;
-    FireIndex_Pos_1(_currentStateData->_listBulletIndex[0]);
+    if (IsDead() || !StateEntry() || StateEntry()->_listBulletIndex.empty()) return;
+    FireIndex_Pos_1(StateEntry()->_listBulletIndex[0]);
 }
 void Enemy_Slime_Pattern_Gather1::Fire_Pos_2() {
-    if (IsDead() || !_currentStateData || _currentStateData->_listBulletIndex.empty()) return;
-    FireIndex_Pos_2(_currentStateData->_listBulletIndex[0]);
+    if (IsDead() || !StateEntry() || StateEntry()->_listBulletIndex.empty()) return;
+    FireIndex_Pos_2(StateEntry()->_listBulletIndex[0]);
 }
 void Enemy_Slime_Pattern_Gather1::Fire_Pos_3() {
-    if (IsDead() || !_currentStateData || _currentStateData->_listBulletIndex.empty()) return;
-    FireIndex_Pos_3(_currentStateData->_listBulletIndex[0]);
+    if (IsDead() || !StateEntry() || StateEntry()->_listBulletIndex.empty()) return;
+    FireIndex_Pos_3(StateEntry()->_listBulletIndex[0]);
 }
 
 namespace {
@@ -944,8 +944,8 @@ void Enemy_Slime_Pattern_Gather1::CreateBullet(const std::string& goBullet, int 
 
 Bullet_Enemy_Parent* Enemy_Slime_Pattern_Gather1::FindBullet(int /*iIndex*/) {
     // The template is the current state entry's projectile, whatever index the event passed.
-    if (!_currentStateData || _currentStateData->_listBulletIndex.empty()) return nullptr;
-    const int k = _currentStateData->_listBulletIndex[0];
+    if (!StateEntry() || StateEntry()->_listBulletIndex.empty()) return nullptr;
+    const int k = StateEntry()->_listBulletIndex[0];
     if (k < 0 || k >= static_cast<int>(_listBullet.size())) return nullptr;
     const int no = _listBullet[static_cast<size_t>(k)];
     for (const auto& ref : ListBullet)

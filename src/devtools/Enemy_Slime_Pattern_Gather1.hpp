@@ -117,8 +117,11 @@ public:
     virtual void IterReset();
     virtual void IterSkip();
 
+    // The current step's state entry; none once the pattern component is gone (it owns it).
+    qm::EnemyStateData* StateEntry() const { return _enemyPattern ? _currentStateData : nullptr; }
     EnemyPatternType CurrentType() const {
-        return _currentStateData ? _currentStateData->_ePatternType : EnemyPatternType::NONE;
+        const qm::EnemyStateData* entry = StateEntry();
+        return entry ? entry->_ePatternType : EnemyPatternType::NONE;
     }
 
 private:
