@@ -420,6 +420,19 @@ TEST_F(OldEnemyPrototypeTest, AHidingChaserBurrowsWarnsAndComesBackToItsPatrol) 
     EXPECT_TRUE(e->IsState(S::PRE_ATK01));
 }
 
+TEST_F(OldEnemyPrototypeTest, AnEngineWhosePatternComponentIsGoneWalksNothing) {
+    player->transform()->SetPosition({0, 0, 5});
+    qm::Enemy_Slime_Pattern_Gather1* e = Spawn({});
+    ASSERT_TRUE(RunUntil(e, S::PATROL, A::IDLE, 2));
+    world->Destroy(e->_enemyPattern.get());
+    StepSeconds(2);
+    EXPECT_FALSE(e->StateEntry());
+    EXPECT_EQ(e->CurrentType(), T::NONE);
+    e->IteratorCheck();
+    e->EndAttackEnd();
+    Steps(2);
+}
+
 // ---------------------------------------------------------------------------------------------
 // [SECTION] death
 // ---------------------------------------------------------------------------------------------
