@@ -4,6 +4,7 @@
 #   ./scripts/fuzz.sh 1000000                 every target
 #   ./scripts/fuzz.sh 100000 fuzz_level ...   the named ones
 # A crash leaves its input in build/fuzz/artifacts/<target>/ and the log in build/fuzz/logs/.
+# FUZZ_SECONDS=N bounds each target's run in time as well (the slow readers take hours for 10^6).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 count=${1:?usage: fuzz.sh COUNT [TARGET...]}
@@ -34,12 +35,13 @@ run() {
   local target=$1 corpus=$build/corpus/$1
   mkdir -p "$corpus" "$build/artifacts/$target" "$build/logs"
   seeds "$target" | while read -r f; do cp "$f" "$corpus/"; done
-  if "$build/fuzz/$target" -runs="$count" -seed=1 -rss_limit_mb=2048 -max_len=262144 -timeout=30 \
+  if "$build/fuzz/$target" -runs="$count" -max_total_time="${FUZZ_SECONDS:-0}" -seed=1 -rss_limit_mb=2048 \
+       -max_len=262144 -timeout=30 \
        -artifact_prefix="$build/artifacts/$target/" "$corpus" >"$build/logs/$target.log" 2>&1; then
-    echo "$target: $(grep -E '^(Done|#[0-9]+ *DONE)' "$build/logs/$target.log" | tail -n 1)"
+    echo "$target: $(grep -aE '^(Done|#[0-9]+ +DONE)' "$build/logs/$target.log" | tail -n 1)"
   else
     echo "$target: FAILED (see $build/logs/$target.log)"
-    grep -E 'ERROR|SUMMARY|runtime error' "$build/logs/$target.log" | head -n 3
+    grep -aE 'ERROR|SUMMARY|runtime error' "$build/logs/$target.log" | head -n 3
     return 1
   fi
 }

@@ -742,7 +742,8 @@ void CheckEconomy(Check& c) {
             c.Add("listEquipDismantleClassData", -1, "Equipment_Class", "no dismantle yield for class " + std::to_string(cls));
 
     // Boxes: the first box opened by key or ad is limited to a weapon of class 2 (normal) or 3 (special).
-    for (auto [chest, cls] : {std::pair{61001, 2}, std::pair{61002, 3}}) {
+    for (const auto& box_and_class : {std::pair{61001, 2}, std::pair{61002, 3}}) {
+        const int chest = box_and_class.first, cls = box_and_class.second;  // captured below (clang 14)
         auto box = std::find_if(t.listShopBoxData.begin(), t.listShopBoxData.end(),
                                 [&](const ShopBoxData& b) { return b.Chest_No == chest; });
         if (box == t.listShopBoxData.end()) {
@@ -763,8 +764,8 @@ void CheckEconomy(Check& c) {
     // Season: every tier up to the points a group can give has a reward on both tracks.
     std::map<int, int> points;
     for (const auto& s : t.listSeasonData) ++points[s.Group];
-    for (const auto& [group, tiers] : points)
-        for (int tier = 1; tier <= tiers; ++tier)
+    for (const auto& groupTiers : points)
+        for (int group = groupTiers.first, tiers = groupTiers.second, tier = 1; tier <= tiers; ++tier)
             for (int track : {0, 1})
                 if (!std::any_of(t.listSeasonRewardData.begin(), t.listSeasonRewardData.end(), [&](const SeasonRewardData& r) {
                         return r.Group == group && r.Tier == tier && r.Pass_Type == track;
