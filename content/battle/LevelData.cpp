@@ -49,6 +49,8 @@ LevelRoom Room(const Json& j) {
             if (!f.is_array() || f.size() != 4)
                 throw std::runtime_error("a floor is not [minX, minZ, maxX, maxZ]");
             LevelFloor floor{f[0].get<float>(), f[1].get<float>(), f[2].get<float>(), f[3].get<float>()};
+            for (float v : {floor.minX, floor.minZ, floor.maxX, floor.maxZ})
+                if (!std::isfinite(v)) throw std::runtime_error("a floor is beyond the numbers a position holds");
             if (floor.maxX <= floor.minX || floor.maxZ <= floor.minZ)
                 throw std::runtime_error("a floor is empty");
             r.floors.push_back(floor);
@@ -87,6 +89,8 @@ bool Blocked(const LevelRoom& r, float x, float z, float radius) {
         if (inside(b)) return true;
     return false;
 }
+
+constexpr float kMaxRoomSpan = 1000;
 
 // A walk over a grid of the room's floor, 8 neighbours, cells clear of walls by the radius.
 bool Reachable(const LevelRoom& r, float radius) {
@@ -173,7 +177,16 @@ std::vector<std::string> CheckLevel(const LevelData& level, float agentRadius) {
             if (!ordinary) fault(r, "no type-0 spawn point");
             if (!OnFloor(r, r.start.x, r.start.z)) fault(r, "the start point is off the floor");
             if (!OnFloor(r, r.gate.x, r.gate.z)) fault(r, "the gate is off the floor");
-            if (!r.floors.empty() && !Reachable(r, agentRadius))
+            float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+            for (std::size_t i = 0; i < r.floors.size(); ++i) {
+                const LevelFloor& f = r.floors[i];
+                minX = i ? std::min(minX, f.minX) : f.minX, minZ = i ? std::min(minZ, f.minZ) : f.minZ;
+                maxX = i ? std::max(maxX, f.maxX) : f.maxX, maxZ = i ? std::max(maxZ, f.maxZ) : f.maxZ;
+            }
+            // The walk's grid would not fit in memory; no room is this large.
+            if (maxX - minX > kMaxRoomSpan || maxZ - minZ > kMaxRoomSpan)
+                fault(r, fmt::format("the floor spans more than {} m", kMaxRoomSpan));
+            else if (!r.floors.empty() && !Reachable(r, agentRadius))
                 fault(r, "the gate cannot be reached from the start");
         }
     return faults;

@@ -70,6 +70,10 @@ broken level_type "
 l = load('$level'); l['blocks'][0]['rooms'][0]['floors'] = 'wide'; save('$level', l)"
 run 4 "error: the game content cannot be used .*LevelBuild_1chapter_re" "$work/level_type" "${battle[@]}"
 
+broken level_vast "
+l = load('$level'); l['blocks'][0]['rooms'][0]['floors'][0] = [-1e6, -1e6, 1e6, 1e6]; save('$level', l)"
+run 4 "error: the game content cannot be used .*room \"Stage_01\": the floor spans more than 1000 m" "$work/level_vast" "${battle[@]}"
+
 # Animation controllers.
 broken anim_event "
 c = load('Animation/Player.json'); c['clips'][0]['events'][0]['time'] = 99; save('Animation/Player.json', c)"
@@ -113,7 +117,15 @@ save('$stage', t)
 t = load('NewJson/common/Table_Enemy.json')
 for r in t['listEnemyData']: r['Coin_Qty'] = 2147483647
 save('NewJson/common/Table_Enemy.json', t)"
-run 6 "summary: cut off, 1500 frames" "$work/huge_factors" --mode GAME_SCENE --chapter 1 --autoplay -n 1500
+# (the player may die to such enemies or be cut off first: either way the run goes through)
+out=$(timeout 300 "$player" --data "$work/huge_factors" --persistent "$work/huge_p" --mode GAME_SCENE --chapter 1 \
+      --autoplay -n 1500 2>&1)
+code=$?
+if { [ "$code" -ne 0 ] && [ "$code" -ne 6 ]; } || ! grep -qE "^summary: (cut off|died), " <<<"$out"; then
+  echo "FAIL: huge chapter factors and coin quantities -> exit $code"
+  grep -E "runtime error|error|summary" <<<"$out" | head -n 3 | sed 's/^/    /'
+  fail=1
+fi
 # ... and a run in progress whose experience, relic count and material counts are at the limit,
 # resumed in its last room and settled.
 cp -r "$(dirname "$0")/fixtures/run_near_limits" "$work/near_limits"
