@@ -185,8 +185,11 @@ bool BuildLevelScene(platform::World& world, const std::string& scene) {
         world.Get<platform::ContentFaults>().Report(fmt::format("level scene {} not built: {}", scene, error));
         return false;
     }
-    for (const auto& fault : CheckLevel(*level))
+    // A level that does not hold together is not built (its geometry may not even fit the mesh).
+    const auto faults = CheckLevel(*level);
+    for (const auto& fault : faults)
         world.Get<platform::ContentFaults>().Report(fmt::format("Levels/{}.json: {}", scene, fault));
+    if (!faults.empty()) return false;
     platform::NavMeshGeometry nav;
     AddLevelTraps(world, scene, BuildLevel(world, *level, nav));
     return world.Get<platform::NavMeshWorld>().Build(nav);
