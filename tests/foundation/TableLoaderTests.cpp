@@ -45,7 +45,7 @@ TEST(TableLoader, ThreeAssetsWithOneKeyEachMergeInFolderOrder) {
     EXPECT_EQ(r.tables->listTutorialData[0].Desc, (std::vector<std::string>{"t1", "t2"}));
 }
 
-// The Part's join dropped the first and last characters of each asset; these texts broke it. Each
+// A naive join dropped the first and last characters of each asset; these texts broke it. Each
 // asset is now parsed alone, so all of them load like the plain text.
 TEST(TableLoader, AssetsThatTheJoinWouldBreakLoad) {
     const std::string plain = R"({"listCoeData":[{"No":7,"Var":"x","Value":2}]})";
