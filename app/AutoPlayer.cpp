@@ -365,7 +365,7 @@ void AutoPlayer::TrackRoom(platform::World& world, qm::StageManager& stage) {
     room_.kind = stage.GetStageType();
     room_.startTime = world.time().time;
     if (const qm::RelicManager* relics = qm::RelicManager::_this.get())
-        room_.relicsAtStart = static_cast<int>(relics->_listAcquireRelicData.size());
+        room_.relicsAtStart = relics->GetRunRelicCount();
     dropsKnown_.clear();
     path_.clear();
 }
@@ -378,7 +378,7 @@ void AutoPlayer::SeeRoomCounts() {
         room_.killed = enemies->_iEnemyCount_Kill + enemies->_iEnemyCount_Boss;
     }
     if (const qm::RelicManager* r = qm::RelicManager::_this.get())
-        room_.relics = static_cast<int>(r->_listAcquireRelicData.size()) - room_.relicsAtStart;
+        room_.relics = r->GetRunRelicCount() - room_.relicsAtStart;
 }
 
 void AutoPlayer::EndRoom(platform::World& world) {

@@ -35,8 +35,14 @@ public:
         std::string text;
         platform::Color color;
         bool debuff = false;
+        bool critical = false;
+        bool headshot = false;
     };
     std::vector<Shown> _listShown;
+    // Texts with a look of their own go to the trace: every head shot, and the first critical
+    // number and the first miss text of the battle.
+    bool _bTracedCritical = false;
+    bool _bTracedMiss = false;
 
     void Start() override { CreateFloatingText(kStartCount); }
 
