@@ -377,8 +377,12 @@ void AutoPlayer::SeeRoomCounts() {
         // Bosses count apart from the room's other kills.
         room_.killed = enemies->_iEnemyCount_Kill + enemies->_iEnemyCount_Boss;
     }
-    if (const qm::RelicManager* r = qm::RelicManager::_this.get())
-        room_.relics = r->GetRunRelicCount() - room_.relicsAtStart;
+    if (const qm::RelicManager* r = qm::RelicManager::_this.get()) {
+        // Relics taken: the copies gained; one used up (a revive) or lost to a trade takes none back.
+        const int held = r->GetRunRelicCount();
+        if (held > room_.relicsAtStart) room_.relics += held - room_.relicsAtStart;
+        room_.relicsAtStart = held;
+    }
 }
 
 void AutoPlayer::EndRoom(platform::World& world) {

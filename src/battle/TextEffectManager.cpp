@@ -9,6 +9,11 @@
 
 namespace qm {
 
+float TextEffectManager::CosmeticRange(float min, float max) {
+    if (TextEffectManager* texts = _this.get()) return texts->_cosmeticRandom.Range(min, max);
+    return platform::Random::Range(min, max);
+}
+
 FloatingText* TextEffectManager::Make(const std::string& templateName) {
     if (templateName.empty()) return nullptr;
     platform::Transform* parent = _goCanvas ? _goCanvas->transform() : transform();
