@@ -97,7 +97,7 @@ const ModeCase kChapters[] = {
 const ModeCase kChallenges[] = {
     {"time_attack", "CHALLENGE", 1, false, "TIME_ATTACK", 11000},
     {"gold", "CHALLENGE", 1, false, "GOLD", 4000},
-    {"material", "CHALLENGE", 1, false, "MAT", 4000},
+    {"material", "CHALLENGE", 1, false, "MAT", 5500},
     {"equipment", "CHALLENGE", 1, false, "EQUIP", 4000},
 };
 
