@@ -8,10 +8,12 @@
 #include "enemy_projectiles/Bullet_Action.hpp"
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
 #include "battle/CameraShakeControl.hpp"
+#include "enemy_projectiles/Buller_Projector_Scaler.hpp"
 #include "enemy_projectiles/Bullet_Disable_Timer.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
 #include "enemy_projectiles/Bullet_Rotation.hpp"
 #include "platform/render/CameraShake.hpp"
+#include "platform/render/Projector.hpp"
 #include "platform/render/ParticleSystem.hpp"
 #include "enemy_projectiles/Bullet_Slime_Barricade.hpp"
 #include "enemy_projectiles/Bullet_Slime_Bomb_Giant_851.hpp"
@@ -139,6 +141,13 @@ GameObject* Landing(World& w, Transform* parent, const std::string& name, float 
     go->AddComponent<platform::ParticleSystem>();
     auto* shake = go->AddComponent<platform::CameraShake>();
     go->AddComponent<qm::CameraShakeControl>()->_cfxr_effect = shake;
+    // Its scorch on the ground spreads from 0.5 to 2 over the blast.
+    GameObject* scorch = w.CreateObject("Scorch", go->transform());
+    auto* scaler = scorch->AddComponent<qm::Buller_Projector_Scaler>();
+    scaler->_projector = scorch->AddComponent<platform::Projector>();
+    scaler->_fStartScale = 0.5f;
+    scaler->_fEndScale = 2;
+    scaler->_fSpeed = 4;
     return go;
 }
 
