@@ -111,7 +111,7 @@ platform::GameObject* TopPopup(platform::GameObject* canvas) {
 // comes before its exit), the answer that does.
 platform::GameObject* PreferredAnswer(platform::GameObject* popup) {
     static constexpr const char* kPreferred[] = {"RelicUnlock/BtnHome", "Result/BtnExit", "BtnExit", "Offer0",
-                                                 "Card1",              "BtnContinue"};
+                                                 "Card1",              "BtnContinue",    "BtnClose"};
     for (const char* path : kPreferred) {
         platform::Transform* t = popup->transform()->Find(path);
         if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
