@@ -234,7 +234,15 @@ TEST_F(RelicTest, OrbsAreOnePerKindAndSpreadOverHalfATurn) {
 TEST_F(RelicTest, ResumeRebuildsTheSavedRelics) {
     data->SetCurrentRelicData(std::vector<T>{T::ATK_BOOST, T::ATK_BOOST, T::SPRINT});
     relics->UseRelic(T::EXTRA_LIFE);
+    // Until the first room starts, the run's count holds the saved copies still to come back,
+    // so a relic chosen before then counts on top of them.
+    GameDataDefine::_eMode = Mode::REPLAY;
+    relics->AcquireRelic(T::DR_BOOST);
+    EXPECT_EQ(relics->GetRunRelicCount(), 4);
+    relics->DeleteRelic(T::DR_BOOST);
     relics->EnterMap(true);
+    GameDataDefine::_eMode = Mode::GAME_SCENE;  // the room's start hands the run back to the game
+    EXPECT_EQ(relics->GetRunRelicCount(), 3);
     EXPECT_EQ(relics->GetAcquiredTemperList_ExceptCardSuffle(), (std::vector<T>{T::ATK_BOOST, T::ATK_BOOST, T::SPRINT}));
     EXPECT_NEAR(relics->GetRelicAtRate(), 2 * V(T::ATK_BOOST, 0), 1e-5f);
     EXPECT_NEAR(relics->GetRelicMoveSpeedRate(), V(T::SPRINT, 0), 1e-5f);

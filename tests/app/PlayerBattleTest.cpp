@@ -122,6 +122,7 @@ TEST(PlayerBattle, AResumedWalkIsTheSavedRun) {
     EXPECT_NE(trace.find("battle: the walk account of hell chapter 3 carries"), std::string::npos) << trace;
     EXPECT_NE(trace.find("battle: resuming the saved run at room " + std::to_string(room)), std::string::npos) << trace;
     EXPECT_EQ(trace.find("no room"), std::string::npos) << trace;
+    EXPECT_EQ(trace.find("-1 relics taken"), std::string::npos) << trace;
 
     r.chapterGiven = true;  // --chapter 1 against a chapter 3 run
     std::ostringstream refused;
