@@ -76,6 +76,14 @@ TEST(TableLoader, AssetsThatTheJoinWouldBreakLoad) {
     }
 }
 
+// A tutorial line without a text would hold every later step back: the set is refused, naming it.
+TEST(TableLoader, ATutorialStepWithoutATextIsRefused) {
+    std::vector<TextAsset> assets = {{"t", R"({"listTutorialData":[{"No":3,"Desc":["t1"]},{"No":4,"Desc":["t2",""]}]})"}};
+    auto r = LoadTableSet(assets, Lenient());
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("row 1 (tutorial 4) line 2 has no text"), std::string::npos) << r.error;
+}
+
 TEST(TableLoader, SingleAssetIsTakenWhole) {
     auto r = LoadTableSet({{"all", AllTablesEmpty()}});
     ASSERT_TRUE(r.ok()) << r.error;
