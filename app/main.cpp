@@ -59,6 +59,7 @@ int main(int argc, char** argv) {
     given.chapter = chapter->count() > 0;
     given.hell = hell->count() > 0;
     given.challenge = challenge->count() > 0;
+    o.chapterGiven = given.chapter;
     if (std::string error = app::ApplyOptions(given, o); !error.empty()) {
         std::cout << "error: " << error << std::endl;
         return 2;
