@@ -76,9 +76,13 @@ void BuildPopupLayers(LobbyScene& s) {
     // The toast host, above the popups; one toast line.
     platform::GameObject* toastHost = UiFactory::CreateObject(w, "Popup_Toast", root, UiRect{{0, -350}, {1200, 100}});
     auto* host = toastHost->AddComponent<qm::MainScene_Popup_Toast>();
-    platform::GameObject* toastGo = UiFactory::CreateImage(w, "Toast", toastHost->transform(), UiFactory::Stretch())->gameObject();
+    // A toast is only read: touches pass through it.
+    platform::Image* toastImg = UiFactory::CreateImage(w, "Toast", toastHost->transform(), UiFactory::Stretch());
+    toastImg->raycastTarget = false;
+    platform::GameObject* toastGo = toastImg->gameObject();
     auto* toast = toastGo->AddComponent<qm::MainScene_Toast>();
     toast->_txtText = UiFactory::CreateText(w, "TxtText", toastGo->transform(), "", UiFactory::Stretch());
+    toast->_txtText->raycastTarget = false;
     host->_pref = toast;
     pm->_scrToast = host;
 
