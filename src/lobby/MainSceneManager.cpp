@@ -232,10 +232,12 @@ void MainSceneManager::TutorialCheck() {
     bool started = false;
     const int32_t finalNormal = gdm->_saveGameDataProgress ? gdm->_saveGameDataProgress->_iFinalClearChapter : 0;
     if (!gdm->IsTutorial(TUTORIAL_TYPE::GameStartBtn) && t) {
+        Trace("lobby: tutorial step 7");
         t->StartMainTutorial(TUTORIAL_TYPE::GameStartBtn);
         started = true;
     }
     if (!gdm->IsTutorial(TUTORIAL_TYPE::Telant_Unlock) && gdm->GetUserLv() >= gdm->_iUnlock_Condition_Telant && t) {
+        Trace("lobby: tutorial step 13");
         t->StartMainTutorial(TUTORIAL_TYPE::Telant_Unlock);
         started = true;
     }
@@ -258,6 +260,7 @@ void MainSceneManager::TutorialCheck() {
 }
 
 void MainSceneManager::TimeReward() {
+    _bChainDone = true;
     const GameDataManager* gdm = GameDataManager::_this.get();
     if (!gdm) return;
     auto stamp = platform::DateTime::Parse(gdm->_inGameDataTimeReward._strTimeRewardTime);

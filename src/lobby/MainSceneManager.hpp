@@ -46,6 +46,8 @@ class MainSceneManager : public Manager<MainSceneManager> {
     RunState _eRunState = RunState::None;
     std::vector<SaveDataType> _listStartUpSave;
     bool _bLoading = false;
+    // The chain of this lobby load reached its idle-reward check.
+    bool _bChainDone = false;
 
   private:
     platform::Routine IELoadingScene();

@@ -53,6 +53,21 @@ platform::Transform* MainScene_PopupManager::PopupRoot() const {
     return go ? go->transform() : nullptr;
 }
 
+std::vector<platform::GameObject*> MainScene_PopupManager::ShownPopups() const {
+    std::vector<platform::GameObject*> out;
+    auto add = [&out](platform::GameObject* go) {
+        if (go && go->activeInHierarchy()) out.push_back(go);
+    };
+    add(ObjectOf(_scrPopupNormal));
+    add(ObjectOf(_scrPopupReview));
+    add(ObjectOf(_scrPopupLimitWarning));
+    add(ObjectOf(_scrPopup_RewardList));
+    add(ObjectOf(_scrPopup_Notice));
+    add(ObjectOf(_scrPopup_TermsPrivacy));
+    for (const auto& go : _listPopupObject) add(go.get());
+    return out;
+}
+
 void MainScene_PopupManager::Init() {
     if (auto* toast = ObjectOf(_scrToast)) toast->SetActive(true);
     Show(_goBg, false);

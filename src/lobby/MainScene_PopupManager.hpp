@@ -67,6 +67,8 @@ class MainScene_PopupManager : public platform::Component {
     // A popup object Init hides (set by the popup's builder).
     void JoinPopup(platform::GameObject* go);
     platform::Transform* PopupRoot() const;
+    // The popups shown now, the message popups first (for the unattended player and tests).
+    std::vector<platform::GameObject*> ShownPopups() const;
 
     // ---- layer switches
     void EnablePopup();
