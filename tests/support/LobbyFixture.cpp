@@ -174,6 +174,8 @@ bool LobbyFixture::FinishTutorials(int maxTaps) {
 }
 
 void LobbyFixture::AdvanceWall(double seconds) {
+    // The game's clock is the server's time at sign-in plus the monotonic time since.
+    mono->AdvanceSeconds(seconds);
     wall->AdvanceSeconds(seconds);
     wallTicks_->store(wall->UnixTicks());
 }
