@@ -5,6 +5,7 @@
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/localization/LocalizingManager.hpp"
 #include "foundation/ui/MyAtlasManager.hpp"
+#include "platform/core/World.hpp"
 
 namespace qm::equipui {
 
@@ -63,6 +64,10 @@ std::string LocalJson(const std::string& key) {
 }
 void PlaySfx(const std::string& name) {
     if (auto* a = AudioManager::_this.get()) a->PlaySFX(name);
+}
+
+void Trace(const platform::Component& c, const std::string& line) {
+    c.world().trace().Add(c.world().time().frameCount, line);
 }
 
 std::string General(double v) { return fmt::format("{:.7g}", v); }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
 #include "platform/ui/Image.hpp"
@@ -52,6 +53,9 @@ std::string Local(const std::string& key);
 std::vector<std::string> Locals(const std::vector<std::string>& keys);
 std::string LocalJson(const std::string& key);
 void PlaySfx(const std::string& name);
+
+// A line of the player's trace ("inventory: ...").
+void Trace(const platform::Component& c, const std::string& line);
 
 // A float in general form with up to seven significant digits (0.15 * 100 shows as 15).
 std::string General(double v);

@@ -243,6 +243,7 @@ platform::Routine MainScene_Forge::IECreateLine_Forge(uint32_t gen) {
     co_yield nullptr;
     if (auto* s = _scroll.get()) s->SetValue(_fScrollValue);
     building_ = false;
+    Trace(*this, fmt::format("forge: {} items can be fused", items.size()));
 }
 
 platform::Routine MainScene_Forge::IECreateLine_Dismantle(uint32_t gen) {
@@ -275,6 +276,7 @@ platform::Routine MainScene_Forge::IECreateLine_Dismantle(uint32_t gen) {
     }
     if (auto* s = _scroll.get()) s->SetValue(remembered);
     building_ = false;
+    Trace(*this, fmt::format("forge: {} items can be dismantled", items.size()));
 }
 
 // ---- [SECTION] fusion
@@ -353,6 +355,7 @@ void MainScene_Forge::BtnForge() {
     gdm->DeleteGameData_Inven_Equip(entries[1]);
     gdm->DeleteGameData_Inven_Equip(entries[2]);
     forged_ = kept;
+    Trace(*this, fmt::format("forge: three copies fused into {} class {} Lv{}", kept->_strNo, kept->_iClass, kept->_iLv));
     _fScrollValue = _scroll.get() ? _scroll->value() : 1;
     _bDontTouch = true;
     _bChange = true;
@@ -383,6 +386,7 @@ void MainScene_Forge::AnimationFinish() {
         });
         result->gameObject()->SetActive(true);
     }
+    Trace(*this, "forge: fusion result shown");
     gameObject()->SetActive(false);
 }
 
@@ -463,6 +467,11 @@ void MainScene_Forge::EquipDismantle() {
             rewards.push_back(RewardListData::Create(42, y->_dataSave_Mat->_strNo, y->_dataSave_Mat->_iCount));
         y->SetMatAmount(0);
         y->gameObject()->SetActive(false);
+    }
+    {
+        std::string what;
+        for (const auto& r : rewards) what += fmt::format(" {}{}x{}", r._iType == 11 ? "gold" : "", r._strNo, r._iAmount);
+        Trace(*this, fmt::format("forge: {} items dismantled for{}", ticked.size(), what));
     }
     gdm->AquireReward_SaveFinish(rewards, nullptr, {SaveDataType::INVEN, SaveDataType::NORMAL, SaveDataType::ACHIEVEMENT});
     ResetYield();

@@ -197,6 +197,7 @@ platform::Routine MainScene_Inventory::IECreateLine(uint32_t gen) {
     }
     Show(_goForgePossible, forgeDue);
     _bCreateLine = false;
+    Trace(*this, fmt::format("inventory: grid built, {} items{}", grid.size(), forgeDue ? ", some can be fused" : ""));
     if (lookedForNew && etc) {
         etc->_listNewEquip.clear();
         gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
@@ -339,6 +340,7 @@ void MainScene_Inventory::Equip(Inventory_Slot* slot) {
             DeleteSlot(slot);
         } else {
             if (auto* ring = _scrRingSelect.get()) {
+                Trace(*this, "inventory: ring side asked");
                 ring->SetIcon(left, right, slot);
                 ring->gameObject()->SetActive(true);
             }
@@ -347,6 +349,8 @@ void MainScene_Inventory::Equip(Inventory_Slot* slot) {
     } else {
         return;
     }
+    Trace(*this, fmt::format("inventory: equipped {} (part {}{})", item->_strNo, item->_iEquipPart,
+                             item->_iEquipPart == 4 ? (item->_iLeftRight < 0 ? ", left" : ", right") : ""));
     PlaySfx("fx_equipment_install");
 }
 
@@ -366,6 +370,7 @@ void MainScene_Inventory::Disarm(Inventory_Slot* slot) {
         target = _listEquipedSlot[index].get();
     }
     if (target) target->SetDataEquip(nullptr);
+    Trace(*this, fmt::format("inventory: removed part {}", part));
     ResetCharacter(2);
     PlaySfx("fx_equipment_uninstall");
 }
@@ -473,6 +478,8 @@ MainScene_Inventory::Stats MainScene_Inventory::WorkStats() const {
 
 void MainScene_Inventory::ResetStat() {
     const Stats s = WorkStats();
+    Trace(*this, fmt::format("inventory: attack {} speed {} HP {} critical {}% dodge {}%", s.at, s.ats, s.hp,
+                             General(s.cri), General(s.dodge)));
     const float values[5] = {s.at, s.ats, s.hp, s.cri, s.dodge};
     float* pre[5] = {&_fPreAt, &_fPreAts, &_fPreHp, &_fPreCri, &_fPreDodge};
     for (int i = 0; i < 5; ++i) {
@@ -492,6 +499,7 @@ void MainScene_Inventory::BtnSort() {
     if (_bGridResort) return;
     _iSortType = _iSortType == 0 ? 1 : 0;
     SetSortLabel();
+    Trace(*this, fmt::format("inventory: sorted by {}", _iSortType == 0 ? "class" : "part"));
     // The re-sort reorders what the grid holds; a grid still being built is rebuilt instead, in
     // the new order, rather than re-sorting half of it.
     if (_bCreateLine) CreateLine();
@@ -592,6 +600,7 @@ void MainScene_Popup_Ring_Select::BtnRing(int32_t side) {
         target->EquipEffect();
         inv->DeleteSlot(grid);
     }
+    Trace(*this, fmt::format("inventory: ring {} put on the {} side", ring->_strNo, side == 0 ? "left" : "right"));
     inv->ResetCharacter(2);
     inv->CreateLine_Invoke(false);
     if (auto* gdm = GameDataManager::_this.get()) gdm->SaveData({SaveDataType::INVEN});

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "equipment_shop/EquipLobbyLinks.hpp"
 #include "equipment_shop/EquipShopUi.hpp"
 #include "foundation/core/BackBtnManager.hpp"
@@ -35,6 +37,8 @@ void MainScene_Popup_Dismantle::BtnYes() {
     // credits nothing.
     if (std::find(inv.begin(), inv.end(), _dataEquip) == inv.end()) return;
     if (auto a = gdm->GetSaveGameData_Achievement()) a->_iEquipment_DismantleCount += 1;
+    equipui::Trace(*this, fmt::format("item: {} dismantled for {} x{} and {} gold", _dataEquip->_strNo,
+                                      _dataMat ? _dataMat->_strNo : "", _dataMat ? _dataMat->_iCount : 0, _iCoinAmount));
     gdm->DeleteGameData_Inven_Equip(_dataEquip);
     if (_dataMat) gdm->AddGameData_Inven_Mat(_dataMat);
     gdm->UseGold(_iCoinAmount);

@@ -46,6 +46,7 @@ void MainScene_Popup_Info_Equip::SetData(Inventory_Slot* slot, bool bEquiped) {
     SetText(_txtBtnEquip, Local(bEquiped ? "local0042" : "local0043"));
     if (_dataEquip) SetMaterialSprite(_imgMatIcon, _dataEquip->Material);
     UpdateData();
+    if (_saveDataEquip) Trace(*this, fmt::format("item: {} Lv{} shown", _saveDataEquip->_strNo, _saveDataEquip->_iLv));
     lobbylinks::SetTouchTop(false);
 }
 
@@ -205,6 +206,7 @@ void MainScene_Popup_Info_Equip::BtnUpgrade() {
     else if (gdm->GetTotalGold() < cost->Coin) refusal = "local0026";
     else if (_saveDataEquip->_iLv >= _dataEquip->Max_Lv) refusal = "local0045";
     if (refusal) {
+        Trace(*this, fmt::format("item: upgrade refused ({})", refusal));
         lobbylinks::Toast(Local(refusal));
         return;
     }
@@ -213,6 +215,8 @@ void MainScene_Popup_Info_Equip::BtnUpgrade() {
     gdm->UseGold(-cost->Coin);
     if (auto a = gdm->GetSaveGameData_Achievement()) a->_iEquipment_UpgradeCount += 1;
     _saveDataEquip->_iLv += 1;
+    Trace(*this, fmt::format("item: {} upgraded to Lv{} for {} material and {} gold", _saveDataEquip->_strNo,
+                             _saveDataEquip->_iLv, cost->Material, cost->Coin));
     UpdateData();
     gdm->SaveData({SaveDataType::INVEN, SaveDataType::NORMAL, SaveDataType::ACHIEVEMENT});
     Show(_goUpgradeEffect, false);

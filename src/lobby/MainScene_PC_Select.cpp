@@ -120,6 +120,7 @@ void MainScene_PC_Select::SetData() {
     const CharacterData* inUseRow = inUse ? pdm->FindPlayerNormalData(inUse->_strNo) : nullptr;
     if (!inUse || !inUseRow) return;
     ShowInfo(*inUseRow, inUse->_iLv);
+    Trace(*this, fmt::format("characters: {} characters, {} in use", count, inUse->_strNo));
     int32_t index = 0;
     for (size_t i = 0; i < _listPCSlot.size(); ++i)
         if (const CharacterData* r = RowAt(static_cast<int32_t>(i)); r && r->No == inUse->_strNo) index = static_cast<int32_t>(i);
@@ -239,6 +240,7 @@ void MainScene_PC_Select::CharacterInfoChange() {
     if (!row) return;
     const CharacterPtr owned = OwnedOf(row);
     ShowInfo(*row, owned ? owned->_iLv : 1);
+    Trace(*this, fmt::format("characters: {} centred{}", row->No, owned ? ", owned" : ""));
     SetSelectCharacterBtn(owned ? 1 : 0, *row);
     ShowArrows(_iCurrentCharacter);
     CheckPossibleLvUp(owned);
@@ -307,6 +309,7 @@ void MainScene_PC_Select::BtnSelect() {
         if (auto* slot = _listPCSlot[_iCurrentCharacter].get()) slot->UseChar(true);
         _iSelectedCharacter = _iCurrentCharacter;
         SetSelectCharacterBtn(1, *row);
+        Trace(*this, fmt::format("characters: {} in use", row->No));
         gdm->SaveData({SaveDataType::CHARACTER});
         return;
     }
@@ -354,6 +357,7 @@ void MainScene_PC_Select::PurchaseCharacter_Normal() {
         return;
     }
     gdm->AddSaveData_Inven_Character(InGameData_Character_Info::Create(_strCharcterNo));
+    Trace(*this, fmt::format("characters: {} bought (cost type {}, {})", _strCharcterNo, _iType, _iAmount));
     if (_iType == 2) gdm->UseCash_NoUI(-_iAmount);
     else if (_iType == 1) gdm->UseGold_NoUI(-_iAmount);
     platform::Ref<MainScene_PC_Select> self(this);
@@ -397,7 +401,10 @@ void MainScene_PC_Select::PurchaseCharacterFinishSetting() {
         }
         slot->SetSelectedBg(false);
     }
-    if (first >= 0) SlotClickAction(first);
+    if (first >= 0) {
+        Trace(*this, fmt::format("characters: the carousel glides to slot {}", first));
+        SlotClickAction(first);
+    }
     if (auto* gdm = Gdm()) CheckPossibleLvUp(gdm->FindSaveData_Server_Inven_Char(_strCharcterNo));
 }
 
