@@ -45,6 +45,8 @@ void DisableTop();
 void EnableTop();
 void ShowBottom2(bool on);
 void OpenMid_PCSelect();
+// Back from the character screen: the tab's middle area shown again.
+void ShowInventoryMid();
 void SetUnderBarAnim(int32_t tab);
 void SetTouchTop(bool on);
 void SetTopGold();

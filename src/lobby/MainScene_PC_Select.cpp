@@ -370,8 +370,8 @@ void MainScene_PC_Select::PurchaseCharacter_Normal() {
 }
 
 void MainScene_PC_Select::PurchaseCharacter_No() {
-    lobbylinks::ShowModel(_selectedChar, true);
-    lobbylinks::ModelEffects(_selectedChar, false, false);
+    lobbylinks::ShowModel(_selectedChar.get(), true);
+    lobbylinks::ModelEffects(_selectedChar.get(), false, false);
 }
 
 void MainScene_PC_Select::SaveFinishAction_Normal(bool bResult) {
@@ -382,8 +382,8 @@ void MainScene_PC_Select::SaveFinishAction_Normal(bool bResult) {
 }
 
 void MainScene_PC_Select::PurchaseCharacterFinishSetting() {
-    lobbylinks::ShowModel(_selectedChar, true);
-    lobbylinks::ModelEffects(_selectedChar, true, false);
+    lobbylinks::ShowModel(_selectedChar.get(), true);
+    lobbylinks::ModelEffects(_selectedChar.get(), true, false);
     if (const CharacterData* row = RowAt(_iCurrentCharacter)) SetSelectCharacterBtn(1, *row);
     if (_iCurrentCharacter >= 0 && _iCurrentCharacter < static_cast<int32_t>(_listPCSlot.size()))
         if (auto* slot = _listPCSlot[_iCurrentCharacter].get()) slot->SetCharcterSprite(true);
@@ -426,11 +426,12 @@ platform::Routine MainScene_PC_Select::IECharacter(const CharacterData* row, boo
     co_yield nullptr;
     if (!row) co_return;
     _selectedChar = lobbylinks::SetInvenChar_Return(row->No, _transChar.get() ? _transChar->transform() : nullptr, 1, -1);
-    lobbylinks::ModelEffects(_selectedChar, bChangeEffect, false);
+    lobbylinks::ModelEffects(_selectedChar.get(), bChangeEffect, false);
 }
 
 void MainScene_PC_Select::BtnExit() {
     lobbylinks::ShowBottom2(true);
+    lobbylinks::ShowInventoryMid();
     if (auto* inv = MainScene_Inventory::_this.get()) {
         Show(inv->_goInventory, true);
         inv->OpenInventory();

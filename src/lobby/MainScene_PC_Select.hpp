@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "equipment_shop/Player_Inven.hpp"
 #include "lobby/PC_Select_Slot.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
@@ -37,7 +38,7 @@ class MainScene_PC_Select : public platform::Component {
     bool _bInit = false;
     int32_t _iType = 0, _iAmount = 0;
     std::string _strCharcterNo;
-    Player_Inven* _selectedChar = nullptr;  // the frame's lobby model on screen (lives with the lobby)
+    platform::Ref<Player_Inven> _selectedChar;  // the lobby model on screen
     platform::Vector2 _vec2MousePos{0, 0};
     platform::Camera* _camera = nullptr;
 
