@@ -11,6 +11,7 @@
 #include "lobby/MainScene_PC_Select.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_World.hpp"
+#include "battle/EquipmentManager.hpp"
 #include "equipment_shop/MainScene_Forge.hpp"
 #include "equipment_shop/MainScene_Inventory.hpp"
 #include "platform/anim/Animator.hpp"
@@ -152,6 +153,8 @@ void BuildEquipmentScreens(LobbyScene& s) {
     qm::MainScene_World* m = s.main;
     qm::MainScene_PopupManager* pm = s.popups;
     RegisterEquipmentTemplates(w);
+    // The equipment lookups (rows, costs, dismantle yields) the screens read; the battle makes its own.
+    if (!qm::EquipmentManager::_this) w.CreateObject("EquipmentManager")->AddComponent<qm::EquipmentManager>();
     if (m) {
         platform::GameObject* mid = m->_arrMid[static_cast<int>(qm::MainScene_World::Mid::INVEN)].get();
         qm::MainScene_Inventory* inv =
