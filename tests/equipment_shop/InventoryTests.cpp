@@ -309,6 +309,21 @@ TEST_F(InventoryTest, ANewerBuildSupersedesTheRunningOneAndAStoppedBuildClearsIt
     EXPECT_EQ(GridShown().size(), 96u);
 }
 
+TEST_F(InventoryTest, AReSortDestroysTheSlotsItNoLongerNeeds) {
+    inv->OpenInventory();
+    FinishBuild();
+    const size_t before = inv->_listInvenSlot_Equip.size();
+    platform::Ref<Inventory_Slot> emptied = inv->_listInvenSlot_Equip[3];
+    emptied->SetDataEquip(nullptr);  // as an equip into an empty part leaves its grid cell
+    inv->BtnSort();
+    FinishBuild();
+    EXPECT_EQ(inv->_listInvenSlot_Equip.size(), before - 1);
+    Frames(1);
+    size_t live = 0;
+    world->ForEachObject([&](platform::GameObject* go) { live += go->GetComponent<Inventory_Slot>() ? 1 : 0; });
+    EXPECT_EQ(live, before - 1 + 12);  // the grid, six equipped slots and six forge yields: none left over
+}
+
 TEST_F(InventoryTest, BulkFusionMakesOneItemOfEveryThreeAndSavesOnlyWhenItFused) {
     auto& items = account->GetGameData_Inven_Equip();
     items.clear();

@@ -226,6 +226,25 @@ TEST_F(ItemInfoTest, DismantleYieldsClassAndLevelRowsAndCreditsOnce) {
     EXPECT_EQ(MatCount("42002"), 9);
 }
 
+TEST_F(ItemInfoTest, AnItemWithoutItsRowShowsNothingAndCannotBeUpgraded) {
+    auto ghost = std::make_shared<InGameData_Equip_Info>();
+    ghost->_strNo = "49999901";
+    ghost->_iClass = 1;
+    ghost->_iLv = 1;
+    ghost->_iEquipPart = 2;
+    account->GetGameData_Inven_Equip().push_back(ghost);
+    Open(ghost);
+    EXPECT_EQ(Line(0), "-");
+    EXPECT_TRUE(info->_goBtnUpgrade_Disable->activeSelf());
+    account->GetInGameData_Normal()._iGold = 1'000'000;
+    server.requests.clear();
+    info->BtnUpgrade();
+    info->BtnDismantle();
+    EXPECT_EQ(ghost->_iLv, 1);
+    EXPECT_TRUE(server.requests.empty());
+    EXPECT_TRUE(Owned(ghost));
+}
+
 TEST_F(ItemInfoTest, OwnedMaterialsListsOnlyCountsAboveZeroAndReusesItsCells) {
     auto* go = world->CreateObject("InvenMat");
     auto* mats = go->AddComponent<MainScene_Popup_Inven_Mat>();
