@@ -36,6 +36,9 @@ void BuildPopupLayers(LobbyScene& s);      // PopupLayers.cpp: layers, toast, me
 void BuildNotices(LobbyScene& s);          // Notices.cpp: notices and the terms page
 void BuildLobbyTutorial(LobbyScene& s);    // LobbyTutorial.cpp: the tutorial canvas and highlights
 void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby character models
+void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
+void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
+void BuildPackageShop(LobbyScene& s);      // PackageShop.cpp: the package shop and its button
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -44,6 +47,9 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildNotices,
     BuildLobbyTutorial,
     BuildCharacterModels,
+    BuildShopTab,
+    BuildShopEnergy,
+    BuildPackageShop,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

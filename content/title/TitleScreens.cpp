@@ -77,8 +77,7 @@ void AddKeptManagers(platform::World& w) {
     if (!qm::ServerDataManager::_this) {
         auto* go = Kept(w, "GameData");
         go->AddComponent<qm::ServerDataManager>();
-        // The normal box opens by ad twice a day: at once after the daily reset, then an hour on.
-        go->AddComponent<qm::GameDataManager>()->_listNormalBoxRegenTime = {0, 3600};
+        go->AddComponent<qm::GameDataManager>();
         go->AddComponent<AccountServicesHolder>();
     }
     if (!qm::AnalyticsManager::_this) Kept(w, "AnalyticsManager")->AddComponent<qm::AnalyticsManager>();

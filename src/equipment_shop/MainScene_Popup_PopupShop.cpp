@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/lookups/ShopDataManager.hpp"
 #include "foundation/ui/MyAtlasManager.hpp"
+#include "lobby/MainScene_PopupManager.hpp"
 #include "online/ServerDefine.hpp"
 #include "online/services/AdManager.hpp"
 #include "platform/core/Log.hpp"
@@ -45,6 +47,14 @@ int64_t WholeNumber(const std::string& text, int64_t fallback) {
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, v);
     return r.ec == std::errc() && r.ptr == end ? v : fallback;
+}
+
+// A number (sale numbers may carry a fraction), or the fallback for any other text.
+double Number(const std::string& text, double fallback) {
+    if (text.empty()) return fallback;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() ? v : fallback;
 }
 
 bool Contains(const std::vector<std::string>& list, const std::string& no) {
@@ -101,8 +111,7 @@ bool NewCheck_PopupShop(PopupShopIndex eIndex) {
             if (!row || !(row->EndTime() > now)) return false;
             const std::string recorded =
                 p._strProductPurchase_Limit.find(':') != std::string::npos ? "-1" : p._strProductPurchase_Limit;
-            const int64_t sale = WholeNumber(row->_strValue2, -1);
-            if (WholeNumber(recorded, -1) < sale) {
+            if (Number(recorded, -1) < Number(row->_strValue2, -1)) {
                 etc->_bPopupShopNew_Limit = true;
                 etc->_iPopupShopGroupNo_Limit = static_cast<int32_t>(WholeNumber(row->_strValue1, 0));
                 p._strProductPurchase_Limit = row->_strValue2;
@@ -407,6 +416,7 @@ void MainScene_Popup_PopupShop::BuildTab(int32_t iTab, const std::vector<const P
             continue;
         }
         row->SetData(*product, purchase, check, iTab);
+        row->gameObject()->SetName("Package_" + product->Product_No);  // input scripts tap rows by product
         row->gameObject()->SetActive(true);
     }
     MarkerRule(iTab);
@@ -640,6 +650,19 @@ void MainScene_Popup_PopupShop::BtnExit() {
     ShopLobby::Get().NewCheckIndividual(2);
     ShopLobby::Get().DisablePopup();
     gameObject()->SetActive(false);
+}
+
+void MainScene_PopupManager::PopupOpen_PopupShop() {
+    MainScene_Popup_PopupShop* popup = _scrPopup_PopupShop.get();
+    if (!popup) return;
+    EnablePopup();
+    popup->gameObject()->SetActive(true);
+    popup->SetData();
+}
+
+void MainScene_PopupManager::PopupClose_PopupShop() {
+    DisablePopup();
+    if (MainScene_Popup_PopupShop* popup = _scrPopup_PopupShop.get()) popup->gameObject()->SetActive(false);
 }
 
 }  // namespace qm

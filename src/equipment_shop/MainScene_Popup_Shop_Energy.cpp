@@ -6,6 +6,7 @@
 #include "equipment_shop/ShopSupport.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
+#include "lobby/MainScene_PopupManager.hpp"
 #include "online/services/AdManager.hpp"
 #include "progress/GameDataManager.hpp"
 
@@ -90,6 +91,15 @@ void MainScene_Popup_Shop_Energy::BtnExit() {
     ShopLobby::Get().SetTouchTop(true);
     ShopLobby::Get().DisableSafeAreaMid();
     gameObject()->SetActive(false);
+}
+
+// Opened only while the top bar takes taps and the shop is not already up.
+void MainScene_PopupManager::PopupOpen_EnergyShop() {
+    MainScene_Popup_Shop_Energy* popup = _scrPopup_EnergyShop.get();
+    if (!popup || popup->gameObject()->activeSelf() || !ShopLobby::Get().TouchTop()) return;
+    EnableSafeAreaMid();
+    popup->SetData();
+    popup->gameObject()->SetActive(true);
 }
 
 }  // namespace qm

@@ -73,6 +73,11 @@ void MainScene_Shop::SetData(int32_t iType) {
         if (ui.second) ui.second->SetText(row ? std::to_string(row->Ten_Cost_Qty) : std::string());
     }
     AdBoxTimeCheck();
+    auto way = [this](bool ad, int32_t chest) {
+        return ad ? "ad" : (shop::KeysOwned(chest) > 0 ? "key" : "cash");
+    };
+    shop::Trace(world(), fmt::format("tab shown ({}): normal box by {}, special box by {}", iType,
+                                     way(_bAdCheck_Normal, shop::kChestNormal), way(_bAdCheck_Special, shop::kChestSpecial)));
     if (CoroutineManager* co = CoroutineManager::_this.get())
         co->StartUpdateCoroutine(IEMoveScrollbar(iType), gameObject());
     else
@@ -197,9 +202,11 @@ void MainScene_Shop::BtnBoxOpen_One(int32_t iChestNo) {
         return;
     }
     if (!shop::CanPay(shop::kCostCash, row->One_Cost_Qty)) {
+        shop::Trace(world(), fmt::format("box {}: too little cash ({})", iChestNo, row->One_Cost_Qty));
         ShopLobby::Get().Toast(shop::Text("local0028"));
         return;
     }
+    shop::Trace(world(), fmt::format("box {} for {} cash: asked", iChestNo, row->One_Cost_Qty));
     ShopLobby::Get().YesNo(shop::Text("local0067"), shop::Text("local0066"), shop::Text("local0075"),
                            shop::Text("local0017"), [self] { if (self) self->PopupYes(); },
                            [self] { if (self) self->PopupNo(); });

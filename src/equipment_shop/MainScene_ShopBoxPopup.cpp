@@ -122,11 +122,14 @@ void MainScene_ShopBoxPopup::SetData(const std::vector<EquipPtr>& items, const S
     ShopLobby::Get().DisableTop();
     if (actionExit) _actionExit = std::move(actionExit);
     _shopData = box;
+    _iCells = 0;
+    for (std::size_t i = 0; i < _listSlot.size(); ++i)
+        if (LootBoxSlot* cell = _listSlot[i].get()) cell->gameObject()->SetActive(false);
     for (std::size_t i = 0; i < items.size() && i < _listSlot.size(); ++i) {
         LootBoxSlot* cell = _listSlot[i].get();
         if (!cell || !items[i]) continue;
         cell->SetData(*items[i]);
-        cell->gameObject()->SetActive(false);  // the reveal shows them
+        _iCells = i + 1;
     }
     _iCost = box.Ten_More_Cost_Qty;
     SetPriceIcon(box.Ten_More_Cost_Type, true);
@@ -160,6 +163,10 @@ void MainScene_ShopBoxPopup::PlaySound() {
 
 void MainScene_ShopBoxPopup::AnimationFinish() {
     _bFinish = true;
+    // The ten-box reveal ends with the grid of what was drawn.
+    if (!_bOne)
+        for (std::size_t i = 0; i < _listSlot.size() && i < _iCells; ++i)
+            if (LootBoxSlot* cell = _listSlot[i].get()) cell->gameObject()->SetActive(true);
     if (auto* back = BackBtnManager::_this.get()) back->StartBack();
     shop::Trace(world(), _bOne ? "box result shown: " + (_equipData ? _equipData->No : std::string("?"))
                                : "ten box results shown");

@@ -79,6 +79,7 @@ class MainScene_ShopBoxPopup : public platform::Component {
     void BtnExit();
 
   private:
+    std::size_t _iCells = 0;  // grid cells filled by the last ten-box form
     void ShowBoxArt(int32_t iChestNo);
     void SetPriceIcon(int32_t iCostType, bool bTen);
     void ResetReveal();
