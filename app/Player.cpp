@@ -98,7 +98,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     content::title::SetSignInTitle(signInTitle);
     PlayerTitle title;
     AutoPlayer autoPlayer;
-    autoPlayer.SetRuns(options.runs);
+    autoPlayer.SetRuns(options.runs >= 0 ? options.runs : options.mode.empty() ? 1 : 0);
     if (signInTitle && !title.Start(options, world, out)) {
         result.exitCode = 2;
         return result;

@@ -27,8 +27,8 @@ struct PlayerOptions {
     // The unattended player plays the battle through the input queue (app/AutoPlayer.hpp).
     bool autoplay = false;
     // Chapters the unattended player starts from the lobby; the road ends when the lobby is idle
-    // after them.
-    int runs = 1;
+    // after them. Below 0: 1 on the road, 0 after a --mode walk (its chapter was the run).
+    int runs = -1;
     // The sign-in title (TitleScene without --mode): the game server's address (empty: a
     // development server in-process, its database in the persistent folder), the account
     // the default taps choose (guest, google, apple) and the scripted outcome of a Google or

@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     cli.add_option("--signin-outcome", o.signInOutcome, "scripted outcome of a Google or Apple sign-in")
         ->check(CLI::IsMember({"ok", "fail", "cancel"}));
     cli.add_flag("--autoplay", o.autoplay, "the unattended player plays the road as a person would");
-    cli.add_option("--runs", o.runs, "chapters the unattended player starts from the lobby (default 1)")
+    cli.add_option("--runs", o.runs, "chapters the unattended player starts from the lobby (default 1; 0 after a --mode walk)")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     cli.add_flag("--dev-log", o.devLog, "developer switch: the game's diagnostic log is written (ids included)");

@@ -78,6 +78,7 @@ void MainSceneManager::StartUp() {
     const SaveLocalData_Battle& run = *gdm->_saveLocalData_Battle;
     const int32_t lastSettled = gdm->_saveGameDataProgress ? gdm->_saveGameDataProgress->_iLastSettledRun : 0;
     bool confirm = false;
+    bool notify = false;  // NOTIFY goes before the start-up save
     if (run._iRunNo >= 1 && run._iRunNo == lastSettled) {
         // Its takings are in the account already (their save was refused, or its reply lost):
         // they go up again with the start-up save and the file is reset once it is confirmed.
@@ -92,11 +93,11 @@ void MainSceneManager::StartUp() {
     } else if (run._iAfootChapter < 1) {
         _eRunState = RunState::None;
         gdm->ResetAfootGameData();
-        SendNotifyCheck();
+        notify = true;
     } else if (gdm->GetFinalClearChapterNo() + 1 < run._iAfootChapter) {
         _eRunState = RunState::Dropped;
         gdm->ResetAfootGameData();
-        SendNotifyCheck();
+        notify = true;
     } else {
         _eRunState = RunState::Question;
         Invoke("GameReplayCheck", 0.1f);
@@ -111,6 +112,7 @@ void MainSceneManager::StartUp() {
     std::string parts;
     for (SaveDataType t : list) parts += (parts.empty() ? "" : " ") + std::string(kPartNames[static_cast<int>(t)]);
     Trace(fmt::format("lobby: start-up (run {}), save [{}]", kRunStateNames[static_cast<int>(_eRunState)], parts));
+    if (notify) SendNotifyCheck();
     if (list.empty()) return;
     if (confirm) {
         gdm->_bSettlementPending = true;

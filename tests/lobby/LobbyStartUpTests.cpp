@@ -153,6 +153,29 @@ TEST_F(LobbyRunStart, NoEnergyOrALockedChapterToastsAndADoubleTapSpendsOne) {
     EXPECT_EQ(TraceWith("lobby: run start chapter 1").size(), 1u);
 }
 
+TEST_F(LobbyRunStart, WhileTheEnergySaveIsPendingTheOverlayTakesEveryTouch) {
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(FinishTutorials());
+    ASSERT_TRUE(Settle());
+    const int32_t energy = Account()._inGameData_Energy._iEnergy;
+    dev->InjectFault("5_set_gamedata.php", devserver::Fault::Delay(400).Times(1));
+    waitReplies = false;
+    ASSERT_TRUE(Tap("MainCanvas/Bottom_1/BtnGameStart"));
+    Frame();
+    ASSERT_TRUE(Shown("ServerCanvas/Connecting")) << "the save is on its way";
+    // Taps in the frames the request is pending land on the overlay.
+    w->Get<platform::InputQueue>().Tap("MainCanvas/Bottom_2/BtnOption");
+    Frame();
+    w->Get<platform::InputQueue>().Tap("MainCanvas/Bottom_1/BtnGameStart");
+    Frame();
+    EXPECT_FALSE(Shown("MainCanvas/Mid/Mid_Option/Option"));
+    waitReplies = true;
+    EXPECT_GE(FramesUntil([&] { return Traced("scene loaded: GameScene"); }, 600), 0);
+    EXPECT_EQ(Account()._inGameData_Energy._iEnergy, energy - 1);
+    EXPECT_EQ(TraceWith("lobby: run start").size(), 1u);
+}
+
 TEST_F(LobbyRunStart, ARefusedEnergySaveGivesTheEnergyBackAndStays) {
     ASSERT_TRUE(ReachLobby());
     ASSERT_TRUE(Settle());

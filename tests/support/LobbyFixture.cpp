@@ -94,7 +94,7 @@ void LobbyFixture::Restart() { MakeWorld(); }
 void LobbyFixture::Frame() {
     auto& http = w->Get<platform::HttpClient>();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (http.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
+    while (waitReplies && http.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
         if (http.Poll() > 0) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

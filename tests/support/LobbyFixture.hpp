@@ -47,6 +47,9 @@ struct LobbyFixture : ::testing::Test {
     std::vector<std::string> errors;
     // Changes a new account's model before the lobby (then saved whole).
     std::function<void(GameDataManager&)> seedAccount;
+    // False: frames go on while a reply is on its way (with a delayed page, a tap then lands
+    // while the request is pending).
+    bool waitReplies = true;
 
     void SetUp() override;
     void TearDown() override;
