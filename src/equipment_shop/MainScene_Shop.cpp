@@ -76,8 +76,13 @@ void MainScene_Shop::SetData(int32_t iType) {
     auto way = [this](bool ad, int32_t chest) {
         return ad ? "ad" : (shop::KeysOwned(chest) > 0 ? "key" : "cash");
     };
-    shop::Trace(world(), fmt::format("tab shown ({}): normal box by {}, special box by {}", iType,
-                                     way(_bAdCheck_Normal, shop::kChestNormal), way(_bAdCheck_Special, shop::kChestSpecial)));
+    auto timer = [](bool ad, const platform::Ref<platform::Text>& t) {
+        return ad || !t ? std::string() : " (" + t->text() + ")";
+    };
+    shop::Trace(world(), fmt::format("tab shown ({}): normal box by {}{}, special box by {}{}", iType,
+                                     way(_bAdCheck_Normal, shop::kChestNormal), timer(_bAdCheck_Normal, _txtAdTime_Normal),
+                                     way(_bAdCheck_Special, shop::kChestSpecial),
+                                     timer(_bAdCheck_Special, _txtAdTime_Special)));
     if (CoroutineManager* co = CoroutineManager::_this.get())
         co->StartUpdateCoroutine(IEMoveScrollbar(iType), gameObject());
     else
