@@ -58,7 +58,7 @@ void MainSceneManager::StartUp() {
     std::vector<SaveDataType>& list = _listStartUpSave;
     list.clear();
     if (!gdm) {
-        platform::LogError("MainSceneManager: no account model; the lobby cannot start");
+        platform::LogWarning("MainSceneManager: no account model; the lobby waits for a sign-in");
         return;
     }
     if (gdm->_inGameDataTimeReward._strTimeRewardTime.empty()) {
