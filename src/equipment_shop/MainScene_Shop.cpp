@@ -384,8 +384,16 @@ void MainScene_Shop::ActionPurchaseSuccess() {
     if (once) purchase->_listPurchaseOneChancePackage.push_back(product.Product_No);
     shop::Trace(world(), fmt::format("product {} bought for {} {}", product.Product_No, product.Cost_Qty,
                                      product.Cost_Type == shop::kCostGold ? "gold" : "cash"));
+    // The completion answers this purchase, whatever was selected since.
     platform::Ref<MainScene_Shop> self(this);
-    gdm->AquireReward_SaveFinish(list, [self](bool ok) { if (self) self->SaveFinishAction_PurchaseProduct(ok); },
+    platform::Ref<platform::GameObject> slot = _goPruductSlot;
+    gdm->AquireReward_SaveFinish(list,
+                                 [self, product, slot](bool ok) {
+                                     if (!self) return;
+                                     self->_selectProductData = product;
+                                     self->_goPruductSlot = slot;
+                                     self->SaveFinishAction_PurchaseProduct(ok);
+                                 },
                                  kProductParts);
 }
 
