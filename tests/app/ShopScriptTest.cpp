@@ -25,7 +25,7 @@ TEST(ShopScript, PlaysOnTheAccountTheRoadLeaves) {
     ASSERT_EQ(app::RunPlayer(o, road).exitCode, 0) << road.str();
 
     o.autoplay = false;
-    o.frames = 1600;
+    o.frames = 1700;
     o.inputScript = (fs::path(QM_SOURCE_DIR) / "app" / "input" / "shop.txt").string();
     std::ostringstream out;
     const auto r = app::RunPlayer(o, out);
@@ -36,7 +36,8 @@ TEST(ShopScript, PlaysOnTheAccountTheRoadLeaves) {
     for (const char* step : {"shop: tab shown (0)", "shop: box 61001 by ad: 4", "shop: box result shown",
                              "shop: one more box 61001", "shop: box result shown", "shop: tab shown (2)",
                              "shop: box result closed", "shop: toast", "shop: product 71001 bought for 100 cash",
-                             "shop: energy: 1 for an ad", "shop: package 75002 bought (tab 3, cost type 99)"}) {
+                             "shop: energy: 1 for an ad", "shop: package 75002 bought (tab 3, cost type 99)",
+                             "shop: package 71004: the ad is shown", "shop: package 71004 bought (tab 1, cost type 81)"}) {
         at = trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << trace;
     }
