@@ -6,8 +6,8 @@
 #include "content/lobby/ShopUi.hpp"
 #include "equipment_shop/MainScene_Shop.hpp"
 #include "equipment_shop/MainScene_ShopBoxPopup.hpp"
-#include "foundation/ui/AnimationFunction.hpp"
 #include "foundation/core/PopupNormal.hpp"
+#include "foundation/ui/AnimationFunction.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "platform/anim/Animator.hpp"
 
@@ -27,7 +27,9 @@ MainScene_ShopBoxPopup* BuildPopup(LobbyScene& s, const char* name, bool ten) {
     // The background takes the taps the popup's buttons leave (and shows the top bar again).
     platform::Button* bg = UiFactory::CreateButton(w, "BtnBg", t, UiFactory::Stretch());
     platform::Ref<MainScene_ShopBoxPopup> ref(popup);
-    bg->AddListener([ref] { if (ref) ref->BtnBg(); });
+    bg->AddListener([ref] {
+        if (ref) ref->BtnBg();
+    });
 
     popup->_goNormal = Icon(w, "Normal", t, 0, 200, 300)->gameObject();
     popup->_goSpecial = Icon(w, "Special", t, 0, 200, 300)->gameObject();
@@ -37,26 +39,29 @@ MainScene_ShopBoxPopup* BuildPopup(LobbyScene& s, const char* name, bool ten) {
     boxAnim->SetController("Animation/ShopBox_Open");
     popup->_animBox = boxAnim;
     popup->_animFuncBox = box->AddComponent<qm::AnimationFunction>();
-    Bind(w, "BtnBox", box->transform(), 0, 0, popup, ten ? &MainScene_ShopBoxPopup::BoxOpen10 : &MainScene_ShopBoxPopup::BoxOpen);
+    Bind(w, "BtnBox", box->transform(), 0, 0, popup,
+         ten ? &MainScene_ShopBoxPopup::BoxOpen10 : &MainScene_ShopBoxPopup::BoxOpen);
 
     platform::GameObject* reveal = Part(w, "Reveal", t, 0, 0, 10, 10);
     auto* revealAnim = reveal->AddComponent<platform::Animator>();
     revealAnim->SetController("Animation/ShopBox_Reveal");
     popup->_anim = revealAnim;
     auto* relay = reveal->AddComponent<qm::AnimationFunction>();
-    relay->SetActionFinish([ref] { if (ref) ref->AnimationFinish(); });
+    relay->SetActionFinish([ref] {
+        if (ref) ref->AnimationFinish();
+    });
 
     if (ten) {
         platform::GameObject* grid = Part(w, "Grid", t, 0, -50, 1500, 320);
         for (int i = 0; i < 10; ++i) {
-            platform::GameObject* cellGo = Part(w, fmt::format("Cell{}", i), grid->transform(), -600.0f + 300 * (i % 5),
-                                                i < 5 ? 80.0f : -80.0f, 140, 140);
+            platform::GameObject* cellGo = Part(w, fmt::format("Cell{}", i), grid->transform(),
+                                                -600.0f + 300 * (i % 5), i < 5 ? 80.0f : -80.0f, 140, 140);
             auto* cell = cellGo->AddComponent<qm::LootBoxSlot>();
             cell->_imgBg = Icon(w, "Bg", cellGo->transform(), 0, 0, 140);
             cell->_imgIcon = Icon(w, "Icon", cellGo->transform(), 0, 0, 110);
             for (int c = 1; c <= 6; ++c)
-                cell->_goEffectRarity.emplace_back(Icon(w, fmt::format("Rarity{}", c), cellGo->transform(), 0, 0, 150)
-                                                       ->gameObject());
+                cell->_goEffectRarity.emplace_back(
+                    Icon(w, fmt::format("Rarity{}", c), cellGo->transform(), 0, 0, 150)->gameObject());
             popup->_listSlot.emplace_back(cell);
         }
     } else {

@@ -39,9 +39,11 @@ platform::GameObject* BuildRow(platform::World& w, platform::Transform* parent) 
         slot->_imgRewardIcon.emplace_back(Icon(w, "Icon", cell->transform(), 0, 0, 90));
         slot->_txtRewardQty.emplace_back(Caption(w, "Qty", cell->transform(), 0, -45, 120));
     }
-    platform::Button* buy = Bind(w, "BtnPurchase", t, 520, 0, slot, &MainScene_Popup_PopupShop_Slot::BtnPurchase);
+    platform::Button* buy =
+        Bind(w, "BtnPurchase", t, 520, 0, slot, &MainScene_Popup_PopupShop_Slot::BtnPurchase);
     slot->_goBtnBg = Icon(w, "BtnBg", buy->transform(), 0, 0, 90)->gameObject();
-    for (const char* form : kForms) slot->_goBtn.emplace_back(Icon(w, form, buy->transform(), -70, 0, 50)->gameObject());
+    for (const char* form : kForms)
+        slot->_goBtn.emplace_back(Icon(w, form, buy->transform(), -70, 0, 50)->gameObject());
     slot->_txtBtnCost = Caption(w, "TxtBtnCost", buy->transform(), 40, 0, 140);
     return go;
 }
@@ -51,7 +53,9 @@ platform::GameObject* BuildRow(platform::World& w, platform::Transform* parent) 
 void BuildPackageShop(LobbyScene& s) {
     platform::World& w = s.w;
     if (!w.HasTemplate(kRowTemplate))
-        w.RegisterTemplate(kRowTemplate, [](platform::World& world, platform::Transform* parent) { return BuildRow(world, parent); });
+        w.RegisterTemplate(kRowTemplate, [](platform::World& world, platform::Transform* parent) {
+            return BuildRow(world, parent);
+        });
 
     platform::GameObject* go = Group(w, "Popup_PopupShop", s.popupCanvas);
     go->SetActive(false);  // its tabs are built when it is opened
@@ -66,10 +70,12 @@ void BuildPackageShop(LobbyScene& s) {
     popup->_animBtn = anim;
     static constexpr const char* kTabNames[] = {"Limit", "Daily", "Weekly", "First"};
     for (int i = 0; i < MainScene_Popup_PopupShop::kTabs; ++i) {
-        platform::Button* tab = Bind(w, fmt::format("BtnCategory_{}", kTabNames[i]).c_str(), tabs->transform(),
-                                     -480.0f + 320 * i, 0, popup, &MainScene_Popup_PopupShop::BtnCategory, i);
+        platform::Button* tab =
+            Bind(w, fmt::format("BtnCategory_{}", kTabNames[i]).c_str(), tabs->transform(), -480.0f + 320 * i,
+                 0, popup, &MainScene_Popup_PopupShop::BtnCategory, i);
         popup->_goNew.emplace_back(Icon(w, "New", tab->transform(), 100, 40, 30)->gameObject());
-        platform::GameObject* content = Part(w, fmt::format("Category_{}", kTabNames[i]), t, 0, -80, 1400, 640);
+        platform::GameObject* content =
+            Part(w, fmt::format("Category_{}", kTabNames[i]), t, 0, -80, 1400, 640);
         popup->_goCategory.emplace_back(content);
         popup->_goSlotParent.emplace_back(content);
     }

@@ -25,14 +25,16 @@ void BuildShopEnergy(LobbyScene& s) {
     popup->_txtAdCount = Caption(w, "TxtAdCount", ad->transform(), 0, -40, 400);
     Bind(w, "BtnPurchase", ad->transform(), 0, -120, popup, &MainScene_Popup_Shop_Energy::BtnPurchase, 1);
     // Over the ad button while no ad is left today: it takes the taps.
-    popup->_goAdLock = UiFactory::CreateImage(w, "AdLock", ad->transform(), UiRect{{0, -120}, {240, 100}})->gameObject();
+    popup->_goAdLock =
+        UiFactory::CreateImage(w, "AdLock", ad->transform(), UiRect{{0, -120}, {240, 100}})->gameObject();
     Bind(w, "BtnExit", t, 520, 300, popup, &MainScene_Popup_Shop_Energy::BtnExit);
     s.popups->_scrPopup_EnergyShop = popup;
     s.popups->JoinPopup(go);
 
     // The top bar's energy button.
     if (platform::GameObject* tops = s.main->_goTops.get())
-        Bind(w, "BtnEnergy", tops->transform(), -40, 0, s.popups, &qm::MainScene_PopupManager::PopupOpen_EnergyShop);
+        Bind(w, "BtnEnergy", tops->transform(), -40, 0, s.popups,
+             &qm::MainScene_PopupManager::PopupOpen_EnergyShop);
 }
 
 }  // namespace content::lobby

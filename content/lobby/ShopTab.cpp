@@ -12,8 +12,8 @@
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/lookups/ShopDataManager.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
-#include "online/services/AdManager.hpp"
 #include "lobby/MainScene_World.hpp"
+#include "online/services/AdManager.hpp"
 #include "platform/ui/Scrollbar.hpp"
 #include "progress/GameDataManager.hpp"
 
@@ -36,7 +36,8 @@ struct BoxUi {
     float x;
 };
 
-void BuildBox(platform::World& w, MainScene_Shop* shop, platform::Transform* parent, const BoxUi& b, bool normal) {
+void BuildBox(platform::World& w, MainScene_Shop* shop, platform::Transform* parent, const BoxUi& b,
+              bool normal) {
     platform::GameObject* box = Part(w, b.name, parent, b.x, 120, 700, 560);
     Icon(w, "Art", box->transform(), 0, 120, 300);
 
@@ -58,14 +59,17 @@ void BuildBox(platform::World& w, MainScene_Shop* shop, platform::Transform* par
     platform::Text* timerText = Caption(w, "Text", timer->transform(), 0, 0, 600);
     if (normal) {
         shop->_imgBtnBox_One_1 = priceIcon, shop->_txtBtnBox_One_1 = priceText, shop->_goAdBox_Normal = ad;
-        shop->_imgBtnBox_Ten_1 = tenIcon, shop->_txtBtnBox_Ten_1 = tenText, shop->_txtAdTime_Normal = timerText;
+        shop->_imgBtnBox_Ten_1 = tenIcon, shop->_txtBtnBox_Ten_1 = tenText,
+        shop->_txtAdTime_Normal = timerText;
     } else {
         shop->_imgBtnBox_One_2 = priceIcon, shop->_txtBtnBox_One_2 = priceText, shop->_goAdBox_Special = ad;
-        shop->_imgBtnBox_Ten_2 = tenIcon, shop->_txtBtnBox_Ten_2 = tenText, shop->_txtAdTime_Special = timerText;
+        shop->_imgBtnBox_Ten_2 = tenIcon, shop->_txtBtnBox_Ten_2 = tenText,
+        shop->_txtAdTime_Special = timerText;
     }
 }
 
-void BuildProductRow(platform::World& w, MainScene_Shop* shop, platform::Transform* parent, const char* no, float x) {
+void BuildProductRow(platform::World& w, MainScene_Shop* shop, platform::Transform* parent, const char* no,
+                     float x) {
     platform::GameObject* go = Part(w, fmt::format("Product_{}", no), parent, x, 0, 400, 300);
     auto* row = go->AddComponent<qm::MainScene_ShopInAppProduct>();
     row->_strProductNo = no;
@@ -73,7 +77,8 @@ void BuildProductRow(platform::World& w, MainScene_Shop* shop, platform::Transfo
     row->_txtReward = Caption(w, "TxtReward", go->transform(), 0, 90);
     row->_txtRemainTime = Caption(w, "TxtRemainTime", go->transform(), 0, 130);
     for (int i = 0; i < 3; ++i) {
-        platform::GameObject* cellGo = Part(w, fmt::format("Reward{}", i), go->transform(), -120.0f + 120 * i, 20, 100, 100);
+        platform::GameObject* cellGo =
+            Part(w, fmt::format("Reward{}", i), go->transform(), -120.0f + 120 * i, 20, 100, 100);
         auto* cell = cellGo->AddComponent<qm::MainScene_ShopInAppProductRewardSlot>();
         cell->_imgBg = Icon(w, "Bg", cellGo->transform(), 0, 0, 100);
         cell->_imgIcon = Icon(w, "Icon", cellGo->transform(), 0, 0, 80);
@@ -81,7 +86,8 @@ void BuildProductRow(platform::World& w, MainScene_Shop* shop, platform::Transfo
         cellGo->SetActive(false);
         row->_listPackageSlot.emplace_back(cell);
     }
-    platform::Button* buy = Bind(w, "BtnPurchase", go->transform(), 0, -90, row, &qm::MainScene_ShopInAppProduct::BtnPurchase);
+    platform::Button* buy =
+        Bind(w, "BtnPurchase", go->transform(), 0, -90, row, &qm::MainScene_ShopInAppProduct::BtnPurchase);
     row->_goTypes = {Icon(w, "Gold", buy->transform(), -70, 0, 50)->gameObject(),
                      Icon(w, "Cash", buy->transform(), -70, 0, 50)->gameObject()};
     row->_txtPrice = Caption(w, "TxtPrice", buy->transform(), 40, 0, 140);
@@ -95,14 +101,18 @@ bool FreeNormalBox() {
     if (!p) return false;
     const auto n = static_cast<std::size_t>(std::max(0, p->_iNormalAdTimeCount));
     return n < gdm->_listNormalBoxRegenTime.size() &&
-           qm::FunctionManager::TimeOverCheck(p->_strPurchaseEquipNormalAdTime, gdm->_listNormalBoxRegenTime[n]);
+           qm::FunctionManager::TimeOverCheck(p->_strPurchaseEquipNormalAdTime,
+                                              gdm->_listNormalBoxRegenTime[n]);
 }
 bool FreeSpecialBox() {
     const qm::GameDataManager* gdm = qm::GameDataManager::_this.get();
     const auto p = gdm ? gdm->GetSaveGameData_Purchase() : nullptr;
-    return p && qm::FunctionManager::TimeOverCheck(p->_strPurchaseEquipSpecialAdTime, gdm->_iSpecialBoxRegenTime);
+    return p &&
+           qm::FunctionManager::TimeOverCheck(p->_strPurchaseEquipSpecialAdTime, gdm->_iSpecialBoxRegenTime);
 }
-bool Locked(MainScene_World* m) { return m->_goBtnShopLock && m->_goBtnShopLock->activeSelf(); }
+bool Locked(MainScene_World* m) {
+    return m->_goBtnShopLock && m->_goBtnShopLock->activeSelf();
+}
 
 void JoinBadges(MainScene_World* m) {
     platform::Ref<MainScene_World> main(m);
@@ -150,7 +160,8 @@ void BuildShopTab(LobbyScene& s) {
             if (popups) popups->PopupOpen_Normal_Ok("", text, nullptr);
         };
     }
-    if (qm::GameDataManager* gdm = qm::GameDataManager::_this.get(); gdm && gdm->_listNormalBoxRegenTime.empty())
+    if (qm::GameDataManager* gdm = qm::GameDataManager::_this.get();
+        gdm && gdm->_listNormalBoxRegenTime.empty())
         gdm->_listNormalBoxRegenTime = kNormalBoxRegenTime;
 
     platform::GameObject* mid = s.main->_arrMid[static_cast<int>(MainScene_World::Mid::SHOP)].get();

@@ -9,20 +9,20 @@
 
 namespace content::lobby::shop_ui {
 
-inline platform::Image* Icon(platform::World& w, const std::string& name, platform::Transform* parent, float x, float y,
-                             float size = 80) {
+inline platform::Image* Icon(platform::World& w, const std::string& name, platform::Transform* parent,
+                             float x, float y, float size = 80) {
     platform::Image* img = UiFactory::CreateImage(w, name, parent, UiRect{{x, y}, {size, size}});
     img->raycastTarget = false;
     return img;
 }
-inline platform::Text* Caption(platform::World& w, const std::string& name, platform::Transform* parent, float x, float y,
-                               float width = 300) {
+inline platform::Text* Caption(platform::World& w, const std::string& name, platform::Transform* parent,
+                               float x, float y, float width = 300) {
     platform::Text* t = UiFactory::CreateText(w, name, parent, "", UiRect{{x, y}, {width, 50}});
     t->raycastTarget = false;
     return t;
 }
-inline platform::GameObject* Part(platform::World& w, const std::string& name, platform::Transform* parent, float x, float y,
-                                  float width, float height) {
+inline platform::GameObject* Part(platform::World& w, const std::string& name, platform::Transform* parent,
+                                  float x, float y, float width, float height) {
     return UiFactory::CreateObject(w, name, parent, UiRect{{x, y}, {width, height}});
 }
 

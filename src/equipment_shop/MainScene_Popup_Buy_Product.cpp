@@ -6,7 +6,8 @@
 namespace qm {
 
 void MainScene_Popup_Buy_Product::OnEnable() {
-    if (auto* back = BackBtnManager::_this.get()) back->SetAction(BackAction::Of(this, &MainScene_Popup_Buy_Product::BtnNo));
+    if (auto* back = BackBtnManager::_this.get())
+        back->SetAction(BackAction::Of(this, &MainScene_Popup_Buy_Product::BtnNo));
 }
 
 void MainScene_Popup_Buy_Product::OnDisable() {

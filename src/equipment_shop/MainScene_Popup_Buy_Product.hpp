@@ -21,7 +21,8 @@ class MainScene_Popup_Buy_Product : public platform::Component {
     void OnDisable() override;
 
     void SetData(platform::SpritePtr sprIcon, const std::string& strTitle, const std::string& strText,
-                 const std::string& strAmount, std::function<void()> actionYes, std::function<void()> actionNo);
+                 const std::string& strAmount, std::function<void()> actionYes,
+                 std::function<void()> actionNo);
     void BtnYes();
     void BtnNo();
 };

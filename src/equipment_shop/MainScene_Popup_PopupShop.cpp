@@ -1,10 +1,10 @@
 #include "equipment_shop/MainScene_Popup_PopupShop.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
-
-#include <fmt/format.h>
 
 #include "equipment_shop/ShopLobby.hpp"
 #include "equipment_shop/ShopSupport.hpp"
@@ -31,10 +31,12 @@ constexpr int kWeekly = static_cast<int>(PopupShopIndex::WEEKLY);
 constexpr int kFirst = static_cast<int>(PopupShopIndex::FIRST);
 constexpr int32_t kReviewApp = 3;
 
-const std::vector<SaveDataType> kPackageParts = {SaveDataType::NORMAL, SaveDataType::INVEN, SaveDataType::ENERGY,
-                                                 SaveDataType::PURCHASE};
+const std::vector<SaveDataType> kPackageParts = {SaveDataType::NORMAL, SaveDataType::INVEN,
+                                                 SaveDataType::ENERGY, SaveDataType::PURCHASE};
 
-bool ReviewBuildApp() { return ServerDefine::_gAppType == kReviewApp; }
+bool ReviewBuildApp() {
+    return ServerDefine::_gAppType == kReviewApp;
+}
 
 const ConfigData* Config(ConfigDataType type) {
     const ServerDataManager* store = ServerDataManager::_this.get();
@@ -61,21 +63,29 @@ bool Contains(const std::vector<std::string>& list, const std::string& no) {
     return std::find(list.begin(), list.end(), no) != list.end();
 }
 
-platform::DateTime Midnight(const platform::DateTime& t) { return FunctionManager::GetDate_DeleteUnderHour(t); }
+platform::DateTime Midnight(const platform::DateTime& t) {
+    return FunctionManager::GetDate_DeleteUnderHour(t);
+}
 
 std::span<const PopupShopRewardData> TableOf(int tab) {
     const ShopDataManager* data = ShopDataManager::_this.get();
     if (!data) return {};
     switch (tab) {
-        case kLimit: return data->GetProductShopDataList_Limit();
-        case kDaily: return data->GetProductShopDataList_Daily();
-        case kWeekly: return data->GetProductShopDataList_Weekly();
-        case kFirst: return data->GetProductShopDataList_First();
-        default: return {};
+        case kLimit:
+            return data->GetProductShopDataList_Limit();
+        case kDaily:
+            return data->GetProductShopDataList_Daily();
+        case kWeekly:
+            return data->GetProductShopDataList_Weekly();
+        case kFirst:
+            return data->GetProductShopDataList_First();
+        default:
+            return {};
     }
 }
 
-std::vector<const PopupShopRewardData*> RowsOfGroup(std::span<const PopupShopRewardData> table, int64_t group) {
+std::vector<const PopupShopRewardData*> RowsOfGroup(std::span<const PopupShopRewardData> table,
+                                                    int64_t group) {
     std::vector<const PopupShopRewardData*> out;
     for (const PopupShopRewardData& r : table)
         if (r.Group == group) out.push_back(&r);
@@ -83,7 +93,9 @@ std::vector<const PopupShopRewardData*> RowsOfGroup(std::span<const PopupShopRew
 }
 
 // Today's group of the daily tab: Monday 1 .. Sunday 7.
-int32_t DailyGroup(const platform::DateTime& now) { return FunctionManager::GetDayOfWeek(Midnight(now)); }
+int32_t DailyGroup(const platform::DateTime& now) {
+    return FunctionManager::GetDayOfWeek(Midnight(now));
+}
 
 // The week's group of the weekly tab, none (0) for an empty table or a rotation without length.
 int32_t WeeklyGroup(const platform::DateTime& now) {
@@ -109,8 +121,9 @@ bool NewCheck_PopupShop(PopupShopIndex eIndex) {
         case PopupShopIndex::LIMIT: {
             const ConfigData* row = Config(ConfigDataType::LIMIT_PACK);
             if (!row || !(row->EndTime() > now)) return false;
-            const std::string recorded =
-                p._strProductPurchase_Limit.find(':') != std::string::npos ? "-1" : p._strProductPurchase_Limit;
+            const std::string recorded = p._strProductPurchase_Limit.find(':') != std::string::npos
+                                             ? "-1"
+                                             : p._strProductPurchase_Limit;
             if (Number(recorded, -1) < Number(row->_strValue2, -1)) {
                 etc->_bPopupShopNew_Limit = true;
                 etc->_iPopupShopGroupNo_Limit = static_cast<int32_t>(WholeNumber(row->_strValue1, 0));
@@ -141,7 +154,8 @@ bool NewCheck_PopupShop(PopupShopIndex eIndex) {
             if (!Config(ConfigDataType::WEEKLY_PACK)) return false;
             const platform::DateTime first = ServerDefine::_gFirstDateTime;
             if (FunctionManager::GetWeeks(first, now, true) >
-                FunctionManager::GetWeeks(first, AccountClock::Read(p._strProductPurchase_WeeklyTime), true)) {
+                FunctionManager::GetWeeks(first, AccountClock::Read(p._strProductPurchase_WeeklyTime),
+                                          true)) {
                 etc->_bPopupShopNew_Weekly = true;
                 p._strProductPurchase_WeeklyTime = AccountClock::Write(now);
                 p._listPurchasePopupShopList_Weekly.clear();
@@ -154,14 +168,16 @@ bool NewCheck_PopupShop(PopupShopIndex eIndex) {
             for (const PopupShopRewardData& r : TableOf(kFirst))
                 if (!Contains(p._listPurchasePopupShopList_First, r.Product_No)) return true;
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
 // ---- a package row
 
-void MainScene_Popup_PopupShop_Slot::SetData(const ShopProductData& productData, PurchaseAction actionPurchase,
-                                             PurchaseCheck funcPurchaseCheck, int32_t iCategory) {
+void MainScene_Popup_PopupShop_Slot::SetData(const ShopProductData& productData,
+                                             PurchaseAction actionPurchase, PurchaseCheck funcPurchaseCheck,
+                                             int32_t iCategory) {
     _productData = productData;
     _actionPurchase = std::move(actionPurchase);
     _funcPurchaseCheck = std::move(funcPurchaseCheck);
@@ -180,9 +196,15 @@ void MainScene_Popup_PopupShop_Slot::SetData(const ShopProductData& productData,
         platform::Text* qty = at(_txtRewardQty);
         const int32_t t = r->Reward_Type;
         const int32_t group = t / 100, cls = t % 100;
-        auto setBg = [&](const std::string& name) { if (bg && atlas) bg->sprite = atlas->GetEtcSprite(name); };
-        auto setIcon = [&](platform::SpritePtr s) { if (icon) icon->sprite = std::move(s); };
-        auto setQty = [&](std::string s) { if (qty) qty->SetText(std::move(s)); };
+        auto setBg = [&](const std::string& name) {
+            if (bg && atlas) bg->sprite = atlas->GetEtcSprite(name);
+        };
+        auto setIcon = [&](platform::SpritePtr s) {
+            if (icon) icon->sprite = std::move(s);
+        };
+        auto setQty = [&](std::string s) {
+            if (qty) qty->SetText(std::move(s));
+        };
         const std::string wealth = FunctionManager::WealthChange(r->Reward_Qty);
         if (t == 11 || t == 12 || t == 21 || t == 22 || t == 31) {
             setBg("bg_slot_material");
@@ -212,7 +234,9 @@ void MainScene_Popup_PopupShop_Slot::SetData(const ShopProductData& productData,
     shop::SetActive(_goBtnBg.get(), true);
     for (auto& form : _goBtn) shop::SetActive(form.get(), false);
     if (auto* t = _txtBtnCost.get()) t->gameObject()->SetActive(false);
-    auto showForm = [this](std::size_t i) { if (i < _goBtn.size()) shop::SetActive(_goBtn[i].get(), true); };
+    auto showForm = [this](std::size_t i) {
+        if (i < _goBtn.size()) shop::SetActive(_goBtn[i].get(), true);
+    };
     switch (productData.Cost_Type) {
         case shop::kCostGold:
         case shop::kCostCash:
@@ -222,9 +246,14 @@ void MainScene_Popup_PopupShop_Slot::SetData(const ShopProductData& productData,
                 t->SetText(FunctionManager::WealthChange(productData.Cost_Qty));
             }
             break;
-        case shop::kCostAd: showForm(2); break;
-        case shop::kCostBonus: showForm(4); break;
-        default: break;
+        case shop::kCostAd:
+            showForm(2);
+            break;
+        case shop::kCostBonus:
+            showForm(4);
+            break;
+        default:
+            break;
     }
 }
 
@@ -246,17 +275,29 @@ void MainScene_Popup_PopupShop_Slot::BtnPurchase() {
                 ShopLobby::Get().Toast(shop::Text(shop::ShortageKey(p.Cost_Type)));
                 return;
             }
-            ShopLobby::Get().YesNo(shop::Text("local0067"), shop::Text("local0066"), shop::Text("local0075"),
-                                   shop::Text("local0017"), [self] { if (self) self->PopupYes(); }, nullptr);
+            ShopLobby::Get().YesNo(
+                shop::Text("local0067"), shop::Text("local0066"), shop::Text("local0075"),
+                shop::Text("local0017"),
+                [self] {
+                    if (self) self->PopupYes();
+                },
+                nullptr);
             return;
         case shop::kCostAd:
             if (!_funcPurchaseCheck || !_funcPurchaseCheck(this, _clickTime)) return;
             shop::Trace(world(), "package " + p.Product_No + ": the ad is shown");
             if (AdManager* ads = AdManager::_this.get())
-                ads->ShowAd([self] { if (self) self->AcquireReward(); }, nullptr, AdRewardType::PACKAGE_DAILY);
+                ads->ShowAd(
+                    [self] {
+                        if (self) self->AcquireReward();
+                    },
+                    nullptr, AdRewardType::PACKAGE_DAILY);
             return;
-        case shop::kCostBonus: PopupYes(); return;
-        default: return;
+        case shop::kCostBonus:
+            PopupYes();
+            return;
+        default:
+            return;
     }
 }
 
@@ -272,11 +313,13 @@ void MainScene_Popup_PopupShop_Slot::AcquireReward() {
 
 void MainScene_Popup_PopupShop::OnEnable() {
     BtnCategory(kLimit);
-    if (auto* back = BackBtnManager::_this.get()) back->SetAction(BackAction::Of(this, &MainScene_Popup_PopupShop::BtnExit));
+    if (auto* back = BackBtnManager::_this.get())
+        back->SetAction(BackAction::Of(this, &MainScene_Popup_PopupShop::BtnExit));
 }
 
 void MainScene_Popup_PopupShop::OnDisable() {
-    if (auto* back = BackBtnManager::_this.get()) back->DeleteAction(BackAction::Of(this, &MainScene_Popup_PopupShop::BtnExit));
+    if (auto* back = BackBtnManager::_this.get())
+        back->DeleteAction(BackAction::Of(this, &MainScene_Popup_PopupShop::BtnExit));
     pending_.clear();  // the purchase routines end with the popup
 }
 
@@ -294,10 +337,14 @@ void MainScene_Popup_PopupShop::SetData() {
 
 MainScene_Popup_PopupShop::SlotList& MainScene_Popup_PopupShop::ListOf(int32_t iTab) {
     switch (iTab) {
-        case kLimit: return _listSlot_Limit;
-        case kDaily: return _listSlot_Daily;
-        case kWeekly: return _listSlot_Weekly;
-        default: return _listSlot_First;
+        case kLimit:
+            return _listSlot_Limit;
+        case kDaily:
+            return _listSlot_Daily;
+        case kWeekly:
+            return _listSlot_Weekly;
+        default:
+            return _listSlot_First;
     }
 }
 
@@ -306,11 +353,16 @@ std::vector<std::string>* MainScene_Popup_PopupShop::BoughtOf(int32_t iTab) {
     const auto p = gdm ? gdm->GetSaveGameData_Purchase() : nullptr;
     if (!p) return nullptr;
     switch (iTab) {
-        case kLimit: return &p->_listPurchasePopupShopList_Limit;
-        case kDaily: return &p->_listPurchasePopupShopList_Daily;
-        case kWeekly: return &p->_listPurchasePopupShopList_Weekly;
-        case kFirst: return &p->_listPurchasePopupShopList_First;
-        default: return nullptr;
+        case kLimit:
+            return &p->_listPurchasePopupShopList_Limit;
+        case kDaily:
+            return &p->_listPurchasePopupShopList_Daily;
+        case kWeekly:
+            return &p->_listPurchasePopupShopList_Weekly;
+        case kFirst:
+            return &p->_listPurchasePopupShopList_First;
+        default:
+            return nullptr;
     }
 }
 
@@ -330,7 +382,9 @@ void MainScene_Popup_PopupShop::BtnCategory(int32_t iNo) {
     shop::SetActive(clock, false);
     if (auto* anim = _animBtn.get()) anim->SetInteger("iCategory", iNo);
     const auto etc = GameDataManager::_this ? GameDataManager::_this->GetSaveLocalData_Etc() : nullptr;
-    auto title = [this](const char* key) { if (auto* t = _txtTitle.get()) t->SetText(shop::Text(key)); };
+    auto title = [this](const char* key) {
+        if (auto* t = _txtTitle.get()) t->SetText(shop::Text(key));
+    };
     switch (iNo) {
         case kLimit:
             if ((_dateLimit - AccountClock::Now()).TotalSeconds() <= 0) {
@@ -368,7 +422,8 @@ void MainScene_Popup_PopupShop::BtnCategory(int32_t iNo) {
             break;
     }
     shop::SetActive(clock, true);
-    for (int i = 0; i < static_cast<int>(_goCategory.size()); ++i) shop::SetActive(_goCategory[i].get(), i == iNo);
+    for (int i = 0; i < static_cast<int>(_goCategory.size()); ++i)
+        shop::SetActive(_goCategory[i].get(), i == iNo);
 }
 
 void MainScene_Popup_PopupShop::HideRows(int32_t iTab) {
@@ -384,14 +439,17 @@ void MainScene_Popup_PopupShop::MarkerRule(int32_t iTab) {
     if (!any) SetClock("");
 }
 
-void MainScene_Popup_PopupShop::BuildTab(int32_t iTab, const std::vector<const PopupShopRewardData*>& packages,
+void MainScene_Popup_PopupShop::BuildTab(int32_t iTab,
+                                         const std::vector<const PopupShopRewardData*>& packages,
                                          const std::vector<std::string>& bought) {
     SlotList& rows = ListOf(iTab);
     rows.erase(std::remove_if(rows.begin(), rows.end(), [](const auto& r) { return !r; }), rows.end());
-    platform::GameObject* parentObject = iTab < static_cast<int32_t>(_goSlotParent.size()) ? _goSlotParent[iTab].get() : nullptr;
+    platform::GameObject* parentObject =
+        iTab < static_cast<int32_t>(_goSlotParent.size()) ? _goSlotParent[iTab].get() : nullptr;
     platform::Transform* parent = parentObject ? parentObject->transform() : nullptr;
     while (rows.size() < packages.size()) {
-        platform::GameObject* go = world().HasTemplate(_scrSlot) ? world().Instantiate(_scrSlot, parent) : nullptr;
+        platform::GameObject* go =
+            world().HasTemplate(_scrSlot) ? world().Instantiate(_scrSlot, parent) : nullptr;
         auto* slot = go ? go->GetComponent<MainScene_Popup_PopupShop_Slot>() : nullptr;
         if (!slot) {
             platform::LogError("package shop: the row template \"{}\" makes no package row", _scrSlot);
@@ -404,7 +462,9 @@ void MainScene_Popup_PopupShop::BuildTab(int32_t iTab, const std::vector<const P
         rows.erase(rows.begin());
     }
     platform::Ref<MainScene_Popup_PopupShop> self(this);
-    auto purchase = [self](MainScene_Popup_PopupShop_Slot* s) { if (self) self->Purchase(s); };
+    auto purchase = [self](MainScene_Popup_PopupShop_Slot* s) {
+        if (self) self->Purchase(s);
+    };
     auto check = [self](MainScene_Popup_PopupShop_Slot* s, const platform::DateTime& t) {
         return self && self->IsPurchase(s, t);
     };
@@ -482,7 +542,8 @@ void MainScene_Popup_PopupShop::WeeklyCheck() {
     // An empty weekly table has no rotation: the tab shows no package.
     const int32_t group = WeeklyGroup(AccountClock::Now());
     const auto* bought = BoughtOf(kWeekly);
-    BuildTab(kWeekly, group > 0 ? RowsOfGroup(TableOf(kWeekly), group) : std::vector<const PopupShopRewardData*>{},
+    BuildTab(kWeekly,
+             group > 0 ? RowsOfGroup(TableOf(kWeekly), group) : std::vector<const PopupShopRewardData*>{},
              bought ? *bought : std::vector<std::string>{});
 }
 
@@ -500,7 +561,8 @@ void MainScene_Popup_PopupShop::ReviewBuild(int32_t iTab, std::span<const PopupS
     SetNew(iTab, NewCheck_PopupShop(static_cast<PopupShopIndex>(iTab)));
     std::vector<const PopupShopRewardData*> distinct;
     for (const PopupShopRewardData& r : table)
-        if (std::none_of(distinct.begin(), distinct.end(), [&](const auto* d) { return d->Product_No == r.Product_No; }))
+        if (std::none_of(distinct.begin(), distinct.end(),
+                         [&](const auto* d) { return d->Product_No == r.Product_No; }))
             distinct.push_back(&r);
     const auto* bought = BoughtOf(iTab);
     BuildTab(iTab, distinct, bought ? *bought : std::vector<std::string>{});
@@ -511,8 +573,12 @@ void MainScene_Popup_PopupShop::LimitCheck_AppReview() {
     ReviewBuild(kLimit, TableOf(kLimit));
     SetClock("");
 }
-void MainScene_Popup_PopupShop::DailyCheck_AppReview() { ReviewBuild(kDaily, TableOf(kDaily)); }
-void MainScene_Popup_PopupShop::WeeklyCheck_AppReview() { ReviewBuild(kWeekly, TableOf(kWeekly)); }
+void MainScene_Popup_PopupShop::DailyCheck_AppReview() {
+    ReviewBuild(kDaily, TableOf(kDaily));
+}
+void MainScene_Popup_PopupShop::WeeklyCheck_AppReview() {
+    ReviewBuild(kWeekly, TableOf(kWeekly));
+}
 
 // ---- clocks
 
@@ -537,9 +603,14 @@ void MainScene_Popup_PopupShop::SetTime() {
             SetClock(shop::DaysHms(left, unit));
             return;
         }
-        case kDaily: SetClock(_bNoData ? "" : shop::Hms(_dateNextDay00 - now)); return;
-        case kWeekly: SetClock(_bNoData ? "" : shop::DaysHms(_dateNextMonday00 - now, unit)); return;
-        default: return;
+        case kDaily:
+            SetClock(_bNoData ? "" : shop::Hms(_dateNextDay00 - now));
+            return;
+        case kWeekly:
+            SetClock(_bNoData ? "" : shop::DaysHms(_dateNextMonday00 - now, unit));
+            return;
+        default:
+            return;
     }
 }
 
@@ -558,7 +629,8 @@ void MainScene_Popup_PopupShop::PopupWeeklyCheck() {
 
 // ---- buying
 
-bool MainScene_Popup_PopupShop::IsPurchase(MainScene_Popup_PopupShop_Slot* slot, const platform::DateTime& clickTime) {
+bool MainScene_Popup_PopupShop::IsPurchase(MainScene_Popup_PopupShop_Slot* slot,
+                                           const platform::DateTime& clickTime) {
     int tab = -1;
     for (int t = 0; t < kTabs && tab < 0; ++t)
         for (const auto& row : ListOf(t))
@@ -568,21 +640,27 @@ bool MainScene_Popup_PopupShop::IsPurchase(MainScene_Popup_PopupShop_Slot* slot,
     platform::Ref<MainScene_Popup_PopupShop> self(this);
     auto over = [&](void (MainScene_Popup_PopupShop::*again)()) {
         shop::Trace(world(), "package shop: the period is over");
-        ShopLobby::Get().Ok("", shop::Text("local0059"), [self, again] { if (self) (self.get()->*again)(); });
+        ShopLobby::Get().Ok("", shop::Text("local0059"), [self, again] {
+            if (self) (self.get()->*again)();
+        });
         return false;
     };
     switch (tab) {
         case kLimit:
-            return review || (_dateLimit - now).TotalSeconds() > 0 || over(&MainScene_Popup_PopupShop::PopupLimitCheck);
+            return review || (_dateLimit - now).TotalSeconds() > 0 ||
+                   over(&MainScene_Popup_PopupShop::PopupLimitCheck);
         case kDaily:
-            return review || !(Midnight(now) > Midnight(clickTime)) || over(&MainScene_Popup_PopupShop::PopupDailyCheck);
+            return review || !(Midnight(now) > Midnight(clickTime)) ||
+                   over(&MainScene_Popup_PopupShop::PopupDailyCheck);
         case kWeekly:
             return review ||
                    FunctionManager::GetWeeks(ServerDefine::_gFirstDateTime, clickTime, true) >=
                        FunctionManager::GetWeeks(ServerDefine::_gFirstDateTime, now, true) ||
                    over(&MainScene_Popup_PopupShop::PopupWeeklyCheck);
-        case kFirst: return true;
-        default: return false;
+        case kFirst:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -624,17 +702,22 @@ platform::Routine MainScene_Popup_PopupShop::IEPurchase(platform::Ref<MainScene_
     }
     bought->push_back(no);
     SlotList& rows = ListOf(tab);
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [row](const auto& r) { return r.get() == row; }), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [row](const auto& r) { return r.get() == row; }),
+               rows.end());
     shop::Trace(world(), fmt::format("package {} bought (tab {}, cost type {})", no, tab, product.Cost_Type));
     platform::Ref<MainScene_Popup_PopupShop> self(this);
     const int32_t cost = product.Cost_Type;
-    gdm->AquireReward_SaveFinish(row->GetRewardDataList(),
-                                 [self, slot, cost](bool ok) { if (self) self->SaveFinish(ok, slot, cost); },
-                                 kPackageParts);
+    gdm->AquireReward_SaveFinish(
+        row->GetRewardDataList(),
+        [self, slot, cost](bool ok) {
+            if (self) self->SaveFinish(ok, slot, cost);
+        },
+        kPackageParts);
 }
 
 void MainScene_Popup_PopupShop::SaveFinishAction(bool bResult) {
-    SaveFinish(bResult, _slotSelected, _slotSelected && _slotSelected->_productData ? _slotSelected->_productData->Cost_Type : 0);
+    SaveFinish(bResult, _slotSelected,
+               _slotSelected && _slotSelected->_productData ? _slotSelected->_productData->Cost_Type : 0);
 }
 
 void MainScene_Popup_PopupShop::SaveFinish(bool bResult, platform::Ref<MainScene_Popup_PopupShop_Slot> slot,

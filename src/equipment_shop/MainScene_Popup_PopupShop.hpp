@@ -49,8 +49,8 @@ class MainScene_Popup_PopupShop_Slot : public platform::Component {
     int32_t _iCategory = 0;
     platform::DateTime _clickTime;
 
-    void SetData(const ShopProductData& productData, PurchaseAction actionPurchase, PurchaseCheck funcPurchaseCheck,
-                 int32_t iCategory);
+    void SetData(const ShopProductData& productData, PurchaseAction actionPurchase,
+                 PurchaseCheck funcPurchaseCheck, int32_t iCategory);
     void BtnPurchase();
     void PopupYes();
     void AcquireReward();
@@ -63,16 +63,16 @@ class MainScene_Popup_PopupShop : public platform::Component {
   public:
     static constexpr int kTabs = static_cast<int>(PopupShopIndex::END);
 
-    std::string _scrSlot = "PopupShop_Slot";  // the template a package row is made from
-    std::vector<platform::Ref<platform::GameObject>> _goNew;        // by tab
-    std::vector<platform::Ref<platform::GameObject>> _goCategory;   // by tab
+    std::string _scrSlot = "PopupShop_Slot";                       // the template a package row is made from
+    std::vector<platform::Ref<platform::GameObject>> _goNew;       // by tab
+    std::vector<platform::Ref<platform::GameObject>> _goCategory;  // by tab
     std::vector<platform::Ref<platform::GameObject>> _goSlotParent;  // by tab: the rows' parents
     platform::Ref<platform::GameObject> _goNoPakage;
     platform::Ref<platform::Text> _txtTitle;
     platform::Ref<platform::Text> _txtRemainTime;
     platform::Ref<platform::Animator> _animBtn;
-    std::vector<platform::Ref<MainScene_Popup_PopupShop_Slot>> _listSlot_Limit, _listSlot_Daily, _listSlot_Weekly,
-        _listSlot_First;
+    std::vector<platform::Ref<MainScene_Popup_PopupShop_Slot>> _listSlot_Limit, _listSlot_Daily,
+        _listSlot_Weekly, _listSlot_First;
     platform::DateTime _dateLimit;
     platform::DateTime _dateNextDay00;
     platform::DateTime _dateNextMonday00;

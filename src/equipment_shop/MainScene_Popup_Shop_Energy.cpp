@@ -13,12 +13,14 @@
 namespace qm {
 
 namespace {
-const std::vector<SaveDataType> kEnergyParts = {SaveDataType::NORMAL, SaveDataType::ENERGY, SaveDataType::PROGRESS};
+const std::vector<SaveDataType> kEnergyParts = {SaveDataType::NORMAL, SaveDataType::ENERGY,
+                                                SaveDataType::PROGRESS};
 constexpr const char* kEnergyRewardNo = "43002";
 }  // namespace
 
 void MainScene_Popup_Shop_Energy::OnEnable() {
-    if (auto* back = BackBtnManager::_this.get()) back->SetAction(BackAction::Of(this, &MainScene_Popup_Shop_Energy::BtnExit));
+    if (auto* back = BackBtnManager::_this.get())
+        back->SetAction(BackAction::Of(this, &MainScene_Popup_Shop_Energy::BtnExit));
 }
 
 void MainScene_Popup_Shop_Energy::OnDisable() {
@@ -45,7 +47,9 @@ void MainScene_Popup_Shop_Energy::SetData() {
     GameDataManager* gdm = GameDataManager::_this.get();
     if (!gdm) return;
     platform::Ref<MainScene_Popup_Shop_Energy> self(this);
-    gdm->TimeOverCheck_Day(true, [self](bool ok) { if (self) self->SaveFinishAction(ok); });
+    gdm->TimeOverCheck_Day(true, [self](bool ok) {
+        if (self) self->SaveFinishAction(ok);
+    });
 }
 
 void MainScene_Popup_Shop_Energy::BtnPurchase(int32_t iType) {
@@ -59,14 +63,22 @@ void MainScene_Popup_Shop_Energy::BtnPurchase(int32_t iType) {
         }
         gdm->UseCash_NoUI(-kCashPrice);
         shop::Trace(world(), fmt::format("energy: {} bought for {} cash", kCashEnergy, kCashPrice));
-        gdm->AquireReward_SaveFinish({RewardListData::Create(31, kEnergyRewardNo, kCashEnergy)},
-                                     [self](bool ok) { if (self) self->SaveFinishAction(ok); }, kEnergyParts);
+        gdm->AquireReward_SaveFinish(
+            {RewardListData::Create(31, kEnergyRewardNo, kCashEnergy)},
+            [self](bool ok) {
+                if (self) self->SaveFinishAction(ok);
+            },
+            kEnergyParts);
         return;
     }
     if (gdm->_inGameData_Energy._iPurchaseEnergyAd <= 0) return;
     shop::Trace(world(), "energy: the ad is shown");
     if (AdManager* ads = AdManager::_this.get())
-        ads->ShowAd([self] { if (self) self->ActionPurchaseAd(); }, nullptr, AdRewardType::ENERGY);
+        ads->ShowAd(
+            [self] {
+                if (self) self->ActionPurchaseAd();
+            },
+            nullptr, AdRewardType::ENERGY);
 }
 
 void MainScene_Popup_Shop_Energy::ActionPurchaseAd() {
@@ -76,15 +88,20 @@ void MainScene_Popup_Shop_Energy::ActionPurchaseAd() {
     shop::Trace(world(), fmt::format("energy: {} for an ad, {} ads left today", kAdEnergy,
                                      gdm->_inGameData_Energy._iPurchaseEnergyAd));
     platform::Ref<MainScene_Popup_Shop_Energy> self(this);
-    gdm->AquireReward_SaveFinish({RewardListData::Create(31, kEnergyRewardNo, kAdEnergy)},
-                                 [self](bool ok) { if (self) self->SaveFinishAction(ok); }, kEnergyParts);
+    gdm->AquireReward_SaveFinish(
+        {RewardListData::Create(31, kEnergyRewardNo, kAdEnergy)},
+        [self](bool ok) {
+            if (self) self->SaveFinishAction(ok);
+        },
+        kEnergyParts);
 }
 
 void MainScene_Popup_Shop_Energy::SaveFinishAction(bool bResult) {
     if (!bResult) return;
     SetAdCount();
     ShopLobby::Get().SetTouchTop(false);
-    if (const GameDataManager* gdm = GameDataManager::_this.get()) ShopLobby::Get().SetTopCash(gdm->GetTotalCash());
+    if (const GameDataManager* gdm = GameDataManager::_this.get())
+        ShopLobby::Get().SetTopCash(gdm->GetTotalCash());
 }
 
 void MainScene_Popup_Shop_Energy::BtnExit() {

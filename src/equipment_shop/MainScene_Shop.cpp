@@ -1,8 +1,8 @@
 #include "equipment_shop/MainScene_Shop.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "equipment_shop/MainScene_ShopBoxPopup.hpp"
 #include "equipment_shop/MainScene_ShopInAppProduct.hpp"
@@ -20,9 +20,10 @@
 namespace qm {
 
 namespace {
-const std::vector<SaveDataType> kBoxParts = {SaveDataType::NORMAL, SaveDataType::PURCHASE, SaveDataType::INVEN};
-const std::vector<SaveDataType> kProductParts = {SaveDataType::NORMAL, SaveDataType::INVEN, SaveDataType::ENERGY,
-                                                 SaveDataType::PURCHASE};
+const std::vector<SaveDataType> kBoxParts = {SaveDataType::NORMAL, SaveDataType::PURCHASE,
+                                             SaveDataType::INVEN};
+const std::vector<SaveDataType> kProductParts = {SaveDataType::NORMAL, SaveDataType::INVEN,
+                                                 SaveDataType::ENERGY, SaveDataType::PURCHASE};
 
 platform::GameObject* ParentObject(const platform::Component* c) {
     if (!c) return nullptr;
@@ -43,7 +44,9 @@ void MainScene_Shop::Start() {
     }
 }
 
-void MainScene_Shop::Update() { AdBoxTimeCheck(); }
+void MainScene_Shop::Update() {
+    AdBoxTimeCheck();
+}
 
 // ---- filling the screen
 
@@ -80,7 +83,8 @@ void MainScene_Shop::SetData(int32_t iType) {
         return ad || !t ? std::string() : " (" + t->text() + ")";
     };
     shop::Trace(world(), fmt::format("tab shown ({}): normal box by {}{}, special box by {}{}", iType,
-                                     way(_bAdCheck_Normal, shop::kChestNormal), timer(_bAdCheck_Normal, _txtAdTime_Normal),
+                                     way(_bAdCheck_Normal, shop::kChestNormal),
+                                     timer(_bAdCheck_Normal, _txtAdTime_Normal),
                                      way(_bAdCheck_Special, shop::kChestSpecial),
                                      timer(_bAdCheck_Special, _txtAdTime_Special)));
     if (CoroutineManager* co = CoroutineManager::_this.get())
@@ -132,13 +136,14 @@ void MainScene_Shop::AdBoxTimeCheck() {
     const int32_t n = p._iNormalAdTimeCount;
     const auto L = static_cast<int32_t>(gdm->_listNormalBoxRegenTime.size());
     platform::GameObject* normalTimer = ParentObject(_txtAdTime_Normal.get());
-    if (n < L && FunctionManager::TimeOverCheck(p._strPurchaseEquipNormalAdTime, gdm->_listNormalBoxRegenTime[n])) {
+    if (n < L &&
+        FunctionManager::TimeOverCheck(p._strPurchaseEquipNormalAdTime, gdm->_listNormalBoxRegenTime[n])) {
         _bAdCheck_Normal = true;
         shop::SetActive(normalTimer, false);
     } else {
         const std::string clock =
-            n < L ? shop::Hms(FunctionManager::GetRemainTime(p._strPurchaseEquipNormalAdTime,
-                                                             static_cast<float>(gdm->_listNormalBoxRegenTime[n])))
+            n < L ? shop::Hms(FunctionManager::GetRemainTime(
+                        p._strPurchaseEquipNormalAdTime, static_cast<float>(gdm->_listNormalBoxRegenTime[n])))
                   : "00:00:00";
         shop::SetActive(normalTimer, true);
         if (auto* t = _txtAdTime_Normal.get()) t->SetText(fmt::format("{}({}/{}) : {}", label, n, L, clock));
@@ -149,8 +154,8 @@ void MainScene_Shop::AdBoxTimeCheck() {
         _bAdCheck_Special = true;
         shop::SetActive(specialTimer, false);
     } else {
-        const platform::TimeSpan left =
-            FunctionManager::GetRemainTime(p._strPurchaseEquipSpecialAdTime, static_cast<float>(gdm->_iSpecialBoxRegenTime));
+        const platform::TimeSpan left = FunctionManager::GetRemainTime(
+            p._strPurchaseEquipSpecialAdTime, static_cast<float>(gdm->_iSpecialBoxRegenTime));
         shop::SetActive(specialTimer, true);
         if (auto* t = _txtAdTime_Special.get())
             t->SetText(fmt::format("{} : {}", label, shop::DaysHms(left, shop::Text("local0061"))));
@@ -187,8 +192,11 @@ void MainScene_Shop::BtnBoxOpen_One(int32_t iChestNo) {
         adChest_ = iChestNo;
         shop::Trace(world(), fmt::format("box {} by ad: the ad is shown", iChestNo));
         if (AdManager* ads = AdManager::_this.get())
-            ads->ShowAd([self] { if (self) self->AdAction(); }, nullptr,
-                        special ? AdRewardType::BOX_SPECIAL : AdRewardType::BOX_NORMAL);
+            ads->ShowAd(
+                [self] {
+                    if (self) self->AdAction();
+                },
+                nullptr, special ? AdRewardType::BOX_SPECIAL : AdRewardType::BOX_NORMAL);
         if (special)
             if (ReviewManager* review = _review.get()) review->ConditionCheck(1);
         return;
@@ -202,8 +210,13 @@ void MainScene_Shop::BtnBoxOpen_One(int32_t iChestNo) {
         shop::TakeKey(iChestNo);
         AddItem(item);
         gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
-        shop::Trace(world(), fmt::format("box {} by key: {} (class {})", iChestNo, item->_strNo, item->_iClass));
-        gdm->SaveData([self](bool ok) { if (self) self->SaveFinishAction_Normal_One(ok); }, kBoxParts);
+        shop::Trace(world(),
+                    fmt::format("box {} by key: {} (class {})", iChestNo, item->_strNo, item->_iClass));
+        gdm->SaveData(
+            [self](bool ok) {
+                if (self) self->SaveFinishAction_Normal_One(ok);
+            },
+            kBoxParts);
         return;
     }
     if (!shop::CanPay(shop::kCostCash, row->One_Cost_Qty)) {
@@ -212,9 +225,14 @@ void MainScene_Shop::BtnBoxOpen_One(int32_t iChestNo) {
         return;
     }
     shop::Trace(world(), fmt::format("box {} for {} cash: asked", iChestNo, row->One_Cost_Qty));
-    ShopLobby::Get().YesNo(shop::Text("local0067"), shop::Text("local0066"), shop::Text("local0075"),
-                           shop::Text("local0017"), [self] { if (self) self->PopupYes(); },
-                           [self] { if (self) self->PopupNo(); });
+    ShopLobby::Get().YesNo(
+        shop::Text("local0067"), shop::Text("local0066"), shop::Text("local0075"), shop::Text("local0017"),
+        [self] {
+            if (self) self->PopupYes();
+        },
+        [self] {
+            if (self) self->PopupNo();
+        });
 }
 
 void MainScene_Shop::PopupYes() {
@@ -233,18 +251,26 @@ void MainScene_Shop::PopupYes() {
     shop::Pay(shop::kCostCash, _shopData.One_Cost_Qty);
     AddItem(item);
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
-    shop::Trace(world(), fmt::format("box {} for {} cash: {}", _shopData.Chest_No, _shopData.One_Cost_Qty, item->_strNo));
+    shop::Trace(world(), fmt::format("box {} for {} cash: {}", _shopData.Chest_No, _shopData.One_Cost_Qty,
+                                     item->_strNo));
     platform::Ref<MainScene_Shop> self(this);
-    gdm->SaveData([self](bool ok) { if (self) self->SaveFinishAction_Normal_One(ok); }, kBoxParts);
+    gdm->SaveData(
+        [self](bool ok) {
+            if (self) self->SaveFinishAction_Normal_One(ok);
+        },
+        kBoxParts);
 }
 
 void MainScene_Shop::SaveFinishAction_Normal_One(bool bResult) {
     if (!bResult || !_equip) return;
-    if (const GameDataManager* gdm = GameDataManager::_this.get()) ShopLobby::Get().SetTopCash(gdm->GetTotalCash());
+    if (const GameDataManager* gdm = GameDataManager::_this.get())
+        ShopLobby::Get().SetTopCash(gdm->GetTotalCash());
     ShopLobby::Get().NewCheckIndividual(0);
     platform::Ref<MainScene_Shop> self(this);
     if (MainScene_ShopBoxPopup* popup = _scrShopBoxPopup_One.get()) {
-        popup->SetData(*_equip, _shopData, _bUseItem, [self] { if (self) self->ExitPopup(); });
+        popup->SetData(*_equip, _shopData, _bUseItem, [self] {
+            if (self) self->ExitPopup();
+        });
         popup->gameObject()->SetActive(true);
     }
 }
@@ -272,13 +298,19 @@ void MainScene_Shop::AdAction() {
     if (equip) {
         _equip = *equip;
         if (MainScene_ShopBoxPopup* popup = _scrShopBoxPopup_One.get())
-            popup->SetData(*equip, _shopData, true, [self] { if (self) self->ExitPopup(); });
+            popup->SetData(*equip, _shopData, true, [self] {
+                if (self) self->ExitPopup();
+            });
         AddItem(item);
-        shop::Trace(world(), fmt::format("box {} by ad: {} (class {})", adChest_, item->_strNo, item->_iClass));
+        shop::Trace(world(),
+                    fmt::format("box {} by ad: {} (class {})", adChest_, item->_strNo, item->_iClass));
     }
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
-    gdm->SaveData([self, shown = equip != nullptr](bool ok) { if (self && shown) self->SaveFinishAction_Ad(ok); },
-                  kBoxParts);
+    gdm->SaveData(
+        [self, shown = equip != nullptr](bool ok) {
+            if (self && shown) self->SaveFinishAction_Ad(ok);
+        },
+        kBoxParts);
 }
 
 void MainScene_Shop::SaveFinishAction_Ad(bool bResult) {
@@ -297,9 +329,14 @@ void MainScene_Shop::BtnBoxOpen_Ten(int32_t iChestNo) {
         return;
     }
     platform::Ref<MainScene_Shop> self(this);
-    ShopLobby::Get().YesNo(shop::Text("local0067"), shop::Text("local0066"), shop::Text("local0075"),
-                           shop::Text("local0017"), [self] { if (self) self->PopupYes_Ten(); },
-                           [self] { if (self) self->PopupNo_Ten(); });
+    ShopLobby::Get().YesNo(
+        shop::Text("local0067"), shop::Text("local0066"), shop::Text("local0075"), shop::Text("local0017"),
+        [self] {
+            if (self) self->PopupYes_Ten();
+        },
+        [self] {
+            if (self) self->PopupNo_Ten();
+        });
 }
 
 void MainScene_Shop::PopupYes_Ten() {
@@ -319,17 +356,23 @@ void MainScene_Shop::PopupYes_Ten() {
     ShopLobby::Get().NewCheckIndividual(0);
     gdm->UseCash(-_shopData.Ten_Cost_Qty);
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
-    shop::Trace(world(), fmt::format("ten boxes {} for {} cash: {} items", _shopData.Chest_No, _shopData.Ten_Cost_Qty,
-                                     _listEquip.size()));
+    shop::Trace(world(), fmt::format("ten boxes {} for {} cash: {} items", _shopData.Chest_No,
+                                     _shopData.Ten_Cost_Qty, _listEquip.size()));
     platform::Ref<MainScene_Shop> self(this);
-    gdm->SaveData([self](bool ok) { if (self) self->SaveFinishAction(ok); }, kBoxParts);
+    gdm->SaveData(
+        [self](bool ok) {
+            if (self) self->SaveFinishAction(ok);
+        },
+        kBoxParts);
 }
 
 void MainScene_Shop::SaveFinishAction(bool bResult) {
     if (!bResult) return;
     platform::Ref<MainScene_Shop> self(this);
     if (MainScene_ShopBoxPopup* popup = _scrShopBoxPopup_Ten.get()) {
-        popup->SetData(_listEquip, _shopData, [self] { if (self) self->ExitPopup(); });
+        popup->SetData(_listEquip, _shopData, [self] {
+            if (self) self->ExitPopup();
+        });
         popup->gameObject()->SetActive(true);
     }
 }
@@ -363,8 +406,12 @@ void MainScene_Shop::PurchaseProduct(platform::GameObject* goSlot, const ShopPro
     const auto rewards = shop::ProductRewards(product.Product_No);
     const std::string amount = rewards.empty() ? std::string() : std::to_string(rewards.front()->Reward_Qty);
     platform::Ref<MainScene_Shop> self(this);
-    ShopLobby::Get().YesNo(shop::Text("local0077"), fmt::format("{} {}", amount, shop::Text("local0078")), "", "",
-                           [self] { if (self) self->ActionPurchaseSuccess(); }, nullptr);
+    ShopLobby::Get().YesNo(
+        shop::Text("local0077"), fmt::format("{} {}", amount, shop::Text("local0078")), "", "",
+        [self] {
+            if (self) self->ActionPurchaseSuccess();
+        },
+        nullptr);
 }
 
 void MainScene_Shop::ActionPurchaseSuccess() {
@@ -387,14 +434,15 @@ void MainScene_Shop::ActionPurchaseSuccess() {
     // The completion answers this purchase, whatever was selected since.
     platform::Ref<MainScene_Shop> self(this);
     platform::Ref<platform::GameObject> slot = _goPruductSlot;
-    gdm->AquireReward_SaveFinish(list,
-                                 [self, product, slot](bool ok) {
-                                     if (!self) return;
-                                     self->_selectProductData = product;
-                                     self->_goPruductSlot = slot;
-                                     self->SaveFinishAction_PurchaseProduct(ok);
-                                 },
-                                 kProductParts);
+    gdm->AquireReward_SaveFinish(
+        list,
+        [self, product, slot](bool ok) {
+            if (!self) return;
+            self->_selectProductData = product;
+            self->_goPruductSlot = slot;
+            self->SaveFinishAction_PurchaseProduct(ok);
+        },
+        kProductParts);
 }
 
 void MainScene_Shop::SaveFinishAction_PurchaseProduct(bool bResult) {

@@ -14,7 +14,8 @@
 namespace qm {
 
 namespace {
-const std::vector<SaveDataType> kBoxParts = {SaveDataType::NORMAL, SaveDataType::PURCHASE, SaveDataType::INVEN};
+const std::vector<SaveDataType> kBoxParts = {SaveDataType::NORMAL, SaveDataType::PURCHASE,
+                                             SaveDataType::INVEN};
 
 platform::SpritePtr EtcSprite(const std::string& name) {
     const MyAtlasManager* atlas = MyAtlasManager::_this.get();
@@ -27,7 +28,8 @@ platform::SpritePtr EtcSprite(const std::string& name) {
 void LootBoxSlot::SetData(const InGameData_Equip_Info& item) {
     _strNo = item._strNo;
     const MyAtlasManager* atlas = MyAtlasManager::_this.get();
-    if (auto* bg = _imgBg.get(); bg && atlas) bg->sprite = atlas->GetEtcSprite(fmt::format("bg_slot_class_{}", item._iClass));
+    if (auto* bg = _imgBg.get(); bg && atlas)
+        bg->sprite = atlas->GetEtcSprite(fmt::format("bg_slot_class_{}", item._iClass));
     if (auto* icon = _imgIcon.get(); icon && atlas) icon->sprite = atlas->GetEquipSprite(item._strNo);
     for (std::size_t i = 0; i < _goEffectRarity.size(); ++i)
         shop::SetActive(_goEffectRarity[i].get(), static_cast<int32_t>(i) == item._iClass - 1);
@@ -43,13 +45,19 @@ void MainScene_ShopBoxPopup::OnEnable() {
 }
 
 void MainScene_ShopBoxPopup::OnDisable() {
-    if (auto* back = BackBtnManager::_this.get()) back->DeleteAction(BackAction::Of(this, &MainScene_ShopBoxPopup::BtnExit));
+    if (auto* back = BackBtnManager::_this.get())
+        back->DeleteAction(BackAction::Of(this, &MainScene_ShopBoxPopup::BtnExit));
 }
 
 void MainScene_ShopBoxPopup::Init() {
     if (auto* relay = _animFuncBox.get()) {
         platform::Ref<MainScene_ShopBoxPopup> self(this);
-        relay->SetAction({[self] { if (self) self->BoxOpenFinish(); }, [self] { if (self) self->PlaySound(); }});
+        relay->SetAction({[self] {
+                              if (self) self->BoxOpenFinish();
+                          },
+                          [self] {
+                              if (self) self->PlaySound();
+                          }});
     }
 }
 
@@ -84,10 +92,12 @@ void MainScene_ShopBoxPopup::SetData(const EquipmentData& item, const ShopBoxDat
     _equipData = item;
 
     if (auto* icon = _imgItemIcon.get())
-        if (const MyAtlasManager* atlas = MyAtlasManager::_this.get()) icon->sprite = atlas->GetEquipSprite(item.No);
+        if (const MyAtlasManager* atlas = MyAtlasManager::_this.get())
+            icon->sprite = atlas->GetEquipSprite(item.No);
     if (auto* name = _txtName.get()) {
         name->SetText(item.GetLocalText_ItemName());
-        if (auto c = GameDataDefine::_dicClassColor.find(item.Class); c != GameDataDefine::_dicClassColor.end())
+        if (auto c = GameDataDefine::_dicClassColor.find(item.Class);
+            c != GameDataDefine::_dicClassColor.end())
             name->color = c->second;
     }
     if (auto* desc = _txtDesc.get()) desc->SetText(item.GetLocalText_ItemDesc());
@@ -146,7 +156,9 @@ void MainScene_ShopBoxPopup::BoxOpen() {
     }
 }
 
-void MainScene_ShopBoxPopup::BoxOpen10() { BoxOpen(); }
+void MainScene_ShopBoxPopup::BoxOpen10() {
+    BoxOpen();
+}
 
 void MainScene_ShopBoxPopup::BoxOpenFinish() {
     auto* anim = _anim.get();
@@ -172,9 +184,15 @@ void MainScene_ShopBoxPopup::AnimationFinish() {
                                : "ten box results shown");
 }
 
-void MainScene_ShopBoxPopup::DiableTop() { ShopLobby::Get().DisableTop(); }
-void MainScene_ShopBoxPopup::EnableTop() { ShopLobby::Get().EnableTop(); }
-void MainScene_ShopBoxPopup::BtnBg() { ShopLobby::Get().EnableTop(); }
+void MainScene_ShopBoxPopup::DiableTop() {
+    ShopLobby::Get().DisableTop();
+}
+void MainScene_ShopBoxPopup::EnableTop() {
+    ShopLobby::Get().EnableTop();
+}
+void MainScene_ShopBoxPopup::BtnBg() {
+    ShopLobby::Get().EnableTop();
+}
 
 void MainScene_ShopBoxPopup::ResetReveal() {
     if (auto* anim = _anim.get()) {
@@ -198,7 +216,9 @@ void MainScene_ShopBoxPopup::BtnOneMore() {
         BtnOneMore_Ten();
 }
 
-EquipPtr MainScene_ShopBoxPopup::RandomReward(int32_t iChestNo) { return shop::RollBox(iChestNo, shop::kRollTen, false); }
+EquipPtr MainScene_ShopBoxPopup::RandomReward(int32_t iChestNo) {
+    return shop::RollBox(iChestNo, shop::kRollTen, false);
+}
 
 void MainScene_ShopBoxPopup::BtnOneMore_One() {
     if (!_bFinish) return;
@@ -224,10 +244,15 @@ void MainScene_ShopBoxPopup::BtnOneMore_One() {
     }
     gdm->AddGameData_Inven_Equip(item);
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
-    shop::Trace(world(), fmt::format("one more box {} by {}: {}", chest,
-                                     byKey ? "key" : (_iCostType == shop::kCostGold ? "gold" : "cash"), item->_strNo));
+    shop::Trace(world(),
+                fmt::format("one more box {} by {}: {}", chest,
+                            byKey ? "key" : (_iCostType == shop::kCostGold ? "gold" : "cash"), item->_strNo));
     platform::Ref<MainScene_ShopBoxPopup> self(this);
-    gdm->SaveData([self](bool ok) { if (self) self->SaveFinishAction_One(ok); }, kBoxParts);
+    gdm->SaveData(
+        [self](bool ok) {
+            if (self) self->SaveFinishAction_One(ok);
+        },
+        kBoxParts);
 }
 
 void MainScene_ShopBoxPopup::SaveFinishAction_One(bool bResult) {
@@ -259,7 +284,11 @@ void MainScene_ShopBoxPopup::BtnOneMore_Ten() {
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
     shop::Trace(world(), fmt::format("ten more boxes {}: {} items", _shopData.Chest_No, _listEquip.size()));
     platform::Ref<MainScene_ShopBoxPopup> self(this);
-    gdm->SaveData([self](bool ok) { if (self) self->SaveFinishAction_Ten(ok); }, kBoxParts);
+    gdm->SaveData(
+        [self](bool ok) {
+            if (self) self->SaveFinishAction_Ten(ok);
+        },
+        kBoxParts);
 }
 
 void MainScene_ShopBoxPopup::SaveFinishAction_Ten(bool bResult) {

@@ -46,8 +46,8 @@ class MainScene_ShopBoxPopup : public platform::Component {
     std::function<void()> _actionExit;
     ShopBoxData _shopData;
     int32_t _iClassNo = 0;
-    int32_t _iCost = 0;         // price of one more; 0 when one more opens with a key
-    int32_t _iCostType = 20;    // the currency of _iCost (10 gold, else cash)
+    int32_t _iCost = 0;       // price of one more; 0 when one more opens with a key
+    int32_t _iCostType = 20;  // the currency of _iCost (10 gold, else cash)
     bool _bFinish = false;
     bool _bOne = true;
     std::vector<EquipPtr> _listEquip;
@@ -58,8 +58,10 @@ class MainScene_ShopBoxPopup : public platform::Component {
     void OnDisable() override;
 
     void Init();
-    void SetData(const EquipmentData& item, const ShopBoxData& box, bool bItemOrAd, std::function<void()> actionExit);
-    void SetData(const std::vector<EquipPtr>& items, const ShopBoxData& box, std::function<void()> actionExit);
+    void SetData(const EquipmentData& item, const ShopBoxData& box, bool bItemOrAd,
+                 std::function<void()> actionExit);
+    void SetData(const std::vector<EquipPtr>& items, const ShopBoxData& box,
+                 std::function<void()> actionExit);
 
     void BoxOpen();
     void BoxOpen10();

@@ -1,8 +1,8 @@
 #include "equipment_shop/MainScene_ShopInAppProduct.hpp"
 
-#include <algorithm>
-
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "equipment_shop/ShopLobby.hpp"
 #include "equipment_shop/ShopSupport.hpp"
@@ -44,17 +44,33 @@ void MainScene_ShopInAppProductRewardSlot::SetData(const ShopProductRewardData& 
     _strBg = bg;
     if (auto* img = _imgBg.get(); img && atlas) img->sprite = atlas->GetEtcSprite(bg);
     switch (from) {
-        case From::Etc: _strIcon = icon; break;
-        case From::Equip: _strIcon = MyAtlasManager::EquipSpriteName(icon); break;
-        case From::Mat: _strIcon = icon; break;
-        case From::Random: _strIcon = MyAtlasManager::RandomSpriteName(t); break;
+        case From::Etc:
+            _strIcon = icon;
+            break;
+        case From::Equip:
+            _strIcon = MyAtlasManager::EquipSpriteName(icon);
+            break;
+        case From::Mat:
+            _strIcon = icon;
+            break;
+        case From::Random:
+            _strIcon = MyAtlasManager::RandomSpriteName(t);
+            break;
     }
     if (auto* img = _imgIcon.get(); img && atlas) {
         switch (from) {
-            case From::Etc: img->sprite = atlas->GetEtcSprite(icon); break;
-            case From::Equip: img->sprite = atlas->GetEquipSprite(icon); break;
-            case From::Mat: img->sprite = atlas->GetMaterialSprite(icon); break;
-            case From::Random: img->sprite = atlas->GetRandomSprite(t); break;
+            case From::Etc:
+                img->sprite = atlas->GetEtcSprite(icon);
+                break;
+            case From::Equip:
+                img->sprite = atlas->GetEquipSprite(icon);
+                break;
+            case From::Mat:
+                img->sprite = atlas->GetMaterialSprite(icon);
+                break;
+            case From::Random:
+                img->sprite = atlas->GetRandomSprite(t);
+                break;
         }
     }
     if (auto* txt = _textRewardQty.get()) txt->SetText(amount);
@@ -62,7 +78,9 @@ void MainScene_ShopInAppProductRewardSlot::SetData(const ShopProductRewardData& 
 
 // ---- product row
 
-void MainScene_ShopInAppProduct::Update() { SetTime(); }
+void MainScene_ShopInAppProduct::Update() {
+    SetTime();
+}
 
 void MainScene_ShopInAppProduct::SetData(PurchaseAction actionPurchase) {
     if (!_productData) {
@@ -82,7 +100,8 @@ void MainScene_ShopInAppProduct::SetData(PurchaseAction actionPurchase) {
             if (auto* t = _txtPrice.get()) t->SetText(std::to_string(_productData->Cost_Qty));
         }
         const auto rewards = shop::ProductRewards(_strProductNo);
-        if (auto* t = _txtReward.get(); t && !rewards.empty()) t->SetText(std::to_string(rewards.front()->Reward_Qty));
+        if (auto* t = _txtReward.get(); t && !rewards.empty())
+            t->SetText(std::to_string(rewards.front()->Reward_Qty));
         for (std::size_t i = 0; i < rewards.size() && i < _listPackageSlot.size(); ++i) {
             MainScene_ShopInAppProductRewardSlot* cell = _listPackageSlot[i].get();
             if (!cell) continue;
@@ -136,9 +155,12 @@ void MainScene_ShopInAppProduct::ActionPurchaseSuccess() {
         return;
     if (once) bought.push_back(product.Product_No);
     platform::Ref<MainScene_ShopInAppProduct> self(this);
-    gdm->AquireReward_SaveFinish(shop::ProductRewardList(product.Product_No),
-                                 [self](bool ok) { if (self) self->SaveFinishAction(ok); },
-                                 {SaveDataType::NORMAL, SaveDataType::INVEN, SaveDataType::ENERGY, SaveDataType::PURCHASE});
+    gdm->AquireReward_SaveFinish(
+        shop::ProductRewardList(product.Product_No),
+        [self](bool ok) {
+            if (self) self->SaveFinishAction(ok);
+        },
+        {SaveDataType::NORMAL, SaveDataType::INVEN, SaveDataType::ENERGY, SaveDataType::PURCHASE});
 }
 
 void MainScene_ShopInAppProduct::SaveFinishAction(bool bResult) {

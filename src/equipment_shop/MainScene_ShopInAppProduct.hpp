@@ -34,8 +34,8 @@ class MainScene_ShopInAppProduct : public platform::Component {
 
     std::string _strProductNo;
     platform::Ref<platform::Text> _txtPrice;
-    platform::Ref<platform::Text> _txtRemainTime;  // may be absent
-    platform::Ref<platform::Text> _txtReward;      // may be absent
+    platform::Ref<platform::Text> _txtRemainTime;               // may be absent
+    platform::Ref<platform::Text> _txtReward;                   // may be absent
     std::vector<platform::Ref<platform::GameObject>> _goTypes;  // [0] gold, [1] cash
     std::vector<platform::Ref<MainScene_ShopInAppProductRewardSlot>> _listPackageSlot;
     std::optional<ShopProductData> _productData;

@@ -1,9 +1,9 @@
 #include "equipment_shop/ShopLobby.hpp"
 
 #include "foundation/core/GameState.hpp"
-#include "platform/core/World.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_World.hpp"
+#include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
 
 namespace qm {
@@ -12,8 +12,12 @@ namespace {
 ShopLobby* g_installed = nullptr;
 const bool g_resetWithWorld = GameState::AddReset(+[] { g_installed = nullptr; });
 
-MainScene_PopupManager* Popups() { return MainScene_PopupManager::_this.get(); }
-MainScene_World* Main() { return MainScene_World::_this.get(); }
+MainScene_PopupManager* Popups() {
+    return MainScene_PopupManager::_this.get();
+}
+MainScene_World* Main() {
+    return MainScene_World::_this.get();
+}
 // Without the main screen the top bar and badges go to the account's services.
 AccountServices* Account() {
     GameDataManager* gdm = GameDataManager::_this.get();
@@ -24,7 +28,8 @@ void Show(platform::GameObject* go, bool on) {
 }
 // What the shop shows the player, in the run's trace.
 void Trace(const std::string& line) {
-    if (auto* p = MainScene_PopupManager::_this.get()) p->world().trace().Add(p->world().time().frameCount, "shop: " + line);
+    if (auto* p = MainScene_PopupManager::_this.get())
+        p->world().trace().Add(p->world().time().frameCount, "shop: " + line);
 }
 }  // namespace
 
@@ -34,16 +39,21 @@ ShopLobby& ShopLobby::Get() {
     return g_installed ? *g_installed : frame;
 }
 
-void ShopLobby::Install(ShopLobby* lobby) { g_installed = lobby; }
+void ShopLobby::Install(ShopLobby* lobby) {
+    g_installed = lobby;
+}
 
 void ShopLobby::Toast(const std::string& strText) {
     Trace("toast \"" + strText + "\"");
     if (auto* p = Popups()) p->PopupOpen_Toast(strText);
 }
 void ShopLobby::YesNo(const std::string& strTitle, const std::string& strText, const std::string& strYes,
-                      const std::string& strNo, std::function<void()> actionYes, std::function<void()> actionNo) {
+                      const std::string& strNo, std::function<void()> actionYes,
+                      std::function<void()> actionNo) {
     Trace("question \"" + strTitle + "\" \"" + strText + "\"");
-    if (auto* p = Popups()) p->PopupOpen_Normal_YesOk(strTitle, strText, std::move(actionYes), std::move(actionNo), strYes, strNo);
+    if (auto* p = Popups())
+        p->PopupOpen_Normal_YesOk(strTitle, strText, std::move(actionYes), std::move(actionNo), strYes,
+                                  strNo);
 }
 void ShopLobby::Ok(const std::string& strTitle, const std::string& strText, std::function<void()> actionOk) {
     Trace("message \"" + strText + "\"");

@@ -9,14 +9,15 @@
 namespace qm {
 
 class ShopLobby {
-public:
+  public:
     virtual ~ShopLobby() = default;
 
     // MainScene_PopupManager: a toast, a yes/no popup, an OK popup (the texts already resolved;
     // empty button texts keep the popup's own).
     virtual void Toast(const std::string& strText);
     virtual void YesNo(const std::string& strTitle, const std::string& strText, const std::string& strYes,
-                       const std::string& strNo, std::function<void()> actionYes, std::function<void()> actionNo);
+                       const std::string& strNo, std::function<void()> actionYes,
+                       std::function<void()> actionNo);
     virtual void Ok(const std::string& strTitle, const std::string& strText, std::function<void()> actionOk);
     // The dim background and the safe-area middle panel turned off.
     virtual void DisablePopup();

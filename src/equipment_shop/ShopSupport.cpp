@@ -1,9 +1,9 @@
 #include "equipment_shop/ShopSupport.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cstdlib>
-
-#include <fmt/format.h>
 
 #include "battle/EquipmentManager.hpp"
 #include "equipment_shop/ShopLobby.hpp"
@@ -154,7 +154,9 @@ bool Pay(int32_t iCostType, int32_t iPrice) {
     return true;
 }
 
-const char* ShortageKey(int32_t iCostType) { return iCostType == kCostGold ? "local0026" : "local0028"; }
+const char* ShortageKey(int32_t iCostType) {
+    return iCostType == kCostGold ? "local0026" : "local0028";
+}
 
 void RefreshTop(int32_t iCostType) {
     const GameDataManager* gdm = GameDataManager::_this.get();

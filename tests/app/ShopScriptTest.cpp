@@ -33,11 +33,12 @@ TEST(ShopScript, PlaysOnTheAccountTheRoadLeaves) {
     fs::remove_all(persistent);
     ASSERT_EQ(r.exitCode, 0) << trace;
     std::size_t at = 0;
-    for (const char* step : {"shop: tab shown (0)", "shop: box 61001 by ad: 4", "shop: box result shown",
-                             "shop: one more box 61001", "shop: box result shown", "shop: tab shown (2)",
-                             "shop: box result closed", "shop: toast", "shop: product 71001 bought for 100 cash",
-                             "shop: energy: 1 for an ad", "shop: package 75002 bought (tab 3, cost type 99)",
-                             "shop: package 71004: the ad is shown", "shop: package 71004 bought (tab 1, cost type 81)"}) {
+    for (const char* step :
+         {"shop: tab shown (0)", "shop: box 61001 by ad: 4", "shop: box result shown",
+          "shop: one more box 61001", "shop: box result shown", "shop: tab shown (2)",
+          "shop: box result closed", "shop: toast", "shop: product 71001 bought for 100 cash",
+          "shop: energy: 1 for an ad", "shop: package 75002 bought (tab 3, cost type 99)",
+          "shop: package 71004: the ad is shown", "shop: package 71004 bought (tab 1, cost type 81)"}) {
         at = trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << trace;
     }

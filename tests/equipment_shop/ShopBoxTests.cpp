@@ -11,7 +11,7 @@ namespace qm::test {
 namespace {
 
 class ShopBoxTest : public ShopTest {
-protected:
+  protected:
     void SetUp() override {
         ShopTest::SetUp();
         auto* go = world->CreateObject("Shop");
@@ -20,7 +20,8 @@ protected:
             auto* p = world->CreateObject(parent, go->transform());
             txt = world->CreateObject("Text", p->transform())->AddComponent<platform::Text>();
         };
-        auto priceUnder = [&](const char* parent, platform::Ref<platform::Image>& img, platform::Ref<platform::Text>& txt) {
+        auto priceUnder = [&](const char* parent, platform::Ref<platform::Image>& img,
+                              platform::Ref<platform::Text>& txt) {
             auto* p = world->CreateObject(parent, go->transform());
             img = world->CreateObject("Icon", p->transform())->AddComponent<platform::Image>();
             txt = world->CreateObject("Price", p->transform())->AddComponent<platform::Text>();
@@ -46,13 +47,16 @@ protected:
         popup->_txtName = world->CreateObject("Name", go->transform())->AddComponent<platform::Text>();
         for (int i = 0; i < cells; ++i) {
             auto* cell = world->CreateObject("Cell", go->transform())->AddComponent<LootBoxSlot>();
-            for (int c = 0; c < 6; ++c) cell->_goEffectRarity.emplace_back(world->CreateObject("Rarity", cell->transform()));
+            for (int c = 0; c < 6; ++c)
+                cell->_goEffectRarity.emplace_back(world->CreateObject("Rarity", cell->transform()));
             popup->_listSlot.emplace_back(cell);
         }
         return popup;
     }
     bool Shown(const platform::Ref<platform::GameObject>& go) const { return go->activeSelf(); }
-    bool Shown(const platform::Ref<platform::Text>& t) const { return t->transform()->parent()->gameObject()->activeSelf(); }
+    bool Shown(const platform::Ref<platform::Text>& t) const {
+        return t->transform()->parent()->gameObject()->activeSelf();
+    }
     void Keys(const char* key, int32_t n) { account->FindGameData_Inven_Mat(key)->_iCount = n; }
     EquipPtr LastItem() { return account->GetGameData_Inven_Equip().back(); }
 

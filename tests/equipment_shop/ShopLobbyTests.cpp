@@ -34,7 +34,9 @@ struct ShopLobby : LobbyFixture {
         dev->WithStore([&](devserver::Store& s) { data = s.GetPart(user, static_cast<int>(type)).data; });
         return data;
     }
-    const std::vector<std::string>& OnceOnly() { return Account().GetSaveGameData_Purchase()->_listPurchaseOneChancePackage; }
+    const std::vector<std::string>& OnceOnly() {
+        return Account().GetSaveGameData_Purchase()->_listPurchaseOneChancePackage;
+    }
 };
 
 TEST_F(ShopLobby, AOnceOnlyProductStaysBoughtWhenTheNextPurchaseSaveFailsAndTheAppRestarts) {

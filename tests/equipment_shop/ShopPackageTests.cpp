@@ -12,7 +12,7 @@ namespace {
 constexpr int kLimit = 0, kDaily = 1, kWeekly = 2, kFirst = 3;
 
 class PackageShopTest : public ShopTest {
-protected:
+  protected:
     void SetUp() override {
         ShopTest::SetUp();
         world->RegisterTemplate("PopupShop_Slot", [](platform::World& w, platform::Transform* parent) {
@@ -33,8 +33,10 @@ protected:
             popup->_goSlotParent.emplace_back(popup->_goCategory.back());
         }
         popup->_goNoPakage = world->CreateObject("NoPackage", popupObject->transform());
-        popup->_txtRemainTime = world->CreateObject("Clock", popupObject->transform())->AddComponent<platform::Text>();
-        popup->_txtTitle = world->CreateObject("Title", popupObject->transform())->AddComponent<platform::Text>();
+        popup->_txtRemainTime =
+            world->CreateObject("Clock", popupObject->transform())->AddComponent<platform::Text>();
+        popup->_txtTitle =
+            world->CreateObject("Title", popupObject->transform())->AddComponent<platform::Text>();
     }
     void SetConfig(ConfigDataType type, std::string value1 = "", std::string value2 = "",
                    platform::DateTime end = platform::DateTime::FromParts(2030, 1, 1).value()) {
@@ -57,17 +59,22 @@ protected:
     }
     std::vector<platform::Ref<MainScene_Popup_PopupShop_Slot>>& Rows(int tab) {
         switch (tab) {
-            case kLimit: return popup->_listSlot_Limit;
-            case kDaily: return popup->_listSlot_Daily;
-            case kWeekly: return popup->_listSlot_Weekly;
-            default: return popup->_listSlot_First;
+            case kLimit:
+                return popup->_listSlot_Limit;
+            case kDaily:
+                return popup->_listSlot_Daily;
+            case kWeekly:
+                return popup->_listSlot_Weekly;
+            default:
+                return popup->_listSlot_First;
         }
     }
     // The products of the rows shown, in order ("72301 72302").
     std::string Shown(int tab) {
         std::string out;
         for (auto& r : Rows(tab))
-            if (r && r->gameObject()->activeSelf()) out += (out.empty() ? "" : " ") + r->_productData->Product_No;
+            if (r && r->gameObject()->activeSelf())
+                out += (out.empty() ? "" : " ") + r->_productData->Product_No;
         return out;
     }
     MainScene_Popup_PopupShop_Slot* RowOf(int tab, const std::string& no) {

@@ -12,7 +12,7 @@ namespace qm::test {
 namespace {
 
 class ShopProductTest : public ShopTest {
-protected:
+  protected:
     MainScene_ShopInAppProduct* Row(const char* no) {
         auto* go = world->CreateObject(std::string("Product_") + no);
         auto* row = go->AddComponent<MainScene_ShopInAppProduct>();
@@ -20,7 +20,8 @@ protected:
         row->_txtPrice = world->CreateObject("Price", go->transform())->AddComponent<platform::Text>();
         row->_txtRemainTime = world->CreateObject("Clock", go->transform())->AddComponent<platform::Text>();
         row->_txtReward = world->CreateObject("Reward", go->transform())->AddComponent<platform::Text>();
-        row->_goTypes = {world->CreateObject("Gold", go->transform()), world->CreateObject("Cash", go->transform())};
+        row->_goTypes = {world->CreateObject("Gold", go->transform()),
+                         world->CreateObject("Cash", go->transform())};
         return row;
     }
     MainScene_Shop* Shop(std::vector<MainScene_ShopInAppProduct*> rows) {
@@ -79,10 +80,11 @@ TEST_F(ShopProductTest, RewardCellsDrawEachRewardType) {
         int32_t qty;
         const char *bg, *qtyText;
     };
-    const Case cases[] = {{11, "0", 12000, "bg_slot_material", "12,000"}, {22, "0", 1500, "bg_slot_material", "1,500"},
-                          {31, "0", 5, "bg_slot_material", "5"},         {41, "41010103", 1, "bg_slot_class_3", ""},
-                          {42, "43002", 1200, "bg_slot_material", "1200"}, {101, "101", 3, "bg_slot_material", "3"},
-                          {405, "405", 2, "bg_slot_class_5", "2"},         {9906, "9906", 1, "bg_slot_class_6", "1"}};
+    const Case cases[] = {
+        {11, "0", 12000, "bg_slot_material", "12,000"},  {22, "0", 1500, "bg_slot_material", "1,500"},
+        {31, "0", 5, "bg_slot_material", "5"},           {41, "41010103", 1, "bg_slot_class_3", ""},
+        {42, "43002", 1200, "bg_slot_material", "1200"}, {101, "101", 3, "bg_slot_material", "3"},
+        {405, "405", 2, "bg_slot_class_5", "2"},         {9906, "9906", 1, "bg_slot_class_6", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         auto* go = world->CreateObject("Cell");
@@ -180,7 +182,7 @@ TEST_F(ShopProductTest, RowsOwnPurchaseRecordsTheOnceOnlyProductBeforeItsSave) {
 }
 
 class EnergyShopTest : public ShopTest {
-protected:
+  protected:
     void SetUp() override {
         ShopTest::SetUp();
         auto* go = world->CreateObject("EnergyShop");
@@ -260,7 +262,8 @@ TEST(BuyProductPopup, AnswersRunTheirActionsAndTheBackKeyAnswersNo) {
     auto* popup = world.CreateObject("Buy")->AddComponent<MainScene_Popup_Buy_Product>();
     popup->_txtTitle = popup->gameObject()->AddComponent<platform::Text>();
     std::vector<std::string> answers;
-    popup->SetData(nullptr, "title", "text", "100", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
+    popup->SetData(
+        nullptr, "title", "text", "100", [&] { answers.push_back("yes"); }, [&] { answers.push_back("no"); });
     EXPECT_EQ(popup->_txtTitle->text(), "title");
     popup->BtnYes();
     EXPECT_FALSE(popup->gameObject()->activeSelf());

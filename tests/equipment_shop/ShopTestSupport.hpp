@@ -20,7 +20,7 @@
 namespace qm::test {
 
 class FakeShopLobby : public ShopLobby {
-public:
+  public:
     std::vector<std::string> toasts, oks, questions;
     std::function<void()> yes, okAction;
     std::vector<int32_t> badges;
@@ -61,7 +61,8 @@ inline EquipmentData Equip(const char* no, int32_t part, int32_t cls) {
     return e;
 }
 
-inline ShopProductData Product(const char* no, int32_t cost, int32_t qty, int32_t buyLimit = 0, float hours = 0) {
+inline ShopProductData Product(const char* no, int32_t cost, int32_t qty, int32_t buyLimit = 0,
+                               float hours = 0) {
     ShopProductData p;
     p.Product_No = no;
     p.Name = std::string("product_") + no;
@@ -72,7 +73,8 @@ inline ShopProductData Product(const char* no, int32_t cost, int32_t qty, int32_
     return p;
 }
 
-inline ShopProductRewardData ProductReward(const char* no, int32_t index, int32_t type, const char* item, int32_t qty) {
+inline ShopProductRewardData ProductReward(const char* no, int32_t index, int32_t type, const char* item,
+                                           int32_t qty) {
     return ShopProductRewardData{no, index, 1, type, item, qty};
 }
 
@@ -104,13 +106,13 @@ inline std::shared_ptr<JsonData_Total> ShopTables() {
     t->listShopBoxRewardData = {box(61001, 1, 1, "41010101"), box(61001, 2, 1, "41010102"),
                                 box(61001, 3, 1, "41020102"), box(61002, 1, 1, "41010103"),
                                 box(61002, 2, 3, "41010101")};
-    t->listShopProductData = {
-        Product("70001", 20, 100), Product("70101", 20, 300, 1, 24), Product("75001", 20, 100, 1),
-        Product("71009", 10, 500),
-        // package rows
-        Product("72301", 20, 50), Product("72302", 81, 0), Product("72701", 10, 500), Product("73011", 20, 300),
-        Product("73021", 20, 300), Product("73031", 20, 300), Product("73041", 20, 300), Product("74011", 20, 800),
-        Product("75002", 99, 0), Product("75003", 99, 0)};
+    t->listShopProductData = {Product("70001", 20, 100), Product("70101", 20, 300, 1, 24),
+                              Product("75001", 20, 100, 1), Product("71009", 10, 500),
+                              // package rows
+                              Product("72301", 20, 50), Product("72302", 81, 0), Product("72701", 10, 500),
+                              Product("73011", 20, 300), Product("73021", 20, 300), Product("73031", 20, 300),
+                              Product("73041", 20, 300), Product("74011", 20, 800), Product("75002", 99, 0),
+                              Product("75003", 99, 0)};
     t->listShopProductRewardData = {
         ProductReward("70001", 1, 11, "0", 5000),  ProductReward("70101", 1, 42, "43002", 5),
         ProductReward("75001", 1, 11, "0", 20000), ProductReward("71009", 1, 21, "0", 20),
@@ -127,7 +129,7 @@ inline std::shared_ptr<JsonData_Total> ShopTables() {
 }
 
 class ShopTest : public AccountTest {
-protected:
+  protected:
     void SetUp() override {
         AccountTest::SetUp();
         ShopLobby::Install(&lobby);
@@ -147,10 +149,11 @@ protected:
         shopData = go->AddComponent<ShopDataManager>();
         shopData->Init(tables);
         auto* loc = go->AddComponent<LocalizingManager>();
-        for (const char* key : {"local0055", "local0056", "local0057", "local0058", "local0017", "local0026", "local0028", "local0059", "local0061", "local0065",
-                                "local0066", "local0067", "local0068", "local0075", "local0077", "local0078",
-                                "local0088", "local0094"}) {
-            const std::string text = key == std::string("local0061") ? "d"
+        for (const char* key :
+             {"local0055", "local0056", "local0057", "local0058", "local0017", "local0026", "local0028",
+              "local0059", "local0061", "local0065", "local0066", "local0067", "local0068", "local0075",
+              "local0077", "local0078", "local0088", "local0094"}) {
+            const std::string text = key == std::string("local0061")   ? "d"
                                      : key == std::string("local0088") ? "ads {0}"
                                                                        : std::string("[") + key + "]";
             loc->_listLocalizingData.push_back({key, text, text, text, text, text});
@@ -174,7 +177,9 @@ protected:
         world->Step(0.02f);
     }
     // The next ad closes with its reward; the reward arrives on the next frame.
-    void ScriptAdReward() { world->Get<platform::Services>().headlessAds().ScriptShow(platform::AdShowScript::CloseWithReward); }
+    void ScriptAdReward() {
+        world->Get<platform::Services>().headlessAds().ScriptShow(platform::AdShowScript::CloseWithReward);
+    }
     void AfterAd() {
         Frame();
         Frame();  // the next ad loads
