@@ -34,7 +34,7 @@ MainScene_ShopBoxPopup* BuildPopup(LobbyScene& s, const char* name, bool ten) {
     popup->_goNormal = Icon(w, "Normal", t, 0, 200, 300)->gameObject();
     popup->_goSpecial = Icon(w, "Special", t, 0, 200, 300)->gameObject();
 
-    platform::GameObject* box = Part(w, "Box", t, 0, 200, 300, 300);
+    platform::GameObject* box = Area(w, "Box", t, 0, 200, 300, 300);
     auto* boxAnim = box->AddComponent<platform::Animator>();
     boxAnim->SetController("Animation/ShopBox_Open");
     popup->_animBox = boxAnim;
@@ -42,7 +42,7 @@ MainScene_ShopBoxPopup* BuildPopup(LobbyScene& s, const char* name, bool ten) {
     Bind(w, "BtnBox", box->transform(), 0, 0, popup,
          ten ? &MainScene_ShopBoxPopup::BoxOpen10 : &MainScene_ShopBoxPopup::BoxOpen);
 
-    platform::GameObject* reveal = Part(w, "Reveal", t, 0, 0, 10, 10);
+    platform::GameObject* reveal = Area(w, "Reveal", t, 0, 0, 10, 10);
     auto* revealAnim = reveal->AddComponent<platform::Animator>();
     revealAnim->SetController("Animation/ShopBox_Reveal");
     popup->_anim = revealAnim;
@@ -52,9 +52,9 @@ MainScene_ShopBoxPopup* BuildPopup(LobbyScene& s, const char* name, bool ten) {
     });
 
     if (ten) {
-        platform::GameObject* grid = Part(w, "Grid", t, 0, -50, 1500, 320);
+        platform::GameObject* grid = Area(w, "Grid", t, 0, -50, 1500, 320);
         for (int i = 0; i < 10; ++i) {
-            platform::GameObject* cellGo = Part(w, fmt::format("Cell{}", i), grid->transform(),
+            platform::GameObject* cellGo = Area(w, fmt::format("Cell{}", i), grid->transform(),
                                                 -600.0f + 300 * (i % 5), i < 5 ? 80.0f : -80.0f, 140, 140);
             auto* cell = cellGo->AddComponent<qm::LootBoxSlot>();
             cell->_imgBg = Icon(w, "Bg", cellGo->transform(), 0, 0, 140);

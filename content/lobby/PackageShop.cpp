@@ -33,7 +33,7 @@ platform::GameObject* BuildRow(platform::World& w, platform::Transform* parent) 
     Icon(w, "Bg", t, 0, 0, 130);
     slot->_txtProductName = Caption(w, "TxtProductName", t, -500, 0, 360);
     for (int i = 0; i < kRewardCells; ++i) {
-        platform::GameObject* cell = Part(w, fmt::format("Reward{}", i), t, -150.0f + 150 * i, 0, 120, 120);
+        platform::GameObject* cell = Area(w, fmt::format("Reward{}", i), t, -150.0f + 150 * i, 0, 120, 120);
         slot->_goReward.emplace_back(cell);
         slot->_imgRewardIconBg.emplace_back(Icon(w, "Bg", cell->transform(), 0, 0, 120));
         slot->_imgRewardIcon.emplace_back(Icon(w, "Icon", cell->transform(), 0, 0, 90));
@@ -65,7 +65,7 @@ void BuildPackageShop(LobbyScene& s) {
     UiFactory::CreateImage(w, "Bg", t, UiRect{{0, 0}, {1600, 900}});
     popup->_txtTitle = Caption(w, "TxtTitle", t, 0, 400, 800);
     popup->_txtRemainTime = Caption(w, "TxtRemainTime", t, 500, 400, 400);
-    platform::GameObject* tabs = Part(w, "Tabs", t, 0, 320, 1400, 100);
+    platform::GameObject* tabs = Area(w, "Tabs", t, 0, 320, 1400, 100);
     auto* anim = tabs->AddComponent<platform::Animator>();
     popup->_animBtn = anim;
     static constexpr const char* kTabNames[] = {"Limit", "Daily", "Weekly", "First"};
@@ -75,7 +75,7 @@ void BuildPackageShop(LobbyScene& s) {
                  0, popup, &MainScene_Popup_PopupShop::BtnCategory, i);
         popup->_goNew.emplace_back(Icon(w, "New", tab->transform(), 100, 40, 30)->gameObject());
         platform::GameObject* content =
-            Part(w, fmt::format("Category_{}", kTabNames[i]), t, 0, -80, 1400, 640);
+            Area(w, fmt::format("Category_{}", kTabNames[i]), t, 0, -80, 1400, 640);
         popup->_goCategory.emplace_back(content);
         popup->_goSlotParent.emplace_back(content);
     }

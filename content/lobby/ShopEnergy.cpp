@@ -12,15 +12,15 @@ void BuildShopEnergy(LobbyScene& s) {
     using namespace shop_ui;
     using qm::MainScene_Popup_Shop_Energy;
     platform::World& w = s.w;
-    platform::GameObject* go = Part(w, "Popup_EnergyShop", s.safeAreaMid, 0, 0, 1200, 700);
+    platform::GameObject* go = Area(w, "Popup_EnergyShop", s.safeAreaMid, 0, 0, 1200, 700);
     go->SetActive(false);
     auto* popup = go->AddComponent<MainScene_Popup_Shop_Energy>();
     platform::Transform* t = go->transform();
     UiFactory::CreateImage(w, "Bg", t, UiFactory::Stretch());
-    platform::GameObject* cash = Part(w, "Cash", t, -300, 0, 400, 400);
+    platform::GameObject* cash = Area(w, "Cash", t, -300, 0, 400, 400);
     Icon(w, "Icon", cash->transform(), 0, 80, 160);
     Bind(w, "BtnPurchase", cash->transform(), 0, -120, popup, &MainScene_Popup_Shop_Energy::BtnPurchase, 0);
-    platform::GameObject* ad = Part(w, "Ad", t, 300, 0, 400, 400);
+    platform::GameObject* ad = Area(w, "Ad", t, 300, 0, 400, 400);
     Icon(w, "Icon", ad->transform(), 0, 80, 160);
     popup->_txtAdCount = Caption(w, "TxtAdCount", ad->transform(), 0, -40, 400);
     Bind(w, "BtnPurchase", ad->transform(), 0, -120, popup, &MainScene_Popup_Shop_Energy::BtnPurchase, 1);

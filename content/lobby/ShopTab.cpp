@@ -38,24 +38,24 @@ struct BoxUi {
 
 void BuildBox(platform::World& w, MainScene_Shop* shop, platform::Transform* parent, const BoxUi& b,
               bool normal) {
-    platform::GameObject* box = Part(w, b.name, parent, b.x, 120, 700, 560);
+    platform::GameObject* box = Area(w, b.name, parent, b.x, 120, 700, 560);
     Icon(w, "Art", box->transform(), 0, 120, 300);
 
     platform::Button* one = Bind(w, normal ? "BtnOne_1" : "BtnOne_2", box->transform(), -170, -120, shop,
                                  &MainScene_Shop::BtnBoxOpen_One, b.chest);
-    platform::GameObject* price = Part(w, "Price", one->transform(), 0, 0, 240, 100);
+    platform::GameObject* price = Area(w, "Price", one->transform(), 0, 0, 240, 100);
     platform::Image* priceIcon = Icon(w, "Icon", price->transform(), -70, 0, 60);
     platform::Text* priceText = Caption(w, "Text", price->transform(), 40, 0, 140);
-    platform::GameObject* ad = Part(w, "Ad", one->transform(), 0, 0, 240, 100);
+    platform::GameObject* ad = Area(w, "Ad", one->transform(), 0, 0, 240, 100);
     Icon(w, "AdIcon", ad->transform(), 0, 0, 60);
 
     platform::Button* ten = Bind(w, normal ? "BtnTen_1" : "BtnTen_2", box->transform(), 170, -120, shop,
                                  &MainScene_Shop::BtnBoxOpen_Ten, b.chest);
-    platform::GameObject* tenPrice = Part(w, "Price", ten->transform(), 0, 0, 240, 100);
+    platform::GameObject* tenPrice = Area(w, "Price", ten->transform(), 0, 0, 240, 100);
     platform::Image* tenIcon = Icon(w, "Icon", tenPrice->transform(), -70, 0, 60);
     platform::Text* tenText = Caption(w, "Text", tenPrice->transform(), 40, 0, 140);
 
-    platform::GameObject* timer = Part(w, "Timer", box->transform(), 0, -220, 600, 60);
+    platform::GameObject* timer = Area(w, "Timer", box->transform(), 0, -220, 600, 60);
     platform::Text* timerText = Caption(w, "Text", timer->transform(), 0, 0, 600);
     if (normal) {
         shop->_imgBtnBox_One_1 = priceIcon, shop->_txtBtnBox_One_1 = priceText, shop->_goAdBox_Normal = ad;
@@ -70,7 +70,7 @@ void BuildBox(platform::World& w, MainScene_Shop* shop, platform::Transform* par
 
 void BuildProductRow(platform::World& w, MainScene_Shop* shop, platform::Transform* parent, const char* no,
                      float x) {
-    platform::GameObject* go = Part(w, fmt::format("Product_{}", no), parent, x, 0, 400, 300);
+    platform::GameObject* go = Area(w, fmt::format("Product_{}", no), parent, x, 0, 400, 300);
     auto* row = go->AddComponent<qm::MainScene_ShopInAppProduct>();
     row->_strProductNo = no;
     Icon(w, "Bg", go->transform(), 0, 0, 380);
@@ -78,7 +78,7 @@ void BuildProductRow(platform::World& w, MainScene_Shop* shop, platform::Transfo
     row->_txtRemainTime = Caption(w, "TxtRemainTime", go->transform(), 0, 130);
     for (int i = 0; i < 3; ++i) {
         platform::GameObject* cellGo =
-            Part(w, fmt::format("Reward{}", i), go->transform(), -120.0f + 120 * i, 20, 100, 100);
+            Area(w, fmt::format("Reward{}", i), go->transform(), -120.0f + 120 * i, 20, 100, 100);
         auto* cell = cellGo->AddComponent<qm::MainScene_ShopInAppProductRewardSlot>();
         cell->_imgBg = Icon(w, "Bg", cellGo->transform(), 0, 0, 100);
         cell->_imgIcon = Icon(w, "Icon", cellGo->transform(), 0, 0, 80);
@@ -169,7 +169,7 @@ void BuildShopTab(LobbyScene& s) {
     auto* shop = go->AddComponent<MainScene_Shop>();
     BuildBox(w, shop, go->transform(), {qm::shop::kChestNormal, "BoxNormal", -400}, true);
     BuildBox(w, shop, go->transform(), {qm::shop::kChestSpecial, "BoxSpecial", 400}, false);
-    platform::GameObject* products = Part(w, "Products", go->transform(), 0, -300, 1800, 320);
+    platform::GameObject* products = Area(w, "Products", go->transform(), 0, -300, 1800, 320);
     float x = -660;
     for (const char* no : kProducts) {
         BuildProductRow(w, shop, products->transform(), no, x);

@@ -21,7 +21,7 @@ inline platform::Text* Caption(platform::World& w, const std::string& name, plat
     t->raycastTarget = false;
     return t;
 }
-inline platform::GameObject* Part(platform::World& w, const std::string& name, platform::Transform* parent,
+inline platform::GameObject* Area(platform::World& w, const std::string& name, platform::Transform* parent,
                                   float x, float y, float width, float height) {
     return UiFactory::CreateObject(w, name, parent, UiRect{{x, y}, {width, height}});
 }
