@@ -355,6 +355,7 @@ void MainScene_Shop::PopupYes_Ten() {
     }
     ShopLobby::Get().NewCheckIndividual(0);
     gdm->UseCash(-_shopData.Ten_Cost_Qty);
+    ShopLobby::Get().SetTopCash(gdm->GetTotalCash());
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
     shop::Trace(world(), fmt::format("ten boxes {} for {} cash: {} items", _shopData.Chest_No,
                                      _shopData.Ten_Cost_Qty, _listEquip.size()));

@@ -206,6 +206,7 @@ TEST_F(ShopBoxTest, TenBoxesAddTenItemsForOneChargeAndTenMoreDoesAgain) {
     lobby.Yes();
     EXPECT_EQ(Items(), 10u);
     EXPECT_EQ(Cash(), 1650);
+    EXPECT_EQ(lobby.topCash, 1650) << "the top bar shows the charge at once";
     ASSERT_EQ(RequestsWith(SaveDataType::INVEN).size(), 1u);
     EXPECT_FALSE(account->IsTutorial(TUTORIAL_TYPE::ShopBox_Normal));
     ConfirmAll();
