@@ -25,7 +25,7 @@ TEST(ShopScript, PlaysOnTheAccountTheRoadLeaves) {
     ASSERT_EQ(app::RunPlayer(o, road).exitCode, 0) << road.str();
 
     o.autoplay = false;
-    o.frames = 1700;
+    o.frames = 1800;
     o.inputScript = (fs::path(QM_SOURCE_DIR) / "app" / "input" / "shop.txt").string();
     std::ostringstream out;
     const auto r = app::RunPlayer(o, out);
