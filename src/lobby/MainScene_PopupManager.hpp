@@ -42,6 +42,8 @@ class MainScene_Popup_RewardList;
 class MainScene_Popup_Notice;
 class MainScene_Popup_Terms_Privacy;
 struct NotifyData;
+class MainScene_Popup_Shop_Energy;
+class MainScene_Popup_PopupShop;
 
 class MainScene_PopupManager : public platform::Component {
   public:
@@ -118,6 +120,13 @@ class MainScene_PopupManager : public platform::Component {
     // Set by the screens that land later (their builder installs them); empty: traced only.
     std::function<void(Action)> _openTimeReward;
     std::function<void(TUTORIAL_TYPE)> _openUnlock;
+
+    // ---- shop (the energy shop and the package shop; defined in their own files)
+    platform::Ref<MainScene_Popup_Shop_Energy> _scrPopup_EnergyShop;
+    platform::Ref<MainScene_Popup_PopupShop> _scrPopup_PopupShop;
+    void PopupOpen_EnergyShop();
+    void PopupOpen_PopupShop();
+    void PopupClose_PopupShop();
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;
