@@ -19,6 +19,8 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/TableCheck.hpp"
 #include "platform/core/ContentFaults.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/core/DateTime.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/io/HttpClient.hpp"
@@ -112,6 +114,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
 
     platform::WorldOptions wo;
     wo.seed = options.seed;
+    // A realistic date, so the configuration rows apply and the account is not stamped 1970.
+    auto wall = std::make_shared<platform::ManualClock>(platform::DateTime::Parse(kPlayerStartTime)->UnixTicks());
+    wo.wall = wall;
     wo.app.dataPath = options.dataFolder;
     wo.app.persistentDataPath = options.persistentFolder;
     platform::World world(std::move(wo));
@@ -208,6 +213,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     content::title::SetSignInTitle(signInTitle);
     PlayerTitle title;
     AutoPlayer autoPlayer;
+    autoPlayer.SetRuns(options.runs >= 0 ? options.runs : options.mode.empty() ? 1 : 0);
     if (signInTitle && !title.Start(options, world, out)) {
         result.exitCode = 2;
         return result;
@@ -233,9 +239,11 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         }
     }
     auto stopSignal = [&] { return options.stopSignal ? options.stopSignal->load() : 0; };
-    while (result.frames < options.frames && !world.quitRequested() && !stopSignal() && world.Get<platform::ContentFaults>().empty()) {
+    while (result.frames < options.frames && !world.quitRequested() && !stopSignal() &&
+           world.Get<platform::ContentFaults>().empty() && !(options.autoplay && autoPlayer.finished())) {
         if (signInTitle) title.BeforeFrame(world);
         if (options.autoplay) autoPlayer.BeforeFrame(world);
+        wall->AdvanceSeconds(options.step);
         world.Step(options.step);
         ++result.frames;
         title.AfterFrame(world);

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     o.persistentFolder = "quenmark-data";
     std::string frames = std::to_string(o.frames), step;
     CLI::App cli{"quenmark: the headless player"};
-    cli.add_option("-n,--frames", frames, "frames to run (the run also ends when the app quits)");
+    CLI::Option* framesOption = cli.add_option("-n,--frames", frames, "frames to run (the run also ends when the app quits)");
     cli.add_option("--step", step, "seconds per frame (at least 0.0001, at most 1)");
     cli.add_option("--seed", o.seed, "seed of the random generator");
     cli.add_option("--data", o.dataFolder, "packaged content folder");
@@ -39,7 +39,9 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"guest", "google", "apple"}));
     cli.add_option("--signin-outcome", o.signInOutcome, "scripted outcome of a Google or Apple sign-in")
         ->check(CLI::IsMember({"ok", "fail", "cancel"}));
-    cli.add_flag("--autoplay", o.autoplay, "the unattended player plays the battle as a person would");
+    cli.add_flag("--autoplay", o.autoplay, "the unattended player plays the road as a person would");
+    cli.add_option("--runs", o.runs, "chapters the unattended player starts from the lobby (default 1; 0 after a --mode walk)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     cli.add_flag("--dev-log", o.devLog, "developer switch: the game's diagnostic log is written (ids included)");
     try {
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
         std::cout << "error: " << error << std::endl;
         return 2;
     }
+    // An unattended road lasts until the lobby is idle after its runs; the cap is a guard.
+    if (o.autoplay && framesOption->count() == 0) o.frames = app::kRoadFrameCap;
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     o.stopSignal = &g_stopSignal;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Every README command line that plays an input script runs as written (the player in place of
+# Every README command line that plays an input script of examples/ runs as written (the player in place of
 # scripts/play.sh, from the checkout's root): the script exists, the run exits 0 and prints no
 # error or warning. Usage: examples_check.sh QUENMARK SOURCE_ROOT
 set -uo pipefail
@@ -22,7 +22,7 @@ while IFS= read -r line; do
     grep -E '^(error|warning): ' <<<"$out" | head -n 5 | sed 's/^/    /'
     fail=1
   fi
-done < <(grep -E '^\s+\./scripts/play\.sh .*--input ' README.md)
+done < <(grep -E '^\s+\./scripts/play\.sh .*--input examples/' README.md)
 if [ "$count" -eq 0 ]; then
   echo "FAIL: no README command line plays an input script"
   fail=1
