@@ -197,10 +197,11 @@ std::shared_ptr<EnemyData> EnemyManager::UpdateEnemyData(int iEnemyNo, Enemy* en
     }
     const float s = chapter->AtStageCoe * static_cast<float>(_iStageNo - 1);
     // The table's factors are held to what an integer stat can take (a factor of 1e30 gives the limit).
-    record->At = platform::SaturateInt(static_cast<double>(chapter->AtChaptCoe * static_cast<float>(origin->At)) * (s + 1));
+    record->At = platform::SaturateInt(
+        static_cast<double>((chapter->AtChaptCoe * static_cast<float>(origin->At)) * (s + 1)));
     // The HP term takes the attack stage term s, not HPStageCoe x (room - 1): the balance reads it so.
-    record->HP = platform::SaturateInt(static_cast<double>(1 + (s - 1) * chapter->HPStageCoe) *
-                                       (static_cast<double>(chapter->HPChaptCoe) * origin->HP));
+    record->HP = platform::SaturateInt(static_cast<double>((1 + (s - 1) * chapter->HPStageCoe) *
+                                                           (chapter->HPChaptCoe * static_cast<float>(origin->HP))));
     return record;
 }
 

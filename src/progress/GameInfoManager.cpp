@@ -147,7 +147,8 @@ void GameInfoManager::UseRelicExp(int32_t iExp) {
             for (const auto& talent : gdm->Tables()->listCharacterTalentData)
                 if (talent.Order == 7) {
                     threshold = platform::SaturatingAdd(
-                        threshold, platform::SaturateInt(static_cast<double>(threshold) * level * talent.Effect_Value));
+                        threshold, platform::SaturateInt(static_cast<double>(static_cast<float>(threshold) *
+                                                                             static_cast<float>(level) * talent.Effect_Value)));
                     break;
                 }
         }
