@@ -6,6 +6,7 @@
 #include "abilities/Skill.hpp"
 #include "abilities/Skill_Range.hpp"
 #include "battle/CameraMovement.hpp"
+#include "battle/EnemyTestProbe.hpp"
 #include "battle/GameManager.hpp"
 #include "battle/JoyStickMovement.hpp"
 #include "battle/Player.hpp"
@@ -133,6 +134,7 @@ Skill* SkillManager::GetSkill() {
 }
 
 void SkillManager::testskillset(const std::string& strNo) {
+    if (EnemyTestProbe::IsSettingUIOpen()) return;
     if (const PlayerDataManager* characters = PlayerDataManager::_this.get())
         if (const CharacterSkillData* row = characters->FindSkillData(strNo)) _skillData = row;
     _skill = FindTemplate(strNo);

@@ -1,0 +1,13 @@
+#pragma once
+// The developer scene "EnemyTestScene" (the battle's managers with the enemy test panel, the
+// damage meter's labels, the lobby test host, the services harness, the frame counter and the
+// database test) and its object templates.
+namespace platform {
+class World;
+}
+
+namespace content::devtools {
+
+void Register(platform::World& world);
+
+}  // namespace content::devtools
