@@ -307,7 +307,10 @@ void RegisterDevToolTemplates(platform::World& world) { world.RegisterTemplate(k
 void BuildEnemyTestScene(platform::World& w, platform::Scene&) {
     content::battle::EnsureDevelopmentAccount(w);
     content::battle::AddBattleManagers(w);
+    AddEnemyTestTools(w);
+}
 
+qm::EnemyTestScene* AddEnemyTestTools(platform::World& w) {
     platform::GameObject* rootObject = w.CreateObject("EnemyTestScene");
     auto* scene = rootObject->AddComponent<qm::EnemyTestScene>();
     rootObject->AddComponent<qm::EnemyTestSetting>();
@@ -325,6 +328,7 @@ void BuildEnemyTestScene(platform::World& w, platform::Scene&) {
     BuildSettingPanel(w, root, *scene);
 
     w.CreateObject("MyDB")->AddComponent<qm::MyDB>();
+    return scene;
 }
 
 }  // namespace content::devtools

@@ -8,10 +8,17 @@ class Scene;
 class World;
 }  // namespace platform
 
+namespace qm {
+class EnemyTestScene;
+}
+
 namespace content::devtools {
 
 void RegisterDevToolTemplates(platform::World& world);
 void BuildEnemyTestScene(platform::World& world, platform::Scene& scene);
+// The scene's developer objects beside battle managers that exist already ("TestCanvas" with the
+// panel, the meter's labels, the test host and the harness; the frame counter; the database test).
+qm::EnemyTestScene* AddEnemyTestTools(platform::World& world);
 
 // The template of one entry of the enemy list.
 constexpr const char* kEnemySlotTemplate = "EnemyTestSlot";
