@@ -1,7 +1,8 @@
 #pragma once
-// The developer scene "EnemyTestScene" (the battle's managers with the enemy test panel, the
-// damage meter's labels, the lobby test host, the services harness, the frame counter and the
-// database test) and its object templates.
+// The developer tools' templates and scenes: the developer scene "EnemyTestScene" (the battle's
+// managers with the enemy test panel, the damage meter's labels, the lobby test host, the
+// services harness, the frame counter and the database test) and the older enemy engines'
+// fixtures.
 namespace platform {
 class World;
 }
