@@ -57,7 +57,7 @@ void TestMenu_Player::ShowCharacter(const std::string& no) {
                            NumberText::General(row->At_Speed_Rate), NumberText::General(row->Critical_Chance),
                            NumberText::General(row->Dodge_Chance));
     if (_textPlayerNormalData) _textPlayerNormalData->SetText(text);
-    Trace(*this, fmt::format("character {}: {}", no, row ? row->Name : text));
+    Trace(*this, fmt::format("character {}: {}", no, row ? row->GetLocalText_Name() : text));
 }
 
 void TestMenu_Player::TestDmg(const std::string& text) {

@@ -1,6 +1,7 @@
 // The README's example script in the enemy test scene, through the player: the panel pauses,
 // spawns the chosen enemy with the edited HP and attack, measures the weapon's damage, steps the
-// maps with wrap-around and resumes, the same way on every run.
+// maps with wrap-around and resumes; then the lobby test host's menus pick a relic, a character
+// and an enemy value.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -46,6 +47,11 @@ TEST(EnemyTestScript, ThePanelSpawnsMeasuresStepsMapsAndResumes) {
         " / Stage : 2\n",
         "Enemy_1001 DEAD",
         "enemytest: settings panel closed, time scale 1",
+        "testmenu: test menu shown",
+        "testmenu: test relic 101 added (1 in the list)",
+        "testmenu: character 10001: ",
+        "testmenu: enemy value HP = 100 (no reference data)",
+        "testmenu: test menu hidden",
     };
     std::size_t at = 0;
     for (const char* line : expected) {
