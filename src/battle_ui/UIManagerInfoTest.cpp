@@ -4,7 +4,7 @@
 #include <array>
 
 #include "abilities/RelicManager.hpp"
-#include "battle/EnemyTestProbe.hpp"
+#include "foundation/core/DeveloperProbe.hpp"
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle_ui/UIManager.hpp"
@@ -122,7 +122,7 @@ const char* UIManager::RelicKindName(int32_t iKind) {
 }
 
 void UIManager::OpenInfoTest(bool bOpen) {
-    if (!EnemyTestProbe::IsSettingUIOpen())
+    if (!DeveloperProbe::IsSettingUIOpen())
         if (TimeManager* time = TimeManager::_this.get()) {
             if (bOpen)
                 time->Pause();
@@ -189,7 +189,7 @@ platform::Routine UIManager::IEInformationTest(platform::Ref<UIManager> self) {
     for (;;) {
         if (!self) co_return;
         const bool shown = self->_goInfoTest && self->_goInfoTest->activeSelf();
-        const bool settingOpen = EnemyTestProbe::IsSettingUIOpen();
+        const bool settingOpen = DeveloperProbe::IsSettingUIOpen();
         if (shown) {
             const RelicManager* relics = RelicManager::_this.get();
             self->InformationTest(player.get(), relics ? relics->_normalStat : RelicNormalStat{});

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "battle/DPSManager.hpp"
-#include "battle/EnemyTestProbe.hpp"
+#include "foundation/core/DeveloperProbe.hpp"
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle/PlayerStat.hpp"
@@ -58,7 +58,7 @@ const EnemyData* EnemyRow(int no) {
 
 void EnemyTestScene::Awake() {
     SetThis();
-    EnemyTestProbe::_isSettingUIOpen = [] { return EnemyTestScene::IsSettingUIOpen(); };
+    DeveloperProbe::_isSettingUIOpen = [] { return EnemyTestScene::IsSettingUIOpen(); };
 }
 
 void EnemyTestScene::Start() {
@@ -68,7 +68,7 @@ void EnemyTestScene::Start() {
 
 void EnemyTestScene::OnDestroy() {
     ClearThis();
-    if (!_this) EnemyTestProbe::_isSettingUIOpen = {};
+    if (!_this) DeveloperProbe::_isSettingUIOpen = {};
 }
 
 bool EnemyTestScene::IsSettingUIOpen() {

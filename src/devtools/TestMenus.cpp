@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "devtools/EnemyTestScene.hpp"
+#include "foundation/core/DeveloperProbe.hpp"
 #include "foundation/core/NumberText.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
 #include "foundation/lookups/PlayerDataManager.hpp"
@@ -243,6 +244,19 @@ bool TestMenu_Enemy::SaveEnemyData() {
 }
 
 // [SECTION] the host
+
+void MainScene::Awake() {
+    SetThis();
+    // The options screen's test-menu button reaches the host through this.
+    DeveloperProbe::_openTestMenu = [] {
+        if (MainScene* host = MainScene::_this.get()) host->BtnTestMenu();
+    };
+}
+
+void MainScene::OnDestroy() {
+    ClearThis();
+    if (!_this) DeveloperProbe::_openTestMenu = {};
+}
 
 void MainScene::Start() {
     world().Get<platform::Services>().SetSleepTimeout(platform::Screen::kNeverSleep);

@@ -118,6 +118,8 @@ public:
     platform::Ref<TestMenu_Player> _scrPlayer;
     platform::Ref<TestMenu_Enemy> _scrEnemy;
 
+    void Awake() override;
+    void OnDestroy() override;
     void Start() override;
 
     void BtnTestMenu();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "devtools/TestMenus.hpp"
+#include "foundation/core/DeveloperProbe.hpp"
 #include "foundation/lookups/EnemyDataManager.hpp"
 #include "foundation/lookups/PlayerDataManager.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
@@ -73,7 +74,7 @@ TEST_F(TestMenuTest, HostStartsPanelsAndShowsOnePanelAtATime) {
     EXPECT_EQ(equip->_iEquipGroupNum[2], 3003);
     EXPECT_EQ(world->Get<platform::Screen>().sleepTimeout(), platform::Screen::kNeverSleep);
 
-    host->BtnTestMenu();
+    EXPECT_TRUE(DeveloperProbe::OpenTestMenu()) << "the options screen's way in";
     EXPECT_TRUE(host->_goTestMenu->activeSelf());
     TestMenuPanel* panels[] = {equip, player, relic, enemy};
     const auto check = [&](TestMenuPanel* shown) {
@@ -90,6 +91,9 @@ TEST_F(TestMenuTest, HostStartsPanelsAndShowsOnePanelAtATime) {
     check(relic);
     host->BtnTestMenuExit();
     EXPECT_FALSE(host->_goTestMenu->activeSelf());
+    world->Destroy(host->gameObject());
+    world->Step(1.0f / 60);
+    EXPECT_FALSE(DeveloperProbe::OpenTestMenu()) << "no host: the button does nothing";
 }
 
 TEST_F(TestMenuTest, CharacterPickerShowsTheRowOrNotFound) {
