@@ -53,6 +53,13 @@ MyDB::CopyResult MyDB::CopyDatabase(const fs::path& from, const fs::path& to, st
 }
 
 platform::Routine MyDB::IECopyDB() {
+    if (world().app().appDataPath.empty()) {
+        // Never beside the working folder: without a data folder there is nowhere to copy to.
+        copyResult_ = CopyResult::Refused;
+        copyError_ = "no app data folder";
+        FunctionManager::LogError("DBTest.db not copied: " + copyError_);
+        co_return;
+    }
     const fs::path target = fs::path(world().app().appDataPath) / kFileName;
     const fs::path packaged = fs::path(world().app().streamingAssetsPath) / kFileName;
     copyResult_ = CopyDatabase(packaged, target, &copyError_);
@@ -72,6 +79,10 @@ platform::Routine MyDB::IECopyDB() {
 bool MyDB::OpenConnection(platform::SqlDatabase& db) {
     if (!kDeveloperBuild) {
         FunctionManager::LogError("the database test runs in developer builds only");
+        return false;
+    }
+    if (world().app().appDataPath.empty()) {
+        FunctionManager::LogError("the database test has no app data folder");
         return false;
     }
     // Never creates the file: an empty one would stand in for the copy for good.

@@ -48,11 +48,11 @@ protected:
             for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++n;
         return n;
     }
-    MyDB* StartWorld() {
+    MyDB* StartWorld(bool appData = true) {
         world.reset();
         platform::WorldOptions o;
         o.app.persistentDataPath = (folder / "persistent").string();
-        o.app.appDataPath = (folder / "app").string();
+        if (appData) o.app.appDataPath = (folder / "app").string();
         o.app.streamingAssetsPath = (folder / "streaming").string();
         world = std::make_unique<platform::World>(std::move(o));
         auto* db = world->CreateObject("MyDB")->AddComponent<MyDB>();
@@ -155,6 +155,10 @@ TEST_F(DatabaseTest, BrokenPackageIsRefusedAndAConnectionCreatesNoStandIn) {
     EXPECT_FALSE(fs::exists(folder / "app" / MyDB::kFileName));
     Fixture();
     EXPECT_EQ(StartWorld()->copyResult(), MyDB::CopyResult::Copied);
+    // Without a data folder nothing is copied or opened anywhere else.
+    db = StartWorld(false);
+    EXPECT_EQ(db->copyResult(), MyDB::CopyResult::Refused);
+    EXPECT_FALSE(db->DbConnectionCheck());
 }
 
 }  // namespace
