@@ -41,6 +41,7 @@ int main(int argc, char** argv) {
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     cli.add_flag("--dev-log", o.devLog, "developer switch: the game's diagnostic log is written (ids included)");
     CLI11_PARSE(cli, argc, argv);
+    o.chapterGiven = cli.count("--chapter") > 0;
     int code = app::RunPlayer(o, std::cout).exitCode;
     std::cout.flush();
     return code;

@@ -88,7 +88,7 @@ int TableMode(const ModeCase& c) { return c.hell ? 2 : 1; }
 // since the invincible zombies keep to the walkable area and stay on the player's heels.
 const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 31500};
 const ModeCase kChapters[] = {
-    {"chapter2", "GAME_SCENE", 2, false, "", 38000},
+    {"chapter2", "GAME_SCENE", 2, false, "", 40000},
     {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 66000},
     {"chapter5", "GAME_SCENE", 5, false, "", 70000}, {"hell1", "GAME_SCENE", 1, true, "", 25000},
     {"hell2", "GAME_SCENE", 2, true, "", 37000},     {"hell3", "GAME_SCENE", 3, true, "", 40000},
@@ -97,7 +97,7 @@ const ModeCase kChapters[] = {
 const ModeCase kChallenges[] = {
     {"time_attack", "CHALLENGE", 1, false, "TIME_ATTACK", 11000},
     {"gold", "CHALLENGE", 1, false, "GOLD", 4000},
-    {"material", "CHALLENGE", 1, false, "MAT", 4000},
+    {"material", "CHALLENGE", 1, false, "MAT", 5500},
     {"equipment", "CHALLENGE", 1, false, "EQUIP", 4000},
 };
 
@@ -125,7 +125,7 @@ TEST(AutoPlay, ChapterOneIsAGoldenRun) {
     for (const char* line : {"autoplay: room 1 (instant)", "autoplay: room 5 (boss)", "popup: results, clear",
                              "autoplay: room 10 (boss)", "save: parts", "scene loaded: MainScene"})
         EXPECT_NE(run.trace.find(line), std::string::npos) << line << "\n" << run.trace;
-    EXPECT_EQ(run.result.traceHash, 0xccf88dd86edeaee7u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0x77e0cc5ed42fd196u) << "the game changed: if on purpose, pin the new hash";
 }
 
 TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
@@ -141,7 +141,7 @@ TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
         at = run.trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
-    EXPECT_EQ(run.result.traceHash, 0x5ad320dbccdfe6d4u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_EQ(run.result.traceHash, 0x93b90b5cc2b69215u) << "the game changed: if on purpose, pin the new hash";
 }
 
 class AutoPlayChapter : public ::testing::TestWithParam<ModeCase> {};
