@@ -237,7 +237,7 @@ const qm::Enemy* SkillPromptWaitsFor(platform::World& world, const qm::Player& p
 void AutoPlayer::Trace(platform::World& world, const std::string& line) { world.trace().Add(world.time().frameCount, "autoplay: " + line); }
 
 void AutoPlayer::BeforeFrame(platform::World& world) {
-    if (Popups(world)) {
+    if (Popups(world) || Lobby(world)) {
         Lift(world);
         return;
     }

@@ -14,6 +14,8 @@
 #include "content/title/TitleScreens.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/core/DateTime.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/InputScript.hpp"
@@ -38,6 +40,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
 
     platform::WorldOptions wo;
     wo.seed = options.seed;
+    // A realistic date, so the configuration rows apply and the account is not stamped 1970.
+    auto wall = std::make_shared<platform::ManualClock>(platform::DateTime::Parse(kPlayerStartTime)->UnixTicks());
+    wo.wall = wall;
     wo.app.dataPath = options.dataFolder;
     wo.app.persistentDataPath = options.persistentFolder;
     // The app's own data folder sits beside the persistent one, never inside it.
@@ -113,6 +118,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     content::title::SetSignInTitle(signInTitle);
     PlayerTitle title;
     AutoPlayer autoPlayer;
+    autoPlayer.SetRuns(options.runs >= 0 ? options.runs : options.mode.empty() ? 1 : 0);
     if (signInTitle && !title.Start(options, world, out)) {
         result.exitCode = 2;
         return result;
@@ -124,9 +130,10 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         result.exitCode = 4;
         return result;
     }
-    while (result.frames < options.frames && !world.quitRequested()) {
+    while (result.frames < options.frames && !world.quitRequested() && !(options.autoplay && autoPlayer.finished())) {
         if (signInTitle) title.BeforeFrame(world);
         if (options.autoplay) autoPlayer.BeforeFrame(world);
+        wall->AdvanceSeconds(options.step);
         world.Step(options.step);
         ++result.frames;
         title.AfterFrame(world);
