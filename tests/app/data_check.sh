@@ -74,6 +74,11 @@ broken level_vast "
 l = load('$level'); l['blocks'][0]['rooms'][0]['floors'][0] = [-1e6, -1e6, 1e6, 1e6]; save('$level', l)"
 run 4 "error: the game content cannot be used .*room \"Stage_01\": the floor spans more than 1000 m" "$work/level_vast" "${battle[@]}"
 
+# A number far beyond its type (found by the level's fuzz target).
+broken level_huge_type "
+p = os.path.join(root, '$level'); l = load('$level'); l['blocks'][0]['rooms'][0]['points'][0]['type'] = 2.2e107; save('$level', l)"
+run 4 "error: the game content cannot be used .*a point's type is not a whole number" "$work/level_huge_type" "${battle[@]}"
+
 # Animation controllers.
 broken anim_event "
 c = load('Animation/Player.json'); c['clips'][0]['events'][0]['time'] = 99; save('Animation/Player.json', c)"
