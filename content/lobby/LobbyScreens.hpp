@@ -36,6 +36,8 @@ void BuildPopupLayers(LobbyScene& s);      // PopupLayers.cpp: layers, toast, me
 void BuildNotices(LobbyScene& s);          // Notices.cpp: notices and the terms page
 void BuildLobbyTutorial(LobbyScene& s);    // LobbyTutorial.cpp: the tutorial canvas and highlights
 void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby character models
+void BuildTimeReward(LobbyScene& s);       // TimeReward.cpp: the idle time reward
+void BuildLogBook(LobbyScene& s);          // LogBook.cpp: the monster log book
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -44,6 +46,8 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildNotices,
     BuildLobbyTutorial,
     BuildCharacterModels,
+    BuildTimeReward,
+    BuildLogBook,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

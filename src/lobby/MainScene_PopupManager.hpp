@@ -34,6 +34,8 @@ class MainScene_Popup_Toast;
 class MainScene_Popup_RewardList;
 class MainScene_Popup_Notice;
 class MainScene_Popup_Terms_Privacy;
+class MainScene_Popup_TimeReward;
+class MainScene_Popup_SlimeLogBook;
 struct NotifyData;
 
 class MainScene_PopupManager : public platform::Component {
@@ -104,6 +106,11 @@ class MainScene_PopupManager : public platform::Component {
     // Set by the screens that land later (their builder installs them); empty: traced only.
     std::function<void(Action)> _openTimeReward;
     std::function<void(TUTORIAL_TYPE)> _openUnlock;
+
+    // ---- the lobby's own popups: idle reward, monster log book (opened in their own .cpp)
+    platform::Ref<MainScene_Popup_TimeReward> _scrPopup_TimeReward;
+    platform::Ref<MainScene_Popup_SlimeLogBook> _scrPopup_SlimeLogBook;
+    void PopupOpen_SlimeLogBook();
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;
