@@ -1,11 +1,14 @@
 // The lobby's frame: its canvases, the hub, the popup registry and the scene's manager.
+#include "content/battle/GameScene.hpp"
 #include "content/lobby/LobbyScreens.hpp"
+#include "content/title/TitleScreens.hpp"
 #include "content/lobby/LobbyUi.hpp"
 #include "lobby/MainSceneManager.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_World.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "progress/GameDataManager.hpp"
 
 namespace content::lobby {
 
@@ -16,6 +19,8 @@ constexpr int kPopup3DCanvasOrder = 20;
 
 void BuildLobbyFrame(LobbyScene& s) {
     platform::World& w = s.w;
+    // A developer walk into the lobby has signed in nowhere: the walk's local account answers it.
+    if (!qm::GameDataManager::_this && !content::title::SignInTitle()) content::battle::EnsureDevelopmentAccount(w);
     platform::Canvas* main = UiFactory::CreateCanvas(w, "MainCanvas");
     s.mainCanvas = main->transform();
     platform::Canvas* popup = UiFactory::CreateCanvas(w, "PopupCanvas");

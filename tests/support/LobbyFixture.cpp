@@ -103,6 +103,7 @@ void LobbyFixture::Frame() {
     wall->AdvanceSeconds(kFrame);
     w->Step(kFrame);
     wallTicks_->store(w->wall().UnixTicks());
+    if (afterFrame) afterFrame();
 }
 
 void LobbyFixture::Frames(int n) {

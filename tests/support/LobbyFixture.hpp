@@ -50,6 +50,8 @@ struct LobbyFixture : ::testing::Test {
     // False: frames go on while a reply is on its way (with a delayed page, a tap then lands
     // while the request is pending).
     bool waitReplies = true;
+    // Called after every frame (a test's watch: it may throw to cut the run short).
+    std::function<void()> afterFrame;
 
     void SetUp() override;
     void TearDown() override;
