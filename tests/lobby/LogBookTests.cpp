@@ -70,8 +70,7 @@ TEST_F(LogBookTest, OpeningAPendingMonsterClaimsItOnceAndTheBadgeFollows) {
     EXPECT_TRUE(Slot(0)._goNew->activeSelf());
     EXPECT_FALSE(Slot(1)._goNew->activeSelf()) << "taken: no pending mark";
     const int64_t gold = Account().GetTotalGold();
-    ASSERT_TRUE(Tap(std::string(kBook) + "/Content/MainScene_SlimeLogBookSlot/BtnBg"));
-    Frame();
+    Slot(0).BtnBg();
     EXPECT_EQ(State(1001), 3);
     EXPECT_EQ(Account().GetTotalGold(), gold + 500);
     EXPECT_TRUE(Slot(0)._goNew->activeSelf()) << "the mark waits for the confirmation";
@@ -95,7 +94,7 @@ TEST_F(LogBookTest, OpeningAPendingMonsterClaimsItOnceAndTheBadgeFollows) {
 
 TEST_F(LogBookTest, ClaimAllTakesEveryPendingRewardOrNoneOverALimit) {
     Lobby();
-    Entries() = {{1001, 1}, {1002, 1}, {1003, 3}, {1021, 1}};
+    Entries() = {{1001, 1}, {1002, 1}, {1003, 3}, {1015, 1}};
     Account()._inGameData_Normal._iGold = Account()._lLimitCoin - 600;  // room for one gold reward
     ASSERT_TRUE(Tap(kButton));
     Frame();
@@ -103,7 +102,7 @@ TEST_F(LogBookTest, ClaimAllTakesEveryPendingRewardOrNoneOverALimit) {
     Frame();
     EXPECT_TRUE(Shown("PopupCanvas/Popup_LimitWarning"));
     EXPECT_EQ(State(1001), 1) << "nothing claimed over a limit";
-    EXPECT_EQ(State(1021), 1);
+    EXPECT_EQ(State(1015), 1);
     ASSERT_TRUE(Tap("PopupCanvas/Popup_LimitWarning/BtnBg"));
 
     Account()._inGameData_Normal._iGold = 0;
@@ -112,9 +111,9 @@ TEST_F(LogBookTest, ClaimAllTakesEveryPendingRewardOrNoneOverALimit) {
     Frame();
     EXPECT_EQ(State(1001), 3);
     EXPECT_EQ(State(1002), 3);
-    EXPECT_EQ(State(1021), 3);
+    EXPECT_EQ(State(1015), 3);
     EXPECT_EQ(Account().GetTotalGold(), 1000);
-    EXPECT_GT(Account().GetTotalCash(), cash);
+    EXPECT_EQ(Account().GetTotalCash(), cash + 20);
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Book()._goBtnAll[1]->activeSelf()) << "refilled after the confirmation: nothing pending";
     EXPECT_TRUE(Traced("lobby: log book claim-all of 3"));

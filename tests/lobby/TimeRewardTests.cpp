@@ -2,8 +2,6 @@
 // its limit split, the video claim, the return from the background, and the start-up opening.
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include "devserver/DevServer.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "lobby/MainSceneManager.hpp"
@@ -42,18 +40,8 @@ struct TimeRewardTest : LobbyFixture {
     }
     // Opened from the lobby's button, the TIME reply handled.
     bool Open() {
-        if (!Tap(kButton)) {
-            ADD_FAILURE() << "button hidden; badge " << MainScene_World::_this->IsNewBadge(1) << " bottom "
-                          << Shown("MainCanvas/Bottom_1") << " canvas " << Shown("MainCanvas") << " stamp "
-                          << Record()._strTimeRewardTime << " now " << FunctionManager::GetCurruntDateTime().ToString();
-            return false;
-        }
-        const bool settled = Settle();
-        if (!settled || !Shown(kPopup)) {
-            ADD_FAILURE() << "settled " << settled << " shown " << Shown(kPopup);
-            for (const auto& l : w->trace().lines()) std::cerr << l << "\n";
-        }
-        return settled && Shown(kPopup);
+        if (!Tap(kButton)) return false;
+        return Settle() && Shown(kPopup);
     }
     int64_t Material(const std::string& no) {
         for (const MatPtr& m : Account().GetGameData_Inven_Mat())
