@@ -38,6 +38,7 @@ void BuildLobbyTutorial(LobbyScene& s);    // LobbyTutorial.cpp: the tutorial ca
 void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby character models
 void BuildTimeReward(LobbyScene& s);       // TimeReward.cpp: the idle time reward
 void BuildLogBook(LobbyScene& s);          // LogBook.cpp: the monster log book
+void BuildSeasonPass(LobbyScene& s);       // SeasonPass.cpp: the season pass
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -48,6 +49,7 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildCharacterModels,
     BuildTimeReward,
     BuildLogBook,
+    BuildSeasonPass,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

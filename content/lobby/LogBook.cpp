@@ -5,6 +5,7 @@
 
 #include "content/lobby/LobbyScreens.hpp"
 #include "content/lobby/LobbyUi.hpp"
+#include "content/lobby/PopupOrder.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_Popup_SlimeLogBook.hpp"
@@ -100,6 +101,7 @@ void BuildLogBook(LobbyScene& s) {
 
     s.popups->_scrPopup_SlimeLogBook = book;
     s.popups->JoinPopup(go);
+    UnderMessagePopups(*s.popups, go);
 
     // The lobby's button on the world screen's side bar, with the log book badge on it.
     qm::MainScene_World* main = s.main;

@@ -5,6 +5,7 @@
 
 #include "content/lobby/LobbyScreens.hpp"
 #include "content/lobby/LobbyUi.hpp"
+#include "content/lobby/PopupOrder.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "lobby/MainScene_AccountServices.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
@@ -49,6 +50,7 @@ void BuildTimeReward(LobbyScene& s) {
     // The claims' limit warnings and reward lists need the account's calls to reach the lobby.
     w.CreateObject("MainSceneAccountServices")->AddComponent<qm::MainScene_AccountServicesHolder>();
     s.popups->JoinPopup(go);
+    UnderMessagePopups(*s.popups, go);
     s.popups->_openTimeReward = [](std::function<void()> actionExit) { qm::OpenTimeReward(std::move(actionExit)); };
 
     // The lobby's time-reward button and its badge rule: an hour or more since the stamp.
