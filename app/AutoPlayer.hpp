@@ -123,7 +123,7 @@ private:
     double lobbySince_ = -1;
     const void* lobbyPopup_ = nullptr;
     bool finished_ = false;
-    // After the runs: the log book, an hour away, the idle reward (one step each).
+    // After the runs: the log book, the season pass, an hour away, the idle reward (a step each).
     int visit_ = 0;
     std::function<void(platform::World&, double)> away_;
     // A visit of the lobby's own screens after the runs; false when none is left.

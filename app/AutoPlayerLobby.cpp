@@ -1,7 +1,7 @@
 // The unattended player in the lobby: the first answer of each lobby popup after a second of
 // reading (Yes to the resume question, OK to notices and claims, claim-all, close on the reward
-// list), then the start button while runs are left; once they are played, the log book and the
-// idle reward after an hour away are visited, and when the lobby's chain is done the road ends.
+// list), then the start button while runs are left; once they are played, the log book, the
+// season pass and the idle reward after an hour away are visited, and when the lobby's chain is done the road ends.
 #include <fmt/format.h>
 
 #include "app/AutoPlayer.hpp"
@@ -23,6 +23,7 @@ namespace {
 constexpr double kLobbyReadTime = 1.0;
 constexpr const char* kStartButton = "MainCanvas/Bottom_1/BtnGameStart";
 constexpr const char* kLogBookButton = "MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook";
+constexpr const char* kSeasonButton = "MainCanvas/Mid/Mid_World/SideButtons/BtnSeason";
 constexpr const char* kOptionButton = "MainCanvas/Bottom_2/BtnOption";
 constexpr const char* kWorldButton = "MainCanvas/Bottom_2/BtnWorld";
 constexpr const char* kTimeRewardButton = "MainCanvas/Bottom_1/BtnTimeReward";
@@ -97,7 +98,7 @@ bool AutoPlayer::Lobby(platform::World& world) {
     return true;
 }
 
-// After the runs the player looks into the log book, leaves the app for an hour and comes back
+// After the runs the player looks into the log book and the season pass, leaves the app for an hour and comes back
 // to claim the idle reward (its button shows once the world screen recounts the badges, on a
 // return from another tab).
 bool AutoPlayer::Visit(platform::World& world) {
@@ -115,21 +116,25 @@ bool AutoPlayer::Visit(platform::World& world) {
             [[fallthrough]];
         case 1:
             ++visit_;
+            if (tap(kSeasonButton)) return true;
+            [[fallthrough]];
+        case 2:
+            ++visit_;
             if (!away_) return false;
             Trace(world, "away for an hour");
             world.SetApplicationPaused(true);
             away_(world, 3600);
             world.SetApplicationPaused(false);
             return true;
-        case 2:
+        case 3:
             ++visit_;
             tap(kOptionButton);
             return true;
-        case 3:
+        case 4:
             ++visit_;
             tap(kWorldButton);
             return true;
-        case 4:
+        case 5:
             ++visit_;
             return tap(kTimeRewardButton);
         default:
