@@ -79,7 +79,9 @@ bool AutoPlayer::Lobby(platform::World& world) {
         return true;
     }
     const qm::TutorialManager* tutorial = qm::TutorialManager::_this.get();
-    if (!lobby->_bChainDone || (tutorial && tutorial->_bPlay)) return true;
+    const qm::MainScene_World* main = qm::MainScene_World::_this.get();
+    // The chain still runs, a tutorial waits for its tap, or a run start waits for its save.
+    if (!lobby->_bChainDone || (tutorial && tutorial->_bPlay) || (main && main->_bRunStarting)) return true;
     if (runsStarted_ < runs_) {
         ++runsStarted_;
         lobbySince_ = now;

@@ -12,6 +12,7 @@
 #include "foundation/localization/LocalizingManager.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_World.hpp"
+#include "online/ServerManager.hpp"
 #include "platform/core/DateTime.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
@@ -41,8 +42,27 @@ MainSceneManager::MainSceneManager() {
 
 void MainSceneManager::Awake() {
     SetThis();
+    services_ = LobbyAccountServices(&world());
+    host_ = LobbyServerHost(&world());
+    if (auto* gdm = GameDataManager::_this.get()) {
+        previousServices_ = &gdm->Services();
+        gdm->SetServices(&services_);
+        servicesInstalled_ = true;
+    }
+    if (auto* server = ServerManager::_this.get()) {
+        server->SetHost(&host_);
+        hostInstalled_ = true;
+    }
     // Leaving the battle cleared the routine runners.
     if (auto* scheduler = CoroutineManager::_this.get()) scheduler->StartCo();
+}
+
+void MainSceneManager::OnDestroy() {
+    if (auto* gdm = GameDataManager::_this.get(); gdm && servicesInstalled_ && &gdm->Services() == &services_)
+        gdm->SetServices(previousServices_);
+    if (auto* server = ServerManager::_this.get(); server && hostInstalled_ && &server->Host() == &host_)
+        server->SetHost(nullptr);
+    ClearThis();
 }
 
 void MainSceneManager::Start() { StartUp(); }

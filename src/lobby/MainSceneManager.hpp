@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/core/Manager.hpp"
+#include "lobby/LobbyServices.hpp"
 #include "online/AppPlayManager.hpp"
 #include "platform/core/Routine.hpp"
 #include "progress/SaveDataType.hpp"
@@ -24,6 +25,7 @@ class MainSceneManager : public Manager<MainSceneManager> {
 
     MainSceneManager();
     void Awake() override;
+    void OnDestroy() override;
     void Start() override;
     void OnApplicationPause(bool bPaused) override;
 
@@ -50,6 +52,10 @@ class MainSceneManager : public Manager<MainSceneManager> {
     bool _bChainDone = false;
 
   private:
+    LobbyAccountServices services_;
+    LobbyServerHost host_;
+    AccountServices* previousServices_ = nullptr;
+    bool servicesInstalled_ = false, hostInstalled_ = false;
     platform::Routine IELoadingScene();
     void Trace(const std::string& line);
 };

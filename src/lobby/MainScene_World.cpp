@@ -179,6 +179,8 @@ void MainScene_World::Init() {
         app->Send_ConfigData([self] {
             if (auto* w = self.get()) w->SetBoostSlot();
         });
+    } else {
+        SetBoostSlot();  // a walk's rows are local
     }
     if (auto* review = world().FindObjectOfType<ReviewManager>(true)) {
         review->_funcPopupReview = [](std::function<void()> yes, std::function<void()> no, std::function<void()> exit) {

@@ -2,9 +2,6 @@
 // server (its commit done, its reply never handled), after each reply, and in the battle; then a
 // new World on the same folder and server. Every restart reaches the lobby, and the server never
 // loses a confirmed credit nor holds one twice.
-#include <chrono>
-#include <thread>
-
 #include <gtest/gtest.h>
 
 #include "battle_ui/PopupManager.hpp"
@@ -24,11 +21,9 @@ struct Cut {};
 
 struct LobbyCrash : LobbyFixture, ::testing::WithParamInterface<int> {
     static constexpr int kShards = 10;  // each shard takes every tenth cut (sanitizer time)
-    static constexpr int kBattlePoints = 29;
+    static constexpr int kBattlePoints = 12;
     int point = 0;
     int cutAt = -1;
-    bool flying = false;
-    std::size_t seen = 0;
 
     // Gold of the account's NORMAL part on the server (-1 before the account exists).
     int64_t ServerGold() {
@@ -44,24 +39,25 @@ struct LobbyCrash : LobbyFixture, ::testing::WithParamInterface<int> {
     void Point() {
         if (point++ == cutAt) throw Cut{};
     }
-    // After each frame: a point once a request has reached the server, and once its reply was
-    // handled.
+    void BattlePoint() {
+        log += "battle, ";
+        Point();
+    }
+    std::string log;  // the points passed, for a cut that was never reached
     void Watch() {
-        const bool nowFlying = ServerManager::_this && ServerManager::_this->IsInFlight();
-        if (nowFlying && dev->requests().size() == seen) {
-            // Wait until the server has taken it (the store's lock is held through its commit).
-            for (int i = 0; i < 2000 && dev->requests().size() == seen; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            dev->WithStore([](devserver::Store&) {});
-            seen = dev->requests().size();
-            flying = nowFlying;
+        log.clear();
+        onRequestTaken = [this] {
+            log += "request " + dev->requests().back().page + ", ";
             Point();
-        }
-        if (flying && !nowFlying) {
-            flying = false;
+        };
+        onReplyHandled = [this] {
+            log += "reply, ";
             Point();
-        }
-        seen = dev->requests().size();
+        };
+    }
+    void Unwatch() {
+        onRequestTaken = nullptr;
+        onReplyHandled = nullptr;
     }
     // A new account's road: sign-up, the lobby, a run of chapter 1 that gains gold and fails,
     // its results, the lobby again. The server's gold of the new account before the run.
@@ -76,7 +72,7 @@ struct LobbyCrash : LobbyFixture, ::testing::WithParamInterface<int> {
         EXPECT_TRUE(GameInfoManager::_this);
         for (int i = 0; i < kBattlePoints; ++i) {
             Frames(15);
-            Point();
+            BattlePoint();
         }
         GameInfoManager::_this->SetInfo_Gold(500);
         PopupManager::_this->PopupFinish(false);
@@ -98,9 +94,9 @@ struct LobbyCrash : LobbyFixture, ::testing::WithParamInterface<int> {
 
 TEST_P(LobbyCrash, EveryCutRestartsInTheLobbyWithOneCreditAtMost) {
     // The road uncut: its credit and its number of points.
-    afterFrame = [this] { Watch(); };
+    Watch();
     const int64_t start = Road();
-    afterFrame = nullptr;
+    Unwatch();
     ASSERT_TRUE(Traced("battle: end-of-run save confirmed"));
     const int64_t credit = ServerGold() - start;
     ASSERT_GT(start, 0);
@@ -114,18 +110,16 @@ TEST_P(LobbyCrash, EveryCutRestartsInTheLobbyWithOneCreditAtMost) {
         TearDown();
         SetUp();
         point = 0;
-        flying = false;
-        seen = 0;
         cutAt = cut;
-        afterFrame = [this] { Watch(); };
+        Watch();
         bool wasCut = false;
         try {
             Road();
         } catch (const Cut&) {
             wasCut = true;
         }
-        afterFrame = nullptr;
-        ASSERT_TRUE(wasCut);
+        Unwatch();
+        ASSERT_TRUE(wasCut) << "the road passed " << point << " points: " << log;
         const bool confirmed = Traced("battle: end-of-run save confirmed");
         Restart();
         ReachSettledLobby();

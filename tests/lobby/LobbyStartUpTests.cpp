@@ -8,6 +8,7 @@
 #include "lobby/MainScene_World.hpp"
 #include "online/ServerManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
+#include "platform/core/SceneManager.hpp"
 #include "platform/ui/InputQueue.hpp"
 #include "platform/ui/Text.hpp"
 #include "progress/GameDataManager.hpp"
@@ -124,6 +125,32 @@ TEST_F(LobbyStartUp, ARunWhoseTakingsTheAccountHoldsIsNeverCreditedAgain) {
     ASSERT_TRUE(Relaunch());
     EXPECT_EQ(MainSceneManager::_this->_eRunState, RunState::None);
     EXPECT_EQ(Account().GetTotalGold(), gold + 40);
+}
+
+TEST_F(LobbyStartUp, NoticesSkipTheSuppressedAndANewDaySavesProgressAndEnergy) {
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    for (const char* url : {"https://notice.example/1", "https://notice.example/2", "https://notice.example/3"})
+        dev->AddNotice(devserver::Notice{0, url, "", "2023-12-01 00:00:00", "2024-12-31 00:00:00"});
+    ASSERT_TRUE(Relaunch());
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Traced("lobby: notices 3"));
+    ASSERT_TRUE(Shown("PopupCanvas/Popup_Notice"));
+    EXPECT_FALSE(Traced("lobby: tutorial step 7")) << "the tutorials wait for the notices";
+    ASSERT_TRUE(Tap("PopupCanvas/Popup_Notice/BtnStopSee"));  // the first, never again
+    ASSERT_TRUE(Tap("PopupCanvas/Popup_Notice/BtnOk"));
+    ASSERT_TRUE(Tap("PopupCanvas/Popup_Notice/BtnOk"));
+    EXPECT_FALSE(Shown("PopupCanvas/Popup_Notice"));
+    EXPECT_TRUE(Traced("lobby: tutorial step 7"));
+
+    // The lobby loads again the next day (back from a battle): the rollover's parts go in the
+    // start-up save; the suppressed notice stays away.
+    AdvanceWall(24 * 3600);
+    w->scenes().LoadScene("MainScene");
+    ASSERT_GE(FramesUntil([&] { return TraceWith("lobby: start-up").size() == 2; }, 300), 0);
+    EXPECT_TRUE(Traced("lobby: start-up (run none), save [PROGRESS ENERGY]")) << TraceWith("lobby: start-up").back();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Traced("lobby: notices 2"));
 }
 
 struct LobbyRunStart : LobbyStartUp {};

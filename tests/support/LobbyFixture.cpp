@@ -94,8 +94,21 @@ void LobbyFixture::Restart() { MakeWorld(); }
 void LobbyFixture::Frame() {
     auto& http = w->Get<platform::HttpClient>();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    if (waitReplies && http.pending() > 0 && onRequestTaken) {
+        // One request at a time is on the wire: wait until the server has it, then take the
+        // store's lock, which its handler holds through the commit.
+        while (dev->requests().size() <= serverSeen_ && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        serverSeen_ = dev->requests().size();
+        dev->WithStore([](devserver::Store&) {});
+        onRequestTaken();
+    }
+    bool handled = false;
     while (waitReplies && http.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
-        if (http.Poll() > 0) break;
+        if (http.Poll() > 0) {
+            handled = true;
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     w->Get<platform::Services>().WaitForWorker();
@@ -103,7 +116,9 @@ void LobbyFixture::Frame() {
     wall->AdvanceSeconds(kFrame);
     w->Step(kFrame);
     wallTicks_->store(w->wall().UnixTicks());
-    if (afterFrame) afterFrame();
+    // Nothing on the wire: every request the server holds has been seen.
+    if (http.pending() == 0) serverSeen_ = dev->requests().size();
+    if (handled && onReplyHandled) onReplyHandled();
 }
 
 void LobbyFixture::Frames(int n) {
@@ -159,6 +174,8 @@ bool LobbyFixture::FinishTutorials(int maxTaps) {
 }
 
 void LobbyFixture::AdvanceWall(double seconds) {
+    // The game's clock is the server's time at sign-in plus the monotonic time since.
+    mono->AdvanceSeconds(seconds);
     wall->AdvanceSeconds(seconds);
     wallTicks_->store(wall->UnixTicks());
 }

@@ -50,8 +50,10 @@ struct LobbyFixture : ::testing::Test {
     // False: frames go on while a reply is on its way (with a delayed page, a tap then lands
     // while the request is pending).
     bool waitReplies = true;
-    // Called after every frame (a test's watch: it may throw to cut the run short).
-    std::function<void()> afterFrame;
+    // A test's watch (each may throw to cut the run short): once the server has taken a request
+    // (its commit done) and before the app handles the reply; after a frame that handled one.
+    std::function<void()> onRequestTaken;
+    std::function<void()> onReplyHandled;
 
     void SetUp() override;
     void TearDown() override;
@@ -82,6 +84,7 @@ struct LobbyFixture : ::testing::Test {
 
   private:
     void MakeWorld();
+    std::size_t serverSeen_ = 0;
     std::shared_ptr<std::atomic<std::int64_t>> wallTicks_ = std::make_shared<std::atomic<std::int64_t>>(0);
     bool seeded_ = false;
 };
