@@ -7,7 +7,6 @@
 #include "content/lobby/LobbyUi.hpp"
 #include "content/lobby/PopupOrder.hpp"
 #include "foundation/core/FunctionManager.hpp"
-#include "lobby/MainScene_AccountServices.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_Popup_TimeReward.hpp"
 #include "lobby/MainScene_World.hpp"
@@ -47,8 +46,6 @@ void BuildTimeReward(LobbyScene& s) {
     Bind(w, "BtnAd", root, 250, -330, p, &qm::MainScene_Popup_TimeReward::BtnAcquire_AD);
     Bind(w, "BtnExit", root, 560, 360, p, &qm::MainScene_Popup_TimeReward::BtnExit);
     s.popups->_scrPopup_TimeReward = p;
-    // The claims' limit warnings and reward lists need the account's calls to reach the lobby.
-    w.CreateObject("MainSceneAccountServices")->AddComponent<qm::MainScene_AccountServicesHolder>();
     s.popups->JoinPopup(go);
     UnderMessagePopups(*s.popups, go);
     s.popups->_openTimeReward = [](std::function<void()> actionExit) { qm::OpenTimeReward(std::move(actionExit)); };
