@@ -39,6 +39,10 @@ void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby cha
 void BuildTimeReward(LobbyScene& s);       // TimeReward.cpp: the idle time reward
 void BuildLogBook(LobbyScene& s);          // LogBook.cpp: the monster log book
 void BuildSeasonPass(LobbyScene& s);       // SeasonPass.cpp: the season pass
+void BuildEquipmentScreens(LobbyScene& s); // InventoryTab.cpp: equipment tab, forge, item popups, characters
+void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
+void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
+void BuildPackageShop(LobbyScene& s);      // PackageShop.cpp: the package shop and its button
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -50,6 +54,10 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildTimeReward,
     BuildLogBook,
     BuildSeasonPass,
+    BuildEquipmentScreens,
+    BuildShopTab,
+    BuildShopEnergy,
+    BuildPackageShop,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.
