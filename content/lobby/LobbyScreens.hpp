@@ -36,6 +36,9 @@ void BuildPopupLayers(LobbyScene& s);      // PopupLayers.cpp: layers, toast, me
 void BuildNotices(LobbyScene& s);          // Notices.cpp: notices and the terms page
 void BuildLobbyTutorial(LobbyScene& s);    // LobbyTutorial.cpp: the tutorial canvas and highlights
 void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby character models
+void BuildTimeReward(LobbyScene& s);       // TimeReward.cpp: the idle time reward
+void BuildLogBook(LobbyScene& s);          // LogBook.cpp: the monster log book
+void BuildSeasonPass(LobbyScene& s);       // SeasonPass.cpp: the season pass
 void BuildEquipmentScreens(LobbyScene& s); // InventoryTab.cpp: equipment tab, forge, item popups, characters
 void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
 void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
@@ -48,6 +51,9 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildNotices,
     BuildLobbyTutorial,
     BuildCharacterModels,
+    BuildTimeReward,
+    BuildLogBook,
+    BuildSeasonPass,
     BuildEquipmentScreens,
     BuildShopTab,
     BuildShopEnergy,

@@ -41,6 +41,9 @@ class MainScene_Popup_Toast;
 class MainScene_Popup_RewardList;
 class MainScene_Popup_Notice;
 class MainScene_Popup_Terms_Privacy;
+class MainScene_Popup_TimeReward;
+class MainScene_Popup_SlimeLogBook;
+class MainScene_Popup_Season;
 struct NotifyData;
 class MainScene_Popup_Shop_Energy;
 class MainScene_Popup_PopupShop;
@@ -121,6 +124,14 @@ class MainScene_PopupManager : public platform::Component {
     std::function<void(Action)> _openTimeReward;
     std::function<void(TUTORIAL_TYPE)> _openUnlock;
 
+    // ---- the lobby's own popups: idle reward, monster log book, season pass (opened in their
+    // own .cpp)
+    platform::Ref<MainScene_Popup_TimeReward> _scrPopup_TimeReward;
+    platform::Ref<MainScene_Popup_SlimeLogBook> _scrPopup_SlimeLogBook;
+    platform::Ref<MainScene_Popup_Season> _scrPopup_Season;
+    void PopupOpen_SlimeLogBook();
+    // Only while a season is in force; otherwise its end message.
+    void PopupOpen_Season();
     // ---- shop (the energy shop and the package shop; defined in their own files)
     platform::Ref<MainScene_Popup_Shop_Energy> _scrPopup_EnergyShop;
     platform::Ref<MainScene_Popup_PopupShop> _scrPopup_PopupShop;
