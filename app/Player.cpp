@@ -38,6 +38,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     wo.seed = options.seed;
     wo.app.dataPath = options.dataFolder;
     wo.app.persistentDataPath = options.persistentFolder;
+    wo.app.temporaryCachePath = options.cacheFolder.empty()
+                                    ? (std::filesystem::path(options.persistentFolder) / "cache").string()
+                                    : options.cacheFolder;
     platform::World world(std::move(wo));
     world.SetVerboseLog(options.verbose);
     // Warnings and errors always; debug lines with -v (the World drops them otherwise); the
@@ -107,7 +110,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     while (result.frames < options.frames && !world.quitRequested()) {
         if (signInTitle) title.BeforeFrame(world);
         if (options.autoplay) autoPlayer.BeforeFrame(world);
+        if (options.beforeStep) options.beforeStep();
         world.Step(options.step);
+        if (options.afterStep) options.afterStep();
         ++result.frames;
         title.AfterFrame(world);
         if (options.autoplay) autoPlayer.AfterFrame(world);

@@ -2,6 +2,7 @@
 // The headless player: boots a World with the shipped content, loads the first scene and
 // steps frames at a fixed step, printing a trace of what happened.
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <ostream>
 #include <string>
@@ -14,6 +15,9 @@ struct PlayerOptions {
     std::uint32_t seed = 1;
     std::string dataFolder;
     std::string persistentFolder;
+    // Files the engine makes again from the content and keeps between runs (baked navigation
+    // meshes); empty: "cache" in the persistent folder.
+    std::string cacheFolder;
     std::string firstScene = "TitleScene";
     bool verbose = false;
     bool devLog = false;
@@ -33,6 +37,9 @@ struct PlayerOptions {
     std::string server;
     std::string signIn = "guest";
     std::string signInOutcome = "ok";
+    // Called around each frame's World step (tests and benchmarks measure the frames).
+    std::function<void()> beforeStep;
+    std::function<void()> afterStep;
 };
 
 struct PlayerResult {

@@ -184,7 +184,8 @@ bool BuildLevelScene(platform::World& world, const std::string& scene) {
         platform::LogError("level scene {} not built: {}", scene, error);
         return false;
     }
-    for (const auto& fault : CheckLevel(*level)) platform::LogError("{}", fault);
+    // CheckLevel's faults are the content check's and the tests' to find (its flood fill
+    // costs every load otherwise).
     platform::NavMeshGeometry nav;
     AddLevelTraps(world, scene, BuildLevel(world, *level, nav));
     return world.Get<platform::NavMeshWorld>().Build(nav);

@@ -26,6 +26,7 @@
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/localization/LocalizingManager.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
@@ -95,13 +96,18 @@ Enemy* CollisionManager::FindEnemy(platform::Collider* col, bool bEnabledOnly) c
         const Enemy_TargetColision* t = e ? e->_scrEnemyTargetColision.get() : nullptr;
         return t && t->GetCollider() == col;
     };
-    if (bEnabledOnly) {
-        for (Enemy* e : em->GetEnemyList_Enable())
-            if (match(e)) return e;
-        return nullptr;
+    // The hit relay beside the collider names its enemy: that one is checked, not the crowd.
+    for (const auto& c : col->gameObject()->components()) {
+        const auto* relay = dynamic_cast<const Enemy_TargetColision*>(c.get());
+        if (!relay || !c->alive() || relay->GetCollider() != col) continue;
+        Enemy* e = relay->GetEnemy();
+        if (e && e->_scrEnemyTargetColision.get() == relay && (!bEnabledOnly || e->IsTargeting()) && em->IsInUse(e))
+            return e;
+        break;
     }
-    for (const auto& e : em->GetEnemyList_InUse())
-        if (match(e.get())) return e.get();
+    // A collider without its relay beside it: the list, in its order.
+    for (const auto& r : em->GetEnemyList_InUse())
+        if (Enemy* e = r.get(); e && (!bEnabledOnly || e->IsTargeting()) && match(e)) return e;
     return nullptr;
 }
 

@@ -198,22 +198,31 @@ void Player_Fire::FireRaycast() {
 
 std::vector<Enemy*> Player_Fire::GetEnableEnemyList() const {
     std::vector<Enemy*> out;
+    CollectEnableEnemies(out);
+    return out;
+}
+
+void Player_Fire::CollectEnableEnemies(std::vector<Enemy*>& out) const {
+    out.clear();
     const EnemyManager* em = EnemyManager::_this.get();
     const Player* p = _player.get();
-    if (!em || !p) return out;
+    if (!em || !p) return;
     const platform::Vector3 me = p->GetMyTransform()->position();
     const float range = GetPlayerFireRange();
-    for (Enemy* e : em->GetEnemyList_Enable()) {
+    // The targetable enemies in list order, as GetEnemyList_Enable gives them.
+    for (const auto& ref : em->GetEnemyList_InUse()) {
+        Enemy* e = ref.get();
+        if (!e || !e->IsTargeting()) continue;
         const Enemy_TargetColision* t = e->_scrEnemyTargetColision.get();
         if (t && FunctionManager::ColCheck_Sphere_Sphere(me, t->transform()->position(), range,
                                                          t->GetTargetColliderRadius()))
             out.push_back(e);
     }
-    return out;
 }
 
 Enemy* Player_Fire::FindTarget() {
-    const std::vector<Enemy*> list = GetEnableEnemyList();
+    CollectEnableEnemies(_listTargetSearch);
+    const std::vector<Enemy*>& list = _listTargetSearch;
     if (list.empty()) return nullptr;
     const float range = GetPlayerFireRange();
     _iTargetIndex = -1;

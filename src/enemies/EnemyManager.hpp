@@ -97,6 +97,9 @@ public:
     // ---- target queries (targetable enemies only, except InUse and the list form)
     std::vector<Enemy*> GetEnemyList_Enable() const;
     const std::vector<platform::Ref<Enemy>>& GetEnemyList_InUse() const { return _listInUseEnemy; }
+    // Whether the enemy is in the in-use list: where it was found last is looked at first, so
+    // a steady list answers at once.
+    bool IsInUse(const Enemy* enemy) const;
     Enemy* GetEnemy_RandomTarget(const platform::Vector3& pos, const std::vector<Enemy*>* listExclusedEnemy,
                                  float fDistance) const;
     Enemy* GetEnemy_NearestToTarget(const platform::Transform* transTarget, float fDistance) const;

@@ -235,6 +235,18 @@ void EnemyManager::AcquireReward2(Enemy* enemy) {
 // [SECTION] target queries
 // ---------------------------------------------------------------------------------------------
 
+bool EnemyManager::IsInUse(const Enemy* enemy) const {
+    if (!enemy) return false;
+    const size_t n = _listInUseEnemy.size();
+    if (enemy->_iInUseHint < n && _listInUseEnemy[enemy->_iInUseHint].get() == enemy) return true;
+    for (size_t i = 0; i < n; ++i)
+        if (_listInUseEnemy[i].get() == enemy) {
+            enemy->_iInUseHint = i;
+            return true;
+        }
+    return false;
+}
+
 std::vector<Enemy*> EnemyManager::GetEnemyList_Enable() const {
     std::vector<Enemy*> out;
     out.reserve(_listInUseEnemy.size());
