@@ -182,9 +182,10 @@ void CollisionManager::CollisionPlayerBulletToEnemy(Bullet_Player_Parent* bullet
     if (const auto data = bullet->GetPlayerBulletData()) enemy->KnockBack(forward, data->_fReactionDistance, true);
     CollisionRelicCheck(bullet, enemy);
     if (cri && RelicManager::_this) RelicManager::_this->WhenCiritical();
+    // One list for every hit, not one made per hit.
+    static const std::vector<std::string> kSlimeImpact{"fx_slime_impact_01", "fx_slime_impact_02", "fx_slime_impact_03"};
     if (AudioManager* audio = AudioManager::_this.get())
-        audio->PlaySFX3DRandom(bullet->transform()->position(), false, {},
-                               {"fx_slime_impact_01", "fx_slime_impact_02", "fx_slime_impact_03"});
+        audio->PlaySFX3DRandom(bullet->transform()->position(), false, {}, kSlimeImpact);
     if (DPSManager* meter = _scrDPSManager.get()) meter->AddDamage(static_cast<float>(damage));
     NoteEnemyHit(enemy, damage, wasAlive);
 }
@@ -212,7 +213,15 @@ void CollisionManager::SetSkillGage(bool bCri, float fValanceRatio, Bullet_Playe
     PlayerManager* pm = PlayerManager::_this.get();
     if (!pm) return;
     float s = 1;
-    if (const auto total = pm->GetEquipedItemTotalStat()) s = total->At_Speed * (1 + total->At_Speed_Rate);
+    // The two sums of GetEquipedItemTotalStat this needs, in its order, without its record.
+    if (const auto& items = pm->GetEquipedItemDataList(); !items.empty()) {
+        float speed = 0, speedRate = 0;
+        for (const EquipmentDataPtr& e : items) {
+            speed += e->At_Speed;
+            speedRate += e->At_Speed_Rate;
+        }
+        s = speed * (1 + speedRate);
+    }
     s = s * (1 + pm->GetTalentValueSum(5));
     if (bCri)
         if (const GameDataManager* gd = GameDataManager::_this.get()) s = s * gd->GetCoeDataValue(1);

@@ -374,12 +374,17 @@ void Player_Fire::PlayerFire(const platform::Vector3& target, const platform::Ve
     FireRelic(target, firePos, eBullet);
     if (RelicManager* relics = RelicManager::_this.get()) relics->WhenPlayerFire();
     if (AudioManager* audio = AudioManager::_this.get()) {
-        if (_eWeapon == Equip_Weapon::AR)
-            audio->PlaySFXRandom({_soundName_ar.begin(), _soundName_ar.end()});
-        else if (_eWeapon == Equip_Weapon::SMG)
-            audio->PlaySFXRandom({_soundName_smg.begin(), _soundName_smg.end()});
-        else if (_weapon)
+        // The names go in a list kept for the next shot, so a shot allocates none.
+        static std::vector<std::string> names;
+        if (_eWeapon == Equip_Weapon::AR) {
+            names.assign(_soundName_ar.begin(), _soundName_ar.end());
+            audio->PlaySFXRandom(names);
+        } else if (_eWeapon == Equip_Weapon::SMG) {
+            names.assign(_soundName_smg.begin(), _soundName_smg.end());
+            audio->PlaySFXRandom(names);
+        } else if (_weapon) {
             audio->PlaySFX(_weapon->Weapon_Sound);
+        }
     }
     if (++_iShotCount == 1) battle::Trace(world(), fmt::format("weapon: first shot (kind {})", static_cast<int>(eBullet)));
 }

@@ -271,9 +271,16 @@ Enemy* EnemyManager::GetEnemy_NearestToTarget(const platform::Transform* transTa
     return GetEnemy_NearestToTarget(transTarget->position(), fDistance);
 }
 
+void EnemyManager::CollectEnable(std::vector<Enemy*>& out) const {
+    out.clear();
+    for (const auto& ref : _listInUseEnemy)
+        if (Enemy* e = ref.get(); e && e->IsTargeting()) out.push_back(e);
+}
+
 Enemy* EnemyManager::GetEnemy_NearestToTarget(const platform::Vector3& pos,
                                               const std::vector<Enemy*>* listExclusedEnemy, float fDistance) const {
-    std::vector<Enemy*> list = GetEnemyList_Enable();
+    std::vector<Enemy*>& list = _listQuery;
+    CollectEnable(list);
     if (fDistance > 0) {
         KeepWithin(list, pos, fDistance);
         RemoveListed(list, listExclusedEnemy);
@@ -282,13 +289,15 @@ Enemy* EnemyManager::GetEnemy_NearestToTarget(const platform::Vector3& pos,
 }
 
 Enemy* EnemyManager::GetEnemy_NearestToTarget(const platform::Vector3& pos, float fDistance) const {
-    std::vector<Enemy*> list = GetEnemyList_Enable();
+    std::vector<Enemy*>& list = _listQuery;
+    CollectEnable(list);
     if (fDistance > 0) KeepWithin(list, pos, fDistance);
     return Extreme(list, pos, false);
 }
 
 Enemy* EnemyManager::GetEnemy_FarthestToTarget(const platform::Vector3& pos, float fDistance) const {
-    std::vector<Enemy*> list = GetEnemyList_Enable();
+    std::vector<Enemy*>& list = _listQuery;
+    CollectEnable(list);
     if (fDistance > 0) KeepWithin(list, pos, fDistance);
     return Extreme(list, pos, true);
 }
@@ -318,6 +327,8 @@ std::vector<Enemy*> EnemyManager::GetEnemy_NearestListToTarget(const std::vector
 // ---------------------------------------------------------------------------------------------
 
 platform::Routine EnemyManager::IEInvisibleCheck() {
+    // Kept across the loop's frames, so a frame's check allocates nothing.
+    std::vector<Enemy*> list, offScreen;
     while (true) {
         StageManager* stages = StageManager::_this.get();
         IndicatorManager* indicators = IndicatorManager::_this.get();
@@ -333,7 +344,9 @@ platform::Routine EnemyManager::IEInvisibleCheck() {
             cancel(1);
             co_return;
         }
-        const std::vector<Enemy*> list = GetEnemyList_Enable();
+        list.clear();
+        for (const auto& ref : _listInUseEnemy)  // GetEnemyList_Enable
+            if (Enemy* e = ref.get(); e && e->IsTargeting()) list.push_back(e);
         if (list.empty()) {
             cancel(3);
             cancel(1);
@@ -341,7 +354,7 @@ platform::Routine EnemyManager::IEInvisibleCheck() {
             Player* player = _player.get();
             const platform::Vector3 from = player ? player->GetMyTransform()->position() : platform::Vector3(0, 0, 0);
             auto point = [&](bool bosses, int kind) {
-                std::vector<Enemy*> offScreen;
+                offScreen.clear();
                 for (Enemy* e : list) {
                     if (e->IsBoss() != bosses) continue;
                     if (e->IsVisible()) {

@@ -142,6 +142,10 @@ void RoutineRunner::Compact() {
     for (auto& t : dead_) {
         t->owner.reset();
         t->key = nullptr;
+        if (t->state.use_count() == 1 && t->state->waiters.capacity() > 0 && spareWaiters_.size() < 256) {
+            t->state->waiters.clear();
+            spareWaiters_.push_back(std::move(t->state->waiters));
+        }
         t->state.reset();
         t->until = 0;
         t->startedFrame = 0;
@@ -178,6 +182,11 @@ void RoutineRunner::Advance(Task& t) {
             auto& waiters = c->state()->waiters;
             // Routines that waited on a long one and were stopped leave expired entries.
             if (waiters.size() >= 8) std::erase_if(waiters, [](const auto& weak) { return weak.expired(); });
+            // A new routine's list takes the room of one whose routine is over.
+            if (waiters.capacity() == 0 && !spareWaiters_.empty()) {
+                waiters.swap(spareWaiters_.back());
+                spareWaiters_.pop_back();
+            }
             waiters.emplace_back(t.state);
         }
         t.wait = std::move(y);
@@ -187,8 +196,21 @@ void RoutineRunner::Advance(Task& t) {
 
 void RoutineRunner::WakeWaiters(Task& t) {
     if (t.state->waiters.empty()) return;
-    auto waiters = std::move(t.state->waiters);
-    t.state->waiters.clear();
+    // Woken from a list of the runner's own, which goes back to the spares afterwards.
+    std::vector<std::weak_ptr<detail::CoroutineState>> waiters;
+    if (!spareWaiters_.empty()) {
+        waiters.swap(spareWaiters_.back());
+        spareWaiters_.pop_back();
+    }
+    waiters.swap(t.state->waiters);
+    struct Spare {
+        std::vector<std::vector<std::weak_ptr<detail::CoroutineState>>>& spares;
+        std::vector<std::weak_ptr<detail::CoroutineState>>& list;
+        ~Spare() {
+            list.clear();
+            if (list.capacity() > 0 && spares.size() < 256) spares.push_back(std::move(list));
+        }
+    } spare{spareWaiters_, waiters};
     for (auto& weak : waiters) {
         auto ws = weak.lock();
         if (!ws) continue;

@@ -62,6 +62,8 @@ private:
     std::vector<std::unique_ptr<Task>> dead_;  // reused by Compact
     // Tasks whose routines ended, kept with their lists' room for the next start.
     std::vector<std::unique_ptr<Task>> spare_;
+    // Emptied waiter lists, lent to the states of new routines.
+    std::vector<std::vector<std::weak_ptr<detail::CoroutineState>>> spareWaiters_;
     std::size_t live_ = 0;
     std::size_t stoppedSinceCompact_ = 0;
     int depth_ = 0;
