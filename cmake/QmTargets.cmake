@@ -33,14 +33,20 @@ function(qm_library name)
   target_link_libraries(${name} PUBLIC qm_options ${ARG_DEPS})
 endfunction()
 
-# qm_test(<name> SOURCES <files...> DEPS <targets...>)
+# qm_test(<name> SOURCES <files...> DEPS <targets...> [LABELS <labels...>])
+# Label "walk": whole runs of the player, which scripts/test.sh runs in a release build (minutes
+# each under the sanitizers, seconds there).
 function(qm_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE qm_options ${ARG_DEPS} qm_test_support GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE QM_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  set(props ENVIRONMENT "QM_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
-                       PROPERTIES ENVIRONMENT "QM_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+                       PROPERTIES ${props})
 endfunction()

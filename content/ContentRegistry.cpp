@@ -2,6 +2,7 @@
 
 #include "content/abilities/Register.hpp"
 #include "content/battle/Register.hpp"
+#include "content/devtools/Register.hpp"
 #include "content/enemies/Register.hpp"
 #include "content/foundation/Register.hpp"
 #include "content/scenes/Register.hpp"
@@ -22,6 +23,7 @@ void RegisterAll(platform::World& world) {
     enemies::Register(world);
     abilities::Register(world);
     battle::Register(world);
+    devtools::Register(world);
 
     // Last: an empty builder for each scene no subsystem built, so the walk between them runs.
     scenes::RegisterPlaceholders(world);

@@ -377,6 +377,10 @@ struct Entry {
     std::function<GameObject*(World&, Transform*)> build;
 };
 
+// g++ 12 warns that the strings of this initializer list may be used uninitialized when it is
+// destroyed (a known false positive of its optimiser); the table stays one readable list.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 const std::vector<Entry>& Entries() {
     static const std::vector<Entry> entries = [] {
         const auto child = [](const std::string& name, float seconds) {
@@ -416,6 +420,7 @@ const std::vector<Entry>& Entries() {
     }();
     return entries;
 }
+#pragma GCC diagnostic pop
 
 }  // namespace
 

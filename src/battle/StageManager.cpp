@@ -41,7 +41,10 @@ void SetActive(const platform::Ref<platform::GameObject>& go, bool on) {
 
 std::string JoinNumbers(const std::vector<int32_t>& list) {
     std::string out;
-    for (int32_t n : list) out += (out.empty() ? "" : " ") + std::to_string(n);
+    for (int32_t n : list) {
+        if (!out.empty()) out += ' ';
+        out += std::to_string(n);
+    }
     return out;
 }
 

@@ -105,7 +105,9 @@ std::string NumberText::Grouped(int64_t value) {
     std::string digits = fmt::format("{}", value);
     bool negative = !digits.empty() && digits[0] == '-';
     if (negative) digits.erase(0, 1);
-    return (negative ? "-" : "") + GroupDigits(digits);
+    std::string out(negative ? "-" : "");
+    out += GroupDigits(digits);
+    return out;
 }
 
 std::string NumberText::Padded(int64_t value, int width) {
