@@ -41,6 +41,10 @@ public:
 
     // Rooms finished so far (for tests).
     int rooms() const { return rooms_; }
+    // Chapters started from the lobby's start button (--runs); the road ends when the lobby is
+    // idle after them.
+    void SetRuns(int runs) { runs_ = runs; }
+    bool finished() const { return finished_; }
 
 private:
     struct Room {
@@ -48,7 +52,7 @@ private:
         int kind = 0;
         int dropsSeen = 0;
         int offers = 0;
-        int relicsAtStart = 0;
+        int relicsAtStart = 0;  // the copies held when last seen; `relics` adds only what came since
         int damage = 0;
         std::string npc;
         double startTime = 0;
@@ -57,6 +61,8 @@ private:
         int spawned = 0, killed = 0, relics = 0;
     };
 
+    // The lobby: its popups answered, its start button tapped while runs are left.
+    bool Lobby(platform::World& world);
     void Battle(platform::World& world, qm::StageManager& stage);
     void SeeRoomCounts();
     bool Popups(platform::World& world);
@@ -108,6 +114,12 @@ private:
     int rooms_ = 0;
     int finishes_ = 0;
     bool deadTraced_ = false;
+    // The lobby.
+    int runs_ = 1;
+    int runsStarted_ = 0;
+    double lobbySince_ = -1;
+    const void* lobbyPopup_ = nullptr;
+    bool finished_ = false;
 };
 
 }  // namespace app

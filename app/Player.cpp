@@ -6,12 +6,16 @@
 #include <fmt/format.h>
 
 #include "app/PlayerTitle.hpp"
+#include "app/ReplayWalk.hpp"
 #include "content/ContentRegistry.hpp"
+#include "content/scenes/SceneWalk.hpp"
 #include "content/scenes/Scenes.hpp"
 #include "app/AutoPlayer.hpp"
 #include "content/title/TitleScreens.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
+#include "platform/core/Clock.hpp"
+#include "platform/core/DateTime.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/InputScript.hpp"
@@ -36,6 +40,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
 
     platform::WorldOptions wo;
     wo.seed = options.seed;
+    // A realistic date, so the configuration rows apply and the account is not stamped 1970.
+    auto wall = std::make_shared<platform::ManualClock>(platform::DateTime::Parse(kPlayerStartTime)->UnixTicks());
+    wo.wall = wall;
     wo.app.dataPath = options.dataFolder;
     wo.app.persistentDataPath = options.persistentFolder;
     wo.app.temporaryCachePath = options.cacheFolder.empty()
@@ -80,6 +87,21 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         result.exitCode = 2;
         return result;
     }
+    if (content::scenes::CurrentSceneWalk().mode == qm::Mode::REPLAY) {
+        const ReplayWalk replay = ResolveReplayWalk(world, options);
+        std::string error;
+        if (!replay.error.empty()) {
+            out << "error: --mode REPLAY: " << replay.error << std::endl;
+            result.exitCode = 2;
+            return result;
+        }
+        if (!replay.resume) {
+            out << "warning: --mode REPLAY: nothing to resume: " << replay.reason << "; going to the lobby\n";
+            content::scenes::SetSceneWalk("MAIN_SCENE_INGAME", options.chapter, "", &error, false);
+        } else {
+            content::scenes::SetSceneWalk(options.mode, replay.chapter, "", &error, replay.hell);
+        }
+    }
     auto& scenes = world.scenes();
     if (scenes.RegisteredNames().empty()) {
         out << "no scenes are registered; nothing to run\n";
@@ -96,6 +118,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     content::title::SetSignInTitle(signInTitle);
     PlayerTitle title;
     AutoPlayer autoPlayer;
+    autoPlayer.SetRuns(options.runs >= 0 ? options.runs : options.mode.empty() ? 1 : 0);
     if (signInTitle && !title.Start(options, world, out)) {
         result.exitCode = 2;
         return result;
@@ -107,9 +130,10 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         result.exitCode = 4;
         return result;
     }
-    while (result.frames < options.frames && !world.quitRequested()) {
+    while (result.frames < options.frames && !world.quitRequested() && !(options.autoplay && autoPlayer.finished())) {
         if (signInTitle) title.BeforeFrame(world);
         if (options.autoplay) autoPlayer.BeforeFrame(world);
+        wall->AdvanceSeconds(options.step);
         if (options.beforeStep) options.beforeStep();
         world.Step(options.step);
         if (options.afterStep) options.afterStep();

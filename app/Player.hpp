@@ -25,11 +25,15 @@ struct PlayerOptions {
     // the title), with the chapter and, for CHALLENGE, the challenge (a ChallengeMode name).
     std::string mode;
     int chapter = 1;
+    bool chapterGiven = false;  // --chapter was named (a REPLAY walk refuses one its run file contradicts)
     std::string challenge;
     bool hell = false;  // the chapter's hell difficulty
     std::string inputScript;  // timed pointer and key events (README "Input scripts"); empty: none
     // The unattended player plays the battle through the input queue (app/AutoPlayer.hpp).
     bool autoplay = false;
+    // Chapters the unattended player starts from the lobby; the road ends when the lobby is idle
+    // after them. Below 0: 1 on the road, 0 after a --mode walk (its chapter was the run).
+    int runs = -1;
     // The sign-in title (TitleScene without --mode): the game server's address (empty: a
     // development server in-process, its database in the persistent folder), the account
     // the default taps choose (guest, google, apple) and the scripted outcome of a Google or
@@ -41,6 +45,11 @@ struct PlayerOptions {
     std::function<void()> beforeStep;
     std::function<void()> afterStep;
 };
+
+// The frame cap of an unattended road run without -n: a guard, never reached by a road that plays.
+inline constexpr std::int64_t kRoadFrameCap = 400000;
+// The device's date when a run starts (a Monday morning); it moves on with the frames.
+inline constexpr const char* kPlayerStartTime = "2024-01-01 09:00:00";
 
 struct PlayerResult {
     int exitCode = 0;

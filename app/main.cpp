@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     o.dataFolder = QM_DEFAULT_CONTENT_DIR;
     o.persistentFolder = "quenmark-data";
     CLI::App cli{"quenmark: the headless player"};
-    cli.add_option("-n,--frames", o.frames, "frames to run (the run also ends when the app quits)");
+    CLI::Option* frames = cli.add_option("-n,--frames", o.frames, "frames to run (the run also ends when the app quits)");
     cli.add_option("--step", o.step, "seconds per frame (above 0, at most 1)")
         ->check(CLI::Validator(
             [](std::string& text) {
@@ -38,10 +38,15 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"guest", "google", "apple"}));
     cli.add_option("--signin-outcome", o.signInOutcome, "scripted outcome of a Google or Apple sign-in")
         ->check(CLI::IsMember({"ok", "fail", "cancel"}));
-    cli.add_flag("--autoplay", o.autoplay, "the unattended player plays the battle as a person would");
+    cli.add_flag("--autoplay", o.autoplay, "the unattended player plays the road as a person would");
+    cli.add_option("--runs", o.runs, "chapters the unattended player starts from the lobby (default 1; 0 after a --mode walk)")
+        ->check(CLI::NonNegativeNumber);
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     cli.add_flag("--dev-log", o.devLog, "developer switch: the game's diagnostic log is written (ids included)");
     CLI11_PARSE(cli, argc, argv);
+    // An unattended road lasts until the lobby is idle after its runs; the cap is a guard.
+    if (o.autoplay && frames->count() == 0) o.frames = app::kRoadFrameCap;
+    o.chapterGiven = cli.count("--chapter") > 0;
     int code = app::RunPlayer(o, std::cout).exitCode;
     std::cout.flush();
     return code;

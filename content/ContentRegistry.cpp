@@ -5,6 +5,7 @@
 #include "content/devtools/Register.hpp"
 #include "content/enemies/Register.hpp"
 #include "content/foundation/Register.hpp"
+#include "content/lobby/Register.hpp"
 #include "content/scenes/Register.hpp"
 #include "content/title/Register.hpp"
 #include "foundation/core/GameState.hpp"
@@ -23,6 +24,7 @@ void RegisterAll(platform::World& world) {
     enemies::Register(world);
     abilities::Register(world);
     battle::Register(world);
+    lobby::Register(world);
     devtools::Register(world);
 
     // Last: an empty builder for each scene no subsystem built, so the walk between them runs.

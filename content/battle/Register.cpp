@@ -22,7 +22,6 @@ void Register(platform::World& world) {
     RegisterPlayerTestScene(world);
     RegisterRunContent(world);
     RegisterNpcPopupTemplates(world);
-    RegisterLobbyStandIn(world);
     RegisterTrapContent(world);
     auto& scenes = world.scenes();
     scenes.Register("GameScene", BuildGameScene);

@@ -6,10 +6,7 @@
 #include "battle_ui/PopupTutorial.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
-#include "foundation/core/CoroutineManager.hpp"
-#include "lobby/MainScene_World.hpp"
 #include "online/services/AnalyticsManager.hpp"
-#include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/Collider.hpp"
 #include "platform/physics/SphereCollider.hpp"
@@ -18,7 +15,6 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiFactory.hpp"
-#include "progress/GameDataManager.hpp"
 
 namespace content::battle {
 
@@ -61,32 +57,6 @@ void BuildCanvas(platform::World& w, qm::TutorialManager& t, void (qm::TutorialM
     };
 }
 
-// The lobby's start-up (until the lobby lands): the start-button step for a new player.
-class LobbyStartUpStandIn : public platform::Component {
-  public:
-    void Start() override {
-        // Leaving the battle cleared the routine runners.
-        if (auto* scheduler = qm::CoroutineManager::_this.get()) scheduler->StartCo();
-        const qm::GameDataManager* gdm = qm::GameDataManager::_this.get();
-        qm::TutorialManager* t = qm::TutorialManager::_this.get();
-        if (!gdm || !t || gdm->IsTutorial(qm::TUTORIAL_TYPE::GameStartBtn)) return;
-        qm::battle::Trace(world(), "seam: the lobby start-up queues the start-button tutorial");
-        t->StartMainTutorial(qm::TUTORIAL_TYPE::GameStartBtn);
-        t->SetFinishAction([w = &world()] { qm::battle::Trace(*w, "seam: the lobby's tutorials are done"); });
-    }
-};
-
-void BuildLobbyStandIn(platform::World& w, platform::Scene&) {
-    platform::Canvas* canvas = UiFactory::CreateCanvas(w, "MainCanvas");
-    auto* hub = w.CreateObject("MainScene_World")->AddComponent<qm::MainScene_World>();
-    hub->_goModeBtn = UiFactory::CreateButton(w, "BtnMode", canvas->transform(), UiRect{{600, -300}, {240, 100}}, "Mode")
-                          ->gameObject();
-    hub->_goModeBtn->SetActive(false);
-    auto* tutorial = w.CreateObject("TutorialManager")->AddComponent<qm::TutorialManager>();
-    BuildLobbyTutorial(w, *tutorial);
-    w.CreateObject("LobbyStartUp")->AddComponent<LobbyStartUpStandIn>();
-}
-
 }  // namespace
 
 void BuildBattleTutorial(platform::World& w) {
@@ -108,24 +78,6 @@ void BuildBattleTutorial(platform::World& w) {
     platform::GameObject* portal = w.CreateObject("TutorialPortalMarker");
     portal->SetActive(false);
     t->_goPortal = portal;
-}
-
-void BuildLobbyTutorial(platform::World& w, qm::TutorialManager& tutorial) {
-    BuildCanvas(w, tutorial, &qm::TutorialManager::BtnSkipMain);
-    tutorial._actionOpenModeMenu = [] {
-        if (auto* hub = qm::MainScene_World::_this.get()) hub->OpenModeMenu();
-    };
-    platform::Transform* canvas = tutorial._tutorialCanvaRaycaster->transform();
-    const float x[qm::TutorialManager::kLobbyHighlights] = {0, -600, -300, 300, 600, -600, 600, 600};
-    const float y[qm::TutorialManager::kLobbyHighlights] = {-380, -450, 0, -450, 0, 200, -300, -150};
-    for (int i = 0; i < qm::TutorialManager::kLobbyHighlights; ++i) {
-        const std::string name = "HighLight_Main" + std::to_string(i);
-        tutorial._goHighLight_Main.emplace_back(Mark(w, name.c_str(), canvas, x[i], y[i]));
-    }
-}
-
-void RegisterLobbyStandIn(platform::World& world) {
-    if (!world.scenes().IsRegistered("MainScene")) world.scenes().Register("MainScene", BuildLobbyStandIn);
 }
 
 }  // namespace content::battle

@@ -8,6 +8,11 @@ namespace content::title {
 
 void ServerPopupDrawer::LateUpdate() {
     qm::ServerManager* server = qm::ServerManager::_this.get();
+    // A new transport (an app restart) draws its overlay here too.
+    if (server && !server->_goTransCanvas && _goConnecting) {
+        server->_goTransCanvas = _goConnecting;
+        _goConnecting->SetActive(server->_transCanvas);
+    }
     const bool shown = server && server->_popupNormal.shown;
     if (auto* popup = _goPopup.get(); popup && popup->activeSelf() != shown) popup->SetActive(shown);
     if (!shown) return;

@@ -14,6 +14,8 @@ public:
     static inline platform::Ref<ServerPopupDrawer> _this;
 
     platform::Ref<platform::GameObject> _goPopup;
+    // The connecting overlay: up while a request is pending, it takes every touch.
+    platform::Ref<platform::GameObject> _goConnecting;
     platform::Ref<platform::GameObject> _goBtnOk;
     platform::Ref<platform::GameObject> _goBtnYesNo;
     platform::Ref<platform::Text> _txtTitle;

@@ -70,6 +70,9 @@ struct AccountServicesHolder : platform::Component {
     }
 };
 
+// Above every scene's canvas: the transport's overlay and popup.
+constexpr int kServerCanvasOrder = 100;
+
 // The managers that outlive the title, made on the app's first title start.
 void AddKeptManagers(platform::World& w) {
     if (!qm::BackBtnManager::_this) Kept(w, "BackBtnManager")->AddComponent<qm::BackBtnManager>();
@@ -84,9 +87,11 @@ void AddKeptManagers(platform::World& w) {
     if (!qm::GoogleSignInManager::_this) Kept(w, "GoogleSignInManager")->AddComponent<qm::GoogleSignInManager>();
     if (!qm::AppleSignInManager::_this) Kept(w, "AppleSignInManager")->AddComponent<qm::AppleSignInManager>();
     if (!qm::WebView::_this) Kept(w, "WebViewManager")->AddComponent<qm::WebView>();
+    qm::ServerManager* made = nullptr;
     if (!qm::ServerManager::_this) {
         auto* go = Kept(w, "ServerObject");
         auto* server = go->AddComponent<qm::ServerManager>();
+        made = server;
         go->AddComponent<qm::AppPlayManager>();
         server->SetTransport(
             std::make_shared<qm::TracingServerTransport>(w, std::make_shared<qm::HttpServerTransport>(w)));
@@ -95,8 +100,17 @@ void AddKeptManagers(platform::World& w) {
     // (an app restart makes a new one).
     if (!ServerPopupDrawer::_this) {
         platform::Canvas* canvas = UiFactory::CreateCanvas(w, "ServerCanvas");
+        canvas->sortingOrder = kServerCanvasOrder;
         w.DontDestroyOnLoad(canvas->gameObject());
         auto* drawer = canvas->gameObject()->AddComponent<ServerPopupDrawer>();
+        // Under the popup: the connecting overlay, hidden until a request is pending.
+        // Sized past any screen: the kept canvas keeps the size of the screen it was made on,
+        // and a later resolution change must leave no edge to tap through.
+        platform::GameObject* connecting =
+            UiFactory::CreateImage(w, "Connecting", canvas->transform(), UiRect{{0, 0}, {100000, 100000}})->gameObject();
+        connecting->SetActive(false);
+        drawer->_goConnecting = connecting;
+        if (made) made->_goTransCanvas = connecting;
         platform::GameObject* popup = UiFactory::CreateObject(w, "ServerPopup", canvas->transform(), UiFactory::Stretch());
         drawer->_goPopup = popup;
         drawer->_txtTitle = UiFactory::CreateText(w, "Title", popup->transform(), "", UiRect{{0, 300}, {800, 100}});

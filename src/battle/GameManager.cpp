@@ -266,6 +266,13 @@ void GameManager::FinishGame(bool bClear, bool bCompulsion) {
                 book.push_back({no, 1});
         }
     }
+    // The run is over before its takings go out (the file holds them, even for a run that ended
+    // in its first room), and PROGRESS names it as held in the same request: the lobby credits
+    // it from the file only when the app died before the server took them, and never twice.
+    gdm->SetAfootGameData();
+    gdm->_saveLocalData_Battle->_bRunOver = true;
+    gdm->SaveData_Local(SaveDataType::LOCAL_BATTLE);
+    if (auto p = gdm->GetSaveGameData_Progress(); p && run._iRunNo >= 1) p->_iLastSettledRun = run._iRunNo;
     battle::Trace(world(),
                   fmt::format("battle: run over ({}), chapter {} room {}; saving NORMAL INVEN PROGRESS "
                               "ACHIEVEMENT USER_LEVEL QUEST_SEASON",

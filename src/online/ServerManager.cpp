@@ -78,7 +78,7 @@ void ServerManager::Init() {
 
 void ServerManager::Init(std::vector<ErrorCodeData> rows) {
     _popupNormal.shown = false;
-    _transCanvas = false;
+    SetTransCanvas(false);
     _goServerConnecting = false;
     _listErrorCodeData = std::move(rows);
     if (retryRoutine_.valid()) StopCoroutine(retryRoutine_);
@@ -287,13 +287,18 @@ const ErrorCodeData* ServerManager::GetErrorCodeData(const std::string& strError
 
 // [SECTION] overlay and popup
 
+void ServerManager::SetTransCanvas(bool on) {
+    _transCanvas = on;
+    if (auto* go = _goTransCanvas.get(); go && go->activeSelf() != on) go->SetActive(on);
+}
+
 void ServerManager::EnableServerConnecting() {
     if (_popupNormal.shown) return;
     if (!backStopped_) {
         backStopped_ = true;
         Host().StopBack();
     }
-    _transCanvas = true;
+    SetTransCanvas(true);
 }
 
 void ServerManager::DisableServerConnecting() {
@@ -302,7 +307,7 @@ void ServerManager::DisableServerConnecting() {
         backStopped_ = false;
         Host().StartBack();
     }
-    _transCanvas = false;
+    SetTransCanvas(false);
 }
 
 void ServerManager::ShowPopup(bool yesNo, const std::string& strTitle, const std::string& strText,
@@ -311,7 +316,7 @@ void ServerManager::ShowPopup(bool yesNo, const std::string& strTitle, const std
         backStopped_ = false;
         Host().StartBack();
     }
-    _transCanvas = true;
+    SetTransCanvas(true);
     _goServerConnecting = false;
     _popupNormal.shown = true;
     if (BackBtnManager* back = BackBtnManager::_this.get()) back->SetAction(BackAction::Of(this, &ServerManager::PopupBack));
@@ -359,7 +364,7 @@ void ServerManager::AfterPopupAction() {
 void ServerManager::PopupBtnOk() {
     if (!_popupNormal.shown || _popupNormal.yesNo) return;
     ClosePopup();
-    _transCanvas = false;
+    SetTransCanvas(false);
     auto action = std::exchange(_actionOk, nullptr);
     if (action) action();
     AfterPopupAction();
@@ -368,7 +373,7 @@ void ServerManager::PopupBtnOk() {
 void ServerManager::PopupBtnYes() {
     if (!_popupNormal.shown || !_popupNormal.yesNo) return;
     ClosePopup();
-    _transCanvas = false;
+    SetTransCanvas(false);
     auto action = std::exchange(_actionYes, nullptr);
     _actionNo = nullptr;
     if (action) action();
@@ -378,7 +383,7 @@ void ServerManager::PopupBtnYes() {
 void ServerManager::PopupBtnNo() {
     if (!_popupNormal.shown || !_popupNormal.yesNo) return;
     ClosePopup();
-    _transCanvas = false;
+    SetTransCanvas(false);
     auto action = std::exchange(_actionNo, nullptr);
     _actionYes = nullptr;
     if (action) action();

@@ -59,8 +59,10 @@ public:
     static constexpr int kMaxRetry = 3;
     static constexpr float kRetryDelay = 0.1f;
 
-    // The overlay with the connecting indicator and the popup.
+    // The overlay with the connecting indicator and the popup. While it is up its object (set by
+    // the scene that draws it) takes every touch, so a second tap during a request reaches nothing.
     bool _transCanvas = false;
+    platform::Ref<platform::GameObject> _goTransCanvas;
     bool _goServerConnecting = false;
     ServerPopupView _popupNormal;
     std::vector<ErrorCodeData> _listErrorCodeData;
@@ -109,6 +111,7 @@ public:
     void RejectReply();
     void EnableServerConnecting();
     void DisableServerConnecting();
+    void SetTransCanvas(bool on);
 
     bool IsInFlight() const { return !_retryStateData._Page.empty(); }
     bool IsIdle() const { return !IsInFlight() && _listWaitState.empty(); }

@@ -567,6 +567,22 @@ SetGameDataInfo2 GameDataManager::GetSaveGameData(SaveDataType eType) {
     return item;
 }
 
+namespace {
+// While a run's settlement is unconfirmed, an upload of any of its six parts carries all six, so
+// the server never holds the takings without the run's number or the other way round.
+std::vector<SaveDataType> WidenForSettlement(bool pending, const std::vector<SaveDataType>& listType) {
+    static constexpr SaveDataType kSix[] = {SaveDataType::NORMAL,      SaveDataType::INVEN,      SaveDataType::PROGRESS,
+                                            SaveDataType::ACHIEVEMENT, SaveDataType::USER_LEVEL, SaveDataType::QUEST_SEASON};
+    auto has = [](const std::vector<SaveDataType>& l, SaveDataType t) { return std::find(l.begin(), l.end(), t) != l.end(); };
+    if (!pending || std::none_of(std::begin(kSix), std::end(kSix), [&](SaveDataType t) { return has(listType, t); }))
+        return listType;
+    std::vector<SaveDataType> out = listType;
+    for (SaveDataType t : kSix)
+        if (!has(out, t)) out.push_back(t);
+    return out;
+}
+}  // namespace
+
 void GameDataManager::SaveData(const std::vector<SaveDataType>& listType) { SaveDataToServer(listType); }
 
 void GameDataManager::SaveData(std::function<void(bool)> actionSaveFinish, const std::vector<SaveDataType>& listType) {
@@ -576,8 +592,7 @@ void GameDataManager::SaveData(std::function<void(bool)> actionSaveFinish, const
 void GameDataManager::SaveData(std::function<void(bool)> actionSaveFinish, std::function<void()> actionRefused,
                                const std::vector<SaveDataType>& listType) {
     std::vector<SetGameDataInfo2> items;
-    items.reserve(listType.size());
-    for (SaveDataType t : listType) items.push_back(GetSaveGameData(t));
+    for (SaveDataType t : WidenForSettlement(_bSettlementPending, listType)) items.push_back(GetSaveGameData(t));
     auto* store = ServerDataManager::_this.get();
     if (!store) {
         platform::LogError("GameDataManager: no save store; an upload is dropped");
@@ -593,8 +608,7 @@ void GameDataManager::SaveDataToServer(const std::vector<SaveDataType>& listType
 void GameDataManager::SaveDataToServer(std::function<void(bool)> actionSaveFinish,
                                        const std::vector<SaveDataType>& listType) {
     std::vector<SetGameDataInfo2> items;
-    items.reserve(listType.size());
-    for (SaveDataType t : listType) items.push_back(GetSaveGameData(t));
+    for (SaveDataType t : WidenForSettlement(_bSettlementPending, listType)) items.push_back(GetSaveGameData(t));
     auto* store = ServerDataManager::_this.get();
     if (!store) {
         platform::LogError("GameDataManager: no save store; an upload is dropped");
@@ -739,6 +753,8 @@ void GameDataManager::ResetAfootGameData() {
     r._listStageList.clear();
     r._listUnlockSlimeNo.clear();
     r._bRevive_Chance = r._bRevive_Chance_Relic = r._bRevivePopup = false;
+    r._iRunNo = 0;
+    r._bRunOver = false;
     SaveData_Local(SaveDataType::LOCAL_BATTLE);
 }
 

@@ -80,6 +80,8 @@ public:
     std::vector<MatPtr> _listBeforeRewardList_Mat;
     std::vector<EquipPtr> _listBeforeRewardList_Equip;
     std::vector<std::string> _listBeforeRewardList_Character;
+    // A run's settlement is sent and not yet confirmed (set by the lobby's start-up).
+    bool _bSettlementPending = false;
     // Granted in battle, shown when the lobby opens.
     std::vector<RewardListData> _listReservationAquireReward;
 

@@ -73,6 +73,8 @@ struct SaveGameData_Progress {
     std::vector<SaveGameData_Log_Book> _listSlimeLogBook;
     int32_t _iReviewState = 0;  // 0 not answered, 1 accepted, 2 declined
     std::string _strReviewLastRequestTime;
+    // The number of the last run whose takings this account holds (sent with the takings).
+    int32_t _iLastSettledRun = 0;
 };
 
 struct SaveGameData_AchievementState {

@@ -49,6 +49,10 @@ struct SaveLocalData_Battle {
     int32_t _iKillNormal_Season = 0;
     int32_t _iKillBoss_Season = 0;
     std::vector<int32_t> _listUnlockSlimeNo;
+    // The run's number (PROGRESS's last settled run + 1 at its start; 0 in files written before
+    // runs were numbered) and whether it ended (written before its end-of-run save).
+    int32_t _iRunNo = 0;
+    bool _bRunOver = false;
 };
 
 // The lobby selections.

@@ -47,7 +47,8 @@ QM_JSON_RECORD(SaveGameData_Character, _iSelectedCharNo, _listChar)
 QM_JSON_RECORD(SaveGameData_Log_Book, _iNo, _iState)
 QM_JSON_RECORD(SaveGameData_Progress, _iFinalClearChapter, _iFinalClearStage, _iFinalClearChapter_Hell,
                _iFinalClearStage_Hell, _strLastLoginTime, _iReviveAd, _iStageFinishAd, _iChallenge_TimeAttackCount,
-               _iChallenge_DailyDungeon, _listTutorial, _listSlimeLogBook, _iReviewState, _strReviewLastRequestTime)
+               _iChallenge_DailyDungeon, _listTutorial, _listSlimeLogBook, _iReviewState, _strReviewLastRequestTime,
+               _iLastSettledRun)
 QM_JSON_RECORD(SaveGameData_AchievementState, _iNo, _iState)
 QM_JSON_RECORD(SaveGameData_Achievement, _iKillCount_Normal_Achieve, _iKillCount_Special_Achieve,
                _iKillCount_Boss_Achieve, _iEquipment_ForgeCount, _iEquipment_DismantleCount, _iEquipment_UpgradeCount,
@@ -71,7 +72,8 @@ QM_JSON_RECORD(SaveLocalData_Battle, _iCharacterHP, _iAfootChapter, _iAfootStage
                _iAcquireCash, _iUsedGold, _iUsedCash, _fRelicExp, _iRelicSelectCount, _listAcquireRelic, _listUsedRelic,
                _listAcquireEquip, _listAcquireMat, _bRevivePopup, _bRevive_Chance, _bRevive_Chance_Relic, _listStageList,
                _iMode, _fSkillGage, _fVeteranKiller, _fVeteranSniper, _iPlayTime_Achieve, _iKillNormal_Achieve,
-               _iKillSpecial_Achieve, _iKillBoss_Achieve, _iKillNormal_Season, _iKillBoss_Season, _listUnlockSlimeNo)
+               _iKillSpecial_Achieve, _iKillBoss_Achieve, _iKillNormal_Season, _iKillBoss_Season, _listUnlockSlimeNo,
+               _iRunNo, _bRunOver)
 QM_JSON_RECORD(SaveLocalData_Etc, _bPopupShopNew_Weekly, _bPopupShopNew_Limit, _iPopupShopGroupNo_Limit,
                _iSelectedChapter, _iSelectedChapter_Hell, _listNewEquip, _iMode, _listLocalPush)
 QM_JSON_RECORD(SaveLocalData_Settings, _iOption_HighEffect, _iOption_Shadow, _iOption_Resolution, _iOption_Sound_Bg,

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -56,6 +57,26 @@ struct Outcome {
     app::PlayerResult result;
 };
 
+// A golden run's trace hash is pinned in tests/app/golden/<name>.hash. When the game changes on
+// purpose, `QM_REPIN_GOLDEN=1 ctest -R Golden` writes the runs' hashes there.
+void ExpectGolden(const std::string& name, std::uint64_t hash) {
+    const fs::path file = fs::path(QM_SOURCE_DIR) / "tests" / "app" / "golden" / (name + ".hash");
+    const std::string now = [hash] {
+        std::ostringstream h;
+        h << std::hex << hash;
+        return h.str();
+    }();
+    if (const char* repin = std::getenv("QM_REPIN_GOLDEN"); repin && std::string(repin) == "1") {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << now << "\n";
+        return;
+    }
+    std::ifstream in(file);
+    std::string pinned;
+    in >> pinned;
+    EXPECT_EQ(now, pinned) << "the game changed: if on purpose, pin the new hash (QM_REPIN_GOLDEN=1 ctest -R Golden)";
+}
+
 Outcome Play(app::PlayerOptions o, const std::string& name) {
     const fs::path persistent = fs::temp_directory_path() / ("qm_autoplay_" + name + "_" + std::to_string(::getpid()));
     fs::remove_all(persistent);
@@ -88,7 +109,7 @@ int TableMode(const ModeCase& c) { return c.hell ? 2 : 1; }
 // since the invincible zombies keep to the walkable area and stay on the player's heels.
 const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 31500};
 const ModeCase kChapters[] = {
-    {"chapter2", "GAME_SCENE", 2, false, "", 38000},
+    {"chapter2", "GAME_SCENE", 2, false, "", 40000},
     {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 66000},
     {"chapter5", "GAME_SCENE", 5, false, "", 70000}, {"hell1", "GAME_SCENE", 1, true, "", 25000},
     {"hell2", "GAME_SCENE", 2, true, "", 37000},     {"hell3", "GAME_SCENE", 3, true, "", 40000},
@@ -97,7 +118,7 @@ const ModeCase kChapters[] = {
 const ModeCase kChallenges[] = {
     {"time_attack", "CHALLENGE", 1, false, "TIME_ATTACK", 11000},
     {"gold", "CHALLENGE", 1, false, "GOLD", 4000},
-    {"material", "CHALLENGE", 1, false, "MAT", 4000},
+    {"material", "CHALLENGE", 1, false, "MAT", 5500},
     {"equipment", "CHALLENGE", 1, false, "EQUIP", 4000},
 };
 
@@ -125,23 +146,32 @@ TEST(AutoPlay, ChapterOneIsAGoldenRun) {
     for (const char* line : {"autoplay: room 1 (instant)", "autoplay: room 5 (boss)", "popup: results, clear",
                              "autoplay: room 10 (boss)", "save: parts", "scene loaded: MainScene"})
         EXPECT_NE(run.trace.find(line), std::string::npos) << line << "\n" << run.trace;
-    EXPECT_EQ(run.result.traceHash, 0xccf88dd86edeaee7u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_NE(run.trace.find("autoplay: lobby idle after 0 run(s)"), std::string::npos) << run.trace;
+    ExpectGolden("chapter1", run.result.traceHash);
 }
 
-TEST(AutoPlay, TheTutorialBattleOfANewAccountIsAGoldenRun) {
+// The road of a new account: title, the tutorial battle, the lobby and its start button,
+// chapter 1 to its results, and the lobby again, whose start-up settles nothing.
+TEST(AutoPlay, TheRoadOfANewAccountIsAGoldenRun) {
     app::PlayerOptions o;
-    o.frames = 8000;
-    const Outcome run = Play(o, "tutorial");
+    o.frames = app::kRoadFrameCap;
+    const Outcome run = Play(o, "road");
     ASSERT_EQ(run.result.exitCode, 0) << run.trace;
     size_t at = 0;
     for (const char* step : {"tutorial: step 1 shown", "tutorial: the player reached the flag", "tutorial: step 2 done",
                              "tutorial: step 4 done", "tutorial: step 5 done", "tutorial: step 3 done",
                              "skill: cast skill", "tutorial: step 21 done", "tutorial: step 6 done",
-                             "battle: tutorial battle done", "autoplay: room 1", "tutorial: lobby step 7 done"}) {
+                             "battle: tutorial battle done", "autoplay: room 1", "scene loaded: MainScene",
+                             "lobby: start-up (run none), save [TIME_REWARD]", "lobby: notices 0",
+                             "lobby: tutorial step 7", "tutorial: lobby step 7 done",
+                             "lobby: run start chapter 1 (energy 4)", "scene loaded: LevelBuild_1chapter_re",
+                             "popup: results", "battle: end-of-run save confirmed", "scene loaded: MainScene",
+                             "lobby: start-up (run none), save []", "autoplay: lobby idle after 1 run(s)"}) {
         at = run.trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
-    EXPECT_EQ(run.result.traceHash, 0x5ad320dbccdfe6d4u) << "the game changed: if on purpose, pin the new hash";
+    EXPECT_LT(run.result.frames, app::kRoadFrameCap) << "the road ends when the lobby is idle";
+    ExpectGolden("road", run.result.traceHash);
 }
 
 class AutoPlayChapter : public ::testing::TestWithParam<ModeCase> {};

@@ -13,7 +13,7 @@
 #include "battle/PlayerManager.hpp"
 #include "battle_ui/PopupTutorial.hpp"
 #include "battle_ui/TutorialManager.hpp"
-#include "content/battle/TutorialContent.hpp"
+#include "content/lobby/LobbyScreens.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -36,7 +36,7 @@ class TutorialTest : public AccountTest {
         ASSERT_TRUE(SignIn());
         server.requests.clear();
         t = world->CreateObject("TutorialManager")->AddComponent<TutorialManager>();
-        content::battle::BuildLobbyTutorial(*world, *t);
+        content::lobby::BuildLobbyTutorialCanvas(*world, *t);
         t->_listData = {{7, {"start"}},        {8, {"inven1", "inven2"}}, {10, {"char1", "char2"}},
                         {4, {"relic1", "relic2"}}, {17, {"store"}},        {21, {"fire", "wait"}}};
         box = t->_popup_Tutorial.get();

@@ -37,6 +37,19 @@ TEST(SaveRecordsTest, FixturesOfEveryPartAndDeviceFileRoundTripExactly) {
     ExpectRoundTrip<SaveLocalData_AppData>("save_local_appdata.sav");
 }
 
+// Files written before runs were numbered read their run numbers as 0 (no run settled yet).
+TEST(SaveRecordsTest, FilesFromBeforeRunNumbersReadThemAsZero) {
+    SaveGameData_Progress progress;
+    ASSERT_TRUE(platform::FromJsonText(ReadFixture("account_4_progress_before_run_numbers.json"), progress));
+    EXPECT_EQ(progress._iFinalClearChapter, 4);
+    EXPECT_EQ(progress._iLastSettledRun, 0);
+    SaveLocalData_Battle run;
+    ASSERT_TRUE(platform::FromJsonText(ReadFixture("save_local_battle_before_run_numbers.sav"), run));
+    EXPECT_EQ(run._iRunNo, 0);
+    EXPECT_FALSE(run._bRunOver);
+    EXPECT_EQ(run._iKillNormal_Achieve, 118);
+}
+
 TEST(SaveRecordsTest, EveryFieldIsWrittenInOrderAndWideValuesSurvive) {
     SaveGameData_Normal normal;
     normal._iGold = 3000;
