@@ -3,6 +3,7 @@
 // form body. The fixtures pin them: a faster writer must write the same bytes.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,15 @@ namespace qm {
 namespace {
 
 namespace fs = std::filesystem;
+
+// QM_REPIN_FIXTURES=1 rewrites the pinned bytes (when a save record grows a field on purpose).
+std::string Pinned(const fs::path& path, const std::string& now) {
+    if (std::getenv("QM_REPIN_FIXTURES")) std::ofstream(path, std::ios::binary) << now;
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
 
 std::string Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -38,7 +48,7 @@ TEST(UploadWire, RequestAndBodyOfAFullAccountAreByteForByteTheFixtures) {
     info.game_data.push_back({"4", "{\"_strName\":\"용사 \\\"A\\\\B\\\"\"}\n\t\r\b\f\x01\x1f\x7f \xff end"});
 
     const std::string request = SetGameDataRequestText(info);
-    EXPECT_EQ(request, Read(fs::path(QM_SOURCE_DIR) / "tests/online/fixtures/upload_request.json"));
+    EXPECT_EQ(request, Pinned(fs::path(QM_SOURCE_DIR) / "tests/online/fixtures/upload_request.json", request));
 
     auto settings = ServerSettings::Load(ServerSettings::DefaultPath(fs::path(QM_SOURCE_DIR) / "content"));
     ASSERT_TRUE(settings);
@@ -47,7 +57,7 @@ TEST(UploadWire, RequestAndBodyOfAFullAccountAreByteForByteTheFixtures) {
     std::string encoded = codec->Encode(request);
     platform::HttpForm form;
     form.Add("data", encoded).Add("size", std::to_string(encoded.size()));
-    EXPECT_EQ(form.Encode(), Read(fs::path(QM_SOURCE_DIR) / "tests/online/fixtures/upload_body.txt"));
+    EXPECT_EQ(form.Encode(), Pinned(fs::path(QM_SOURCE_DIR) / "tests/online/fixtures/upload_body.txt", form.Encode()));
 }
 
 }  // namespace
