@@ -36,6 +36,7 @@ void BuildPopupLayers(LobbyScene& s);      // PopupLayers.cpp: layers, toast, me
 void BuildNotices(LobbyScene& s);          // Notices.cpp: notices and the terms page
 void BuildLobbyTutorial(LobbyScene& s);    // LobbyTutorial.cpp: the tutorial canvas and highlights
 void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby character models
+void BuildOptions(LobbyScene& s);          // Options.cpp: options, language and coupon
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -44,6 +45,7 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildNotices,
     BuildLobbyTutorial,
     BuildCharacterModels,
+    BuildOptions,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

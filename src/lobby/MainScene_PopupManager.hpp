@@ -34,6 +34,8 @@ class MainScene_Popup_Toast;
 class MainScene_Popup_RewardList;
 class MainScene_Popup_Notice;
 class MainScene_Popup_Terms_Privacy;
+class MainScene_PopupLanguage;
+class MainScene_Popup_Coupon;
 struct NotifyData;
 
 class MainScene_PopupManager : public platform::Component {
@@ -104,6 +106,12 @@ class MainScene_PopupManager : public platform::Component {
     // Set by the screens that land later (their builder installs them); empty: traced only.
     std::function<void(Action)> _openTimeReward;
     std::function<void(TUTORIAL_TYPE)> _openUnlock;
+
+    // ---- account screens (options: language and coupon)
+    platform::Ref<MainScene_PopupLanguage> _scrPopup_Language;
+    platform::Ref<MainScene_Popup_Coupon> _scrPopup_Coupon;
+    void PopupOpen_Language(Action actionFinish);
+    void PopupOpen_Coupon();
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;
