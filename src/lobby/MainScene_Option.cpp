@@ -55,10 +55,22 @@ void StorePlatform(const std::string& strPlatformID, const std::string& strPlatf
     store->SaveLocalData(SaveDataType::LOCAL_APPDATA);
 }
 
+void Trace(platform::Component& c, const std::string& line) { c.world().trace().Add(c.world().time().frameCount, line); }
+std::string Switches(const SaveLocalData_Settings& s) {
+    return std::string("music ") + OnOff(s._iOption_Sound_Bg == 1) + ", effects " + OnOff(s._iOption_Sound_FX == 1) +
+           ", resolution " + (s._iOption_Resolution == 1 ? "100%" : "50%") + ", shadows " +
+           OnOff(s._iOption_Shadow == 1) + ", high effects " + OnOff(s._iOption_HighEffect == 1) + ", camera shake " +
+           OnOff(s._iOption_CameraShake == 1) + ", push " + OnOff(ServerDefine::_gPushGame == "1") + "/" +
+           OnOff(ServerDefine::_gPushMarketing == "1") + ", language " + s._strOption_Language;
+}
+
 }  // namespace
 
 // ---- options screen
 
+void MainScene_Option::OnEnable() {
+    if (auto* st = Settings()) Trace(*this, "options: shown, " + Switches(*st));
+}
 void MainScene_Option::OnDisable() { WriteSettings(); }
 
 void MainScene_Option::WriteSettings() {
@@ -117,35 +129,43 @@ void MainScene_Option::SetData() {
 void MainScene_Option::BtnSoundBGM() {
     if (auto* s = Settings()) s->_iOption_Sound_Bg = s->_iOption_Sound_Bg == 1 ? 0 : 1;
     SetData();
+    if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }
 void MainScene_Option::BtnSound() {
     if (auto* s = Settings()) s->_iOption_Sound_FX = s->_iOption_Sound_FX == 1 ? 0 : 1;
     SetData();
+    if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }
 void MainScene_Option::BtnPushGame() {
     ServerDefine::_gPushGame = ServerDefine::_gPushGame == "0" ? "1" : "0";
     SetData();
+    if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }
 void MainScene_Option::BtnPushMarketing() {
     ServerDefine::_gPushMarketing = ServerDefine::_gPushMarketing == "0" ? "1" : "0";
     SetData();
+    if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }
 void MainScene_Option::BtnShadow() {
     if (auto* s = Settings()) Flip01(s->_iOption_Shadow);
     SetData();
+    if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }
 void MainScene_Option::BtnHighEffect() {
     if (auto* s = Settings()) Flip01(s->_iOption_HighEffect);
     SetData();
+    if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }
 void MainScene_Option::BtnCameraShake() {
     if (auto* s = Settings()) Flip01(s->_iOption_CameraShake);
     SetData();
+    if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }
 
 void MainScene_Option::BtnResolution() {
     if (auto* s = Settings()) Flip01(s->_iOption_Resolution);
     SetData();
+    if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st) + " (resolution from the next start)");
     // The render size is chosen at start-up: the new value waits for the next launch.
     if (auto* pm = MainScene_PopupManager::_this.get()) {
         platform::World* w = &world();
@@ -176,6 +196,7 @@ void MainScene_Option::BtnTestMenu() {
 
 void MainScene_Option::BtnExit() {
     WriteSettings();
+    Trace(*this, "options: left, settings written, push flags sent");
     if (auto* app = AppPlayManager::_this.get()) app->Send_SetAlarm();
     if (auto* main = MainScene_World::_this.get()) main->CloseMid_Option();
     gameObject()->SetActive(false);
@@ -313,7 +334,11 @@ void MainScene_Popup_Coupon::OnValueInput(const std::string& strText) {
 
 void MainScene_Popup_Coupon::BtnOk() {
     platform::InputField* in = _input.get();
-    if (!in || in->text().empty()) return;
+    if (!in || in->text().empty()) {
+        Trace(*this, "coupon: empty, nothing sent");
+        return;
+    }
+    Trace(*this, "coupon: sent");
     platform::Ref<MainScene_Popup_Coupon> self(this);
     if (auto* app = AppPlayManager::_this.get())
         app->Send_SetCoupon(in->text(), [self](bool ok) {
@@ -324,6 +349,7 @@ void MainScene_Popup_Coupon::BtnOk() {
 void MainScene_Popup_Coupon::ResultAction(bool bResult) {
     if (auto* in = _input.get()) in->SetTextWithoutNotify("");
     if (!bResult) return;
+    Trace(*this, "coupon: accepted, " + Localized("local0012"));
     platform::Ref<MainScene_Popup_Coupon> self(this);
     if (auto* pm = MainScene_PopupManager::_this.get())
         pm->PopupOpen_Normal_Ok("", Localized("local0012"), [self] {

@@ -30,6 +30,7 @@ class MainScene_Option : public platform::Component {
     // The lobby's developer test host; the shipped lobby carries none, and the button then hides.
     std::function<void()> _openTestMenu;
 
+    void OnEnable() override;
     void OnDisable() override;
 
     void Init();
