@@ -111,7 +111,7 @@ platform::GameObject* TopPopup(platform::GameObject* canvas) {
 // comes before its exit), the answer that does.
 platform::GameObject* PreferredAnswer(platform::GameObject* popup) {
     static constexpr const char* kPreferred[] = {"RelicUnlock/BtnHome", "Result/BtnExit", "BtnExit", "Offer0",
-                                                 "Card1",              "BtnContinue"};
+                                                 "Card1",              "BtnContinue",    "BtnClose"};
     for (const char* path : kPreferred) {
         platform::Transform* t = popup->transform()->Find(path);
         if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
@@ -365,7 +365,7 @@ void AutoPlayer::TrackRoom(platform::World& world, qm::StageManager& stage) {
     room_.kind = stage.GetStageType();
     room_.startTime = world.time().time;
     if (const qm::RelicManager* relics = qm::RelicManager::_this.get())
-        room_.relicsAtStart = static_cast<int>(relics->_listAcquireRelicData.size());
+        room_.relicsAtStart = relics->GetRunRelicCount();
     dropsKnown_.clear();
     path_.clear();
 }
@@ -377,8 +377,12 @@ void AutoPlayer::SeeRoomCounts() {
         // Bosses count apart from the room's other kills.
         room_.killed = enemies->_iEnemyCount_Kill + enemies->_iEnemyCount_Boss;
     }
-    if (const qm::RelicManager* r = qm::RelicManager::_this.get())
-        room_.relics = static_cast<int>(r->_listAcquireRelicData.size()) - room_.relicsAtStart;
+    if (const qm::RelicManager* r = qm::RelicManager::_this.get()) {
+        // Relics taken: the copies gained; one used up (a revive) or lost to a trade takes none back.
+        const int held = r->GetRunRelicCount();
+        if (held > room_.relicsAtStart) room_.relics += held - room_.relicsAtStart;
+        room_.relicsAtStart = held;
+    }
 }
 
 void AutoPlayer::EndRoom(platform::World& world) {

@@ -52,7 +52,7 @@ private:
         int kind = 0;
         int dropsSeen = 0;
         int offers = 0;
-        int relicsAtStart = 0;
+        int relicsAtStart = 0;  // the copies held when last seen; `relics` adds only what came since
         int damage = 0;
         std::string npc;
         double startTime = 0;

@@ -6,7 +6,9 @@
 #include <fmt/format.h>
 
 #include "app/PlayerTitle.hpp"
+#include "app/ReplayWalk.hpp"
 #include "content/ContentRegistry.hpp"
+#include "content/scenes/SceneWalk.hpp"
 #include "content/scenes/Scenes.hpp"
 #include "app/AutoPlayer.hpp"
 #include "content/title/TitleScreens.hpp"
@@ -81,6 +83,21 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         out << "error: " << error << std::endl;
         result.exitCode = 2;
         return result;
+    }
+    if (content::scenes::CurrentSceneWalk().mode == qm::Mode::REPLAY) {
+        const ReplayWalk replay = ResolveReplayWalk(world, options);
+        std::string error;
+        if (!replay.error.empty()) {
+            out << "error: --mode REPLAY: " << replay.error << std::endl;
+            result.exitCode = 2;
+            return result;
+        }
+        if (!replay.resume) {
+            out << "warning: --mode REPLAY: nothing to resume: " << replay.reason << "; going to the lobby\n";
+            content::scenes::SetSceneWalk("MAIN_SCENE_INGAME", options.chapter, "", &error, false);
+        } else {
+            content::scenes::SetSceneWalk(options.mode, replay.chapter, "", &error, replay.hell);
+        }
     }
     auto& scenes = world.scenes();
     if (scenes.RegisteredNames().empty()) {

@@ -21,6 +21,7 @@ struct PlayerOptions {
     // the title), with the chapter and, for CHALLENGE, the challenge (a ChallengeMode name).
     std::string mode;
     int chapter = 1;
+    bool chapterGiven = false;  // --chapter was named (a REPLAY walk refuses one its run file contradicts)
     std::string challenge;
     bool hell = false;  // the chapter's hell difficulty
     std::string inputScript;  // timed pointer and key events (README "Input scripts"); empty: none

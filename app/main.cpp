@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     // An unattended road lasts until the lobby is idle after its runs; the cap is a guard.
     if (o.autoplay && frames->count() == 0) o.frames = app::kRoadFrameCap;
+    o.chapterGiven = cli.count("--chapter") > 0;
     int code = app::RunPlayer(o, std::cout).exitCode;
     std::cout.flush();
     return code;

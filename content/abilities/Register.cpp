@@ -19,6 +19,8 @@ namespace content::abilities {
 namespace {
 
 constexpr const char* kCard = "RelicIconButton";
+constexpr const char* kHudIcon = "RelicIcon_Hud";  // UIManager::_relicIcon
+constexpr const char* kSmallButton = "RelicIconButton_Small";  // PopupPause::_scrBtn
 
 // The tutorial battle's three offers, three relic numbers each.
 const std::vector<std::string> kTutorialRelics = {"101", "103", "106", "104", "148", "117", "107", "111", "151"};
@@ -41,10 +43,46 @@ platform::GameObject* BuildCard(platform::World& w, platform::Transform* parent)
     return go;
 }
 
+// One icon of the HUD's relic strip: the relic's picture on its rank's frame, and its count.
+platform::GameObject* BuildHudIcon(platform::World& w, platform::Transform* parent) {
+    using platform::UiFactory;
+    platform::GameObject* go = UiFactory::CreateObject(w, kHudIcon, parent, {{0, 0}, {64, 64}});
+    auto* icon = go->AddComponent<qm::RelicIconButton>();
+    icon->_imgIconBg = UiFactory::CreateImage(w, "IconBg", go->transform(), {{0, 0}, {64, 64}});
+    icon->_imgIcon = UiFactory::CreateImage(w, "Icon", go->transform(), {{0, 0}, {56, 56}});
+    icon->_txtName = UiFactory::CreateText(w, "Count", go->transform(), "", {{20, -20}, {40, 30}});
+    return go;
+}
+
+// A small relic icon that takes taps (the pause popup's list): picture, rank frame, count.
+platform::GameObject* BuildSmallButton(platform::World& w, platform::Transform* parent) {
+    using platform::UiFactory;
+    platform::Button* button = UiFactory::CreateButton(w, kSmallButton, parent, {{0, 0}, {100, 100}});
+    platform::GameObject* go = button->gameObject();
+    auto* icon = go->AddComponent<qm::RelicIconButton>();
+    icon->_imgIconBg = UiFactory::CreateImage(w, "IconBg", go->transform(), {{0, 0}, {100, 100}});
+    icon->_imgIconBg->gameObject()->SetActive(false);
+    icon->_imgIcon = UiFactory::CreateImage(w, "Icon", go->transform(), {{0, 0}, {86, 86}});
+    icon->_txtName = UiFactory::CreateText(w, "Count", go->transform(), "", {{30, -30}, {50, 36}});
+    platform::Ref<qm::RelicIconButton> ref(icon);
+    button->AddListener([ref] {
+        if (ref) ref->PointClick();
+    });
+    return go;
+}
+
 }  // namespace
+
+void EnsureRelicCardTemplates(platform::World& world) {
+    if (!world.HasTemplate(kCard)) world.RegisterTemplate(kCard, BuildCard);
+    if (!world.HasTemplate(kHudIcon)) world.RegisterTemplate(kHudIcon, BuildHudIcon);
+    if (!world.HasTemplate(kSmallButton)) world.RegisterTemplate(kSmallButton, BuildSmallButton);
+}
 
 void Register(platform::World& world) {
     world.RegisterTemplate(kCard, BuildCard);
+    world.RegisterTemplate(kHudIcon, BuildHudIcon);
+    world.RegisterTemplate(kSmallButton, BuildSmallButton);
     RegisterRelicStrikeTemplates(world);
 }
 

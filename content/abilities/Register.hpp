@@ -11,8 +11,11 @@ class World;
 
 namespace content::abilities {
 
-// The relic card template ("RelicIconButton").
+// The relic card template ("RelicIconButton"), the HUD's relic icon ("RelicIcon_Hud").
 void Register(platform::World& world);
+
+// The card and icon templates alone, for a battle interface built without the full content.
+void EnsureRelicCardTemplates(platform::World& world);
 
 // The battle scene's relic manager and the relic offer popup; fills the relic lookups' tuning
 // assets and tutorial offers when they are empty.

@@ -1,9 +1,13 @@
 #include "content/battle/BattleCanvas.hpp"
 #include "content/battle/NpcPopupContent.hpp"
+#include "content/abilities/Register.hpp"
 
 #include <string>
 
+#include "abilities/RelicIconButton.hpp"
+#include "abilities/RelicPopups.hpp"
 #include "battle_ui/PopupFinish.hpp"
+#include "battle_ui/PopupFinish_Item.hpp"
 #include "battle_ui/PopupManager.hpp"
 #include "battle_ui/PopupPause.hpp"
 #include "battle_ui/PopupRevive.hpp"
@@ -97,6 +101,32 @@ void BuildPause(platform::World& w, platform::Transform* canvas, qm::PopupManage
     auto* sfx = Bind(w, "BtnSFX", go->transform(), 150, -100, pause, &qm::PopupPause::BtnSoundSFX);
     pause->_goBtnSFX_Off = UiFactory::CreateImage(w, "Off", sfx->transform())->gameObject();
     popups._scrPopupPause = pause;
+
+    // The information on one owned relic, opened from the pause's list, and the description overlay.
+    platform::GameObject* infoGo = Group(w, "PopupRelicInfomation", canvas);
+    auto* info = infoGo->AddComponent<qm::PopupRelicInfomation>();
+    if (platform::GameObject* card = w.Instantiate("RelicIconButton", infoGo->transform())) {
+        card->SetName("Relic");
+        info->_relic = card->GetComponent<qm::RelicIconButton>();
+    }
+    Bind(w, "BtnClose", infoGo->transform(), 0, -300, info, &qm::PopupRelicInfomation::Exit);
+    infoGo->SetActive(false);
+    popups._scrRelicInfomation = info;
+    platform::GameObject* descGo = Group(w, "PopupRelicDescription", canvas);
+    auto* desc = descGo->AddComponent<qm::PopupRelicDescription>();
+    desc->_txtDesc = UiFactory::CreateText(w, "TxtDesc", descGo->transform(), "", UiRect{{0, 0}, {800, 200}});
+    descGo->SetActive(false);
+    popups._scrPopupRelicDesc = desc;
+}
+
+// One drop slot of the results: the item's picture on a frame, and a count for materials.
+platform::GameObject* BuildDropSlot(platform::World& w, platform::Transform* parent) {
+    auto* bg = UiFactory::CreateImage(w, "PopupFinish_Item", parent, UiRect{{0, 0}, {120, 120}});
+    auto* item = bg->gameObject()->AddComponent<qm::PopupFinish_Item>();
+    item->_imgBg = bg;
+    item->_imgIcon = UiFactory::CreateImage(w, "Icon", bg->transform(), UiRect{{0, 0}, {100, 100}});
+    item->_txtCount = UiFactory::CreateText(w, "Count", bg->transform(), "", UiRect{{30, -40}, {60, 40}});
+    return bg->gameObject();
 }
 
 void ExpBar(platform::World& w, qm::PopupFinishBase& p, platform::Transform* parent) {
@@ -205,12 +235,14 @@ void BuildRevive(platform::World& w, platform::Transform* canvas, qm::PopupManag
 void BuildStartReward(platform::World& w, platform::Transform* canvas, qm::PopupManager& popups) {
     platform::GameObject* go = Group(w, "PopupStartReward", canvas);
     auto* p = go->AddComponent<qm::PopupStartReward>();
-    void (qm::PopupStartReward::*taps[])() = {&qm::PopupStartReward::BtnCard0, &qm::PopupStartReward::BtnCard1,
-                                             &qm::PopupStartReward::BtnCard2};
+    // The relic card and the two reward cards: the relic card template, whose tap takes what it shows.
     for (int i = 0; i < 3; ++i) {
         const std::string name = "Card" + std::to_string(i);
-        auto* card = Bind(w, name.c_str(), go->transform(), -400.0f + 400.0f * i, 0, p, taps[i]);
-        p->_listRelic[i] = Label(w, "Label", card->transform(), 0, -60);
+        platform::GameObject* card = w.Instantiate("RelicIconButton", go->transform());
+        if (!card) continue;
+        card->SetName(name);
+        card->transform()->SetLocalPosition({-400.0f + 400.0f * i, 0, 0});
+        p->_listRelic[i] = card->GetComponent<qm::RelicIconButton>();
     }
     popups._scrPopupStartReward = p;
 
@@ -253,6 +285,8 @@ void BuildLimitWarning(platform::World& w, qm::PopupManager& popups) {
 void BuildBattleInterface(platform::World& w, qm::UIManager& ui, qm::PopupManager& popups) {
     // The challenge popups read the challenge tables.
     if (!qm::ModeDataManager::_this) w.CreateObject("ModeDataManager")->AddComponent<qm::ModeDataManager>();
+    if (!w.HasTemplate("PopupFinish_Item")) w.RegisterTemplate("PopupFinish_Item", BuildDropSlot);
+    content::abilities::EnsureRelicCardTemplates(w);
     BuildHud(w, ui);
     platform::GameObject* canvas = UiFactory::CreateCanvas(w, "PopupCanvas")->gameObject();
     popups._goPopupCanvas = canvas;

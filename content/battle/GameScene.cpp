@@ -140,8 +140,13 @@ constexpr WalkLoadout kWalkLoadouts[] = {
 // Equipment groups of the slots, in order: weapon, armour, hat, left ring, right ring, drone.
 constexpr int kWalkGroups[] = {101, 202, 301, 401, 403, 501};
 
+// A chapter walk, or its resume: the resumed run plays on with the loadout it started with.
+bool ChapterWalk() {
+    return qm::GameDataDefine::_eMode == qm::Mode::GAME_SCENE || qm::GameDataDefine::_eMode == qm::Mode::REPLAY;
+}
+
 const WalkLoadout* FindWalkLoadout() {
-    if (qm::GameDataDefine::_eMode != qm::Mode::GAME_SCENE) return nullptr;
+    if (!ChapterWalk()) return nullptr;
     for (const WalkLoadout& l : kWalkLoadouts)
         if (l.mode == qm::GameDataDefine::_eGameMode && l.chapter == qm::GameDataDefine::_gSelectedChapter) return &l;
     return nullptr;
@@ -209,7 +214,7 @@ class DevelopmentSignIn : public platform::Component {
         std::string carried;
         if (loadout) carried = CarryWalkLoadout(*account, *loadout);
         // A chapter walk plays with a drone at the player's side (the first drone of the table).
-        if (ok && !loadout && qm::GameDataDefine::_eMode == qm::Mode::GAME_SCENE) {
+        if (ok && !loadout && ChapterWalk()) {
             auto& inventory = account->GetGameData_Inven_Equip();
             const bool hasDrone = std::any_of(inventory.begin(), inventory.end(), [](const qm::EquipPtr& item) {
                 return item && item->_bUse && item->_iEquipPart == static_cast<int32_t>(qm::Equipment::DRONE);

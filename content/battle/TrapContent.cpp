@@ -16,6 +16,7 @@
 #include "enemy_projectiles/Trap_Invoke.hpp"
 #include "enemy_projectiles/Trap_Mush.hpp"
 #include "enemy_projectiles/Trap_Reaction.hpp"
+#include "enemy_projectiles/Trap_ScorpionTail.hpp"
 #include "enemy_projectiles/Trap_SwitchGate.hpp"
 #include "enemy_projectiles/Trap_Timing.hpp"
 #include "battle/StageBlock.hpp"
@@ -130,6 +131,7 @@ void BuildTrap(platform::World& w, platform::Transform* parent, const TrapPlacem
             b->_connectedTrap = a;
             break;
         }
+        case TrapKind::SCORPION_TAIL: TrapObject<qm::Trap_ScorpionTail>(w, parent, "ScorpionTail_" + n, p.pos, 0); break;
         case TrapKind::REVEAL: {
             GameObject* area = Place(w, parent, "RevealArea_" + n, p.pos);
             Trigger(area, {4, 2, 4});
@@ -150,12 +152,12 @@ const std::map<Key, std::vector<TrapPlacement>>& Placements() {
         t[{c1, "Stage_02"}] = {{K::TIMED, {0, 0, 6}, {}}, {K::FLAME, {-3, 0, -8}, {0, 0, -10}}};
         t[{c1, "Stage_04"}] = {{K::SNARE, {3, 0, -8}, {0, 0, -10}}, {K::FIXED, {-7, 0, 0}, {}}};
         t[{c1, "Stage_06"}] = {{K::MUSH, {3, 0, 4}, {0, 0, -10}}, {K::GATE_PAIR, {-7, 0, -4}, {7, 0, -4}},
-                               {K::REVEAL, {0, 0, 2}, {}}};
+                               {K::REVEAL, {0, 0, 2}, {}}, {K::SCORPION_TAIL, {-8, 0, 10}, {}}};
         t[{kTrapFixtureScene, "Stage_01"}] = {
             {K::TIMED, {-7, 0, -8}, {}},         {K::FLAME, {-3, 0, -8}, {-3, 0, -12}},
             {K::SNARE, {1, 0, -8}, {1, 0, -12}}, {K::MUSH, {5, 0, -8}, {5, 0, -12}},
             {K::GATE_PAIR, {-6, 0, 4}, {6, 0, 4}}, {K::FIXED, {0, 0, 4}, {}},
-            {K::REVEAL, {0, 0, 9}, {}}};
+            {K::REVEAL, {0, 0, 9}, {}},           {K::SCORPION_TAIL, {8, 0, 9}, {}}};
         return t;
     }();
     return table;

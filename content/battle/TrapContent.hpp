@@ -27,7 +27,8 @@ inline constexpr const char* kTrapFixtureScene = "Level_TrapFixture";
 // The records every level's TrapDataManager holds.
 const std::vector<qm::TrapData>& TrapRecords();
 
-enum class TrapKind { TIMED, FLAME, SNARE, MUSH, GATE_PAIR, FIXED, REVEAL };
+// SCORPION_TAIL: a tail that stands in the room; nothing starts its state loop.
+enum class TrapKind { TIMED, FLAME, SNARE, MUSH, GATE_PAIR, FIXED, REVEAL, SCORPION_TAIL };
 // One trap of a room, in room-local coordinates; the triggered kinds get their plate at `plate`,
 // a gate pair its second gate there.
 struct TrapPlacement {

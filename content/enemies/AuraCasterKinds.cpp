@@ -298,7 +298,7 @@ AuraCasterSpec MakeAuraCasterSpec(int no, const platform::World& w) {
             // and fires the laser group on its muzzle, its third a fan of three lasers.
             s.listPattern = {straight,
                              Entry(P::ATK01, T::FIRE, {}, {Shot(Pick(w, kGiantLaserRingNo, kSlow))}),
-                             Entry(P::ATK02, T::FIRE, {}, {Shot(Pick(w, kGiantLaserNo, kStraight))}),
+                             Entry(P::ATK02, T::FIRE, {}, {Shot(Pick(w, kGiantLaserNo, kStraight), 1)}),
                              idle,
                              Entry(P::ATK03, T::FIRE, {}, {Shot(Pick(w, kBulletLaser, kStraight), 3, 360)}),
                              idle};

@@ -10,6 +10,7 @@
 #include "enemies/Enemy_TargetColision.hpp"
 #include "foundation/core/Poolable.hpp"
 #include "foundation/core/SelfDestroyTimer.hpp"
+#include "enemies/EnemyAnimation.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
@@ -64,6 +65,8 @@ platform::GameObject* BuildEnemy(platform::World& w, platform::Transform* parent
     auto* anim = root->AddComponent<platform::Animator>();
     anim->SetController(controller);
     enemy->_anim = anim;
+    // The pause and resume a clip may ask for by name (no clip of ours does).
+    root->AddComponent<qm::EnemyAnimation>()->_animator = anim;
     auto* renderer = root->AddComponent<platform::SkinnedMeshRenderer>();
     auto body = std::make_shared<platform::Material>("Standard", "Slime");
     body->SetColor("_EmissionColor", platform::Color(0, 0, 0, 1));

@@ -7,9 +7,14 @@
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "enemy_projectiles/Bullet_Action.hpp"
 #include "enemy_projectiles/Bullet_Action_Collision_Disable.hpp"
+#include "battle/CameraShakeControl.hpp"
+#include "enemy_projectiles/Buller_Projector_Scaler.hpp"
 #include "enemy_projectiles/Bullet_Disable_Timer.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
 #include "enemy_projectiles/Bullet_Rotation.hpp"
+#include "platform/render/CameraShake.hpp"
+#include "platform/render/Projector.hpp"
+#include "platform/render/ParticleSystem.hpp"
 #include "enemy_projectiles/Bullet_Slime_Barricade.hpp"
 #include "enemy_projectiles/Bullet_Slime_Bomb_Giant_851.hpp"
 #include "enemy_projectiles/Bullet_Slime_Brick.hpp"
@@ -126,6 +131,23 @@ GameObject* Timed(World& w, Transform* parent, const std::string& name, float se
     World::BuildScope scope(w);
     GameObject* go = w.CreateObject(name, parent);
     go->AddComponent<qm::Bullet_Disable_Timer>()->_fDisableTime = seconds;
+    return go;
+}
+
+// A landing blast: a particle effect whose camera shake follows the device's setting.
+GameObject* Landing(World& w, Transform* parent, const std::string& name, float seconds) {
+    GameObject* go = Timed(w, parent, name, seconds);
+    World::BuildScope scope(w);
+    go->AddComponent<platform::ParticleSystem>();
+    auto* shake = go->AddComponent<platform::CameraShake>();
+    go->AddComponent<qm::CameraShakeControl>()->_cfxr_effect = shake;
+    // Its scorch on the ground spreads from 0.5 to 2 over the blast.
+    GameObject* scorch = w.CreateObject("Scorch", go->transform());
+    auto* scaler = scorch->AddComponent<qm::Buller_Projector_Scaler>();
+    scaler->_projector = scorch->AddComponent<platform::Projector>();
+    scaler->_fStartScale = 0.5f;
+    scaler->_fEndScale = 2;
+    scaler->_fSpeed = 4;
     return go;
 }
 
@@ -334,7 +356,7 @@ GameObject* BuildBouncingBomb(World& w, Transform* parent) {
     Body(w, root, b, 0.8f);
     // The explosion's own object: its scale grows with every landing.
     b->_scrBulletAction = w.CreateObject("Blast", b->transform())->AddComponent<qm::Bullet_Action>();
-    b->_goEffects.emplace_back(Timed(w, b->transform(), kBombLanding, 0.6f));
+    b->_goEffects.emplace_back(Landing(w, b->transform(), kBombLanding, 0.6f));
     b->_iJumpCount = 2;
     b->_fJumpDistance = 3;
     b->_fBombRangeCoe = 0.5f;
@@ -407,7 +429,8 @@ const std::vector<Entry>& Entries() {
             {{kBulletRingEmitter, name(kBulletRingEmitter), "ring emitter"}, BuildRingEmitter},
             {{kRingNeedleNo, kRingNeedle, "ring emitter needle"}, shot(kRingNeedleNo, kRingNeedle, 6, 10)},
             {{kBulletBouncingBomb, name(kBulletBouncingBomb), "bouncing bomb"}, BuildBouncingBomb},
-            {{0, kBombLanding, "bomb landing effect", false}, child(kBombLanding, 0.6f)},
+            {{0, kBombLanding, "bomb landing effect", false},
+             [](World& w, Transform* parent) { return Landing(w, parent, kBombLanding, 0.6f); }},
             {{kBulletLaserRing, name(kBulletLaserRing), "laser ring"}, BuildLaserRing},
             {{kLaserRingBeamNo, kLaserRingBeam, "laser ring beam"}, BuildLaserRingBeam},
             {{kBulletRocketSalvo, name(kBulletRocketSalvo), "rocket salvo"}, BuildRocketSalvo},

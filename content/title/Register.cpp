@@ -4,6 +4,7 @@
 #include "content/scenes/TitleStandIn.hpp"
 #include "content/title/TitleScreens.hpp"
 #include "foundation/GameDataDefine.hpp"
+#include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
@@ -25,6 +26,13 @@ void BuildTitle(platform::World& w, platform::Scene&) {
     if (SignInTitle()) {
         BuildTitleScreens(w);
         return;
+    }
+    // The walk keeps the back key as the real title does, so Escape works in a walked battle.
+    // Its account and server link are its own (a development account, no sign-in).
+    if (!qm::BackBtnManager::_this) {
+        auto* back = w.CreateObject("BackBtnManager");
+        w.DontDestroyOnLoad(back);
+        back->AddComponent<qm::BackBtnManager>();
     }
     w.CreateObject("TitleManager")->AddComponent<content::scenes::TitleStandIn>();
     content::foundation::AddTitleFoundation(w);

@@ -108,14 +108,19 @@ void PopupRelicAcquire::AcquireRelic(const RelicData& data) {
     _bPossibleTouch = false;
     Player* player = PlayerManager::_this ? PlayerManager::_this->GetPlayer() : nullptr;
     if (player) player->Invincible(false, GameDataDefine::_gNormalInvincibleTime);
+    PopupManager::PlayAcquireRelicEffect();
     if (TimeManager::_this) TimeManager::_this->Play();
     battle::Trace(world(), fmt::format("relic choice: {} ({})", data.No, data.GetLocalText_Relic()));
     if (RelicManager* relics = RelicManager::_this.get()) {
         relics->AcquireRelic(data.Type_enum);
         if (player)
-            battle::Trace(world(), fmt::format("relics: {} owned; player attack {}, max HP {}, damage reduction {:.3f}",
-                                               relics->GetAcquiredTemperList().size(), player->GetAttack(),
-                                               player->GetHpMax(), player->GetDRRate()));
+            battle::Trace(world(), fmt::format("relics: {} owned{}; player attack {}, max HP {}, damage reduction {:.3f}",
+                                               relics->GetRunRelicCount(),
+                                               relics->GetPendingResumeRelicCount() > 0
+                                                   ? fmt::format(" ({} saved, back when the room starts)",
+                                                                 relics->GetPendingResumeRelicCount())
+                                                   : "",
+                                               player->GetAttack(), player->GetHpMax(), player->GetDRRate()));
     }
     Close();
 }

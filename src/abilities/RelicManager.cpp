@@ -78,7 +78,9 @@ void RelicManager::Awake() {
 }
 
 void RelicManager::OnDestroy() {
-    if (_this.get() == this) _this.reset();
+    if (_this.get() != this) return;
+    _this.reset();
+    _gEnemyProjectileSlowCoe = 1;  // the factor ends with the battle
 }
 
 void RelicManager::Init() {
@@ -152,7 +154,11 @@ void RelicManager::RelicManage(RelicTemper eTemper, bool bDelete, bool bFirst) {
         return;
     }
     const RelicData row = *rowIt;
-    const int32_t oldMax = player() ? player()->GetHpMax() : 0;
+    const bool outermost = manageDepth_ == 0;
+    if (outermost) {
+        manageOldMax_ = player() ? player()->GetHpMax() : 0;
+        hpRescaled_ = false;
+    }
 
     if (!bDelete) {
         int32_t limit = row.Own_Limit;
@@ -163,6 +169,11 @@ void RelicManager::RelicManage(RelicTemper eTemper, bool bDelete, bool bFirst) {
         FunctionManager::Log("보유중인 렐릭이 없습니다.");
         return;
     }
+
+    // Rank-3 bonuses, before the owned lists change: each owned bonus kind steps once per copy.
+    if (row.Rank == 3)
+        for (T bonus : {T::EXORICISM_SWORD, T::AMULET, T::HOLY_WATER, T::EVIL_EYE})
+            if (IsRelic(bonus)) Rank3Step(bonus, (bDelete ? -1.0f : 1.0f) * V(bonus, 0));
 
     UIManager* ui = UIManager::_this.get();
     if (!IsOneTime(eTemper)) {
@@ -196,10 +207,11 @@ void RelicManager::RelicManage(RelicTemper eTemper, bool bDelete, bool bFirst) {
     int32_t n = GetRelicCount(eTemper);
     if (IsShotKind(eTemper))
         n = GetRelicCount(T::FORWARD_SHOT) + GetRelicCount(T::SIDE_SHOT) + GetRelicCount(T::DIAGONAL_SHOT);
+    ++manageDepth_;
     ApplyKind(eTemper, bDelete, bFirst, n);
-    // Rank-3 count kinds follow the rank-3 copies owned, however the copies came and went.
-    Rank3Recompute();
-    if (oldMax > 0) HpRescale(oldMax);
+    --manageDepth_;
+    Rank3Release();
+    if (outermost && !hpRescaled_ && manageOldMax_ > 0) HpRescale(manageOldMax_);
 }
 
 float RelicManager::V(RelicTemper t, size_t i) {
@@ -217,7 +229,8 @@ void RelicManager::HpRescale(int32_t iOldMax) {
     if (!p) return;
     const int32_t newMax = p->GetHpMax();
     if (newMax == iOldMax || iOldMax <= 0) return;
-    p->SetHp(static_cast<int32_t>(static_cast<int64_t>(p->GetCurrentHp()) * newMax / iOldMax));
+    const int64_t hp = static_cast<int64_t>(p->GetCurrentHp()) * newMax / iOldMax;
+    p->SetHp(static_cast<int32_t>(std::min<int64_t>(hp, newMax)));
 }
 
 void RelicManager::RefreshFireRange() {
@@ -227,25 +240,41 @@ void RelicManager::RefreshFireRange() {
 
 int32_t RelicManager::BaseAttack() const { return player() ? player()->GetRelicAttack() : 0; }
 
-void RelicManager::Rank3Recompute() {
-    const auto k = static_cast<float>(std::count_if(_listAcquireRelicData.begin(), _listAcquireRelicData.end(),
-                                                    [](const RelicData& r) { return r.Rank == 3; }));
-    struct Bonus {
-        T kind;
-        float RelicNormalStat::*field;
-    };
-    static constexpr Bonus kBonus[] = {{T::EXORICISM_SWORD, &RelicNormalStat::_fAtkRate},
-                                       {T::AMULET, &RelicNormalStat::_fCriDmg},
-                                       {T::HOLY_WATER, &RelicNormalStat::_fAtksRate},
-                                       {T::EVIL_EYE, &RelicNormalStat::_fFireRange}};
-    for (const Bonus& b : kBonus) {
-        float want = IsRelic(b.kind) ? V(b.kind, 0) * k : 0.0f;
-        if (b.kind == T::EVIL_EYE) want = std::clamp(want, 0.0f, std::max(V(b.kind, 1), 0.0f));
-        float& applied = rank3Applied_[b.kind];
-        if (want == applied) continue;
-        _normalStat.*b.field += want - applied;
-        applied = want;
-        if (b.kind == T::EVIL_EYE) RefreshFireRange();
+namespace {
+float RelicNormalStat::*Rank3Field(RelicTemper t) {
+    switch (t) {
+        case RelicTemper::EXORICISM_SWORD: return &RelicNormalStat::_fAtkRate;
+        case RelicTemper::AMULET: return &RelicNormalStat::_fCriDmg;
+        case RelicTemper::HOLY_WATER: return &RelicNormalStat::_fAtksRate;
+        case RelicTemper::EVIL_EYE: return &RelicNormalStat::_fFireRange;
+        default: return nullptr;
+    }
+}
+}  // namespace
+
+void RelicManager::Rank3Step(RelicTemper eBonus, float amount) {
+    float RelicNormalStat::*field = Rank3Field(eBonus);
+    if (!field) return;
+    float& value = _normalStat.*field;
+    const float before = value;
+    value += amount;
+    if (eBonus == T::EVIL_EYE) {
+        const float top = V(eBonus, 1);
+        if (value > top) value = top;
+        else if (value < 0) value = 0;
+    }
+    rank3Applied_[eBonus] += value - before;
+    if (eBonus == T::EVIL_EYE) RefreshFireRange();
+}
+
+// The bonus steps need not add back up to zero (copies of the bonus kind bought before and after
+// rank-3 relics); whatever a kind has added goes with its last copy.
+void RelicManager::Rank3Release() {
+    for (auto& [kind, applied] : rank3Applied_) {
+        if (applied == 0 || IsRelic(kind)) continue;
+        if (float RelicNormalStat::*field = Rank3Field(kind)) _normalStat.*field -= applied;
+        applied = 0;
+        if (kind == T::EVIL_EYE) RefreshFireRange();
     }
 }
 
@@ -270,6 +299,16 @@ void RelicManager::ApplyKind(RelicTemper t, bool bDelete, bool bFirst, int32_t n
     Player* p = player();
 
     switch (t) {
+        case T::EXORICISM_SWORD:
+        case T::AMULET:
+        case T::HOLY_WATER:
+        case T::EVIL_EYE: {
+            // V0 for each rank-3 row owned after the change.
+            const auto k = std::count_if(_listAcquireRelicData.begin(), _listAcquireRelicData.end(),
+                                         [](const RelicData& r) { return r.Rank == 3; });
+            Rank3Step(t, s * v(0) * static_cast<float>(k));
+            break;
+        }
         case T::ATK_BOOST: st._fAtkRate += s * v(0); break;
         case T::DR_BOOST: st._fDRRate += s * v(0); break;
         case T::ATKS_BOOST: st._fAtksRate += s * v(0); break;
@@ -310,8 +349,10 @@ void RelicManager::ApplyKind(RelicTemper t, bool bDelete, bool bFirst, int32_t n
             if (!bFirst && p) {
                 const float talent = PlayerManager::_this ? PlayerManager::_this->GetTalentValueSum(1) : 0.0f;
                 const float rate = 1 + p->GetHealRate() + st._fHealHPRate + talent;
-                p->UseHp(static_cast<int32_t>(GetRelicDecreasedHPRate() * v(0) * static_cast<float>(p->GetHpMax()) *
-                                              rate));
+                const auto heal =
+                    static_cast<int32_t>(GetRelicDecreasedHPRate() * v(0) * static_cast<float>(p->GetHpMax()) * rate);
+                p->UseHp(heal);
+                ShowPlayerHeal(heal, false, "the heal relic");
             }
             break;
         case T::VAMPIRE: firstExtra(st._fBloodsuckingRate, v(0), v(1)); break;
@@ -473,8 +514,10 @@ void RelicManager::ApplyKind(RelicTemper t, bool bDelete, bool bFirst, int32_t n
         case T::UNSTABLE_ELIXIR:
             st._fHPRate -= v(0);
             if (!bFirst && p) {
-                HpRescale(p->GetHpMax() > 0 ? p->GetHpMax() : 1);
+                HpRescale(manageOldMax_);
                 p->UseHp(p->GetHpMax());
+                hpRescaled_ = true;  // the player now stands at the new full HP
+                ShowPlayerHeal(p->GetHpMax(), false, "the unstable elixir");
                 if (Relic* r = FindRelicPrefClone(t)) {
                     r->transform()->SetPosition(p->transform()->position());
                     r->gameObject()->SetActive(true);
@@ -574,6 +617,16 @@ void RelicManager::CardShuffleDraw() {
 }
 
 // ---- queries
+
+int32_t RelicManager::GetPendingResumeRelicCount() const {
+    if (GameDataDefine::_eMode != Mode::REPLAY) return 0;
+    const RelicDataManager* data = RelicDataManager::_this.get();
+    return data ? static_cast<int32_t>(data->GetCurrentRelicData().size()) : 0;
+}
+
+int32_t RelicManager::GetRunRelicCount() const {
+    return static_cast<int32_t>(GetAcquiredRelicDataList_ExceptCardSuffle().size()) + GetPendingResumeRelicCount();
+}
 
 bool RelicManager::IsRelic(RelicTemper eTemper) const { return GetRelicCount(eTemper) > 0; }
 

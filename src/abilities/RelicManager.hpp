@@ -64,6 +64,8 @@ struct RelicPref {
 class RelicManager : public platform::Component {
   public:
     static inline platform::Ref<RelicManager> _this;
+    // The speed factor of every enemy projectile: written by the SLOW kind alone, read by the
+    // projectiles; 1 while no manager has set it.
     static inline float _gEnemyProjectileSlowCoe = 1;
 
     std::vector<platform::Ref<platform::GameObject>> _listBuffEffect;  // [0] attack speed, [1] move speed
@@ -88,7 +90,6 @@ class RelicManager : public platform::Component {
     platform::Ref<Relic> _flameBoots;
     platform::Ref<Relic> _arc;
     float _fVeteranKiller = 0;
-    float gEnemyProjectileSlowCoe = 1;  // speed factor of enemy projectiles
     float _fVeteranSniper = 0;
     float _fStretcherTime = 0;
     RelicTemper _eCardShuffleRelic = RelicTemper::NO_RELIC;
@@ -129,6 +130,10 @@ class RelicManager : public platform::Component {
     const RelicNormalStat& GetNormalStat() const { return _normalStat; }
     std::vector<RelicTemper> GetAcquiredTemperList_ExceptCardSuffle() const;
     std::vector<RelicData> GetAcquiredRelicDataList_ExceptCardSuffle() const;
+    // The copies the run holds, for the trace: the owned ones but the card shuffle's draw, and,
+    // while a resumed run waits for its first room to start, the saved ones still to come back.
+    int32_t GetRunRelicCount() const;
+    int32_t GetPendingResumeRelicCount() const;
     std::map<RelicTemper, int32_t> GetAcquireRelicTemperDic_ExceptCardSuffle() const;
     float GetVeteranKillerValue() const { return _fVeteranKiller; }
     float GetVeteranSniperValue() const { return _fVeteranSniper; }
@@ -188,16 +193,28 @@ class RelicManager : public platform::Component {
     float R(RelicTemper t, size_t i);
     void ApplyKind(RelicTemper t, bool bDelete, bool bFirst, int32_t n);
     void CardShuffleDraw();
-    void Rank3Recompute();
+    // The rank-3 bonus kinds: one bonus's step of `amount` on its stat (EVIL_EYE kept within
+    // [0, V1]), counted in rank3Applied_ so that what is left goes with the kind's last copy.
+    void Rank3Step(RelicTemper eBonus, float amount);
+    void Rank3Release();
     void RefreshFireRange();
     void HpRescale(int32_t iOldMax);
     void KillHeal();
+    // A heal of the player: its number in the heal colour at the player, and the heal effect
+    // when asked; `what` names it in the trace.
+    void ShowPlayerHeal(int32_t iHeal, bool bEffect, const char* what);
+    bool tracedKillHeal_ = false;
     Relic* TakeProc(RelicTemper t);  // a free object with its asset, or null when gated off
     bool Roll(float p) const;
     int32_t BaseAttack() const;
     // The card-shuffle copy is real only when the draw added one (a kind at its limit adds none).
     bool cardShuffleCopy_ = false;
-    std::map<RelicTemper, float> rank3Applied_;
+    // HP is rescaled once per change: nested changes (the card shuffle's draw) leave it to the
+    // outermost, against the maximum read before it began; a kind that rescales itself says so.
+    int32_t manageDepth_ = 0;
+    int32_t manageOldMax_ = 0;
+    bool hpRescaled_ = false;
+    std::map<RelicTemper, float> rank3Applied_;  // what each rank-3 bonus kind has added so far
     // The drone's attack boost is the sum of both kinds' parts.
     float droneAtkBoost_ = 0;
     float toolboxBoost_ = 0;  // what each rank-3 count kind adds now

@@ -2,12 +2,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "abilities/RelicBoost.hpp"
 #include "abilities/RelicManager.hpp"
 #include "abilities/Relic_Turret.hpp"
 #include "abilities/SkillManager.hpp"
 #include "battle/Bullet_Player_Parent.hpp"
+#include "battle/BattleSeam.hpp"
 #include "battle/CollisionManager.hpp"
+#include "battle/Effect.hpp"
+#include "battle/EffectManager.hpp"
+#include "battle/TextEffectManager.hpp"
 #include "battle/GameManager.hpp"
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
@@ -193,6 +199,21 @@ void RelicManager::KillHeal() {
     const float heal = GetRelicDecreasedHPRate() * _normalStat._fBloodsuckingRate *
                        static_cast<float>(p->GetHpMax()) * (1 + _normalStat._fHealHPRate);
     p->UseHp(static_cast<int32_t>(heal));
+    // Every kill heals: the trace keeps the first of the battle.
+    ShowPlayerHeal(static_cast<int32_t>(heal), true, tracedKillHeal_ ? nullptr : "the kill heal (first of the battle)");
+    tracedKillHeal_ = true;
+}
+
+void RelicManager::ShowPlayerHeal(int32_t iHeal, bool bEffect, const char* what) {
+    Player* p = player();
+    if (!p) return;
+    if (bEffect)
+        if (EffectManager* effects = EffectManager::_this.get())
+            if (Effect_Acquire_Relic* fx = effects->GetAcquireRelicEffect_Heal()) fx->Play(p->GetMyTransform());
+    if (TextEffectManager* texts = TextEffectManager::_this.get())
+        texts->SetFloatingTextDmg(p->GetTargetingTrans()->position(), iHeal, GameDataDefine::_gColorHeal, false);
+    if (what)
+        battle::Trace(world(), fmt::format("effect: {} of {} HP{}", what, iHeal, bEffect ? ", with the heal effect" : ""));
 }
 
 void RelicManager::WhenEnemyDead(Enemy* enemy) {

@@ -68,8 +68,10 @@ bool CollisionManager::IsSkillFireTutorial() const {
     return t && static_cast<int32_t>(t->_eTutorialType) == kSkillFireTutorial;
 }
 
+// The invincible and dodge texts: plain texts in the miss colour, never the status pool.
 void CollisionManager::ShowText(const platform::Vector3& pos, const std::string& text) {
-    if (TextEffectManager* te = TextEffectManager::_this.get()) te->SetFloatingTextDebuff(pos, text, false);
+    if (TextEffectManager* te = TextEffectManager::_this.get())
+        te->SetFloatingText(pos, text, GameDataDefine::_gColorMiss, false);
 }
 
 void CollisionManager::ShowDamage(const platform::Vector3& pos, int32_t iDmg, const platform::Color& color,
@@ -136,7 +138,8 @@ void CollisionManager::CollisionPlayerBulletToEnemy(Bullet_Player_Parent* bullet
         const RelicManager* relics = RelicManager::_this.get();
         if (enemy->_iLocator == 0 && IsRelic(RelicTemper::HEAD_SHOT) && relics &&
             Roll(relics->_normalStat._fHeadShotChance)) {
-            ShowText(enemy->GetFloatingTextPos(), values[2]);
+            if (TextEffectManager* te = TextEffectManager::_this.get())
+                te->SetFloatingText(enemy->GetFloatingTextPos(), values[2], true, true, false);
             SetHitEffect(TargetPoint(enemy), forward, true, false);
             SetSkillGage(true, 1, bullet);
             enemy->UseHp(-(enemy->_clEnemyData ? enemy->_clEnemyData->HP : enemy->_iHp));
@@ -162,10 +165,14 @@ void CollisionManager::CollisionPlayerBulletToEnemy(Bullet_Player_Parent* bullet
     }
     const bool scaleUp = firstBonus || bullet->_eBullet == Equip_WeaponBullet::SMG2;
     const bool poison = enemy->IsSpecialState(EnemySpecialState::POISON);
-    if (!poison || cri)
-        ShowDamage(enemy->GetFloatingTextPos(), damage, GameDataDefine::_gColorNormal, !poison && scaleUp);
-    else
+    if (cri) {
+        if (TextEffectManager* te = TextEffectManager::_this.get())
+            te->SetFloatingTextDmg(enemy->GetFloatingTextPos(), damage, true, false, !poison && scaleUp);
+    } else if (!poison) {
+        ShowDamage(enemy->GetFloatingTextPos(), damage, GameDataDefine::_gColorNormal, scaleUp);
+    } else {
         ShowDamage(enemy->GetFloatingTextPos(), damage, GameDataDefine::_gColorPoison, scaleUp);
+    }
 
     SetHitEffect(TargetPoint(enemy), forward, cri, false);
     const float ratio =

@@ -1,6 +1,7 @@
 #include "battle/FloatingText.hpp"
 
 #include "battle/CameraMovement.hpp"
+#include "battle/TextEffectManager.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "platform/core/Random.hpp"
@@ -10,7 +11,7 @@
 namespace qm {
 
 void FloatingText::SetPosition(const platform::Vector3& pos) {
-    _vec3StartPos = pos + platform::Vector3(0, platform::Random::Range(-0.5f, 0.5f), 0);
+    _vec3StartPos = pos + platform::Vector3(0, TextEffectManager::CosmeticRange(-0.5f, 0.5f), 0);
 }
 
 void FloatingText::SetPosition(platform::Transform* target) {
@@ -51,7 +52,7 @@ void FloatingText::Play() {
 
 platform::Routine FloatingText::IEHide(platform::Ref<FloatingText> self, float duration) {
     float t = 0;
-    const float drift = platform::Random::Range(-1.0f, 1.0f);
+    const float drift = TextEffectManager::CosmeticRange(-1.0f, 1.0f);
     while (true) {
         FloatingText* text = self.get();
         if (!text) co_return;

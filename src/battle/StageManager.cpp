@@ -19,6 +19,8 @@
 #include "abilities/RelicManager.hpp"
 #include "battle/Stage.hpp"
 #include "battle/StageBlock.hpp"
+#include "battle/TextEffectManager.hpp"
+#include "abilities/Drone.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -317,6 +319,10 @@ void StageManager::StartStage(bool bFirst) {
         const float rate = RelicManager::_this ? 1 + RelicManager::_this->GetRelicHealRate() : 1;
         const float lower = RelicManager::_this ? RelicManager::_this->GetRelicDecreasedHPRate() : 1;
         const auto heal = static_cast<int32_t>(share * static_cast<float>(player->GetHpMax()) * rate * lower);
+        if (TextEffectManager* texts = TextEffectManager::_this.get())
+            texts->SetFloatingTextDmg(player->GetTargetingTrans()->position(), heal, GameDataDefine::_gColorEnergy,
+                                      false);
+        battle::Trace(world(), fmt::format("effect: room-start heal {} shown in the energy colour", heal));
         player->UseHp(heal);
     }
 }
@@ -468,6 +474,14 @@ void StageManager::MapChange(bool bLeft) {
     _scrCurrentMap->gameObject()->SetActive(true);
     _scrCurrentMap->Init(_iChapterNum);
     if (Player* player = ThePlayer()) player->Resetting();
+    // The drone comes along into the switched room, as it does through a portal.
+    if (PlayerManager* manager = PlayerManager::_this.get())
+        if (Drone* drone = manager->GetDrone()) {
+            drone->gameObject()->SetActive(true);
+            drone->Init();
+            drone->EnableDrone();
+        }
+    battle::Trace(world(), fmt::format("battle: developer switch to room {}", no));
 }
 
 bool StageManager::IsBossRoom() const {

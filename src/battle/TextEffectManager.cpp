@@ -3,10 +3,16 @@
 #include <algorithm>
 
 #include "battle/FloatingText.hpp"
+#include "battle/BattleSeam.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "platform/core/World.hpp"
 
 namespace qm {
+
+float TextEffectManager::CosmeticRange(float min, float max) {
+    if (TextEffectManager* texts = _this.get()) return texts->_cosmeticRandom.Range(min, max);
+    return platform::Random::Range(min, max);
+}
 
 FloatingText* TextEffectManager::Make(const std::string& templateName) {
     if (templateName.empty()) return nullptr;
@@ -86,21 +92,27 @@ void TextEffectManager::Show(FloatingText* text, bool bCri, bool bHeadshot) {
 
 namespace {
 void Remember(std::vector<TextEffectManager::Shown>& shown, std::string text, const platform::Color& color,
-              bool debuff) {
+              bool debuff, bool critical = false, bool headshot = false) {
     if (shown.size() >= TextEffectManager::kShownKept) shown.erase(shown.begin());
-    shown.push_back({std::move(text), color, debuff});
+    shown.push_back({std::move(text), color, debuff, critical, headshot});
 }
 }  // namespace
 
 void TextEffectManager::SetFloatingText(const platform::Vector3& pos, const std::string& text,
                                         const platform::Color& color, bool bScaleUp) {
     Remember(_listShown, text, color, false);
+    if (!_bTracedMiss && color == GameDataDefine::_gColorMiss) {
+        _bTracedMiss = true;
+        battle::Trace(world(), "text: \"" + text + "\" in the miss colour (first of the battle)");
+    }
     Show(TakeText(_listFloatingText, _scrFloatingText, pos, text, color, bScaleUp), false, false);
 }
 
 void TextEffectManager::SetFloatingText(const platform::Vector3& pos, const std::string& text, bool bCri,
                                         bool bHeadshot, bool bScaleUp) {
-    Remember(_listShown, text, bCri ? GameDataDefine::_gColorCritical : GameDataDefine::_gColorNormal, false);
+    Remember(_listShown, text, bCri ? GameDataDefine::_gColorCritical : GameDataDefine::_gColorNormal, false, bCri,
+             bHeadshot);
+    if (bHeadshot) battle::Trace(world(), "text: \"" + text + "\" with the critical and head-shot looks");
     Show(TakeText(_listFloatingText, _scrFloatingText, pos, text, GameDataDefine::_gColorNormal, bScaleUp), bCri,
          bHeadshot);
 }
@@ -114,7 +126,12 @@ void TextEffectManager::SetFloatingTextDmg(const platform::Vector3& pos, int32_t
 void TextEffectManager::SetFloatingTextDmg(const platform::Vector3& pos, int32_t iDmg, bool bCri, bool bHeadshot,
                                            bool bScaleUp) {
     Remember(_listShown, std::to_string(iDmg), bCri ? GameDataDefine::_gColorCritical : GameDataDefine::_gColorNormal,
-             false);
+             false, bCri, bHeadshot);
+    if (bCri && !_bTracedCritical) {
+        _bTracedCritical = true;
+        battle::Trace(world(), "text: a critical hit's number " + std::to_string(iDmg) +
+                                   " in the critical look (first of the battle)");
+    }
     Show(TakeDmg(pos, iDmg, GameDataDefine::_gColorNormal, bScaleUp), bCri, bHeadshot);
 }
 

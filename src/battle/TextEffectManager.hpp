@@ -8,6 +8,7 @@
 #include "battle/BattleSeam.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
+#include "platform/core/Random.hpp"
 #include "platform/core/Ref.hpp"
 
 namespace qm {
@@ -35,10 +36,20 @@ public:
         std::string text;
         platform::Color color;
         bool debuff = false;
+        bool critical = false;
+        bool headshot = false;
     };
     std::vector<Shown> _listShown;
+    // Texts with a look of their own go to the trace: every head shot, and the first critical
+    // number and the first miss text of the battle.
+    bool _bTracedCritical = false;
+    bool _bTracedMiss = false;
 
     void Start() override { CreateFloatingText(kStartCount); }
+    // The texts' own jitter and drift: a stream of their own, so that a number shown more or
+    // less never moves what the battle draws next.
+    platform::RandomGenerator _cosmeticRandom{0x7e57u};
+    static float CosmeticRange(float min, float max);
 
     void SetFloatingText(const platform::Vector3& pos, const std::string& text, const platform::Color& color,
                          bool bScaleUp);

@@ -12,6 +12,7 @@ public:
     platform::Ref<platform::GameObject> _goBg;
 
     void Init(platform::Transform* target, float fHeight, bool /*bReset*/) {
+        EnableUI();
         _target = target ? platform::Ref<platform::GameObject>(target->gameObject()) : nullptr;
         _fHeight = fHeight;
         LateUpdate();

@@ -1,10 +1,12 @@
 #include "battle_ui/PopupFinish.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "battle/BattleSeam.hpp"
 #include "battle/GameManager.hpp"
 #include "battle/StageManager.hpp"
+#include "battle_ui/PopupFinish_Item.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/audio/AudioManager.hpp"
@@ -34,6 +36,7 @@ struct BarState {
     int32_t level = 0;
     int64_t current = 0;
     int64_t max = 0;
+    bool top = false;  // a level from 2 up without a next step (its XP is 0)
 };
 BarState BarAt(int64_t total) {
     BarState b;
@@ -48,6 +51,7 @@ BarState BarAt(int64_t total) {
     } else if (b.max == 0) {
         b.current = 0;
         b.max = 1;
+        b.top = true;
     } else {
         const UserLvData* prev = gdm->GetUserLvData_ByLv(b.level - 1);
         b.current = total - (prev ? prev->Exp_Sum : 0);
@@ -148,7 +152,7 @@ void PopupFinishBase::Update() {
     fill_.fExpSum += d;
     const BarState b = BarAt(static_cast<int64_t>(fill_.fExpSum));
     SetExpBar(b.level, b.current, b.max);
-    if (b.level >= 2 && b.max == 1 && b.current == 0) {  // a level without a next step
+    if (b.top) {  // a level without a next step
         fill_.running = false;
         return;
     }
@@ -163,17 +167,33 @@ void PopupFinishBase::AddDropList() {
     auto* info = GameInfoManager::_this.get();
     if (!info) return;
     platform::Transform* parent = _rectContent.get() ? _rectContent->transform() : transform();
+    auto slot = [&]() -> PopupFinish_Item* {
+        platform::GameObject* go = world().HasTemplate(_scrBtn) ? world().Instantiate(_scrBtn, parent) : nullptr;
+        PopupFinish_Item* item = go ? go->GetComponent<PopupFinish_Item>() : nullptr;
+        if (!item) {  // a results popup without the content's template: a bare slot
+            auto* img = platform::UiFactory::CreateImage(world(), "DropItem", parent, {{0, 0}, {100, 100}});
+            item = img->gameObject()->AddComponent<PopupFinish_Item>();
+            item->_imgBg = img;
+            item->_imgIcon = platform::UiFactory::CreateImage(world(), "Icon", img->transform(), {{0, 0}, {90, 90}});
+            item->_txtCount = platform::UiFactory::CreateText(world(), "Count", img->transform(), "");
+        }
+        item->gameObject()->SetActive(true);
+        return item;
+    };
     for (const auto& e : info->GetInfo()._listDropEquip) {
         if (!e) continue;
-        platform::UiFactory::CreateImage(world(), "DropItem", parent, {{0, 0}, {100, 100}});
-        _listDropSlot.push_back(fmt::format("equip {} bg_slot_class_{}", e->_strNo, e->_iClass));
+        PopupFinish_Item* item = slot();
+        item->SetData(e);
+        _listDropSlot.push_back(item->Describe());
     }
     for (const auto& m : info->GetInfo()._listDropMaterial) {
         if (!m) continue;
-        auto* img = platform::UiFactory::CreateImage(world(), "DropItem", parent, {{0, 0}, {100, 100}});
-        platform::UiFactory::CreateText(world(), "Count", img->transform(), std::to_string(m->_iCount));
-        _listDropSlot.push_back(fmt::format("material {} x{}", m->_strNo, m->_iCount));
+        PopupFinish_Item* item = slot();
+        item->SetData(m);
+        _listDropSlot.push_back(item->Describe());
     }
+    if (!_listDropSlot.empty())
+        battle::Trace(world(), fmt::format("results: drop slots {}", fmt::join(_listDropSlot, ", ")));
 }
 
 void PopupFinishBase::RetrySave() {
@@ -209,8 +229,10 @@ std::vector<RewardListData> PopupFinish::ThrowOutList() {
     const GameInfoData& t = info->GetInfo_ThrowOut();
     if (!(t._fDropGold > 0 || t._iAcquireCash > 0 || !t._listDropEquip.empty() || !t._listDropMaterial.empty()))
         return list;
-    list.push_back(RewardListData::Create(RewardCode::Gold2, "", static_cast<int32_t>(t._fDropGold)));
-    list.push_back(RewardListData::Create(RewardCode::Cash2, "", t._iAcquireCash));
+    // Gold and cash are listed only when some was refused: a 0 entry would warn of nothing.
+    if (const auto gold = static_cast<int32_t>(t._fDropGold); gold > 0)
+        list.push_back(RewardListData::Create(RewardCode::Gold2, "", gold));
+    if (t._iAcquireCash > 0) list.push_back(RewardListData::Create(RewardCode::Cash2, "", t._iAcquireCash));
     for (const auto& m : t._listDropMaterial)
         if (m) list.push_back(RewardListData::Create(RewardCode::Material, m->_strNo, m->_iCount));
     for (const auto& e : t._listDropEquip)

@@ -30,8 +30,9 @@ class PopupFinishBase : public platform::Component {
     platform::Ref<platform::Text> _txtLv;
     platform::Ref<platform::Image> _imgExpBar;
     platform::Ref<platform::GameObject> _rectContent;  // drop slots
+    std::string _scrBtn = "PopupFinish_Item";          // template of one drop slot
     float _fOriWidthUserXp = 0;
-    std::vector<std::string> _listDropSlot;  // text of each drop slot made ("equip 1001 class 2")
+    std::vector<std::string> _listDropSlot;  // what each drop slot made shows ("equip 1001 bg_slot_class_2")
     // Shown while the end-of-run save stands refused: a retry and a return to the lobby.
     platform::Ref<platform::GameObject> _goSaveRefused;
 

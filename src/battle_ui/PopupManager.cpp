@@ -1,5 +1,7 @@
 #include "battle_ui/PopupManager.hpp"
 
+#include "abilities/RelicPopups.hpp"
+
 #include "abilities/PopupRelicAcquire.hpp"
 
 #include "battle/CharacterManager.hpp"
@@ -183,7 +185,35 @@ void PopupManager::PopupYesNo(const std::string& strTitle, const std::string& st
         p->SetPopup_YesNo(strTitle, strText, std::move(actionYes), std::move(actionNo), strYes, strNo);
 }
 
+void PopupManager::PopupRelicInfo(const RelicData& data) {
+    EnablePopupCanvas();
+    battle::Trace(world(), fmt::format("popup: relic information {} ({})", data.No, data.GetLocalText_Relic()));
+    if (PopupRelicInfomation* info = _scrRelicInfomation.get()) {
+        info->SetData(data);
+        info->gameObject()->SetActive(true);
+    }
+}
+
+void PopupManager::PopupRelicDesc(const std::string& strRelicDesc, bool bActive) {
+    if (bActive) {
+        _bAlreadyUsePopupCanvas = IsUsePopupCanvas();
+        EnablePopupCanvas();
+    } else if (!_bAlreadyUsePopupCanvas) {
+        DisablePopupCanvas();
+    }
+    if (PopupRelicDescription* desc = _scrPopupRelicDesc.get()) {
+        desc->gameObject()->SetActive(bActive);
+        desc->SetData(strRelicDesc);
+    }
+}
+
 void PopupManager::PopupFinish(bool bClear) {
+    // A run ends once: a second call (a death after a late revive, a double end) must not
+    // credit its takings or send its end-of-run save again.
+    if (_iFinishCount > 0) {
+        battle::Trace(world(), "popup: results already shown for this run; ignored");
+        return;
+    }
     _listFinish.push_back(bClear);
     ++_iFinishCount;
     _bFinishClear = bClear;
@@ -314,7 +344,9 @@ void PopupManager::PlayAcquireRelicEffect() {
     Effect_Acquire_Relic* fx = effects ? effects->GetAcquireRelicEffect() : nullptr;
     const PlayerManager* pm = PlayerManager::_this.get();
     Player* player = pm ? pm->GetPlayer() : nullptr;
-    if (fx && player) fx->Play(player->GetMyTransform());
+    if (!fx || !player) return;
+    fx->Play(player->GetMyTransform());
+    battle::Trace(player->world(), "effect: relic acquired, played at the player");
 }
 
 void PopupManager::OpenAdOrGate() {

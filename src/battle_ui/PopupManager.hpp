@@ -23,6 +23,9 @@ class PopupFinish;
 class PopupFinish_Daily;
 class PopupFinish_TimeAttack;
 class PopupRevive;
+class PopupRelicInfomation;
+class PopupRelicDescription;
+struct RelicData;
 class PopupStartReward;
 class PopupStartReward_TimeAttack;
 class PopupNpc_Ad;
@@ -48,6 +51,8 @@ class PopupManager : public platform::Component {
     platform::Ref<qm::PopupRevive> _scrPopupRevive;
     platform::Ref<qm::PopupStartReward> _scrPopupStartReward;
     platform::Ref<qm::PopupStartReward_TimeAttack> _scrPopupStartReward_TimeAttack;
+    platform::Ref<PopupRelicInfomation> _scrRelicInfomation;
+    platform::Ref<PopupRelicDescription> _scrPopupRelicDesc;
     bool _bAlreadyUsePopupCanvas = false;
 
     // Without a scene-bound canvas (bare test scenes) the canvases are these marks.
@@ -86,6 +91,9 @@ class PopupManager : public platform::Component {
     void PopupYesNo(const std::string& strTitle, const std::string& strText, std::function<void()> actionYes,
                     std::function<void()> actionNo, const std::string& strYes = "", const std::string& strNo = "");
     void PopupFinish(bool bClear);
+    // One owned relic's information (from the pause popup's list), and the description overlay.
+    void PopupRelicInfo(const RelicData& data);
+    void PopupRelicDesc(const std::string& strRelicDesc, bool bActive);
 
     // NPC popups on the NPC canvas. The last offer is kept (for tests and tools); without the
     // popup object (bare scenes) the offer closes at once, as its exit would.

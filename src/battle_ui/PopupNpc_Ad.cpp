@@ -90,14 +90,14 @@ void PopupNpc_Ad::ActionAd() {
     Exit();
 }
 
-// The run was captured when the NPC before it closed; only its file is written.
+// The run is captured again on the way out: the ad may have given a relic and spent a count.
 void PopupNpc_Ad::Exit() {
     battle::Trace(world(), "npc popup: the ad NPC left");
     PopupManager::RestartJoyStick();
     if (StageManager* stages = StageManager::_this.get()) stages->GateOn();
     gameObject()->SetActive(false);
     if (PopupManager* popups = PopupManager::_this.get()) popups->DisablePopupCanvasNpc();
-    if (GameDataManager* gdm = GameDataManager::_this.get()) gdm->SaveData_Local(SaveDataType::LOCAL_BATTLE);
+    if (GameDataManager* gdm = GameDataManager::_this.get()) gdm->SetAfootGameData();
 }
 
 }  // namespace qm

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "abilities/RelicIconButton.hpp"
 #include "abilities/RelicManager.hpp"
+#include "foundation/lookups/RelicDataManager.hpp"
 #include "battle/BattleSeam.hpp"
 #include "battle/GameManager.hpp"
 #include "battle_ui/PopupManager.hpp"
@@ -38,9 +40,8 @@ void PopupPause::OnDisable() {
 }
 
 void PopupPause::SetData() {
-    // Each entry is the count text of one icon; the icon is its parent.
     for (auto& icon : _listRelicIcon)
-        if (icon) icon->transform()->parent()->gameObject()->SetActive(false);
+        if (icon) icon->gameObject()->SetActive(false);
     _bListCreated = true;
     PopupManager::StopJoyStick();
     // One icon per acquired kind, in the order first acquired, with its count.
@@ -54,15 +55,29 @@ void PopupPause::SetData() {
                 ++it->second;
         }
     platform::Transform* parent = _rectContent.get() ? _rectContent->transform() : transform();
+    platform::Ref<PopupPause> self(this);
+    auto click = [self](const RelicData& d) {
+        if (self) self->ClickBtn(d);
+    };
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         if (_listRelicIcon.size() <= i) {
-            auto* img = platform::UiFactory::CreateImage(world(), "RelicIcon", parent, {{0, 0}, {80, 80}});
-            _listRelicIcon.emplace_back(platform::UiFactory::CreateText(world(), "Count", img->transform(), ""));
+            platform::GameObject* go = world().HasTemplate(_scrBtn) ? world().Instantiate(_scrBtn, parent) : nullptr;
+            RelicIconButton* icon = go ? go->GetComponent<RelicIconButton>() : nullptr;
+            if (!icon) {  // a pause without the content's template: a bare picture and count
+                auto* img = platform::UiFactory::CreateImage(world(), "RelicIcon", parent, {{0, 0}, {80, 80}});
+                icon = img->gameObject()->AddComponent<RelicIconButton>();
+                icon->_imgIcon = img;
+                icon->_txtName = platform::UiFactory::CreateText(world(), "Count", img->transform(), "");
+            }
+            _listRelicIcon.emplace_back(icon);
         }
-        auto* text = _listRelicIcon[i].get();
-        text->SetText(kinds[i].second > 1 ? std::to_string(kinds[i].second) : std::string());
-        text->transform()->parent()->gameObject()->SetActive(true);
-        text->gameObject()->SetActive(true);
+        RelicIconButton* icon = _listRelicIcon[i].get();
+        RelicData row;
+        row.Type_enum = kinds[i].first;
+        if (auto* data = RelicDataManager::_this.get())
+            if (const RelicData* found = data->FindRelic(kinds[i].first)) row = *found;
+        icon->SetRelicDataIconAndCount(row, kinds[i].second, click);
+        icon->gameObject()->SetActive(true);
     }
     if (auto* s = Settings()) {
         ShowIf(_goBtnBGM_Off, s->_iOption_Sound_Bg == 0);
@@ -70,6 +85,10 @@ void PopupPause::SetData() {
     }
     ShowIf(_goHomeBtn, GameDataDefine::_eMode != Mode::TUTORIAL_BATTLE);
     if (auto* time = TimeManager::_this.get()) time->Pause();
+}
+
+void PopupPause::ClickBtn(const RelicData& data) {
+    if (auto* popups = PopupManager::_this.get()) popups->PopupRelicInfo(data);
 }
 
 void PopupPause::WriteSettings() {

@@ -2,11 +2,17 @@
 // PopupPause: the acquired relics, the music and sound switches and the way home. The settings
 // file is written on leaving (Continue, BtnHome), not on each switch.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/ui/Text.hpp"
+
+namespace qm {
+class RelicIconButton;
+struct RelicData;
+}  // namespace qm
 
 namespace qm {
 
@@ -16,8 +22,9 @@ class PopupPause : public platform::Component {
     platform::Ref<platform::GameObject> _goHomeBtn;
     platform::Ref<platform::GameObject> _goBtnBGM_Off;
     platform::Ref<platform::GameObject> _goBtnSFX_Off;
-    // One icon per acquired kind: its count text ("" for 1).
-    std::vector<platform::Ref<platform::Text>> _listRelicIcon;
+    std::string _scrBtn = "RelicIconButton_Small";  // template of one relic icon
+    // One icon per acquired kind: its picture and count; a tap opens the relic's information.
+    std::vector<platform::Ref<RelicIconButton>> _listRelicIcon;
     bool _bListCreated = false;
     int32_t _iSettingsWrites = 0;  // settings files written by this popup
 
@@ -30,6 +37,7 @@ class PopupPause : public platform::Component {
     void BtnHome();
     void ActionYes();
     void ActionNo() {}
+    void ClickBtn(const RelicData& data);
 
   private:
     void WriteSettings();

@@ -100,6 +100,12 @@ void PopupRevive::BtnAd() {
 }
 
 void PopupRevive::AdSuccess() {
+    // A reward that comes after the offer gave up (or was taken another way) revives nothing:
+    // the run is already over behind the results.
+    if (!gameObject()->activeInHierarchy() || _fCountdown < 0) {
+        battle::Trace(world(), "revive: the ad's reward came after the offer closed; ignored");
+        return;
+    }
     if (auto* gdm = GameDataManager::_this.get()) gdm->UseReviveAd(-1);
     battle::Trace(world(), "revive: a watched ad");
     Revive();

@@ -64,12 +64,35 @@ void PopupStartReward::SetData(std::function<void()> actionFinish) {
         _rewards[group - 2] = r ? RewardListData::Create(r->Reward_Type, std::to_string(r->Reward_No), r->Reward_Qty, 0, 0)
                                 : RewardListData{};
     }
-    if (auto* t = _listRelic[0].get()) t->SetText(_relic ? _relic->GetLocalText_Relic() : std::string());
+    platform::Ref<PopupStartReward> self(this);
+    if (RelicIconButton* card = _listRelic[0].get()) {
+        card->gameObject()->SetActive(_relic.has_value());
+        if (_relic)
+            card->SetRelicData(
+                *_relic,
+                [self](const RelicData& d) {
+                    if (self) self->AcquireRelic(d);
+                },
+                true);
+    }
     for (int i = 0; i < 2; ++i)
-        if (auto* t = _listRelic[i + 1].get()) t->SetText(RewardText(_rewards[i]));
-    battle::Trace(world(), fmt::format("start reward: relic {}, {} x{}, {} x{}", _relic ? _relic->No : "none",
-                                       _rewards[0]._iType, _rewards[0]._iAmount, _rewards[1]._iType,
-                                       _rewards[1]._iAmount));
+        if (RelicIconButton* card = _listRelic[i + 1].get())
+            card->SetDataNoRelic(_rewards[i], [self](const RewardListData& r) {
+                if (self) self->AcquireReward(r);
+            });
+    // What each card shows: its picture and its first line.
+    auto look = [](const RelicIconButton* card) -> std::string {
+        if (!card) return "no card";
+        const platform::Image* icon = card->_imgIcon.get();
+        const platform::Text* line = card->_bRelic ? card->_txtName.get() : card->_txtInfo2.get();
+        if (!card->_bRelic && card->_rewardData._iType == RewardCode::Material) line = card->_txtName.get();
+        return fmt::format("{} \"{}\"", icon && icon->sprite ? icon->sprite->name : "no picture",
+                           line ? line->text() : "");
+    };
+    battle::Trace(world(), fmt::format("start reward: relic {}, {} x{}, {} x{}; cards {} | {} | {}",
+                                       _relic ? _relic->No : "none", _rewards[0]._iType, _rewards[0]._iAmount,
+                                       _rewards[1]._iType, _rewards[1]._iAmount, look(_listRelic[0].get()),
+                                       look(_listRelic[1].get()), look(_listRelic[2].get())));
 }
 
 void PopupStartReward::BtnCard0() {

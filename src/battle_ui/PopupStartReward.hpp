@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "abilities/RelicIconButton.hpp"
 #include "foundation/tables/CharacterRows.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/ui/Text.hpp"
@@ -16,8 +17,9 @@ namespace qm {
 
 class PopupStartReward : public platform::Component {
   public:
-    // The three cards' labels: [0] the relic, [1] and [2] the rewards.
-    std::array<platform::Ref<platform::Text>, 3> _listRelic;
+    // The three cards: [0] the relic's full card, [1] and [2] the reward cards; a card's click
+    // takes what it shows.
+    std::array<platform::Ref<RelicIconButton>, 3> _listRelic;
     std::function<void()> _actionFinish;
     std::optional<RelicData> _relic;
     std::array<RewardListData, 2> _rewards;

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "abilities/RelicIconButton.hpp"
 #include "battle_ui/PopupManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "foundation/GameDataDefine.hpp"
@@ -15,11 +16,15 @@
 
 namespace qm {
 
-void HudRelicIcon::SetRelic(int32_t iType, int32_t iCount) {
-    _iRelicType = iType;
-    _iCount = iCount;
-    if (auto* t = _txtCount.get()) t->SetText(iCount > 1 ? std::to_string(iCount) : std::string());
+namespace {
+bool HoldsRelic(const RelicIconButton& icon) { return icon._bRelic && icon._data.Type_enum != RelicTemper::NO_RELIC; }
+void ClearIcon(RelicIconButton& icon) {
+    icon._data = RelicData{};
+    icon._data.Type_enum = RelicTemper::NO_RELIC;  // kind 0 is a relic (ATK_BOOST)
+    icon._bRelic = false;
+    if (auto* t = icon._txtName.get()) t->SetText("");
 }
+}  // namespace
 
 std::string UIManager::FormatWaveTime(float time) {
     const long long v = std::llround(time);
@@ -139,11 +144,17 @@ CharacterUI* UIManager::FindUnusedHpBar() {
     if (auto* tmpl = _goHpBar.get(); tmpl && world().HasTemplate(tmpl->name())) go = world().Instantiate(tmpl->name());
     CharacterUI* ui = go ? go->GetComponent<CharacterUI>() : nullptr;
     if (!ui) {
+        // The bar's visible frame holds the fill, so hiding the frame hides the whole bar
+        // while the bar itself stays taken (a burrowed enemy keeps its bar).
         go = world().CreateObject("EnemyHpBar");
         ui = go->AddComponent<CharacterUI>();
-        auto* gage = go->AddComponent<GageUI>();
-        gage->_imgGage = go->AddComponent<platform::Image>();
+        platform::GameObject* bg = world().CreateObject("Bg", go->transform());
+        bg->AddComponent<platform::Image>();
+        platform::GameObject* fill = world().CreateObject("Gage", bg->transform());
+        auto* gage = fill->AddComponent<GageUI>();
+        gage->_imgGage = fill->AddComponent<platform::Image>();
         ui->_scrHPGage = gage;
+        ui->_goBg = bg;
     }
     go->SetActive(false);
     _listCharacterUI.emplace_back(ui);
@@ -183,58 +194,56 @@ void UIManager::DisableBossHpBar() {
     if (auto* bar = _scrBossHpBar.get()) bar->gameObject()->SetActive(false);
 }
 
-HudRelicIcon* UIManager::CreateRelicIcon() {
+RelicIconButton* UIManager::CreateRelicIcon() {
     platform::Transform* parent = _transRelicIconParents.get() ? _transRelicIconParents->transform() : transform();
-    auto* img = platform::UiFactory::CreateImage(world(), "RelicIcon", parent, {{0, 0}, {64, 64}});
-    auto* icon = img->gameObject()->AddComponent<HudRelicIcon>();
-    icon->_txtCount = platform::UiFactory::CreateText(world(), "Count", img->transform(), "");
-    img->gameObject()->SetActive(false);
+    platform::GameObject* go = world().HasTemplate(_relicIcon) ? world().Instantiate(_relicIcon, parent) : nullptr;
+    RelicIconButton* icon = go ? go->GetComponent<RelicIconButton>() : nullptr;
+    if (!icon) {  // a HUD without the content's template: a bare picture and count
+        auto* img = platform::UiFactory::CreateImage(world(), "RelicIcon", parent, {{0, 0}, {64, 64}});
+        icon = img->gameObject()->AddComponent<RelicIconButton>();
+        icon->_imgIcon = img;
+        icon->_txtName = platform::UiFactory::CreateText(world(), "Count", img->transform(), "");
+    }
+    ClearIcon(*icon);
+    icon->gameObject()->SetActive(false);
     _listRelicIcon.emplace_back(icon);
     return icon;
 }
 
-HudRelicIcon* UIManager::FindRelicIcon() {
+RelicIconButton* UIManager::FindRelicIcon() {
     for (auto& icon : _listRelicIcon)
-        if (icon && icon->_iRelicType == 0 && !icon->gameObject()->activeSelf()) return icon.get();
+        if (icon && !HoldsRelic(*icon) && !icon->gameObject()->activeSelf()) return icon.get();
     return CreateRelicIcon();
 }
 
-void UIManager::AddRelicIcon(int32_t iType) {
-    HudRelicIcon* icon = FindRelicIcon();
-    icon->SetRelic(iType, 1);
+void UIManager::AddRelicIcon(const RelicData& relicData) {
+    RelicIconButton* icon = FindRelicIcon();
+    icon->SetRelicDataIconAndCount(relicData, 1);
     icon->gameObject()->SetActive(true);
 }
 
-void UIManager::ChangeRelicIcon(int32_t iType, int32_t iCount) {
+void UIManager::ChangeRelicIcon(const RelicData& relicData, int32_t iCount) {
     for (auto& icon : _listRelicIcon)
-        if (icon && icon->_iRelicType == iType) {
-            icon->SetRelic(iType, iCount);
+        if (icon && HoldsRelic(*icon) && icon->_data.Type_enum == relicData.Type_enum) {
+            icon->SetRelicDataIconAndCount(relicData, iCount);
             icon->gameObject()->SetActive(true);
             return;
         }
 }
 
-void UIManager::RemoveRelicIcon(int32_t iType) {
+void UIManager::RemoveRelicIcon(const RelicData& relicData) {
     for (auto& icon : _listRelicIcon)
-        if (icon && icon->_iRelicType == iType) {
-            icon->SetRelic(0, 0);
+        if (icon && HoldsRelic(*icon) && icon->_data.Type_enum == relicData.Type_enum) {
+            ClearIcon(*icon);
             icon->gameObject()->SetActive(false);
             return;
         }
 }
 
-void UIManager::AddRelicIcon(const RelicData& relicData) { AddRelicIcon(static_cast<int32_t>(relicData.Type_enum)); }
-void UIManager::ChangeRelicIcon(const RelicData& relicData, int32_t iCount) {
-    ChangeRelicIcon(static_cast<int32_t>(relicData.Type_enum), iCount);
-}
-void UIManager::RemoveRelicIcon(const RelicData& relicData) {
-    RemoveRelicIcon(static_cast<int32_t>(relicData.Type_enum));
-}
-
 void UIManager::HideRelicIconList(bool bHide) {
     _bRelicIconsHidden = bHide;
     for (auto& icon : _listRelicIcon)
-        if (icon && icon->_iRelicType != 0) icon->gameObject()->SetActive(!bHide);
+        if (icon && HoldsRelic(*icon)) icon->gameObject()->SetActive(!bHide);
 }
 
 void UIManager::SetDropSoul(float fRatio) {

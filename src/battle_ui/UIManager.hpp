@@ -21,14 +21,7 @@ namespace qm {
 class Enemy;
 struct RelicData;
 
-// One icon of the relic strip: the relic kind it holds (0 none) and its count.
-class HudRelicIcon : public platform::Component {
-  public:
-    int32_t _iRelicType = 0;
-    int32_t _iCount = 0;
-    platform::Ref<platform::Text> _txtCount;
-    void SetRelic(int32_t iType, int32_t iCount);
-};
+class RelicIconButton;
 
 class UIManager : public platform::Component {
   public:
@@ -42,7 +35,8 @@ class UIManager : public platform::Component {
     platform::Ref<platform::GameObject> _goTestObj;
     platform::Ref<platform::GameObject> _goPlayTime;
     platform::Ref<platform::GameObject> _transRelicIconParents;
-    platform::Ref<HudRelicIcon> _relicIcon;  // template
+    // Template of one strip icon (a RelicIconButton): its relic's picture and count.
+    std::string _relicIcon = "RelicIcon_Hud";
     platform::Ref<BossHpBar> _scrBossHpBar;
     platform::Ref<GageUI> _scrRelicExpGage;
     platform::Ref<platform::Text> _textMapNum, _textStageNum, _textPlayTime, _textRemainTime, _textWaveNo,
@@ -51,7 +45,7 @@ class UIManager : public platform::Component {
     platform::Ref<platform::GameObject> _goBossHpBarEffect;
     float _fDropSoulBarImgX = 0, _fDropSoulBarImgY = 0;
     std::vector<platform::Ref<CharacterUI>> _listCharacterUI;
-    std::vector<platform::Ref<HudRelicIcon>> _listRelicIcon;
+    std::vector<platform::Ref<RelicIconButton>> _listRelicIcon;  // an empty icon holds NO_RELIC
     int32_t iMinute = 0, iSeconds = 0, iMilliseconds = 0;
     std::vector<Enemy*> _listBoss;
     bool _bBossList = false;
@@ -94,13 +88,9 @@ class UIManager : public platform::Component {
     void AddRelicIcon(const RelicData& relicData);
     void ChangeRelicIcon(const RelicData& relicData, int32_t iCount);
     void RemoveRelicIcon(const RelicData& relicData);
-    // The same by relic kind, for callers that hold only the kind.
-    void AddRelicIcon(int32_t iType);
-    void ChangeRelicIcon(int32_t iType, int32_t iCount);
-    void RemoveRelicIcon(int32_t iType);
     void HideRelicIconList(bool bHide);
-    HudRelicIcon* CreateRelicIcon();
-    HudRelicIcon* FindRelicIcon();
+    RelicIconButton* CreateRelicIcon();
+    RelicIconButton* FindRelicIcon();
     void SetDropSoul(float fRatio);
     void DisableDropSoulBar();
     void ButtonPause();

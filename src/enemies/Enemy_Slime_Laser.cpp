@@ -35,7 +35,7 @@ void Enemy_Slime_Laser::LayOutFan(Enemy_Slime_Pattern_Gather& s,
         iFire >= static_cast<int>(s._currentPattern->_listFireClass.size()))
         return;
     const FireClass f = s._currentPattern->_listFireClass[iFire];
-    const int n = f._iBulletCount < 1 ? 1 : f._iBulletCount;
+    const int n = f._iBulletCount;  // an entry of 0 (or less) lays out no laser
     for (int k = 0; k < n; ++k) {
         Bullet_Enemy_Parent* b = s.FindBullet(iFire);
         if (!b) return;

@@ -18,10 +18,15 @@ Enemy_Slime_Tentacle::Enemy_Slime_Tentacle() { RegisterMethod("ColCheck", &Enemy
 
 void Enemy_Slime_Tentacle::Init2() {
     Enemy_Slime_Pattern_Gather::Init2();
-    if (EnemyBody* body = _body.get()) {
-        body->gameObject()->SetActive(false);
-        body->SetEnemyData(this, GetAtDmg(), nullptr);
-    }
+    // A pooled life starts with the main hitbox, whatever the last life died doing.
+    SwapBodies(false);
+    if (EnemyBody* body = _body.get()) body->SetEnemyData(this, GetAtDmg(), nullptr);
+}
+
+void Enemy_Slime_Tentacle::SetState(EnemyState state) {
+    // A death during the chase ends it: the corpse must not hurt through the chase hitbox.
+    if (state == EnemyState::DEAD) SwapBodies(false);
+    Enemy_Slime_Pattern_Gather::SetState(state);
 }
 
 void Enemy_Slime_Tentacle::ColCheck(float fAngle) {

@@ -17,6 +17,7 @@ public:
     void AttackFire_Content() override;
     platform::Routine ATK03() override;
     void EndAttack() override;
+    void SetState(EnemyState state) override;
 
 private:
     void SwapBodies(bool chase);

@@ -228,8 +228,7 @@ void Bullet_Enemy_Parent::ReplayAction() {
 }
 
 float Bullet_Enemy_Parent::GetBulletSpeed() const {
-    RelicManager* relics = RelicManager::_this.get();
-    return _bulletData._fBulletSpeed * (relics ? relics->gEnemyProjectileSlowCoe : 1.0f);
+    return _bulletData._fBulletSpeed * RelicManager::_gEnemyProjectileSlowCoe;
 }
 
 platform::Transform* Bullet_Enemy_Parent::GetEnemyFireTrans() const {

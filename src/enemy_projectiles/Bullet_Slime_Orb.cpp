@@ -41,8 +41,7 @@ void Bullet_Slime_Orb::SetInfo(const Vector3& pos, const Vector3& dir, const Vec
 }
 
 float Bullet_Slime_Orb::GetBulletSpeed() const {
-    RelicManager* relics = RelicManager::_this.get();
-    return _currentBulletData._fBulletSpeed * (relics ? relics->gEnemyProjectileSlowCoe : 1.0f);
+    return _currentBulletData._fBulletSpeed * RelicManager::_gEnemyProjectileSlowCoe;
 }
 
 void Bullet_Slime_Orb::Expand() {

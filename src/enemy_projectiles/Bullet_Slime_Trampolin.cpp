@@ -1,5 +1,7 @@
 #include "enemy_projectiles/Bullet_Slime_Trampolin.hpp"
 
+#include <algorithm>
+
 #include "battle/BattleSeam.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemy_projectiles/Bullet_Move.hpp"
@@ -91,9 +93,16 @@ platform::Routine Bullet_Slime_Trampolin::IEFire() {
 }
 
 void Bullet_Slime_Trampolin::CreateChild(const Vector3& point, Enemy* /*owner*/, int /*damage*/) {
+    // A segment of this trail that has gone out still holds its place in the trail's order (the
+    // box counts it as gone); taking it again would list it twice, so only copies outside the
+    // current trail are free.
+    auto inTrail = [this](const platform::GameObject* go) {
+        return std::any_of(_listChildUsed.begin(), _listChildUsed.end(),
+                           [go](const platform::Ref<platform::GameObject>& r) { return r.get() == go; });
+    };
     platform::GameObject* copy = nullptr;
     for (const auto& ref : _listChild)
-        if (platform::GameObject* go = ref.get(); go && !go->activeSelf()) {
+        if (platform::GameObject* go = ref.get(); go && !go->activeSelf() && !inTrail(go)) {
             copy = go;
             break;
         }

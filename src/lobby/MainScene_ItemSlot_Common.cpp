@@ -24,7 +24,7 @@ MainScene_ItemSlot_Common::Look MainScene_ItemSlot_Common::LookOf(const RewardLi
     } else if (t == 42) {
         set("bg_slot_material", d._strNo, amount, Look::IconFrom::Material);
     } else if (t == 101) {
-        set("bg_slot_material", "icon_material_random", amount);
+        set("bg_slot_material", "icon_material_random", amount, Look::IconFrom::Random);
     } else if (t >= 201 && t <= 9906) {
         const int32_t group = t / 100, cls = t % 100;
         std::string icon;
@@ -39,7 +39,7 @@ MainScene_ItemSlot_Common::Look MainScene_ItemSlot_Common::LookOf(const RewardLi
                 default: break;
             }
         }
-        set(fmt::format("bg_slot_class_{}", cls), icon, amount);
+        set(fmt::format("bg_slot_class_{}", cls), icon, amount, Look::IconFrom::Random);
     } else if (t == 10000) {
         set("bg_slot_empty", fmt::format("invite_{}", d._strNo), "", Look::IconFrom::Character);
     }
@@ -59,6 +59,8 @@ void MainScene_ItemSlot_Common::SetData(const RewardListData& data) {
             case Look::IconFrom::Material: icon->sprite = atlas->GetMaterialSprite(l.icon); break;
             case Look::IconFrom::Character: icon->sprite = atlas->GetCharacterSpriteAll(l.icon); break;
             case Look::IconFrom::Common: icon->sprite = atlas->GetEtcSprite(l.icon); break;
+            // The random rewards' pictures live in the item and material atlases.
+            case Look::IconFrom::Random: icon->sprite = atlas->GetRandomSprite(data._iType); break;
         }
     }
     if (auto* t = _txtContent.get()) t->SetText(l.content);

@@ -23,7 +23,7 @@ class MainScene_ItemSlot_Common : public RewardSlotView {
     struct Look {
         bool drawn = false;  // false: a code the slot does not draw (left as it was)
         std::string bg, icon, content;
-        enum class IconFrom { Common, Equip, Material, Character } iconFrom = IconFrom::Common;
+        enum class IconFrom { Common, Equip, Material, Character, Random } iconFrom = IconFrom::Common;
     };
     static Look LookOf(const RewardListData& data);
 };

@@ -4,7 +4,10 @@
 #include <cstring>
 
 #include "abilities/RelicBoost.hpp"
+#include "abilities/RelicIconButton.hpp"
 #include "enemies/Enemy.hpp"
+#include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
+#include "enemy_projectiles/Bullet_Slime_Orb.hpp"
 #include "tests/abilities/RelicFixture.hpp"
 
 namespace qm {
@@ -22,8 +25,8 @@ bool AllZero(const RelicNormalStat& s) {
 // Acquiring then removing every copy of any kind leaves no trace: stats, owned state, HUD,
 // effect objects. The one-time kinds record nothing; the elixir's HP cost stays by design.
 // The HUD's relic icons on show (freed ones stay in its list, hidden, for reuse).
-std::vector<HudRelicIcon*> ShownIcons(UIManager* hud) {
-    std::vector<HudRelicIcon*> out;
+std::vector<RelicIconButton*> ShownIcons(UIManager* hud) {
+    std::vector<RelicIconButton*> out;
     for (auto& icon : hud->_listRelicIcon)
         if (icon && icon->gameObject()->activeSelf()) out.push_back(icon.get());
     return out;
@@ -44,7 +47,7 @@ TEST_F(RelicTest, EveryKindAcquiredAndRemovedLeavesNothingBehind) {
         const size_t icons = oneTime || copies == 0 ? 0u : t == T::CARD_SHUFFLE ? 2u : 1u;
         EXPECT_EQ(ShownIcons(hud).size(), icons);
         if (icons > 0) {
-            EXPECT_EQ(ShownIcons(hud)[0]->_iCount, copies);
+            EXPECT_EQ(ShownIcons(hud)[0]->_txtName->text(), copies > 1 ? std::to_string(copies) : "");
         }
         for (int i = 0; i < copies; ++i) relics->DeleteRelic(t);
         EXPECT_TRUE(relics->_listAcquireRelicTemper.empty());
@@ -101,10 +104,23 @@ TEST_F(RelicTest, StatKindsStackAsTuned) {
 }
 
 TEST_F(RelicTest, RecomputedKindsFollowTheCopiesOwned) {
+    // The projectiles report their speed through the factor SLOW writes, stacked and undone.
+    auto* bullet = world.CreateObject("Bullet")->AddComponent<Bullet_Enemy_Parent>();
+    bullet->_bulletData._fBulletSpeed = 10;
+    auto* orb = world.CreateObject("Orb")->AddComponent<Bullet_Slime_Orb>();
+    orb->_bulletData._fBulletSpeed = orb->_currentBulletData._fBulletSpeed = 4;
     relics->AcquireRelic(T::SLOW);
     EXPECT_NEAR(RelicManager::_gEnemyProjectileSlowCoe, 0.7f, 1e-5f);
+    EXPECT_NEAR(bullet->GetBulletSpeed(), 7, 1e-4f);
+    EXPECT_NEAR(orb->GetBulletSpeed(), 2.8f, 1e-4f);
     relics->AcquireRelic(T::SLOW);
     EXPECT_NEAR(RelicManager::_gEnemyProjectileSlowCoe, 0.55f, 1e-5f);
+    EXPECT_NEAR(bullet->GetBulletSpeed(), 5.5f, 1e-4f);
+    relics->DeleteRelic(T::SLOW);
+    relics->DeleteRelic(T::SLOW);
+    EXPECT_NEAR(bullet->GetBulletSpeed(), 10, 1e-4f);
+    relics->AcquireRelic(T::SLOW);
+    relics->AcquireRelic(T::SLOW);
     relics->AcquireRelic(T::AT_BY_HP);
     EXPECT_NEAR(relics->_normalStat_ByHp._fAtkRate, 0.3f, 1e-5f);
     EXPECT_FLOAT_EQ(relics->GetRelicAtRate(), 0) << "a full HP bar adds nothing of the by-HP part";
@@ -130,6 +146,35 @@ TEST_F(RelicTest, RankThreeBonusFollowsTheRankThreeCopies) {
     EXPECT_NEAR(relics->_normalStat._fAtkRate, 0, 1e-5f) << "no sword, no bonus";
     relics->DeleteRelic(T::BLAST);
     EXPECT_NEAR(relics->_normalStat._fAtkRate, 0, 1e-5f);
+}
+
+// Each copy of the bonus kind counts the rank-3 rows owned when it comes, and each rank-3 copy
+// that comes later adds one V0; what is left when the last bonus copy goes goes with it.
+TEST_F(RelicTest, RankThreeBonusIsAppliedPerAcquisition) {
+    const float v0 = V(T::EXORICISM_SWORD, 0);
+    relics->AcquireRelic(T::BLAST);  // rank 3, before any sword
+    relics->AcquireRelic(T::EXORICISM_SWORD);
+    EXPECT_NEAR(relics->_normalStat._fAtkRate, v0, 1e-5f) << "one rank-3 row when the sword came";
+    relics->AcquireRelic(T::EXORICISM_SWORD);
+    EXPECT_NEAR(relics->_normalStat._fAtkRate, 2 * v0, 1e-5f) << "the second sword counts it again";
+    relics->DeleteRelic(T::BLAST);
+    EXPECT_NEAR(relics->_normalStat._fAtkRate, v0, 1e-5f) << "a rank-3 copy that goes takes one V0";
+    relics->AcquireRelic(T::BLAST);
+    EXPECT_NEAR(relics->_normalStat._fAtkRate, 2 * v0, 1e-5f) << "a later rank-3 copy adds one V0";
+    relics->DeleteRelic(T::EXORICISM_SWORD);
+    relics->DeleteRelic(T::EXORICISM_SWORD);
+    EXPECT_NEAR(relics->_normalStat._fAtkRate, 0, 1e-5f);
+    relics->DeleteRelic(T::BLAST);
+    // Steps that do not add back up: the sword before the rank-3 relic, which goes first.
+    relics->AcquireRelic(T::EXORICISM_SWORD);
+    relics->AcquireRelic(T::BLAST);
+    relics->AcquireRelic(T::EXORICISM_SWORD);
+    EXPECT_NEAR(relics->_normalStat._fAtkRate, 2 * v0, 1e-5f);
+    relics->DeleteRelic(T::BLAST);
+    relics->DeleteRelic(T::EXORICISM_SWORD);
+    EXPECT_NEAR(relics->_normalStat._fAtkRate, v0, 1e-5f) << "a sword still owned keeps its steps";
+    relics->DeleteRelic(T::EXORICISM_SWORD);
+    EXPECT_NEAR(relics->_normalStat._fAtkRate, 0, 1e-5f) << "nothing left behind with the last sword";
 }
 
 TEST_F(RelicTest, CardShuffleDrawsOnlyOpenKindsAndIsLeftOutOfTheSave) {
@@ -189,7 +234,15 @@ TEST_F(RelicTest, OrbsAreOnePerKindAndSpreadOverHalfATurn) {
 TEST_F(RelicTest, ResumeRebuildsTheSavedRelics) {
     data->SetCurrentRelicData(std::vector<T>{T::ATK_BOOST, T::ATK_BOOST, T::SPRINT});
     relics->UseRelic(T::EXTRA_LIFE);
+    // Until the first room starts, the run's count holds the saved copies still to come back,
+    // so a relic chosen before then counts on top of them.
+    GameDataDefine::_eMode = Mode::REPLAY;
+    relics->AcquireRelic(T::DR_BOOST);
+    EXPECT_EQ(relics->GetRunRelicCount(), 4);
+    relics->DeleteRelic(T::DR_BOOST);
     relics->EnterMap(true);
+    GameDataDefine::_eMode = Mode::GAME_SCENE;  // the room's start hands the run back to the game
+    EXPECT_EQ(relics->GetRunRelicCount(), 3);
     EXPECT_EQ(relics->GetAcquiredTemperList_ExceptCardSuffle(), (std::vector<T>{T::ATK_BOOST, T::ATK_BOOST, T::SPRINT}));
     EXPECT_NEAR(relics->GetRelicAtRate(), 2 * V(T::ATK_BOOST, 0), 1e-5f);
     EXPECT_NEAR(relics->GetRelicMoveSpeedRate(), V(T::SPRINT, 0), 1e-5f);

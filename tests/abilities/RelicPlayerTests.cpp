@@ -45,6 +45,29 @@ TEST_F(RelicPlayer, StatsReachThePlayersGettersAndMissingHpScalesTheByHpPart) {
     EXPECT_NEAR(player->GetHpRate(), fraction, 0.01f);
 }
 
+// HP follows each change of the maximum once: the elixir ends at its new full HP, and a card
+// shuffle whose draw raises the maximum keeps the bar's fraction, never over the maximum.
+TEST_F(RelicPlayer, HpIsRescaledOncePerChange) {
+    const int32_t before = player->GetHpMax();
+    relics->AcquireRelic(T::UNSTABLE_ELIXIR);
+    EXPECT_LT(player->GetHpMax(), before);
+    EXPECT_EQ(player->GetCurrentHp(), player->GetHpMax()) << "the elixir heals to the new full HP";
+
+    relics->FindRelicDataScriptObj(T::CARD_SHUFFLE)->_listRelicValue = {106};  // always draws HP_BOOST
+    player->SetHp(player->GetHpMax() / 2);
+    const float fraction = player->GetHpRate();
+    const int32_t oldMax = player->GetHpMax();
+    relics->AcquireRelic(T::CARD_SHUFFLE);
+    ASSERT_EQ(relics->_eCardShuffleRelic, T::HP_BOOST);
+    EXPECT_GT(player->GetHpMax(), oldMax);
+    EXPECT_NEAR(player->GetHpRate(), fraction, 0.01f) << "scaled once, not by the square of the ratio";
+
+    player->SetHp(player->GetHpMax());
+    relics->WhenMoveNextStage();  // the next room's draw: the same kind goes and comes back
+    EXPECT_LE(player->GetCurrentHp(), player->GetHpMax());
+    EXPECT_NEAR(player->GetHpRate(), 1.0f, 0.01f);
+}
+
 TEST_F(RelicPlayer, ProcFiresOncePerReuseTime) {
     relics->AcquireRelic(T::JUDGEMENT);
     auto& returned = relics->FindRelicDataScriptObj(T::JUDGEMENT)->_listReturnValue;

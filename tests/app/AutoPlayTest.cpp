@@ -109,7 +109,7 @@ int TableMode(const ModeCase& c) { return c.hell ? 2 : 1; }
 // since the invincible zombies keep to the walkable area and stay on the player's heels.
 const ModeCase kGoldenChapter{"chapter1", "GAME_SCENE", 1, false, "", 31500};
 const ModeCase kChapters[] = {
-    {"chapter2", "GAME_SCENE", 2, false, "", 38000},
+    {"chapter2", "GAME_SCENE", 2, false, "", 40000},
     {"chapter3", "GAME_SCENE", 3, false, "", 38500}, {"chapter4", "GAME_SCENE", 4, false, "", 66000},
     {"chapter5", "GAME_SCENE", 5, false, "", 70000}, {"hell1", "GAME_SCENE", 1, true, "", 25000},
     {"hell2", "GAME_SCENE", 2, true, "", 37000},     {"hell3", "GAME_SCENE", 3, true, "", 40000},
@@ -118,7 +118,7 @@ const ModeCase kChapters[] = {
 const ModeCase kChallenges[] = {
     {"time_attack", "CHALLENGE", 1, false, "TIME_ATTACK", 11000},
     {"gold", "CHALLENGE", 1, false, "GOLD", 4000},
-    {"material", "CHALLENGE", 1, false, "MAT", 4000},
+    {"material", "CHALLENGE", 1, false, "MAT", 5500},
     {"equipment", "CHALLENGE", 1, false, "EQUIP", 4000},
 };
 

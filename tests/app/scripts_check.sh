@@ -7,7 +7,8 @@ source_root=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/scripts" "$work/bin" "$work/build/release/app" "$work/build/release/devserver"
-cp "$source_root/scripts/play.sh" "$source_root/scripts/devserver.sh" "$work/scripts/"
+cp "$source_root/scripts/play.sh" "$source_root/scripts/devserver.sh" "$source_root/scripts/build-quiet.sh" \
+   "$work/scripts/"
 printf '#!/bin/sh\nexit 0\n' > "$work/scripts/deps.sh"
 printf '#!/bin/sh\nexit 0\n' > "$work/bin/cmake"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*"\n' > "$work/build/release/app/quenmark"

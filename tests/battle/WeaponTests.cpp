@@ -27,6 +27,7 @@
 #include "battle_ui/TutorialManager.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
 #include "platform/physics/BoxCollider.hpp"
+#include "platform/physics/SphereCollider.hpp"
 #include "platform/physics/Layers.hpp"
 
 namespace {
@@ -466,6 +467,29 @@ TEST_F(Weapons, SkillProjectilesShapeAndEndThemselves) {
     EXPECT_FALSE(police->gameObject()->activeSelf()) << "ends at a wall";
 }
 
+// The soldier's blast opens its area for a frame after its delay and frees itself once its
+// effect has gone out and 2 s have passed; an effect that stays on keeps it (as specified).
+TEST_F(Weapons, TheSoldierBlastFreesItselfOnlyAfterItsEffect) {
+    auto* blast = world->CreateObject("Blast")->AddComponent<Bullet_Player_Skill_Soldier>();
+    blast->_col = blast->gameObject()->AddComponent<platform::SphereCollider>();
+    blast->_goEffect = world->CreateObject("Effect", blast->transform());
+    blast->_fTime = 0.5f;
+    blast->SetPlayerBulletData(std::make_shared<PlayerBulletData>(Equip_Weapon::AR, 100, 1, 0, 0, 0, 0));
+    EXPECT_FLOAT_EQ(blast->_col->radius(), blast->_fRange);
+    blast->DisableObj();
+    EXPECT_FALSE(blast->_col->enabled());
+    EXPECT_FALSE(blast->_goEffect->activeSelf());
+    blast->Disable();
+    StepSeconds(0.55f);
+    EXPECT_TRUE(blast->_goEffect->activeSelf()) << "the blast after its delay";
+    StepSeconds(2.5f);
+    EXPECT_FALSE(blast->_col->enabled()) << "the area was open for one frame";
+    EXPECT_TRUE(blast->gameObject()->activeSelf()) << "its effect is still on";
+    blast->_goEffect->SetActive(false);
+    Steps(2);
+    EXPECT_FALSE(blast->gameObject()->activeSelf()) << "freed once the effect has gone out";
+}
+
 TEST_F(Weapons, AnAttackLimitAreaLeftRemovesTheEntryItsEnterAdded) {
     SpawnAt({0, 0, 20});  // a room in progress
     auto* area = world->CreateObject("Area")->AddComponent<Bullet_Enemy_Parent>();
@@ -545,6 +569,38 @@ TEST_F(Weapons, TheMuzzleFlashOfTheWeaponKindPlaysWithItsSideFlashes) {
 }  // namespace
 
 namespace {
+
+// A head shot shows its text with the critical and head-shot looks, a critical hit's number the
+// critical look, and the invincible text is a plain text in the miss colour (not a status word).
+TEST_F(Weapons, HeadShotCriticalAndMissTextsHaveTheirLooks) {
+    auto* relics = world->CreateObject("RelicManager")->AddComponent<RelicManager>();
+    relics->_normalStat._fHeadShotChance = 1;
+    collisions->_funcIsRelic = [](RelicTemper t) { return t == RelicTemper::HEAD_SHOT; };
+    collisions->values = {"invincible", "miss", "head"};
+    Enemy* e = SpawnAt({0, 0, 20});
+    Hit(Bullet(40), e);
+    ASSERT_FALSE(texts->_listShown.empty());
+    const auto head = texts->_listShown.back();
+    EXPECT_EQ(head.text, "head");
+    EXPECT_TRUE(head.critical && head.headshot);
+    EXPECT_FALSE(head.debuff) << "a plain text, not the status pool";
+    EXPECT_TRUE(e->IsDead()) << "a head shot takes the whole HP";
+    EXPECT_EQ(TraceCount("text: \"head\" with the critical and head-shot looks"), 1);
+    StepSeconds(1.5f);
+
+    collisions->_funcIsRelic = {};
+    player->_clPlayerStat->_fCriticalChance = 1;
+    Enemy* other = SpawnAt({0, 0, 20});
+    Hit(Bullet(40), other);
+    EXPECT_TRUE(texts->_listShown.back().critical);
+    EXPECT_EQ(texts->_listShown.back().color, GameDataDefine::_gColorCritical);
+
+    player->_bInvincible = true;
+    collisions->CollisionEnemyBodyToPlayer(other->_scrEnemyBody.get());
+    EXPECT_EQ(texts->_listShown.back().text, "invincible");
+    EXPECT_EQ(texts->_listShown.back().color, GameDataDefine::_gColorMiss);
+    EXPECT_FALSE(texts->_listShown.back().debuff);
+}
 
 TEST_F(Weapons, AStatusRelicActsOnEveryBulletHit) {
     auto* relics = world->CreateObject("RelicManager")->AddComponent<RelicManager>();

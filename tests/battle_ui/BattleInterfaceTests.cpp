@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include "abilities/RelicIconButton.hpp"
+#include "abilities/PopupRelicAcquire.hpp"
 #include "abilities/RelicManager.hpp"
+#include "abilities/RelicPopups.hpp"
 #include "battle/BattleTestSupport.hpp"
 #include "battle/StageManager.hpp"
+#include "abilities/Drone.hpp"
+#include "battle/EffectManager.hpp"
+#include "battle/Effect.hpp"
+#include "battle/EpicOptionManager.hpp"
+#include "battle/Player.hpp"
+#include "battle/PlayerManager.hpp"
+#include "battle/TextEffectManager.hpp"
 #include "battle_ui/PopupFinish.hpp"
+#include "battle_ui/PopupFinish_Item.hpp"
+#include "foundation/tables/CharacterRows.hpp"
 #include "battle_ui/PopupManager.hpp"
 #include "battle_ui/PopupPause.hpp"
 #include "battle_ui/PopupRevive.hpp"
@@ -84,18 +96,35 @@ TEST_F(BattleInterfaceTest, BossBarSumsTheBossesAndItsTrailingBarFollows) {
     EXPECT_GT(bar.DelayWidth(), trail);
 }
 
+// The strip's icons hold a kind or NO_RELIC: kind 0 (ATK_BOOST) is a relic like any other, so
+// it hides between rooms, its freed icon is reused once, and its removal clears only its own.
 TEST_F(BattleInterfaceTest, RelicStripReusesAFreedIconAndHidesOnlyHeldOnes) {
     StartBattle();
     UIManager& ui = *UIManager::_this;
-    for (int kind : {1, 2, 3}) ui.AddRelicIcon(kind);
-    ui.ChangeRelicIcon(1, 3);
-    ui.RemoveRelicIcon(2);
-    ui.AddRelicIcon(4);
+    auto row = [](int kind) {
+        RelicData r;
+        r.Type_enum = static_cast<RelicTemper>(kind);
+        r.No = std::to_string(101 + kind);
+        return r;
+    };
+    for (int kind : {0, 2, 3}) ui.AddRelicIcon(row(kind));
+    ui.ChangeRelicIcon(row(0), 3);
+    ui.RemoveRelicIcon(row(2));
+    ui.AddRelicIcon(row(4));
     std::vector<int> strip;
-    for (auto& icon : ui._listRelicIcon) strip.push_back(icon->_iRelicType);
-    EXPECT_EQ(strip, (std::vector<int>{1, 4, 3}));
-    EXPECT_EQ(ui._listRelicIcon[0]->_txtCount->text(), "3");
-    ui.RemoveRelicIcon(3);
+    for (auto& icon : ui._listRelicIcon) strip.push_back(static_cast<int>(icon->_data.Type_enum));
+    EXPECT_EQ(strip, (std::vector<int>{0, 4, 3}));
+    EXPECT_EQ(ui._listRelicIcon[0]->_txtName->text(), "3");
+    ui.HideRelicIconList(true);
+    EXPECT_FALSE(ui._listRelicIcon[0]->gameObject()->activeSelf()) << "ATK_BOOST hides between rooms too";
+    ui.HideRelicIconList(false);
+    ui.RemoveRelicIcon(row(0));
+    EXPECT_EQ(ui._listRelicIcon[0]->_data.Type_enum, RelicTemper::NO_RELIC);
+    EXPECT_TRUE(ui._listRelicIcon[1]->gameObject()->activeSelf()) << "another icon is left alone";
+    ui.AddRelicIcon(row(0));
+    ui.AddRelicIcon(row(5));
+    EXPECT_EQ(ui._listRelicIcon.size(), 4u) << "one freed icon serves one relic";
+    ui.RemoveRelicIcon(row(3));
     ui.HideRelicIconList(true);
     ui.HideRelicIconList(false);
     EXPECT_TRUE(ui._listRelicIcon[0]->gameObject()->activeSelf());
@@ -171,6 +200,61 @@ TEST_F(BattleInterfaceTest, ResultsFillTheLevelBarInRealTimeAndLeaveOnlyAfterThe
     Tap("PopupCanvas/PopupFinish/Result/BtnExit");
     Step();
     EXPECT_EQ(GameDataDefine::_eMode, Mode::MAIN_SCENE_INGAME) << "a failed run skips the relic panel";
+}
+
+// Each drop of the run gets a slot from the template: equipment on its class frame without a
+// count, a material with its count.
+TEST_F(BattleInterfaceTest, TheResultsDropSlotsShowEachItem) {
+    StartBattle();
+    auto equip = std::make_shared<InGameData_Equip_Info>();
+    equip->_strNo = "41010101";
+    equip->_iClass = 2;
+    GameInfoManager::_this->_infoData._listDropEquip = {equip};
+    GameInfoManager::_this->_infoData._listDropMaterial = {InGameData_Mat_Info::Create("42001", 3)};
+    PopupManager::_this->PopupFinish(true);
+    PopupFinish& p = *PopupManager::_this->_scrPopupFinish;
+    auto slots = p._rectContent->GetComponentsInChildren<PopupFinish_Item>();
+    ASSERT_EQ(slots.size(), 2u);
+    EXPECT_EQ(slots[0]->_data_Equip, equip);
+    EXPECT_FALSE(slots[0]->_txtCount->gameObject()->activeSelf());
+    EXPECT_TRUE(slots[1]->_txtCount->gameObject()->activeSelf());
+    EXPECT_EQ(slots[1]->_txtCount->text(), "3");
+    EXPECT_EQ(p._listDropSlot, (std::vector<std::string>{"equip 41010101 bg_slot_class_2", "material 42001 x3"}));
+    EXPECT_FALSE(TraceWith("results: drop slots equip 41010101 bg_slot_class_2, material 42001 x3").empty());
+}
+
+// The results warn only of what a limit refused: refused cash alone lists no gold, even when
+// the account's gold already stands above its limit.
+TEST_F(BattleInterfaceTest, TheResultsOverflowWarningListsOnlyWhatWasRefused) {
+    StartBattle();
+    account->_inGameData_Normal._iGold = account->_lLimitCoin + 10;
+    account->_inGameData_Normal._iCash = account->_iLimitJewel;
+    GameInfoManager::_this->_infoData_ThrowOut._iAcquireCash = 5;
+    const auto list = PopupFinish::ThrowOutList();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]._iType, RewardCode::Cash2);
+    services.warnings.clear();
+    PopupManager::_this->PopupFinish(false);
+    ASSERT_EQ(services.warnings.size(), 1u);
+    EXPECT_EQ(services.warnings[0].codes, std::vector<int32_t>{1}) << "cash only, no gold";
+}
+
+// A level without a next step ends the fill on an empty bar; a level whose own XP is 1 is
+// not such a level.
+TEST_F(BattleInterfaceTest, TheResultsBarStopsOnlyAtALevelWithoutANextStep) {
+    StartBattle();
+    std::vector<UserLvData> levels(account->_listUserLvData.begin(), account->_listUserLvData.end());
+    ASSERT_EQ(levels.size(), 3u);
+    // Level 2 takes a single point: the fill passes through it with 0 of 1 on the way to the top.
+    levels[1].XP = 1;
+    levels[1].Exp_Sum = levels[0].Exp_Sum + 1;
+    account->_listUserLvData = levels;
+    account->GetSaveGameData_UserLevel()._iUserExp = levels[0].Exp_Sum;
+    GameInfoManager::_this->_infoData._iAddExp = 5;
+    PopupManager::_this->PopupFinish(false);
+    PopupFinish& p = *PopupManager::_this->_scrPopupFinish;
+    Step(60 * 3);
+    EXPECT_EQ(p._txtLv->text(), std::to_string(levels[2].Level)) << "the fill went on past level 2";
 }
 
 TEST_F(BattleInterfaceTest, ARefusedSaveOffersARetryAndTheLobbyAndKeepsTheRunFile) {
@@ -372,6 +456,29 @@ TEST_F(ReviveTest, TheCountdownGivesUpIntoTheResults) {
     EXPECT_TRUE(answers.empty());
 }
 
+// An ad's reward that arrives after the countdown gave up brings nobody back, and the run's
+// results are shown, credited and saved once whatever asks for them again.
+TEST_F(ReviveTest, ALateAdRewardIsIgnoredAndTheResultsComeOnce) {
+    StartBattle();
+    account->_saveGameDataProgress->_iReviveAd = 1;
+    Offer(0, 0, true);
+    Tap("PopupCanvas/PopupRevive/BtnAd");
+    ASSERT_TRUE(adReward);
+    StepSeconds(5.5f);
+    ASSERT_TRUE(Shown("PopupCanvas/PopupFinish"));
+    StepSeconds(1.0f);
+    const size_t saves = server.requests.size();
+    const int64_t gold = account->_inGameData_Normal._iGold;
+    adReward();
+    EXPECT_TRUE(answers.empty()) << "no revive behind the results";
+    EXPECT_EQ(account->_saveGameDataProgress->_iReviveAd, 1) << "the ad count is not spent";
+    PopupManager::_this->PopupFinish(false);  // a later death
+    StepSeconds(1.0f);
+    EXPECT_EQ(PopupManager::_this->_listFinish, std::vector<bool>{false});
+    EXPECT_EQ(server.requests.size(), saves) << "one end-of-run save";
+    EXPECT_EQ(account->_inGameData_Normal._iGold, gold) << "the takings are credited once";
+}
+
 }  // namespace
 }  // namespace qm::test
 
@@ -396,6 +503,11 @@ TEST_F(BattleInterfaceTest, TheStartGiftDrawsOneCardPerGroupAndTheTakenCardPays)
     EXPECT_EQ(p._relic->No, "101");
     EXPECT_EQ(p._rewards[0], RewardListData::Create(11, "0", 100));
     EXPECT_EQ(p._rewards[1], RewardListData::Create(21, "0", 10)) << "the chapter-3 row is not unlocked";
+    EXPECT_EQ(p._listRelic[0]->_data.No, "101") << "the relic's full card";
+    EXPECT_TRUE(p._listRelic[0]->_bRelic);
+    EXPECT_FALSE(p._listRelic[1]->_bRelic);
+    EXPECT_EQ(p._listRelic[1]->_rewardData, p._rewards[0]) << "a reward card";
+    EXPECT_TRUE(p._listRelic[1]->_txtInfo2->gameObject()->activeSelf());
     const float gold = GameInfoManager::_this->_infoData._fDropGold;
     Tap("PopupCanvas/PopupStartReward/Card1");
     EXPECT_GT(GameInfoManager::_this->_infoData._fDropGold, gold);
@@ -446,6 +558,55 @@ TEST_F(BattleInterfaceTest, ADailyPickOffersNineDifferentRelicsOverThreeTurns) {
 namespace qm::test {
 namespace {
 
+// The relic offer's choice plays the acquire effect at the player, a vampire kill heals with the
+// heal effect and a number in the heal colour, the room-start heal of an equipment option shows
+// its number, and the developer room switch brings the drone along.
+TEST_F(BattleInterfaceTest, HealsAndTheRelicChoiceShowTheirEffectsAndNumbers) {
+    RelicData vampire;
+    vampire.No = "117";
+    vampire.Rank = 1;
+    vampire.Own_Limit = 3;
+    tables->listRelicData.push_back(vampire);
+    StartBattle();
+    Player* player = PlayerManager::_this->GetPlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(EffectManager::_this->GetAcquireRelicEffect(), nullptr);
+    const RelicData* row = RelicDataManager::_this->FindRelic("117");
+    ASSERT_NE(row, nullptr);
+    RelicManager::_this->_listRelicDataClone.push_back(*row);  // the lookups were filled after the manager woke
+    PopupRelicAcquire& offer = *PopupRelicAcquire::_this;
+    offer.gameObject()->SetActive(true);
+    offer.PossibleTouch();
+    offer.AcquireRelic(*row);  // a card's tap
+    EXPECT_FALSE(TraceWith("effect: relic acquired, played at the player").empty());
+    EXPECT_TRUE(EffectManager::_this->GetAcquireRelicEffect()->gameObject()->activeSelf());
+    ASSERT_TRUE(RelicManager::_this->IsRelic(RelicTemper::VAMPIRE));
+
+    auto* texts = TextEffectManager::_this.get();
+    ASSERT_NE(texts, nullptr);
+    player->SetHp(player->GetHpMax() / 2);
+    const int32_t before = player->GetCurrentHp();
+    RelicManager::_this->WhenEnemyDeadSkillOrDrone(nullptr);  // a skill kill
+    EXPECT_GT(player->GetCurrentHp(), before);
+    ASSERT_FALSE(texts->_listShown.empty());
+    EXPECT_EQ(texts->_listShown.back().text, std::to_string(player->GetCurrentHp() - before));
+    EXPECT_EQ(texts->_listShown.back().color, GameDataDefine::_gColorHeal);
+    EXPECT_TRUE(EffectManager::_this->GetAcquireRelicEffect_Heal()->gameObject()->activeSelf());
+    EXPECT_EQ(TraceWith("effect: the kill heal").size(), 1u);
+
+    EpicOptionManager::_this->_fHealStageUp = 0.1f;
+    Rooms().StartStage(false);
+    ASSERT_FALSE(texts->_listShown.empty());
+    EXPECT_EQ(texts->_listShown.back().color, GameDataDefine::_gColorEnergy);
+    EXPECT_FALSE(TraceWith("effect: room-start heal").empty());
+
+    if (Drone* drone = PlayerManager::_this->GetDrone()) {
+        drone->gameObject()->SetActive(false);
+        Rooms().MapChange(false);
+        EXPECT_TRUE(drone->gameObject()->activeSelf()) << "the drone comes along";
+    }
+}
+
 TEST_F(BattleInterfaceTest, ThePauseListsTheAcquiredKindsWithCountsAndHidesHomeInTheTutorial) {
     StartBattle();
     RelicManager::_this->_listAcquireRelicTemper = {RelicTemper::EXTRA_LIFE, RelicTemper::EXTRA_LIFE,
@@ -454,14 +615,28 @@ TEST_F(BattleInterfaceTest, ThePauseListsTheAcquiredKindsWithCountsAndHidesHomeI
     PopupManager::_this->PopupPause();
     auto& pause = *PopupManager::_this->_scrPopupPause;
     ASSERT_EQ(pause._listRelicIcon.size(), 2u);
-    EXPECT_EQ(pause._listRelicIcon[0]->text(), "2");
-    EXPECT_EQ(pause._listRelicIcon[1]->text(), "");
+    EXPECT_EQ(pause._listRelicIcon[0]->_txtName->text(), "2");
+    EXPECT_EQ(pause._listRelicIcon[1]->_txtName->text(), "");
+    EXPECT_EQ(pause._listRelicIcon[0]->_data.Type_enum, RelicTemper::EXTRA_LIFE);
     EXPECT_FALSE(Shown("PopupCanvas/PopupPause/BtnHome"));
+    // A tap on an icon opens the relic's information, whose card shows that relic.
+    pause._listRelicIcon[1]->PointClick();
+    ASSERT_TRUE(Shown("PopupCanvas/PopupRelicInfomation"));
+    auto& info = *PopupManager::_this->_scrRelicInfomation;
+    EXPECT_EQ(info._relic->_data.Type_enum, RelicTemper::BLOOD_REVIVE);
+    EXPECT_FALSE(TraceWith("popup: relic information").empty());
+    info.Exit();
+    EXPECT_TRUE(Shown("PopupCanvas/PopupPause"));
+    // The description overlay leaves the canvas as it found it.
+    PopupManager::_this->PopupRelicDesc("desc", true);
+    EXPECT_EQ(PopupManager::_this->_scrPopupRelicDesc->_txtDesc->text(), "desc");
+    PopupManager::_this->PopupRelicDesc("desc", false);
+    EXPECT_TRUE(Shown("PopupCanvas")) << "the pause still holds the canvas";
     Tap("PopupCanvas/PopupPause/BtnContinue");
     RelicManager::_this->_listAcquireRelicTemper.clear();
     PopupManager::_this->PopupPause();
     EXPECT_EQ(pause._listRelicIcon.size(), 2u) << "icons are kept";
-    EXPECT_FALSE(pause._listRelicIcon[0]->transform()->parent()->gameObject()->activeSelf());
+    EXPECT_FALSE(pause._listRelicIcon[0]->gameObject()->activeSelf());
     GameDataDefine::_eMode = Mode::GAME_SCENE;
 }
 

@@ -3,6 +3,7 @@
 // tutorial, and which exit opens the gate or hands over to the ad NPC.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "abilities/RelicManager.hpp"
@@ -26,6 +27,10 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "progress/GameInfoManager.hpp"
 #include "progress/SaveGameData.hpp"
+#include "progress/SaveLocalData.hpp"
+#include "progress/SaveRecordJson.hpp"
+#include "platform/io/Json.hpp"
+#include "platform/io/Files.hpp"
 
 namespace qm::test {
 namespace {
@@ -204,6 +209,13 @@ TEST_F(NpcPopupTest, TheAdNpcOffersItsRowsRelicUnderTheLimitElseTheFallbackAndAW
     EXPECT_EQ(Progress()._iStageFinishAd, 1);
     EXPECT_FALSE(Shown("NpcCanvas/PopupNpc_Ad"));
     EXPECT_TRUE(GateOpen());
+    {  // the run file on the device holds the relic the ad gave
+        auto text = world->Get<platform::PersistentFiles>().ReadAllText(kFileLocalBattle);
+        ASSERT_TRUE(text);
+        SaveLocalData_Battle run;
+        ASSERT_TRUE(platform::FromJsonText(*text, run, nullptr));
+        EXPECT_EQ(std::count(run._listAcquireRelic.begin(), run._listAcquireRelic.end(), RelicTemper::EXP_POTION), 1);
+    }
 
     Popups().PopupNPC_Ad();  // the limit of one is held now
     EXPECT_EQ(ad._data.No, "101");

@@ -265,6 +265,12 @@ const FaultCase kFaults[] = {
          return -1;
      },
      "listSeasonRewardData", "Tier"},
+    {"tutorial step without a text",
+     [](JsonData_Total& t) {
+         t.listTutorialData[2].Desc.push_back("");
+         return 2;
+     },
+     "listTutorialData", "Desc"},
     {"untranslated text",
      [](JsonData_Total& t) {
          t.listLocalizingData[10].jp.clear();

@@ -557,7 +557,7 @@ TEST_F(AuraCasterTest, LaserFansSpreadByTheirStep) {
     auto* laser = Spawn<qm::Enemy_Slime_Laser>(1009);
     StepSeconds(0.1f);
     EnemyPatternData atk = Entry(EnemyPattern::ATK01, EnemyPatternType::FIRE);
-    atk._listFireClass = {Shot(1, 4, 360, 0), Shot(1, 1, 90, 30)};
+    atk._listFireClass = {Shot(1, 4, 360, 0), Shot(1, 1, 90, 30), Shot(1, 0, 90, 0)};
     laser->_listPattern = {atk};
     laser->_currentPattern = &laser->_listPattern[0];
     laser->transform()->SetForward({0, 0, 1});
@@ -570,6 +570,8 @@ TEST_F(AuraCasterTest, LaserFansSpreadByTheirStep) {
     EXPECT_EQ(Yaw(laser->_lasers[0]->transform()->forward()), 0) << "one laser along the muzzle";
     laser->FireLaser();
     EXPECT_TRUE(laser->_lasers.empty());
+    laser->SetWarning(2);
+    EXPECT_TRUE(laser->_lasers.empty()) << "an entry of no lasers lays out none";
     laser->SetWarning(0);
     std::vector<qm::Bullet_Enemy_Parent*> fan;
     for (const auto& ref : laser->_lasers) fan.push_back(ref.get());

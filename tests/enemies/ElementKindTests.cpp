@@ -713,6 +713,23 @@ TEST_F(ElementKindTest, TentacleChasesWithItsSecondHitboxForItsSetTime) {
     }
 }
 
+// Killed mid-chase, the corpse keeps no chase hitbox, and the next life of the same object
+// starts on its main hitbox.
+TEST_F(ElementKindTest, TentacleKilledInItsChaseGoesBackToItsMainHitbox) {
+    auto* tentacle = Spawn<qm::Enemy_Slime_Tentacle>(1018);
+    tentacle->_listPattern = {Entry(P::ATK03, T::FIRE, {0, 5}), Entry(P::IDLE, T::NONE)};
+    Enter(tentacle, 0, S::ATK03);
+    tentacle->AttackFire_Content();
+    ASSERT_TRUE(tentacle->_body->gameObject()->activeSelf());
+    Kill(tentacle);
+    Steps(2);
+    EXPECT_FALSE(tentacle->_body->gameObject()->activeSelf()) << "the corpse hurts by contact no more";
+    EXPECT_TRUE(tentacle->_scrEnemyBody->gameObject()->activeSelf());
+    Setup(tentacle, 1018);  // a later pooled life
+    EXPECT_TRUE(tentacle->_scrEnemyBody->gameObject()->activeSelf()) << "outside the chase the main hitbox is on";
+    EXPECT_FALSE(tentacle->_body->gameObject()->activeSelf());
+}
+
 // ---- cactus giant
 
 TEST_F(ElementKindTest, CactusVolleysFallEveryHalfSecondWhileTheMuzzleTurns) {

@@ -2,6 +2,7 @@
 // the scaling of a spawn and the target queries.
 #include <cmath>
 
+#include "enemies/EnemyAnimation.hpp"
 #include "enemies/EnemyBody.hpp"
 #include "enemies/EnemyTestSupport.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
@@ -141,6 +142,20 @@ TEST_F(EnemyBaseTest, AttackDamageFollowsTheAttackEntryAndTheAttackUpRatio) {
 // ---------------------------------------------------------------------------------------------
 // knockback
 // ---------------------------------------------------------------------------------------------
+
+// The shipped enemy carries the pause and resume its clips may call by name.
+TEST_F(EnemyBaseTest, TheAnimationPauseKeepsTheSpeedItResumesWith) {
+    Enemy* e = SpawnOne();
+    auto* speed = e->GetComponent<qm::EnemyAnimation>();
+    ASSERT_NE(speed, nullptr);
+    speed->SetAnimationSpeed(1.5f);
+    speed->AnimationPause();
+    EXPECT_FLOAT_EQ(speed->GetAnimationSpeed(), 0);
+    speed->AnimationPause();  // a second pause keeps the saved speed
+    speed->AnimationPauseToPlay();
+    EXPECT_FLOAT_EQ(speed->GetAnimationSpeed(), 1.5f);
+    EXPECT_FLOAT_EQ(speed->_fAnimationSpeed, 0);
+}
 
 TEST_F(EnemyBaseTest, KnockbackDistances) {
     struct Case {

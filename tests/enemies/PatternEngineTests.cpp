@@ -8,6 +8,7 @@
 #include "battle/BulletManager.hpp"
 #include "content/enemies/ProjectileTemplates.hpp"
 #include "content/enemies/SlimeTemplates.hpp"
+#include "battle_ui/CharacterUI.hpp"
 #include "enemies/Enemy_Slime_Pattern_Gather.hpp"
 #include "enemy_projectiles/Bullet_Enemy_Parent.hpp"
 #include "enemy_projectiles/Bullet_Warning.hpp"
@@ -260,6 +261,23 @@ TEST_F(PatternEngineTest, ABurrowedSlimeHasNoCollidersUntilItsMarkerFinishes) {
     EXPECT_LE(std::abs(p.z - 20), 4.01f) << "it resurfaces within the square around the player";
     StepSeconds(0.6f);  // the return clip's EndReturn: patrol again, now in attack range
     EXPECT_TRUE(slime->IsState(S::PRE_ATK01) || slime->IsState(S::ATK01));
+}
+
+// A burrowed slime's HP bar leaves the screen with it and comes back when it surfaces.
+TEST_F(PatternEngineTest, ABurrowedSlimesHpBarIsHiddenUntilItSurfaces) {
+    content::enemies::SlimeSpec spec = content::enemies::MakeSlimeSpec(content::enemies::SlimeKind::FIRE_BURROW, 1011);
+    player->transform()->SetPosition({0, 0, 20});
+    qm::Enemy_Slime_Pattern_Gather* slime = Spawn(spec, Row());
+    slime->UseHp(-1);
+    qm::CharacterUI* bar = slime->_scrCharacterUI.get();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->_goBg.get(), nullptr);
+    EXPECT_TRUE(bar->_goBg->activeInHierarchy());
+    slime->Hide(0);
+    EXPECT_FALSE(bar->_goBg->activeInHierarchy()) << "no bar over an empty spot";
+    EXPECT_TRUE(bar->gameObject()->activeSelf()) << "the bar stays the slime's";
+    slime->Hide(1);
+    EXPECT_TRUE(bar->_goBg->activeInHierarchy());
 }
 
 }  // namespace

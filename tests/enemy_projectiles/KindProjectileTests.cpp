@@ -156,7 +156,7 @@ TEST_F(SpecialProjectileTest, BrickSpreadTimeIsItsSpeedTimesTheRelicSlowFactor) 
         int framesToLay;  // 0.4 s of spreading, times the factor
     };
     for (const Case& c : {Case{1, 24}, Case{0.5f, 12}}) {
-        relics->gEnemyProjectileSlowCoe = c.slow;
+        qm::RelicManager::_gEnemyProjectileSlowCoe = c.slow;
         auto* brick = Make<qm::Bullet_Slime_Brick>(ce::kBulletBrick);
         Launch(brick, {0, 0, 0}, {0, 0, 1}, {0, 0, 10});
         int frames = 0;
@@ -464,6 +464,32 @@ TEST_F(SpecialProjectileTest, TrailStretchesItsBoxOverTheSegmentsStillShown) {
     Seconds(0.5f);
     EXPECT_FALSE(trail->gameObject()->activeSelf()) << "freed once its trail has gone out";
     EXPECT_FLOAT_EQ(trail->_boxCol->size().z, 0) << "the next trail starts at length 0";
+}
+
+// A segment that went out is not taken again by the same trail: each segment stands once in the
+// trail, and the box covers exactly the segments shown.
+TEST_F(SpecialProjectileTest, ATrailNeverListsASegmentTwice) {
+    auto* trail = Make<qm::Bullet_Slime_Trampolin>(ce::kBulletTrampoline);
+    ASSERT_NE(trail, nullptr);
+    owner->_eEnemyState = qm::EnemyState::ATK01;
+    Launch(trail, {0, 0, 0}, {0, 0, 1}, {0, 0, 0});
+    world->Step(kFrame);
+    for (int k = 1; k <= 2; ++k) {
+        owner->transform()->SetPosition({0, 0, static_cast<float>(k)});
+        world->Step(kFrame);
+    }
+    ASSERT_EQ(trail->_listChildUsed.size(), 3u);
+    trail->_listChildUsed[0]->SetActive(false);  // the oldest goes out while the owner still lays
+    owner->transform()->SetPosition({0, 0, 3});
+    world->Step(kFrame);
+    ASSERT_EQ(trail->_listChildUsed.size(), 4u);
+    std::set<const platform::GameObject*> distinct;
+    for (const auto& ref : trail->_listChildUsed) distinct.insert(ref.get());
+    EXPECT_EQ(distinct.size(), 4u) << "the freed segment is not laid again in its own trail";
+    EXPECT_FLOAT_EQ(trail->_boxCol->size().z, 3) << "three segments shown";
+    owner->_eEnemyState = qm::EnemyState::IDLE;
+    Seconds(3);
+    EXPECT_FALSE(trail->gameObject()->activeSelf());
 }
 
 TEST_F(SpecialProjectileTest, RocketSalvoLandsOneRocketPerSector) {

@@ -12,7 +12,12 @@
 #include "enemy_projectiles/Bullet_Scaler.hpp"
 #include "enemy_projectiles/Bullet_SelfDistroyTimer.hpp"
 #include "enemy_projectiles/Bullet_Size_Control.hpp"
+#include "content/enemies/KindProjectileTemplates.hpp"
 #include "platform/core/World.hpp"
+#include "platform/render/CameraShake.hpp"
+#include "platform/render/Projector.hpp"
+#include "progress/SaveLocalData.hpp"
+#include "progress/ServerDataManager.hpp"
 
 namespace {
 
@@ -142,6 +147,25 @@ TEST_F(HelperTest, SizeControlDrawsOnceWithinItsRange) {
     go->SetActive(true);
     world->Step(kFrame);
     EXPECT_EQ(go->transform()->localScale().x, x) << "kept for the object's whole life";
+}
+
+// A bomb's landing blast shakes the camera only when the device's camera shake is on, and its
+// scorch spreads to full size with the decal scaler.
+TEST_F(HelperTest, ALandingBlastShakesByTheSettingAndSpreadsItsScorch) {
+    content::enemies::RegisterSpecialProjectiles(*world);
+    auto* store = world->CreateObject("Store")->AddComponent<qm::ServerDataManager>();
+    store->_saveLocalData_Settings = std::make_shared<qm::SaveLocalData_Settings>();
+    for (int option : {0, 1}) {
+        store->_saveLocalData_Settings->_iOption_CameraShake = option;
+        platform::GameObject* blast = world->Instantiate("EnemyBullet_851_Landing");
+        ASSERT_NE(blast, nullptr);
+        world->Step(kFrame);
+        EXPECT_EQ(blast->GetComponent<platform::CameraShake>()->enabled(), option == 1) << option;
+        auto* scorch = blast->transform()->Find("Scorch")->gameObject()->GetComponent<platform::Projector>();
+        Seconds(0.5f);
+        EXPECT_FLOAT_EQ(scorch->orthographicSize, 2) << "spread from 0.5 to 2";
+        world->Destroy(blast);
+    }
 }
 
 }  // namespace

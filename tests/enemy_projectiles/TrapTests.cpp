@@ -17,6 +17,7 @@
 #include "enemy_projectiles/Trap_Invoke.hpp"
 #include "enemy_projectiles/Trap_Mush.hpp"
 #include "enemy_projectiles/Trap_Reaction.hpp"
+#include "enemy_projectiles/Trap_ScorpionTail.hpp"
 #include "enemy_projectiles/Trap_SwitchGate.hpp"
 #include "enemy_projectiles/Trap_Timing.hpp"
 #include "platform/core/World.hpp"
@@ -89,7 +90,16 @@ TEST_F(TrapTest, TheLevelsRecordsAndTrapsArePrepared) {
     EXPECT_EQ(data->GetTrapData(99), nullptr);
     const auto* manager = world->FindObjectOfType<qm::TrapManager>();
     ASSERT_NE(manager, nullptr);
-    EXPECT_EQ(manager->_listTrap.size(), 7u) << "timed, flame, snare, mushroom, two gates, fixed";
+    EXPECT_EQ(manager->_listTrap.size(), 8u) << "timed, flame, snare, mushroom, two gates, fixed, scorpion tail";
+    // The scorpion tail stands in its room and never runs a state loop, touched or not.
+    auto* tail = Get<qm::Trap_ScorpionTail>("ScorpionTail_8");
+    ASSERT_NE(tail, nullptr);
+    stages->_bStageStart = true;
+    StepOn("ScorpionTail_8");
+    Seconds(3);
+    EXPECT_EQ(tail->GetState(), S::IDLE);
+    stages->_bStageStart = false;
+    Away();
     EXPECT_EQ(qm::ValidateTrapData(content::battle::TrapRecords()), "");
 
     // Two records of one number: the lookup takes the first; the check refuses the list.

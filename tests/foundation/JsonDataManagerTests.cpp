@@ -126,7 +126,7 @@ TEST_F(TableManagerTest, LanguageSelectsItsOverrideList) {
     }
 }
 
-// Deliberate difference from the Part: an override asset without every table is refused instead
+// Deliberately strict: an override asset without every table is refused instead
 // of leaving those tables absent.
 TEST_F(TableManagerTest, OverrideWithoutEveryTableRefusesToStart) {
     WriteSplitSet();

@@ -45,7 +45,7 @@ TEST(TableLoader, ThreeAssetsWithOneKeyEachMergeInFolderOrder) {
     EXPECT_EQ(r.tables->listTutorialData[0].Desc, (std::vector<std::string>{"t1", "t2"}));
 }
 
-// The Part's join dropped the first and last characters of each asset; these texts broke it. Each
+// A naive join dropped the first and last characters of each asset; these texts broke it. Each
 // asset is now parsed alone, so all of them load like the plain text.
 TEST(TableLoader, AssetsThatTheJoinWouldBreakLoad) {
     const std::string plain = R"({"listCoeData":[{"No":7,"Var":"x","Value":2}]})";
@@ -74,6 +74,14 @@ TEST(TableLoader, AssetsThatTheJoinWouldBreakLoad) {
             EXPECT_EQ(r.tables->listCoeData[0].No, 7) << c.what;
         }
     }
+}
+
+// A tutorial line without a text would hold every later step back: the set is refused, naming it.
+TEST(TableLoader, ATutorialStepWithoutATextIsRefused) {
+    std::vector<TextAsset> assets = {{"t", R"({"listTutorialData":[{"No":3,"Desc":["t1"]},{"No":4,"Desc":["t2",""]}]})"}};
+    auto r = LoadTableSet(assets, Lenient());
+    EXPECT_FALSE(r.ok());
+    EXPECT_NE(r.error.find("row 1 (tutorial 4) line 2 has no text"), std::string::npos) << r.error;
 }
 
 TEST(TableLoader, SingleAssetIsTakenWhole) {

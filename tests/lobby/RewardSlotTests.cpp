@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "foundation/ui/MyAtlasManager.hpp"
+#include "platform/ui/Image.hpp"
+
 #include "lobby/MainScene_ItemSlot_Common.hpp"
 #include "lobby/MainScene_Popup_RewardList.hpp"
 #include "platform/core/World.hpp"
@@ -38,6 +45,31 @@ TEST(RewardSlot, EachRewardTypeDrawsItsBackgroundIconAndAmount) {
         EXPECT_EQ(look.icon, c.icon);
         EXPECT_EQ(look.content, c.content);
     }
+}
+
+// The random rewards take their pictures from the item and material atlases, with no miss.
+TEST(RewardSlot, RandomRewardsFindTheirPictures) {
+    platform::WorldOptions options;
+    const char* content = std::getenv("QM_CONTENT_DIR");
+    options.app.dataPath = content ? content : QM_SOURCE_DIR "/content";
+    platform::World world(options);
+    std::vector<std::string> misses;
+    world.SetLogSink([&](platform::LogLevel level, std::string_view text) {
+        if (level >= platform::LogLevel::Warning) misses.emplace_back(text);
+    });
+    ASSERT_GT(MyAtlasManager::LoadPackagedAtlases(world), 0);
+    world.CreateObject("Atlas")->AddComponent<MyAtlasManager>()->AssignAtlases();
+    auto* go = world.CreateObject("Slot");
+    auto* slot = go->AddComponent<MainScene_ItemSlot_Common>();
+    slot->_imgIcon = world.CreateObject("Icon", go->transform())->AddComponent<platform::Image>();
+    slot->_imgBg = world.CreateObject("Bg", go->transform())->AddComponent<platform::Image>();
+    for (int32_t type : {101, 203, 9906}) {
+        SCOPED_TRACE(type);
+        slot->_imgIcon->sprite = nullptr;
+        slot->SetData(RewardListData::Create(type, "", 1));
+        EXPECT_NE(slot->_imgIcon->sprite, nullptr);
+    }
+    EXPECT_TRUE(misses.empty()) << misses.front();
 }
 
 TEST(RewardList, SlotsAndLinesFollowTheListAndASingleRewardShowsOnlyTheFirst) {

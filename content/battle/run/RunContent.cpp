@@ -15,6 +15,7 @@
 #include "battle/TextEffectManager.hpp"
 #include "content/battle/BattleLayers.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
+#include "enemy_projectiles/SectorCol.hpp"
 #include "foundation/core/PoolManager.hpp"
 #include "foundation/core/Poolable.hpp"
 #include "foundation/core/SelfDestroyTimer.hpp"
@@ -22,6 +23,7 @@
 #include "platform/physics/BoxCollider.hpp"
 #include "platform/physics/SphereCollider.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/UiFactory.hpp"
 
 namespace content::battle {
@@ -53,6 +55,24 @@ platform::GameObject* BuildDrop(platform::World& w, platform::Transform* parent,
     return go;
 }
 
+// The sector-shaped area marker the effect manager hands out: three radial fills on the ground.
+constexpr const char* kSectorMarker = "SectorCol";
+platform::GameObject* BuildSector(platform::World& w, platform::Transform* parent) {
+    platform::World::BuildScope scope(w);
+    platform::GameObject* go = w.CreateObject(kSectorMarker, parent);
+    auto* sector = go->AddComponent<qm::SectorCol>();
+    auto image = [&](const char* name) {
+        auto* img = w.CreateObject(name, go->transform())->AddComponent<platform::Image>();
+        img->SetFillAmount(1);
+        return img;
+    };
+    sector->_imgWarning = image("Warning");
+    sector->_imgMask = image("Mask");
+    sector->_imgChild = image("Fill");
+    go->SetActive(false);
+    return go;
+}
+
 // A pooled one-shot effect that goes back to its pool after its life.
 platform::GameObject* BuildOneShot(platform::World& w, platform::Transform* parent, const char* name, int capacity,
                                    float life) {
@@ -75,6 +95,8 @@ platform::GameObject* BuildFloatingText(platform::World& w, platform::Transform*
     platform::World::BuildScope scope(w);
     platform::Text* text = platform::UiFactory::CreateText(w, name, parent, "");
     text->fontSize = fontSize;
+    // A number over the player must not take the finger that steers it.
+    text->raycastTarget = false;
     auto* floating = text->gameObject()->AddComponent<qm::FloatingText>();
     floating->_text = text;
     return text->gameObject();
@@ -116,6 +138,7 @@ void RegisterRunContent(platform::World& world) {
         world.RegisterTemplate(name, [name](platform::World& w, platform::Transform* parent) {
             return BuildStateEffect(w, parent, name);
         });
+    world.RegisterTemplate(kSectorMarker, BuildSector);
 }
 
 void AddEffectManager(platform::World& w) {
@@ -138,6 +161,7 @@ void AddEffectManager(platform::World& w) {
     fx->_scrDropHp = kDropHp;
     fx->_scrDropEquip = kDropEquip;
     fx->_scrDropMaterial = kDropMaterial;
+    fx->_scrSector = kSectorMarker;  // nothing in the battle asks for one yet
     for (auto [slot, name] : {std::pair{&fx->_scrAcquireRelic, "AcquireRelicEffect"}, std::pair{&fx->_scrHeal, "HealEffect"}})
         *slot = w.CreateObject(name, fx->transform())->AddComponent<qm::Effect_Acquire_Relic>();
 }

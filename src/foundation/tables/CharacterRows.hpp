@@ -3,7 +3,7 @@
 // equipment with its epic options, upgrade costs and dismantle yields; materials; relics; drones;
 // account levels.
 //
-// Each row is a plain record whose public fields are the table's columns, in the Part's column
+// Each row is a plain record whose public fields are the table's columns, in the design sheet's column
 // order, read by name from the table text (QM_JSON_RECORD: a missing key keeps the default below).
 // int is int32_t, long int64_t, float a 32-bit float, text std::string. Item numbers are digit texts.
 // Copying a row (the copy constructor, or Clone) copies every column.

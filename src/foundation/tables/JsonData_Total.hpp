@@ -1,6 +1,6 @@
 #pragma once
 // JsonData_Total: the table set, one list of rows per table. Its fields are exactly the
-// 62 keys of the merged table text, in the Part's order; each holds the rows of that table in table
+// 62 keys of the merged table text, in the design sheet's order; each holds the rows of that table in table
 // order. The rows belong to the set: readers share the set (std::shared_ptr) and copy a row or a list
 // before changing it for one use. Only the lookups that settle it when they are created change it in
 // place (relic kinds, the log book's and the weekly tab's order, the review build's character
@@ -14,7 +14,7 @@
 
 namespace qm {
 
-// The one list of the tables: X(row type, key), in the Part's order.
+// The one list of the tables: X(row type, key), in the design sheet's order.
 #define QM_TABLE_SET(X)                                       \
     X(AchievementData, listAchievementData)                   \
     X(AchievementRewardData, listAchievementRewardData)       \
@@ -86,7 +86,7 @@ struct JsonData_Total {
 
     static constexpr std::size_t kTableCount = 62;
 
-    // Calls fn(key, list) for every table, in the Part's order.
+    // Calls fn(key, list) for every table, in the design sheet's order.
     template <typename Fn>
     void ForEachTable(Fn&& fn) {
 #define QM_TABLE_VISIT(Row, key) fn(#key, key);
@@ -101,7 +101,7 @@ struct JsonData_Total {
     }
 };
 
-// Writes every table in the Part's order; reads every key that is present (a missing key leaves its
+// Writes every table in the design sheet's order; reads every key that is present (a missing key leaves its
 // list empty). The table loader (TableLoader.hpp) reads with error positions and checks.
 template <typename BasicJsonType,
           nlohmann::detail::enable_if_t<nlohmann::detail::is_basic_json<BasicJsonType>::value, int> = 0>

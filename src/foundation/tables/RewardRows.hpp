@@ -3,7 +3,7 @@
 // rewards over time, tutorial texts, push texts, error codes, text tables, the sound table; and the
 // server configuration row ConfigData (not a table row, but specified with them).
 //
-// Each row is a plain record whose public fields are the table's columns, in the Part's column
+// Each row is a plain record whose public fields are the table's columns, in the design sheet's column
 // order, read by name from the table text (QM_JSON_RECORD: a missing key keeps the default below).
 // int is int32_t, long int64_t, float a 32-bit float, text std::string.
 // Reward_Type / Reward_No / Reward_Qty are a reward in the codes of RewardListData; Chance is a

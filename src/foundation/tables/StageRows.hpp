@@ -2,7 +2,7 @@
 // Table rows: chapters, stages (the rooms of a chapter), spawn sets, placed enemies,
 // enemy stats, drop chances, coefficients and the monster log book.
 //
-// Each row is a plain record whose public fields are the table's columns, in the Part's column
+// Each row is a plain record whose public fields are the table's columns, in the design sheet's column
 // order, read by name from the table text (QM_JSON_RECORD: a missing key keeps the default below).
 // int is int32_t, float a 32-bit float, double a 64-bit float, text std::string.
 //

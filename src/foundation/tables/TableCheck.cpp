@@ -526,7 +526,15 @@ void CheckShopAndQuests(Check& c) {
         c.Text("listPushData", i, "Text", p.Text);
     }
     for (const auto& tut : t.listTutorialData)
-        for (const auto& key : tut.Desc) c.Text("listTutorialData", Index(t.listTutorialData, tut), "Desc", key);
+        for (std::size_t line = 0; line < tut.Desc.size(); ++line) {
+            const std::string& key = tut.Desc[line];
+            // A step without a text never ends, and every later step waits behind it.
+            if (key.empty() || key == "x")
+                c.Add("listTutorialData", Index(t.listTutorialData, tut), "Desc",
+                      "tutorial " + std::to_string(tut.No) + " line " + std::to_string(line + 1) + " has no text");
+            else
+                c.Text("listTutorialData", Index(t.listTutorialData, tut), "Desc", key);
+        }
     for (const auto& e : t.listErrorCodeData)
         c.Text("listErrorCodeData", Index(t.listErrorCodeData, e), "Error_Desc", e.Error_Desc);
 }

@@ -204,6 +204,18 @@ TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets,
     });
     if (failed) return result;
 
+    // A tutorial step without a text never ends, and every later step waits behind it.
+    for (std::size_t i = 0; i < tables->listTutorialData.size(); ++i) {
+        const TutorialData& row = tables->listTutorialData[i];
+        for (std::size_t line = 0; line < row.Desc.size(); ++line)
+            if (row.Desc[line].empty()) {
+                result.error = "table asset " + Quote(assetOfKey["listTutorialData"]) +
+                               ", table \"listTutorialData\": row " + std::to_string(i) + " (tutorial " +
+                               std::to_string(row.No) + ") line " + std::to_string(line + 1) + " has no text";
+                return result;
+            }
+    }
+
     for (const auto& [key, asset] : assetOfKey)
         if (!known.count(key))
             result.warnings.push_back("asset " + Quote(asset) + ": key " + Quote(key) +

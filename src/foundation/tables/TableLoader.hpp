@@ -2,7 +2,7 @@
 // The table loader, as a pure function of the text assets (JsonDataManager reads the
 // assets through platform::Resources and calls it).
 //
-// Mend of the Part's join: instead of joining the asset texts by dropping first and last
+// Mend of a naive join: instead of joining the asset texts by dropping first and last
 // characters (which breaks on a byte-order mark, a trailing line break or trailing blanks), each
 // asset is parsed on its own and their keys are merged in the given (folder) order; for well-formed
 // assets the result is the same. Bad table text is an error that names the asset, the table, the
