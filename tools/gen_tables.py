@@ -878,7 +878,8 @@ def build_shop():
             add("listShopRandomRewardData", Random_Reward_No=str(9900 + cls), Index=i, Rate=10, Reward_Type=41,
                 Reward_No=no)
 
-    # Products of the shop tab: gold for cash, scaled by account level; gems for an ad; a starter pack.
+    # Products: gold for cash, scaled by account level (the shop tab); gems for an ad (the package
+    # shop's daily tab); a starter pack (the shop tab).
     for no, label, cost, base in (("71001", ("Pouch", "주머니", "袋"), 100, 5000), ("71002", ("Sack", "자루", "大袋"), 450, 25000),
                                   ("71003", ("Chest", "금고", "金庫"), 900, 55000)):
         levels = [(1, 1.0), (10, 1.6), (20, 2.4), (30, 3.6), (40, 5.0)]
@@ -897,7 +898,8 @@ def build_shop():
         product(a, ("Daily Energy", "일일 에너지", "デイリーエネルギー"), 20, 50, [(1, 1, 31, "0", 10)])
         product(b, ("Daily Supplies", "일일 보급", "デイリー補給"), 20, 120,
                 [(1, 1, 42, mat, 10), (2, 1, 42, key, 1), (3, 1, 11, "0", 10000)])
-        for order, p in enumerate((a, b), 1):
+        # Every day also offers the free gems for a watched ad.
+        for order, p in enumerate((a, b, "71004"), 1):
             add("listPopupShopDailyData", Product_No=p, Group=day, Order=order)
     # Weekly: four weeks in rotation.
     for week in range(1, 5):

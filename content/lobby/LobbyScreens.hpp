@@ -37,6 +37,10 @@ void BuildNotices(LobbyScene& s);          // Notices.cpp: notices and the terms
 void BuildLobbyTutorial(LobbyScene& s);    // LobbyTutorial.cpp: the tutorial canvas and highlights
 void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby character models
 void BuildOptions(LobbyScene& s);          // Options.cpp: options, language and coupon
+void BuildEquipmentScreens(LobbyScene& s); // InventoryTab.cpp: equipment tab, forge, item popups, characters
+void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
+void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
+void BuildPackageShop(LobbyScene& s);      // PackageShop.cpp: the package shop and its button
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -46,6 +50,10 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyTutorial,
     BuildCharacterModels,
     BuildOptions,
+    BuildEquipmentScreens,
+    BuildShopTab,
+    BuildShopEnergy,
+    BuildPackageShop,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

@@ -196,12 +196,4 @@ void MainScene_PopupManager::PopupOpen_Unlock(TUTORIAL_TYPE eType) {
     if (auto* t = TutorialManager::_this.get()) t->StartMainTutorial(eType);
 }
 
-void MainScene_PopupManager::PopupOpen_EquipInfo(Inventory_Slot* /*slot*/, bool bEquiped) {
-    world().trace().Add(world().time().frameCount, std::string("lobby: item information (") + (bEquiped ? "equipped" : "owned") + ")");
-}
-
-void MainScene_PopupManager::PopupOpen_MaterialInfo(Inventory_Slot* /*slot*/) {
-    world().trace().Add(world().time().frameCount, "lobby: material information");
-}
-
 }  // namespace qm

@@ -12,6 +12,7 @@
 //      content/lobby/LobbyScreens.hpp.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ namespace qm {
 
 class PopupNormal;
 class Inventory_Slot;
+class MainScene_Popup_Info_Equip;
+class MainScene_Popup_Info_Mat;
+class MainScene_Popup_Dismantle;
+class MainScene_Popup_Inven_Mat;
+struct InGameData_Equip_Info;
+struct InGameData_Mat_Info;
 class Popup_LimitWarning;
 class MainScene_Popup_Toast;
 class MainScene_Popup_RewardList;
@@ -37,6 +44,8 @@ class MainScene_Popup_Terms_Privacy;
 class MainScene_PopupLanguage;
 class MainScene_Popup_Coupon;
 struct NotifyData;
+class MainScene_Popup_Shop_Energy;
+class MainScene_Popup_PopupShop;
 
 class MainScene_PopupManager : public platform::Component {
   public:
@@ -100,9 +109,16 @@ class MainScene_PopupManager : public platform::Component {
     void PopupOpen_TimeReward();
     void PopupOpen_TimeReward(Action actionExit);
     void PopupOpen_Unlock(TUTORIAL_TYPE eType);
-    // The item popups of the equipment screens (their engineer replaces these bodies).
+    // ---- the equipment screens' popups (opened in src/equipment_shop/EquipPopupOpen.cpp)
+    platform::Ref<MainScene_Popup_Info_Equip> _scrPopup_InfoEquip;
+    platform::Ref<MainScene_Popup_Info_Mat> _scrPopup_InfoMat;
+    platform::Ref<MainScene_Popup_Dismantle> _scrPopup_Dismantle;
+    platform::Ref<MainScene_Popup_Inven_Mat> _scrPopup_Inven_Mat;
     void PopupOpen_EquipInfo(Inventory_Slot* slot, bool bEquiped);
     void PopupOpen_MaterialInfo(Inventory_Slot* slot);
+    void PopupOpen_EquipDismantle(std::shared_ptr<InGameData_Equip_Info> item, std::shared_ptr<InGameData_Mat_Info> mat,
+                                  int32_t iCoinAmount, Action actionYes);
+    void PopupOpen_Inven_Mat();
     // Set by the screens that land later (their builder installs them); empty: traced only.
     std::function<void(Action)> _openTimeReward;
     std::function<void(TUTORIAL_TYPE)> _openUnlock;
@@ -112,6 +128,12 @@ class MainScene_PopupManager : public platform::Component {
     platform::Ref<MainScene_Popup_Coupon> _scrPopup_Coupon;
     void PopupOpen_Language(Action actionFinish);
     void PopupOpen_Coupon();
+    // ---- shop (the energy shop and the package shop; defined in their own files)
+    platform::Ref<MainScene_Popup_Shop_Energy> _scrPopup_EnergyShop;
+    platform::Ref<MainScene_Popup_PopupShop> _scrPopup_PopupShop;
+    void PopupOpen_EnergyShop();
+    void PopupOpen_PopupShop();
+    void PopupClose_PopupShop();
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;
