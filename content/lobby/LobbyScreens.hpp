@@ -37,6 +37,7 @@ void BuildNotices(LobbyScene& s);          // Notices.cpp: notices and the terms
 void BuildLobbyTutorial(LobbyScene& s);    // LobbyTutorial.cpp: the tutorial canvas and highlights
 void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby character models
 void BuildOptions(LobbyScene& s);          // Options.cpp: options, language and coupon
+void BuildMail(LobbyScene& s);             // Mail.cpp: the mailbox and the mail detail
 void BuildEquipmentScreens(LobbyScene& s); // InventoryTab.cpp: equipment tab, forge, item popups, characters
 void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
 void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
@@ -50,6 +51,7 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyTutorial,
     BuildCharacterModels,
     BuildOptions,
+    BuildMail,
     BuildEquipmentScreens,
     BuildShopTab,
     BuildShopEnergy,

@@ -43,6 +43,9 @@ class MainScene_Popup_Notice;
 class MainScene_Popup_Terms_Privacy;
 class MainScene_PopupLanguage;
 class MainScene_Popup_Coupon;
+class MainScene_Popup_Mail_Re;
+class MainScene_Popup_Mail_Popup;
+struct MailData;
 struct NotifyData;
 class MainScene_Popup_Shop_Energy;
 class MainScene_Popup_PopupShop;
@@ -128,6 +131,11 @@ class MainScene_PopupManager : public platform::Component {
     platform::Ref<MainScene_Popup_Coupon> _scrPopup_Coupon;
     void PopupOpen_Language(Action actionFinish);
     void PopupOpen_Coupon();
+    // ---- account screens (mail)
+    platform::Ref<MainScene_Popup_Mail_Re> _scrPopup_Mail;
+    platform::Ref<MainScene_Popup_Mail_Popup> _scrPopup_Mail_Popup;
+    void PopupOpen_Mail();
+    void PopupOpen_Mail_Popup(const std::shared_ptr<MailData>& mail, std::function<void(const std::shared_ptr<MailData>&)> actionDelete);
     // ---- shop (the energy shop and the package shop; defined in their own files)
     platform::Ref<MainScene_Popup_Shop_Energy> _scrPopup_EnergyShop;
     platform::Ref<MainScene_Popup_PopupShop> _scrPopup_PopupShop;
