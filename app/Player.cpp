@@ -45,6 +45,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     wo.wall = wall;
     wo.app.dataPath = options.dataFolder;
     wo.app.persistentDataPath = options.persistentFolder;
+    // The app's own data folder sits beside the persistent one, never inside it.
+    wo.app.appDataPath = options.persistentFolder + "-appdata";
+    wo.app.streamingAssetsPath = QM_STREAMING_ASSETS_DIR;
     platform::World world(std::move(wo));
     world.SetVerboseLog(options.verbose);
     // Warnings and errors always; debug lines with -v (the World drops them otherwise); the

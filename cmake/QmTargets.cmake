@@ -46,6 +46,13 @@ function(qm_test name)
   if(ARG_LABELS)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
+  if("walk" IN_LIST ARG_LABELS)
+    # One target builds every walk program (scripts/test.sh builds it in the release tree).
+    if(NOT TARGET qm_walk_tests)
+      add_custom_target(qm_walk_tests)
+    endif()
+    add_dependencies(qm_walk_tests ${name})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        WORKING_DIRECTORY ${PROJECT_BINARY_DIR}
                        PROPERTIES ${props})

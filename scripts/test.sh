@@ -18,7 +18,7 @@ cmake --build "$build"
 walks="$root/build/walks"
 cmake -S "$root" -B "$walks" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQM_BUILD_BENCH=OFF \
       -DQM_BUILD_TOOLS=OFF "${launcher[@]}" >/dev/null
-cmake --build "$walks" --target qm_player_walks
+cmake --build "$walks" --target qm_walk_tests
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -88,6 +88,21 @@ void BuildHud(platform::World& w, qm::UIManager& ui) {
     bar->_imgHpBar = UiFactory::CreateImage(w, "HpBar", boss->transform(), UiRect{{0, 0}, {1000, 40}});
     ui._scrBossHpBar = bar;
     Bind(w, "BtnPause", root, 880, 400, &ui, &qm::UIManager::ButtonPause);
+
+    // The developer stat panel: hidden; its texts keep these values until its routine fills them.
+    platform::GameObject* info = UiFactory::CreateObject(w, "InfoTest", root, UiRect{{300, -300}, {400, 1000}});
+    ui._goInfoTest = info;
+    platform::Ref<platform::Text>* texts[] = {
+        &ui._txtAt,          &ui._txtAtRate,           &ui._txtAts,           &ui._txtAtsRate,       &ui._txtDRRate,
+        &ui._txtCriChance,   &ui._txtDodgeChance,      &ui._txtHpMax,         &ui._txtHpRate,        &ui._txtHealRate,
+        &ui._txtMoveSpeedRate, &ui._txtExpRate,        &ui._txtGoldRate,      &ui._txtDamageRate,    &ui._txtEnemyDamageRate,
+        &ui._txtHeadShotChance, &ui._txtBloodsuckingRate, &ui._txtSkillCoolTimeRate, &ui._txtSkillAtRate, &ui._txtRelic};
+    float y = 450;
+    for (auto* text : texts) {
+        *text = Label(w, "Value", info->transform(), 0, y, "-");
+        y -= 45;
+    }
+    info->SetActive(false);
 }
 
 void BuildPause(platform::World& w, platform::Transform* canvas, qm::PopupManager& popups) {

@@ -14,6 +14,7 @@
 #include "battle_ui/UIManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
+#include "foundation/core/DeveloperProbe.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/core/TimeManager.hpp"
@@ -133,6 +134,7 @@ Skill* SkillManager::GetSkill() {
 }
 
 void SkillManager::testskillset(const std::string& strNo) {
+    if (DeveloperProbe::IsSettingUIOpen()) return;
     if (const PlayerDataManager* characters = PlayerDataManager::_this.get())
         if (const CharacterSkillData* row = characters->FindSkillData(strNo)) _skillData = row;
     _skill = FindTemplate(strNo);

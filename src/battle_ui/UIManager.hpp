@@ -13,13 +13,16 @@
 #include "foundation/ui/GageUI.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Routine.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace qm {
 
 class Enemy;
+class Player;
 struct RelicData;
+struct RelicNormalStat;
 
 class RelicIconButton;
 
@@ -97,7 +100,30 @@ class UIManager : public platform::Component {
 
     std::string PlayTimeText() const;
 
+    // ---- the developer stat panel (shown by the enemy test scene's panel)
+    platform::Ref<platform::GameObject> _goInfoTest;
+    platform::Ref<platform::Text> _txtAt, _txtAtRate, _txtAts, _txtAtsRate, _txtDRRate, _txtCriChance,
+        _txtDodgeChance, _txtHpMax, _txtHpRate, _txtHealRate, _txtMoveSpeedRate, _txtExpRate, _txtGoldRate,
+        _txtDamageRate, _txtEnemyDamageRate, _txtHeadShotChance, _txtBloodsuckingRate, _txtSkillCoolTimeRate,
+        _txtSkillAtRate;
+    platform::Ref<platform::Text> _txtRelic;
+    int32_t _iCurrentRelic = -1;  // the relic kind the browser selects; -1 before browsing
+
+    // Shows or hides the panel, pausing or resuming the battle unless the enemy test panel is
+    // open (which then owns the time scale).
+    void OpenInfoTest(bool bOpen);
+    void InformationTest(Player* player, const RelicNormalStat& stat);
+    // The per-frame routine that fills the panel and reads its keys; nothing starts it.
+    static platform::Routine IEInformationTest(platform::Ref<UIManager> self);
+    // The name of a relic kind 0..89 ("ATK_BOOST"), empty outside.
+    static const char* RelicKindName(int32_t iKind);
+
   private:
+    void NextRelic();
+    void BeforRelic();
+    void RelicSelect();
+    void RelicDelete();
+
     static void Show(const platform::Ref<platform::GameObject>& go, bool on);
     static void Write(const platform::Ref<platform::Text>& t, std::string s);
 };

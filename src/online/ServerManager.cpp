@@ -92,7 +92,7 @@ void ServerManager::Init(std::vector<ErrorCodeData> rows) {
 // [SECTION] sending
 
 void ServerManager::POST(SERVER_STATE eServerState, std::string strJsonData, std::string host,
-                         std::function<void(const std::string&)> actionRequest, int iTimeOutSeconds) {
+                         std::function<void(const std::string&)> actionRequest, int iTimeOutSeconds, bool bLoading) {
     if (shutdown_) return;
     _iErrorRetryCount = 0;
     ServerStateData data;
@@ -101,6 +101,7 @@ void ServerManager::POST(SERVER_STATE eServerState, std::string strJsonData, std
     data._Host = std::move(host);
     data._ServerState = eServerState;
     data._Action = std::move(actionRequest);
+    data._bLoading = bLoading;
     if (data._Page.empty()) {
         FunctionManager::LogError("a request without a page is not sent");
         return;
@@ -151,8 +152,10 @@ void ServerManager::RejectReply() {
 }
 
 platform::Routine ServerManager::WaitForRequest(int iTimeOutSeconds) {
-    EnableServerConnecting();
-    _goServerConnecting = true;
+    if (_retryStateData._bLoading) {
+        EnableServerConnecting();
+        _goServerConnecting = true;
+    }
 
     platform::HttpRequest request;
     request.url = _retryStateData._Host + _retryStateData._Page;

@@ -37,6 +37,7 @@ struct ServerStateData {
     SERVER_STATE _ServerState = SERVER_STATE::END;
     std::function<void(const std::string&)> _Action;
     std::vector<std::pair<std::string, std::string>> _DataDic;  // the form fields, in order
+    bool _bLoading = true;  // the connecting overlay is shown while it is pending
 };
 
 // What the transport's message popup shows (the popup of the title scene draws it).
@@ -89,8 +90,10 @@ public:
     // The same with the rows given.
     void Init(std::vector<ErrorCodeData> rows);
 
+    // bLoading false: no connecting overlay (it would take the touches) for this request.
     void POST(SERVER_STATE eServerState, std::string strJsonData, std::string host,
-              std::function<void(const std::string&)> actionRequest, int iTimeOutSeconds = kTimeOutSeconds);
+              std::function<void(const std::string&)> actionRequest, int iTimeOutSeconds = kTimeOutSeconds,
+              bool bLoading = true);
     // The first row whose Code equals the text exactly, or null.
     const ErrorCodeData* GetErrorCodeData(const std::string& strErrorNo) const;
 

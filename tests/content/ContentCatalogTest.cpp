@@ -169,8 +169,9 @@ TEST_F(ContentCatalog, EveryRegisteredSceneBuildsAndRunsClean) {
         context = "scene \"" + name + "\"";
         // The app starts at the title; every other scene is reached from it.
         if (name != "TitleScene") AppStarted();
-        // The battle scene always comes with a chapter's level, as the loading scene brings them.
-        if (name == "GameScene") {
+        // The battle scene (and the developer scene in its place) always comes with a chapter's
+        // level, as the loading scene brings them.
+        if (name == "GameScene" || name == "EnemyTestScene") {
             world->scenes().LoadSceneImmediate("LevelBuild_1chapter_re");
             world->scenes().LoadSceneImmediate(name, platform::LoadSceneMode::Additive);
         } else {

@@ -2,7 +2,13 @@
 
 namespace qm {
 
-CoroutineManager::CoroutineManager() {
+CoroutineManager::CoroutineManager()
+    : updateMicroCoroutine_main(std::make_shared<MicroCoroutine>()),
+      fixedUpdateMicroCoroutine(std::make_shared<MicroCoroutine>()),
+      endOfFrameMicroCoroutine(std::make_shared<MicroCoroutine>()) {
+    RegisterRoutine("RunUpdateMicroCoroutine_main", &CoroutineManager::RunUpdateMicroCoroutine_main);
+    RegisterRoutine("RunFixedUpdateMicroCoroutine", &CoroutineManager::RunFixedUpdateMicroCoroutine);
+    RegisterRoutine("RunEndOfFrameMicroCoroutine", &CoroutineManager::RunEndOfFrameMicroCoroutine);
     RegisterRoutine("RunUpdateMicroCoroutine", &CoroutineManager::RunUpdateMicroCoroutine);
     RegisterRoutine("RunUpdateMicroCoroutine2", &CoroutineManager::RunUpdateMicroCoroutine2);
     RegisterRoutine("IERemoveCoroutineCheck", &CoroutineManager::IERemoveCoroutineCheck);
@@ -55,6 +61,42 @@ platform::Routine CoroutineManager::RunUpdateMicroCoroutine() { return Stepper(&
 
 platform::Routine CoroutineManager::RunUpdateMicroCoroutine2() {
     return Stepper(&CoroutineManager::updateMicroCoroutine2);
+}
+
+void CoroutineManager::StartFixedUpdateCoroutine(platform::Routine routine) {
+    fixedUpdateMicroCoroutine->AddCoroutine(std::move(routine));
+}
+
+void CoroutineManager::StartEndOfFrameCoroutine(platform::Routine routine) {
+    endOfFrameMicroCoroutine->AddCoroutine(std::move(routine));
+}
+
+void CoroutineManager::RemoveUpdateCoroutine_main(const platform::GameObject* owner) {
+    updateMicroCoroutine_main->RemoveCoroutine(owner);
+}
+
+platform::Routine CoroutineManager::RunUpdateMicroCoroutine_main() {
+    for (;;) {
+        std::shared_ptr<MicroCoroutine> r = updateMicroCoroutine_main;
+        r->Run();
+        co_yield nullptr;
+    }
+}
+
+platform::Routine CoroutineManager::RunFixedUpdateMicroCoroutine() {
+    for (;;) {
+        co_yield platform::WaitForFixedUpdate{};
+        std::shared_ptr<MicroCoroutine> r = fixedUpdateMicroCoroutine;
+        r->Run();
+    }
+}
+
+platform::Routine CoroutineManager::RunEndOfFrameMicroCoroutine() {
+    for (;;) {
+        co_yield platform::WaitForEndOfFrame{};
+        std::shared_ptr<MicroCoroutine> r = endOfFrameMicroCoroutine;
+        r->Run();
+    }
 }
 
 platform::Routine CoroutineManager::IERemoveCoroutineCheck() {

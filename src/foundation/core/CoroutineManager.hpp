@@ -20,6 +20,11 @@ public:
     std::shared_ptr<MicroCoroutine> updateMicroCoroutine;
     std::shared_ptr<MicroCoroutine> updateMicroCoroutine2;
     std::function<void()> _actionRemoveCoroutine;
+    // Side runners made with the component: their stepping routines exist but nothing starts
+    // them, so what is added to them waits until a caller starts the routine by name.
+    std::shared_ptr<MicroCoroutine> updateMicroCoroutine_main;
+    std::shared_ptr<MicroCoroutine> fixedUpdateMicroCoroutine;
+    std::shared_ptr<MicroCoroutine> endOfFrameMicroCoroutine;
 
     CoroutineManager();
     // Created before the components of its scene that register routines when they are created.
@@ -37,10 +42,19 @@ public:
                                   const std::vector<platform::GameObject*>& objects = {});
     // Kept for callers; does nothing.
     void RemoveUpdateCoroutine(platform::GameObject* /*owner*/) {}
+    // Side runners: an ownerless routine for the physics-step runner or the end-of-frame runner;
+    // removal of an owner's routines from the main side runner; a clear that does nothing.
+    void StartFixedUpdateCoroutine(platform::Routine routine);
+    void StartEndOfFrameCoroutine(platform::Routine routine);
+    void RemoveUpdateCoroutine_main(const platform::GameObject* owner);
+    void AllRemoveUpdateCoroutine_main() {}
 
     platform::Routine RunUpdateMicroCoroutine();
     platform::Routine RunUpdateMicroCoroutine2();
     platform::Routine IERemoveCoroutineCheck();
+    platform::Routine RunUpdateMicroCoroutine_main();
+    platform::Routine RunFixedUpdateMicroCoroutine();
+    platform::Routine RunEndOfFrameMicroCoroutine();
 
 private:
     platform::Routine Stepper(std::shared_ptr<MicroCoroutine> CoroutineManager::*runner);

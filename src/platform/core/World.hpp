@@ -83,6 +83,8 @@ public:
 struct ApplicationInfo {
     std::string dataPath;        // packaged resources
     std::string persistentDataPath;
+    std::string appDataPath;         // the app's own data folder, apart from the persistent one
+    std::string streamingAssetsPath; // files packaged as they are (read-only), beside dataPath
     std::string version = "1.0.0";
     std::string platform = "Headless";
     std::string systemLanguage = "English";

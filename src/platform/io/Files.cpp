@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/World.hpp"
 #include "platform/io/Resources.hpp"
@@ -66,6 +67,49 @@ FileStatus DeleteFile(const fs::path& path) {
     fs::remove(path, ec);
     if (ec) return {false, ec.message()};
     return {};
+}
+
+std::optional<std::string> ReadFileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+FileStatus WriteBytesChecked(const fs::path& to, std::string_view bytes, const CopyCheck& check) {
+    std::error_code ec;
+    if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
+    const fs::path temp = TemporaryBeside(to);
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return {false, "cannot create " + temp.string() + ": " + std::strerror(errno)};
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(temp, ec);
+            return {false, "write failed: " + temp.string()};
+        }
+    }
+    std::string why;
+    if (check && !check(temp, &why)) {
+        fs::remove(temp, ec);
+        return {false, "refused " + to.filename().string() + (why.empty() ? std::string() : ": " + why)};
+    }
+    fs::rename(temp, to, ec);
+    if (ec) {
+        std::string message = ec.message();
+        fs::remove(temp, ec);
+        return {false, "cannot replace " + to.string() + ": " + message};
+    }
+    return {};
+}
+
+FileStatus CopyFileAtomic(const fs::path& from, const fs::path& to, const CopyCheck& check) {
+    auto bytes = ReadFileBytes(from);
+    if (!bytes) return {false, "cannot read " + from.string()};
+    return WriteBytesChecked(to, *bytes, check);
 }
 
 PersistentFiles::PersistentFiles(World& world) : folder_(world.app().persistentDataPath) {}

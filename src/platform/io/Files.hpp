@@ -3,6 +3,7 @@
 // into place, so a failure part way leaves the previous file whole.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,17 @@ bool FileExists(const std::filesystem::path& path);
 FileStatus WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
                            const WriteFault* fault = nullptr);
 FileStatus DeleteFile(const std::filesystem::path& path);
+
+// A whole file as bytes; nothing when it cannot be read to its end.
+std::optional<std::string> ReadFileBytes(const std::filesystem::path& path);
+// Copies `from` to `to` through a temporary file beside `to`: nothing is written unless `from`
+// was read whole, and the temporary replaces `to` only once `check` (when given) accepts it, so
+// a failed or refused copy leaves `to` as it was (absent stays absent).
+using CopyCheck = std::function<bool(const std::filesystem::path& temporary, std::string* why)>;
+FileStatus CopyFileAtomic(const std::filesystem::path& from, const std::filesystem::path& to,
+                          const CopyCheck& check = {});
+// The same with bytes already read (a packaged asset read another way).
+FileStatus WriteBytesChecked(const std::filesystem::path& to, std::string_view bytes, const CopyCheck& check = {});
 
 class World;
 
