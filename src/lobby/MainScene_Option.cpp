@@ -3,6 +3,7 @@
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/CoroutineManager.hpp"
+#include "foundation/core/DeveloperProbe.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/localization/Language_Type.hpp"
 #include "foundation/localization/LocalizingManager.hpp"
@@ -97,7 +98,7 @@ void MainScene_Option::Init() {
     if (ServerDataManager* store = ServerDataManager::_this.get())
         if (const ConfigData* row = store->FindConfigData(ConfigDataType::COUPON); row && row->_strValue1 != "0")
             Show(_goCoupon, true);
-    Show(_goBtnTestMenu, static_cast<bool>(_openTestMenu));
+    Show(_goBtnTestMenu, static_cast<bool>(DeveloperProbe::_openTestMenu));
     SetData();
 }
 
@@ -190,8 +191,8 @@ void MainScene_Option::BtnCoupon() {
     if (auto* pm = MainScene_PopupManager::_this.get()) pm->PopupOpen_Coupon();
 }
 void MainScene_Option::BtnTestMenu() {
-    // Only a developer scene hands the screen a test host.
-    if (_openTestMenu) _openTestMenu();
+    // Only a developer scene installs a test host; without one nothing opens.
+    DeveloperProbe::OpenTestMenu();
 }
 
 void MainScene_Option::BtnExit() {

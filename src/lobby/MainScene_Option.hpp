@@ -21,14 +21,14 @@ class MainScene_Option : public platform::Component {
   public:
     std::array<platform::Ref<platform::GameObject>, 3> _goBtnLogin;  // guest, Google, Apple
     platform::Ref<platform::GameObject> _goCoupon;
-    platform::Ref<platform::GameObject> _goBtnTestMenu;
     platform::Ref<platform::Text> _txtBGM, _txtSFX, _txtPushGame, _txtPushMarketing, _txtShadow, _txtHighEffect,
         _txtCameraShake;
     platform::Ref<platform::Text> _txtResolution, _txtLanguage;
     platform::Ref<platform::Text> _txtCustomerNo, _txtGameId, _txtAppVer, _txtAppVer_New;
     int32_t _iGameRestart = 0;  // 0 waiting, 1 restart, 2 stay
-    // The lobby's developer test host; the shipped lobby carries none, and the button then hides.
-    std::function<void()> _openTestMenu;
+    // The test-menu button: shown only while a developer test host is installed (the shipped
+    // lobby carries none).
+    platform::Ref<platform::GameObject> _goBtnTestMenu;
 
     void OnEnable() override;
     void OnDisable() override;
