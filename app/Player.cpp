@@ -1,5 +1,7 @@
 #include "app/Player.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 
@@ -11,20 +13,86 @@
 #include "content/scenes/SceneWalk.hpp"
 #include "content/scenes/Scenes.hpp"
 #include "app/AutoPlayer.hpp"
+#include "battle/StageManager.hpp"
 #include "content/title/TitleScreens.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
+#include "foundation/tables/TableCheck.hpp"
+#include "platform/core/ContentFaults.hpp"
 #include "platform/core/Clock.hpp"
 #include "platform/core/DateTime.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
+#include "platform/io/HttpClient.hpp"
 #include "platform/ui/InputScript.hpp"
 
 namespace app {
 
+namespace {
+
+// The most frames one run may ask for (about 190 days of game time at 60 frames a second).
+constexpr std::int64_t kMaxFrames = 1'000'000'000;
+// The smallest frame step: below it a float step rounds away and the game never moves.
+constexpr double kMinStep = 0.0001;
+
+bool ModeIs(const std::string& mode, std::initializer_list<std::pair<const char*, const char*>> names) {
+    for (const auto& [name, number] : names)
+        if (mode == name || mode == number) return true;
+    return false;
+}
+
+std::string ServerError(const std::string& server) {
+    if (server.empty()) return {};
+    std::string why;
+    auto url = platform::ParseUrl(server, &why);
+    if (server.find("://") == std::string::npos) why = "an address is http://HOST[:PORT]/";
+    else if (url && url->scheme != "http") why = "this build speaks http only";
+    else if (url && url->host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-:") !=
+                        std::string::npos)
+        why = "the host is not a name or an address";
+    else if (url) return {};
+    return fmt::format("--server {}: {}", server, why);
+}
+
+}  // namespace
+
 std::string StepError(double step) {
-    if (!std::isfinite(step) || step <= 0 || step > 1)
-        return fmt::format("--step {} is not a number of seconds above 0 and at most 1", step);
+    if (!std::isfinite(step) || step < kMinStep || step > 1)
+        return fmt::format("--step {} is not a number of seconds from {} to 1", step, kMinStep);
+    return {};
+}
+
+std::string ApplyOptions(const GivenOptions& given, PlayerOptions& o) {
+    if (!given.frames.empty()) {
+        std::int64_t frames = 0;
+        const char* end = given.frames.data() + given.frames.size();
+        auto [p, ec] = std::from_chars(given.frames.data(), end, frames);
+        if (ec != std::errc() || p != end || frames < 1 || frames > kMaxFrames)
+            return fmt::format("-n {} is not a number of frames from 1 to {}", given.frames, kMaxFrames);
+        o.frames = frames;
+    }
+    if (!given.step.empty()) {
+        double step = 0;
+        const char* end = given.step.data() + given.step.size();
+        auto [p, ec] = std::from_chars(given.step.data(), end, step);
+        if (ec != std::errc() || p != end || !std::isfinite(step) || step < kMinStep || step > 1)
+            return fmt::format("--step {} is not a number of seconds from {} to 1", given.step, kMinStep);
+        o.step = static_cast<float>(step);
+    }
+    const bool chapterRun = ModeIs(o.mode, {{"GAME_SCENE", "0"}, {"REPLAY", "6"}});
+    if (given.chapter && !chapterRun)
+        return "--chapter applies to --mode GAME_SCENE or REPLAY" +
+               (o.mode.empty() ? std::string(" (no --mode was given)") : ", not " + o.mode);
+    if (given.hell && !chapterRun)
+        return "--hell applies to --mode GAME_SCENE or REPLAY" +
+               (o.mode.empty() ? std::string(" (no --mode was given)") : ", not " + o.mode);
+    if (given.challenge && !ModeIs(o.mode, {{"CHALLENGE", "7"}}))
+        return "--challenge applies to --mode CHALLENGE" +
+               (o.mode.empty() ? std::string(" (no --mode was given)") : ", not " + o.mode);
+    if (std::string error = ServerError(o.server); !error.empty()) return error;
+    std::error_code ec;
+    if (std::filesystem::exists(o.persistentFolder, ec) && !std::filesystem::is_directory(o.persistentFolder, ec))
+        return fmt::format("--persistent {} is a file, not a folder", o.persistentFolder);
     return {};
 }
 
@@ -37,6 +105,12 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     }
     std::error_code ec;
     std::filesystem::create_directories(options.persistentFolder, ec);
+    if (!std::filesystem::is_directory(options.persistentFolder, ec)) {
+        out << fmt::format("error: --persistent {} is not a folder that can be made", options.persistentFolder)
+            << std::endl;
+        result.exitCode = 2;
+        return result;
+    }
 
     platform::WorldOptions wo;
     wo.seed = options.seed;
@@ -56,9 +130,25 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         using L = platform::LogLevel;
         if (level == L::Info && !options.devLog && !options.verbose) return;
         static constexpr const char* kPrefix[] = {"debug: ", "log: ", "warning: ", "error: "};
-        out << kPrefix[static_cast<int>(level)] << text << '\n';
+        out << kPrefix[static_cast<int>(level)] << text << std::endl;  // whole lines, even if the run is cut
     });
-    world.trace().SetEcho([&out](const std::string& line) { out << line << '\n'; });
+    // The outcome as the results popups trace it; the lobby and the frame count settle the rest.
+    std::string resultsOutcome;
+    world.trace().SetEcho([&out, &resultsOutcome](const std::string& line) {
+        out << line << std::endl;
+        // "[frame] text"
+        const std::size_t close = line.find("] ");
+        const std::string_view text = std::string_view(line).substr(close == std::string::npos ? 0 : close + 2);
+        // The stick takes no press before the room starts; a script's early press would be lost unseen.
+        if (text.rfind("input line ", 0) == 0 && text.find(": down ") != std::string_view::npos)
+            if (auto* stages = qm::StageManager::_this.get(); stages && !stages->_bStageStart)
+                out << "warning: " << text.substr(0, text.find(": down ")) << ": the press came before the room started; "
+                    << "the stick takes none until then" << std::endl;
+        if (text.rfind("results: clear chapter", 0) == 0) resultsOutcome = "cleared";
+        else if (text.rfind("results: failure chapter", 0) == 0) resultsOutcome = "died";
+        else if (text.rfind("results: daily dungeon", 0) == 0 || text.rfind("results: time attack", 0) == 0)
+            resultsOutcome = "results";
+    });
     world.Log(platform::LogLevel::Debug, fmt::format("player: seed {}, step {} s, {} frames, data {}, persistent {}",
                                                      options.seed, options.step, options.frames, options.dataFolder,
                                                      options.persistentFolder));
@@ -113,6 +203,14 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         result.exitCode = 2;
         return result;
     }
+    // The battle scene plays the run the title's walk sets up; alone it has no chapter to play.
+    if (options.firstScene == "GameScene") {
+        out << "error: scene GameScene needs a battle set-up: play it through the title with --mode GAME_SCENE "
+               "--chapter N (or --mode CHALLENGE)"
+            << std::endl;
+        result.exitCode = 2;
+        return result;
+    }
     // The title runs the sign-in chain unless a developer walk was asked for.
     const bool signInTitle = options.firstScene == "TitleScene" && options.mode.empty();
     content::title::SetSignInTitle(signInTitle);
@@ -130,7 +228,22 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         result.exitCode = 4;
         return result;
     }
-    while (result.frames < options.frames && !world.quitRequested() && !(options.autoplay && autoPlayer.finished())) {
+    // Nor on a set whose rows do not hang together (the table tool's own check).
+    if (auto* tables = qm::JsonDataManager::_this.get(); tables && tables->IsLoaded()) {
+        const auto issues = qm::CheckTableSet(*qm::JsonDataManager::CurrentTables());
+        if (!issues.empty()) {
+            out << fmt::format("error: the game data fails its table check ({} faults; qm_table_check lists them all):",
+                               issues.size())
+                << '\n';
+            for (std::size_t i = 0; i < issues.size() && i < 5; ++i) out << "  " << issues[i].ToString() << '\n';
+            out.flush();
+            result.exitCode = 4;
+            return result;
+        }
+    }
+    auto stopSignal = [&] { return options.stopSignal ? options.stopSignal->load() : 0; };
+    while (result.frames < options.frames && !world.quitRequested() && !stopSignal() &&
+           world.Get<platform::ContentFaults>().empty() && !(options.autoplay && autoPlayer.finished())) {
         if (signInTitle) title.BeforeFrame(world);
         if (options.autoplay) autoPlayer.BeforeFrame(world);
         wall->AdvanceSeconds(options.step);
@@ -139,13 +252,33 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         title.AfterFrame(world);
         if (options.autoplay) autoPlayer.AfterFrame(world);
     }
+    // A scene whose content cannot be used cannot start; the run ends rather than idle in it.
+    const bool brokenContent = !world.Get<platform::ContentFaults>().empty();
+    if (brokenContent) {
+        const auto& faults = world.Get<platform::ContentFaults>().faults();
+        out << fmt::format("error: the game content cannot be used ({} faults): {}", faults.size(), faults.front())
+            << std::endl;
+        result.exitCode = 4;
+    }
     result.traceHash = world.trace().Hash();
     // Script events that could not be carried out were reported as errors; the run fails.
     if (scripted && !world.Get<platform::InputQueue>().errors().empty()) result.exitCode = 3;
-    if (scripted)
-        for (const auto& e : world.Get<platform::InputQueue>().queued())
+    if (scripted) {
+        // One warning for all the lines the run did not reach (a key line is two events).
+        int first = 0, last = 0, lines = 0;
+        for (const auto& e : world.Get<platform::InputQueue>().queued()) {
+            if (e.line <= 0 || e.line == last) continue;
+            if (!first || e.line < first) first = e.line;
+            last = std::max(last, e.line);
+            ++lines;
+        }
+        if (lines == 1)
             out << fmt::format("warning: input script {}: line {}: the run ended before this event\n",
-                               options.inputScript, e.line);
+                               options.inputScript, first);
+        else if (lines > 1)
+            out << fmt::format("warning: input script {}: lines {} to {}: the run ended before these {} lines\n",
+                               options.inputScript, first, last, lines);
+    }
     if (std::string popup = title.PopupUp(); !popup.empty()) {
         out << "error: the run ended on the server's popup: " << popup << '\n';
         if (result.exitCode == 0) result.exitCode = 5;
@@ -155,9 +288,27 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     std::string loaded;
     for (int i = 0; i < scenes.sceneCount(); ++i)
         loaded += (i ? ", " : "") + scenes.GetSceneAt(i)->name();
-    out << fmt::format("summary: {} frames, {:.3f} s, scenes [{}], {} objects, {} trace lines, trace {:016x}{}\n",
-                       result.frames, world.time().time, loaded, objects, world.trace().lines().size(),
-                       result.traceHash, world.quitRequested() ? ", quit" : "");
+    const bool inLobby = scenes.GetSceneByName("MainScene") != nullptr;
+    if (brokenContent) {
+        result.outcome = "broken content";
+    } else if (const int signal = stopSignal()) {
+        result.outcome = "interrupted";
+        result.exitCode = 128 + signal;
+    } else if (!resultsOutcome.empty()) {
+        result.outcome = resultsOutcome;
+    } else if (inLobby) {
+        result.outcome = "lobby";
+    } else if (world.quitRequested()) {
+        result.outcome = "quit";
+    } else {
+        result.outcome = "cut off";
+        // The unattended player plays a run to its end; -n stopping it first is not a pass.
+        if (options.autoplay && result.exitCode == 0) result.exitCode = 6;
+    }
+    out << fmt::format("summary: {}, {} frames, {:.3f} s of game time, scenes [{}], {} objects, {} trace lines, trace {:016x}",
+                       result.outcome, result.frames, world.time().time, loaded, objects,
+                       world.trace().lines().size(), result.traceHash)
+        << std::endl;
     world.trace().SetEcho({});  // what the teardown unloads is not part of the run
     return result;
 }

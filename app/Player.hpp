@@ -1,6 +1,7 @@
 #pragma once
 // The headless player: boots a World with the shipped content, loads the first scene and
 // steps frames at a fixed step, printing a trace of what happened.
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <ostream>
@@ -37,7 +38,20 @@ struct PlayerOptions {
     std::string server;
     std::string signIn = "guest";
     std::string signInOutcome = "ok";
+    // Set (to the signal's number) when the run is asked to stop: it ends after the frame in
+    // progress, prints its summary and exits 128 + the signal.
+    const std::atomic<int>* stopSignal = nullptr;
 };
+
+// The command line's raw values, before ApplyOptions checks them.
+struct GivenOptions {
+    std::string frames;  // -n as written
+    std::string step;    // --step as written (empty: the default)
+    bool chapter = false, hell = false, challenge = false;  // given at all
+};
+
+// Checks the command line's values and puts them into `options`; the reason when one is bad.
+std::string ApplyOptions(const GivenOptions& given, PlayerOptions& options);
 
 // The frame cap of an unattended road run without -n: a guard, never reached by a road that plays.
 inline constexpr std::int64_t kRoadFrameCap = 400000;
@@ -46,16 +60,20 @@ inline constexpr const char* kPlayerStartTime = "2024-01-01 09:00:00";
 
 struct PlayerResult {
     int exitCode = 0;
+    // How the run ended: "cleared", "died", "results" (a challenge's), "lobby", "quit",
+    // "cut off" (-n ended it first) or "interrupted".
+    std::string outcome;
     std::int64_t frames = 0;
     std::uint64_t traceHash = 0;
 };
 
-// Exit codes beyond 0: 2 a bad option or input script, 3 a script event that could not be
-// carried out, 4 game data that cannot be loaded, 5 the run ended on the server's error or
-// retry popup.
+// Exit codes beyond 0: 2 a bad option, input script or scene, 3 a script event that could not
+// be carried out, 4 game data that cannot be loaded, 5 the run ended on the server's error or
+// retry popup, 6 an --autoplay run cut off by -n before its end, 130 / 143 interrupted by
+// SIGINT / SIGTERM.
 PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out);
 
-// Why a frame step is refused (empty when it is a finite number of seconds in (0, 1]).
+// Why a frame step is refused (empty when it is a finite number of seconds in [0.0001, 1]).
 std::string StepError(double step);
 
 }  // namespace app

@@ -9,6 +9,14 @@ if(QM_SANITIZE)
                                                -fno-sanitize-recover=undefined)
   target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(QM_FUZZ)
+  # Every library is instrumented for the fuzzer; only the fuzz targets link its driver.
+  # clang 14 cannot emit coroutines with the function and vptr checks on ("Cannot represent a
+  # difference across sections"); every other undefined-behaviour check stays.
+  target_compile_options(qm_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize=function,vptr -fno-sanitize-recover=undefined)
+  target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # qm_library(<name> SOURCES <files...> DEPS <targets...> [INTO <library>])
 # One static library per source folder; headers are included as "folder/Header.hpp" from src/.

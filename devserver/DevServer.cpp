@@ -1,14 +1,14 @@
 #include "devserver/DevServer.hpp"
 
+#include "devserver/LoopbackHttp.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <ctime>
 #include <string_view>
 
-#include <sys/socket.h>
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/io/HttpClient.hpp"
@@ -114,17 +114,18 @@ std::vector<std::pair<std::string, std::string>> ParseForm(std::string_view body
     return fields;
 }
 
-std::string FieldOf(const std::vector<std::pair<std::string, std::string>>& form, std::string_view name) {
-    for (const auto& [k, v] : form)
-        if (k == name) return v;
+// The first field `name` of a form body, decoded, without reading the others out.
+std::string FieldOfBody(std::string_view body, std::string_view name) {
+    std::size_t pos = 0;
+    while (pos < body.size()) {
+        std::size_t amp = std::min(body.find('&', pos), body.size());
+        std::string_view pair = body.substr(pos, amp - pos);
+        pos = amp + 1;
+        std::size_t eq = std::min(pair.find('='), pair.size());
+        if (!pair.empty() && FormDecode(pair.substr(0, eq)) == name)
+            return eq < pair.size() ? FormDecode(pair.substr(eq + 1)) : "";
+    }
     return {};
-}
-
-// Only SO_REUSEADDR (a restart while old connections linger binds), not SO_REUSEPORT, which
-// would let a second server share a port already in use.
-void ExclusivePortOptions(int sock) {
-    int yes = 1;
-    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
 }
 
 std::vector<Gift> GiftsFrom(const J& list) {
@@ -174,6 +175,8 @@ std::string CharacterInUse(const std::string& characterJson) {
 constexpr int kMailPage = 20;
 
 }  // namespace
+
+std::vector<std::pair<std::string, std::string>> ParseFormBody(std::string_view body) { return ParseForm(body); }
 
 Server::Server(Options options) : options_(std::move(options)) {
     codec_ = qm::Base64Codec::Create(options_.settings.base64CodeTable);
@@ -258,76 +261,38 @@ bool Server::Start(int port, std::string* error) {
         std::lock_guard lock(stopMutex_);
         stopping_ = false;
     }
-    http_ = std::make_unique<httplib::Server>();
     const std::size_t maxBody = static_cast<std::size_t>(std::max(1, options_.maxRequestMegabytes)) << 20;
-    // The body is read here rather than by the HTTP library, whose own form reading stops at
-    // a few kilobytes.
-    auto post = [this, maxBody](const httplib::Request& req, httplib::Response& res,
-                                const httplib::ContentReader& reader) {
-        std::string page = req.path.substr(req.path.rfind('/') + 1);
-        std::string body;
-        bool tooBig = false;
-        bool whole = reader([&](const char* data, std::size_t length) {
-            if (body.size() + length > maxBody) {
-                tooBig = true;
-                return false;
-            }
-            body.append(data, length);
-            return true;
-        });
-        if (!whole || tooBig) {
-            // The library refuses a declared length over the bound before reading.
-            res.status = tooBig || res.status == 413 ? 413 : 400;
-            res.set_content("request body over " + std::to_string(maxBody) + " bytes", "text/plain");
-            return;
+    auto answer = [this](HttpRequest req) -> HttpAnswer {
+        const std::string page = req.path.substr(req.path.rfind('/') + 1);
+        if (req.method == "GET") {
+            if (page != "8_set_review.php") return {404, "text/plain", "no such page"};
+            auto id = ParseId(FieldOfBody(req.query, "user_id"));
+            std::lock_guard lock(mutex_);
+            if (id && store_->FindAccount(*id)) store_->RecordReview(*id);
+            return {200, "text/html", "<html><body>Thank you for your review.</body></html>"};
         }
-        auto form = ParseForm(body);
-        std::string data = FieldOf(form, "data");
-        std::string size = FieldOf(form, "size");
-        ReceivedRequest r;
-        r.page = page;
-        r.form = std::move(form);
+        if (req.method != "POST") return {405, "text/plain", "POST or GET"};
+        std::string body = std::move(req.body);
+        std::string data = FieldOfBody(body, "data");
+        std::string size = FieldOfBody(body, "size");
         auto decoded = codec_->Decode(data);
-        r.json = decoded.ok() ? decoded.text : "";
-        Keep(std::move(r));
-        int status = 200;
-        std::string answer;
-        Handle(page, data, size, status, answer);
-        res.status = status;
-        res.set_content(answer, status == 200 ? "text/plain; charset=utf-8" : "text/plain");
+        // The log keeps the body as it came; its fields are read out only when asked for.
+        Keep(KeptRequest{page, std::move(body), decoded.ok() ? std::move(decoded.text) : std::string()});
+        HttpAnswer out;
+        Handle(page, data, size, out.status, out.body);
+        out.contentType = out.status == 200 ? "text/plain; charset=utf-8" : "text/plain";
+        return out;
     };
-    http_->Post(R"(/(.*))", httplib::Server::HandlerWithContentReader(post));
-    http_->set_payload_max_length(maxBody);
-    http_->set_socket_options(ExclusivePortOptions);
-    http_->Get(R"(/(.*)8_set_review\.php)", [this](const httplib::Request& req, httplib::Response& res) {
-        auto id = ParseId(req.get_param_value("user_id"));
-        std::lock_guard lock(mutex_);
-        if (id && store_->FindAccount(*id)) store_->RecordReview(*id);
-        res.set_content("<html><body>Thank you for your review.</body></html>", "text/html");
-    });
-    http_->set_read_timeout(5, 0);
-    http_->set_keep_alive_max_count(100);
-
-    if (port == 0) {
-        port_ = http_->bind_to_any_port(options_.bindHost);
-        if (port_ <= 0) return fail("cannot bind " + options_.bindHost);
-    } else {
-        if (!http_->bind_to_port(options_.bindHost, port))
-            return fail("cannot bind " + options_.bindHost + ":" + std::to_string(port) + " (is the port in use?)");
-        port_ = port;
-    }
-    listenEnded_ = false;
-    thread_ = std::thread([this] {
-        http_->listen_after_bind();
-        listenEnded_ = true;
-    });
-    // A stop before the thread listens would be lost; wait until it does.
-    while (!http_->is_running() && !listenEnded_) std::this_thread::yield();
-    if (listenEnded_) {
-        thread_.join();
+    HttpLimits limits;
+    limits.maxBody = maxBody;
+    limits.requestSeconds = std::max(1, options_.requestSeconds);
+    http_ = std::make_unique<LoopbackHttp>(limits, answer);
+    std::string why;
+    if (!http_->Start(options_.bindHost, port, &why)) {
         http_.reset();
-        return fail("cannot listen on " + baseUrl());
+        return fail(why);
     }
+    port_ = http_->port();
     return true;
 }
 
@@ -337,14 +302,7 @@ void Server::Stop() {
         stopping_ = true;
     }
     stopWake_.notify_all();
-    if (thread_.joinable()) {
-        // Until the listening loop has seen the stop.
-        while (!listenEnded_) {
-            http_->stop();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        thread_.join();
-    }
+    if (http_) http_->Stop();
     http_.reset();
 }
 
@@ -378,11 +336,10 @@ void Server::ClearFaults() {
     faults_.clear();
 }
 
-void Server::Keep(ReceivedRequest request) {
-    auto bytesOf = [](const ReceivedRequest& r) {
-        std::size_t n = r.page.size() + r.json.size();
-        for (const auto& [k, v] : r.form) n += k.size() + v.size();
-        return n;
+void Server::Keep(KeptRequest request) {
+    // What the entry really holds: its strings' buffers and the entry itself.
+    auto bytesOf = [](const KeptRequest& r) {
+        return sizeof(KeptRequest) + r.page.capacity() + r.body.capacity() + r.json.capacity();
     };
     std::lock_guard lock(mutex_);
     // Counted by page name for the pages seen so far, and a bounded number of new names.
@@ -400,7 +357,10 @@ void Server::Keep(ReceivedRequest request) {
 
 std::vector<ReceivedRequest> Server::requests() const {
     std::lock_guard lock(mutex_);
-    return {log_.begin(), log_.end()};
+    std::vector<ReceivedRequest> out;
+    out.reserve(log_.size());
+    for (const KeptRequest& r : log_) out.push_back({r.page, ParseForm(r.body), r.json});
+    return out;
 }
 
 int Server::RequestCount(const std::string& page) const {
@@ -487,9 +447,11 @@ std::string Server::Answer(const std::string& page, const std::string& data, con
     return AnswerWith(page, data, size, nullptr);
 }
 
-std::string Server::AnswerWith(const std::string& page, const std::string& data, const std::string& size,
-                               const Fault* chosen) {
-    using Page = J (*)(Server&, const J&);
+struct Server::PageTable {
+    std::map<std::string, J (*)(Server&, const J&), std::less<>> pages;
+};
+
+const Server::PageTable& Server::Pages() {
     // A request that carries user_id (and user_code): the account, or the refusal.
     struct Auth {
         std::optional<Account> account;
@@ -510,7 +472,7 @@ std::string Server::AnswerWith(const std::string& page, const std::string& data,
         return a;
     };
 
-    static const std::map<std::string, Page, std::less<>> pages = {
+    static const PageTable table{{
         {"1_issue.php",
          [](Server& s, const J&) {
              if (!s.issue_.on) {
@@ -845,8 +807,15 @@ std::string Server::AnswerWith(const std::string& page, const std::string& data,
              J r = Ok();
              return Done(r);
          }},
-    };
+    }};
+    return table;
+}
 
+bool Server::IsPage(std::string_view page) { return Pages().pages.count(page) > 0; }
+
+std::string Server::AnswerWith(const std::string& page, const std::string& data, const std::string& size,
+                               const Fault* chosen) {
+    const auto& pages = Pages().pages;
     auto it = pages.find(page);
     if (it == pages.end()) return {};
 

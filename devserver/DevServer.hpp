@@ -15,17 +15,19 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "devserver/DevStore.hpp"
 #include "foundation/ServerTextEncoding.hpp"
 
-namespace httplib {
-class Server;
-}
-
 namespace devserver {
+
+class LoopbackHttp;
+
+// An application/x-www-form-urlencoded body as its fields, decoded, in arrival order.
+std::vector<std::pair<std::string, std::string>> ParseFormBody(std::string_view body);
 
 // What a page does instead of, or before, answering normally.
 struct Fault {
@@ -78,8 +80,11 @@ struct Options {
     // The largest request body taken; a bigger one is answered 413 unread. An upload of a
     // large account is some hundreds of kilobytes.
     int maxRequestMegabytes = 16;
+    // How long one request may take to arrive whole, from its connection on; a client that
+    // sends more slowly is answered 408. Slow clients hold no thread meanwhile.
+    int requestSeconds = 10;
     // What requests() keeps: the latest requests, at most this many and this many bytes of
-    // form and decoded JSON together. RequestCount counts every request all the same.
+    // memory (the request bodies as they came, and their decoded JSON). RequestCount counts every request all the same.
     std::size_t keptRequests = 1000;
     std::size_t keptRequestBytes = 32u << 20;
 };
@@ -104,7 +109,7 @@ public:
     // returns.
     bool Start(int port = 0, std::string* error = nullptr);
     void Stop();
-    bool running() const { return thread_.joinable(); }
+    bool running() const { return http_ != nullptr; }
     int port() const { return port_; }
     // "http://127.0.0.1:<port>/": the API address and, unless the settings name another,
     // the game-server address.
@@ -132,14 +137,24 @@ public:
     // The answer to one request (the form fields of a POST) as the body to send, without
     // faults; empty for an unknown page.
     std::string Answer(const std::string& page, const std::string& data, const std::string& size);
+    // Whether the server answers `page` ("1_login.php").
+    static bool IsPage(std::string_view page);
 
 private:
+    struct PageTable;
+    static const PageTable& Pages();
     std::string AnswerWith(const std::string& page, const std::string& data, const std::string& size,
                            const Fault* chosen);
     void Handle(const std::string& page, const std::string& data, const std::string& size, int& status,
                 std::string& body);
     std::optional<Fault> TakeFault(const std::string& page);
-    void Keep(ReceivedRequest request);
+    // A request as the log keeps it: the body as it came (its fields are read out on asking).
+    struct KeptRequest {
+        std::string page;
+        std::string body;
+        std::string json;
+    };
+    void Keep(KeptRequest request);
     bool WaitOrStop(int ms);
     std::string Now() const;
     std::string NewUserCode();
@@ -148,14 +163,12 @@ private:
     Options options_;
     std::optional<qm::Base64Codec> codec_;
     std::unique_ptr<Store> store_;
-    std::unique_ptr<httplib::Server> http_;
-    std::thread thread_;
-    std::atomic<bool> listenEnded_{false};
+    std::unique_ptr<LoopbackHttp> http_;
     int port_ = 0;
 
     mutable std::mutex mutex_;  // the store, the faults, the log, the issue
     std::map<std::string, Fault> faults_;
-    std::deque<ReceivedRequest> log_;
+    std::deque<KeptRequest> log_;
     std::size_t logBytes_ = 0;
     std::map<std::string, int, std::less<>> counts_;
     Issue issue_;

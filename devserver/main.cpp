@@ -1,4 +1,5 @@
 // quenmark-devserver: serves the game-server pages on a loopback port until interrupted.
+#include <charconv>
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -12,6 +13,13 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
 
+// A whole number from `low` to `high`, all of `text`.
+bool WholeNumber(const std::string& text, long low, long high, long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return !text.empty() && ec == std::errc() && p == end && out >= low && out <= high;
+}
+
 // "PAGE=delay:MS", "PAGE=status:CODE", "PAGE=framing", "PAGE=result:RESULT:ERR_NO".
 bool ParseFault(const std::string& text, std::string& page, devserver::Fault& fault, std::string& error) {
     auto eq = text.find('=');
@@ -20,6 +28,10 @@ bool ParseFault(const std::string& text, std::string& page, devserver::Fault& fa
         return false;
     }
     page = text.substr(0, eq);
+    if (!devserver::Server::IsPage(page)) {
+        error = "--fault " + text + ": the server has no page \"" + page + "\"";
+        return false;
+    }
     std::vector<std::string> parts;
     std::string rest = text.substr(eq + 1);
     for (std::size_t start = 0;;) {
@@ -28,21 +40,29 @@ bool ParseFault(const std::string& text, std::string& page, devserver::Fault& fa
         if (colon == std::string::npos) break;
         start = colon + 1;
     }
-    try {
-        if (parts[0] == "delay" && parts.size() == 2) {
-            fault = devserver::Fault::Delay(std::stoi(parts[1]));
-        } else if (parts[0] == "status" && parts.size() == 2) {
-            fault = devserver::Fault::Status(std::stoi(parts[1]));
-        } else if (parts[0] == "framing" && parts.size() == 1) {
-            fault = devserver::Fault::Framing();
-        } else if (parts[0] == "result" && parts.size() == 3) {
-            fault = devserver::Fault::Reply(parts[1], parts[2]);
-        } else {
-            error = "unknown fault: " + text;
+    long n = 0, m = 0;
+    if (parts[0] == "delay" && parts.size() == 2) {
+        if (!WholeNumber(parts[1], 0, 600000, n)) {
+            error = "--fault " + text + ": a delay is a whole number of milliseconds from 0 to 600000";
             return false;
         }
-    } catch (const std::exception&) {
-        error = "bad number in fault: " + text;
+        fault = devserver::Fault::Delay(static_cast<int>(n));
+    } else if (parts[0] == "status" && parts.size() == 2) {
+        if (!WholeNumber(parts[1], 100, 599, n)) {
+            error = "--fault " + text + ": a status is an HTTP status code from 100 to 599";
+            return false;
+        }
+        fault = devserver::Fault::Status(static_cast<int>(n));
+    } else if (parts[0] == "framing" && parts.size() == 1) {
+        fault = devserver::Fault::Framing();
+    } else if (parts[0] == "result" && parts.size() == 3) {
+        if (!WholeNumber(parts[1], 0, 999999, n) || !WholeNumber(parts[2], 0, 999999, m)) {
+            error = "--fault " + text + ": a result and an error number are whole numbers (result:1:42)";
+            return false;
+        }
+        fault = devserver::Fault::Reply(parts[1], parts[2]);
+    } else {
+        error = "--fault " + text + ": the kinds are delay:MS, status:CODE, framing and result:RESULT:ERR_NO";
         return false;
     }
     return true;
@@ -63,7 +83,14 @@ int main(int argc, char** argv) {
     cli.add_option("--data", content, "packaged content folder (for Settings/server.json)");
     cli.add_option("--settings", settingsFile, "server settings file (default: <data>/Settings/server.json)");
     cli.add_option("--fault", faults, "inject a fault: PAGE=delay:MS | PAGE=status:CODE | PAGE=framing | PAGE=result:RESULT:ERR_NO");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::cerr << "quenmark-devserver: " << e.what() << " (see --help)\n";
+        return 2;
+    }
 
     std::string error;
     auto settings = qm::ServerSettings::Load(

@@ -49,6 +49,14 @@ int Check(const std::filesystem::path& folder) {
         std::cerr << folder.string() << ": not a folder\n";
         return 2;
     }
+    bool tables = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json") tables = true;
+    if (!tables) {
+        std::cerr << folder.string()
+                  << ": no table assets (.json files) here; give the folder of the table assets, as content/NewJson/common\n";
+        return 2;
+    }
     const auto assets = platform::Resources(folder.parent_path()).LoadAllText(folder.filename().string());
     qm::TableLoadOptions options;
     options.strictColumns = true;
@@ -72,7 +80,7 @@ int Check(const std::filesystem::path& folder) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--schema") {
         std::cout << Schema().dump(1) << '\n';
         return 0;
@@ -82,6 +90,16 @@ int main(int argc, char** argv) {
         if (folder.filename().empty()) folder = folder.parent_path();  // a trailing separator
         return Check(folder);
     }
-    std::cerr << "usage: qm_table_check FOLDER | --schema\n";
+    std::cerr << "usage: qm_table_check FOLDER | --schema (FOLDER: the table assets, as content/NewJson/common)\n";
     return 2;
+}
+
+int main(int argc, char** argv) {
+    // A loader fault must not end the check without a word.
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception& e) {
+        std::cout << "the check stopped: " << e.what() << '\n';
+        return 1;
+    }
 }

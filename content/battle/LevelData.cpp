@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <cstdint>
 #include <deque>
 
 #include "platform/io/Json.hpp"
@@ -13,14 +14,36 @@ namespace {
 
 using platform::Json;
 
+// A number a float holds (a double beyond its range would convert with undefined behaviour).
+float Float(const Json& j, const char* what) {
+    if (!j.is_number()) throw std::runtime_error(fmt::format("{} is not a number", what));
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::abs(v) > 3.0e38) throw std::runtime_error(fmt::format("{} is beyond the numbers a position holds", what));
+    return static_cast<float>(v);
+}
+
+// A whole number an int holds.
+int Int(const Json& j, const char* what) {
+    if (!j.is_number_integer()) throw std::runtime_error(fmt::format("{} is not a whole number", what));
+    if (j.is_number_unsigned() && j.get<std::uint64_t>() > 2147483647u)
+        throw std::runtime_error(fmt::format("{} is out of range", what));
+    const auto v = j.get<std::int64_t>();
+    if (v < -2147483647 || v > 2147483647)
+        throw std::runtime_error(fmt::format("{} is out of range", what));
+    return static_cast<int>(v);
+}
+
 platform::Vector3 Vec(const Json& j, const char* what) {
     if (!j.is_array() || j.size() != 3) throw std::runtime_error(fmt::format("{} is not [x, y, z]", what));
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+    platform::Vector3 v{Float(j[0], what), Float(j[1], what), Float(j[2], what)};
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
+        throw std::runtime_error(fmt::format("{} is beyond the numbers a position holds", what));
+    return v;
 }
 
 platform::Color Col(const Json& j, const char* what) {
     if (!j.is_array() || j.size() != 4) throw std::runtime_error(fmt::format("{} is not [r, g, b, a]", what));
-    return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+    return {Float(j[0], what), Float(j[1], what), Float(j[2], what), Float(j[3], what)};
 }
 
 LevelBox Box(const Json& j, const char* what) {
@@ -39,13 +62,15 @@ LevelRoom Room(const Json& j) {
         r.kind = j.value("kind", std::string("Annihilation"));
         if (r.kind != "Annihilation" && r.kind != "TimeAttack")
             throw std::runtime_error("unknown kind " + r.kind);
-        r.difficulty = j.value("difficulty", 0);
-        r.mapNo = j.value("mapNo", 0);
+        r.difficulty = j.contains("difficulty") ? Int(j.at("difficulty"), "difficulty") : 0;
+        r.mapNo = j.contains("mapNo") ? Int(j.at("mapNo"), "mapNo") : 0;
         r.origin = Vec(j.at("origin"), "origin");
         for (const auto& f : j.at("floors")) {
             if (!f.is_array() || f.size() != 4)
                 throw std::runtime_error("a floor is not [minX, minZ, maxX, maxZ]");
-            LevelFloor floor{f[0].get<float>(), f[1].get<float>(), f[2].get<float>(), f[3].get<float>()};
+            LevelFloor floor{Float(f[0], "a floor"), Float(f[1], "a floor"), Float(f[2], "a floor"), Float(f[3], "a floor")};
+            for (float v : {floor.minX, floor.minZ, floor.maxX, floor.maxZ})
+                if (!std::isfinite(v)) throw std::runtime_error("a floor is beyond the numbers a position holds");
             if (floor.maxX <= floor.minX || floor.maxZ <= floor.minZ)
                 throw std::runtime_error("a floor is empty");
             r.floors.push_back(floor);
@@ -55,7 +80,8 @@ LevelRoom Room(const Json& j) {
         r.start = Vec(j.at("start"), "start");
         r.gate = Vec(j.at("gate"), "gate");
         for (const auto& p : j.at("points")) {
-            LevelPoint point{p.at("type").get<int>(), Vec(p.at("pos"), "a point"), p.value("radius", 1.0f)};
+            LevelPoint point{Int(p.at("type"), "a point's type"), Vec(p.at("pos"), "a point"),
+                             p.contains("radius") ? Float(p.at("radius"), "a point's radius") : 1.0f};
             if (point.type < 0 || point.type > 3) throw std::runtime_error("a point's type is not 0 to 3");
             r.points.push_back(point);
         }
@@ -84,6 +110,8 @@ bool Blocked(const LevelRoom& r, float x, float z, float radius) {
         if (inside(b)) return true;
     return false;
 }
+
+constexpr float kMaxRoomSpan = 1000;
 
 // A walk over a grid of the room's floor, 8 neighbours, cells clear of walls by the radius.
 bool Reachable(const LevelRoom& r, float radius) {
@@ -170,7 +198,16 @@ std::vector<std::string> CheckLevel(const LevelData& level, float agentRadius) {
             if (!ordinary) fault(r, "no type-0 spawn point");
             if (!OnFloor(r, r.start.x, r.start.z)) fault(r, "the start point is off the floor");
             if (!OnFloor(r, r.gate.x, r.gate.z)) fault(r, "the gate is off the floor");
-            if (!r.floors.empty() && !Reachable(r, agentRadius))
+            float minX = 0, minZ = 0, maxX = 0, maxZ = 0;
+            for (std::size_t i = 0; i < r.floors.size(); ++i) {
+                const LevelFloor& f = r.floors[i];
+                minX = i ? std::min(minX, f.minX) : f.minX, minZ = i ? std::min(minZ, f.minZ) : f.minZ;
+                maxX = i ? std::max(maxX, f.maxX) : f.maxX, maxZ = i ? std::max(maxZ, f.maxZ) : f.maxZ;
+            }
+            // The walk's grid would not fit in memory; no room is this large.
+            if (maxX - minX > kMaxRoomSpan || maxZ - minZ > kMaxRoomSpan)
+                fault(r, fmt::format("the floor spans more than {} m", kMaxRoomSpan));
+            else if (!r.floors.empty() && !Reachable(r, agentRadius))
                 fault(r, "the gate cannot be reached from the start");
         }
     return faults;

@@ -12,6 +12,7 @@
 #include "battle/Stage_Centor.hpp"
 #include "battle/Stage_OffsetBox.hpp"
 #include "battle/Stage_TimeAttack.hpp"
+#include "platform/core/ContentFaults.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
@@ -181,10 +182,14 @@ bool BuildLevelScene(platform::World& world, const std::string& scene) {
     std::string error;
     auto level = LoadLevel(world, scene, &error);
     if (!level) {
-        platform::LogError("level scene {} not built: {}", scene, error);
+        world.Get<platform::ContentFaults>().Report(fmt::format("level scene {} not built: {}", scene, error));
         return false;
     }
-    for (const auto& fault : CheckLevel(*level)) platform::LogError("{}", fault);
+    // A level that does not hold together is not built (its geometry may not even fit the mesh).
+    const auto faults = CheckLevel(*level);
+    for (const auto& fault : faults)
+        world.Get<platform::ContentFaults>().Report(fmt::format("Levels/{}.json: {}", scene, fault));
+    if (!faults.empty()) return false;
     platform::NavMeshGeometry nav;
     AddLevelTraps(world, scene, BuildLevel(world, *level, nav));
     return world.Get<platform::NavMeshWorld>().Build(nav);

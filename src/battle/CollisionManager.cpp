@@ -26,6 +26,7 @@
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/localization/LocalizingManager.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/core/Saturate.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
@@ -336,7 +337,7 @@ void CollisionManager::PlayerHitCounted(const PlayerHit& hit) {
         if (stun > 0 && !e->IsHide())
             if (SpecialState* ss = _scrSpecialState.get()) ss->ApplySpecialState(EnemySpecialState::STUN, e, {stun});
         if (reflect > 0 && !e->IsDead() && !e->IsSpecialState(EnemySpecialState::INVINCIBLE)) {
-            const int32_t r = static_cast<int32_t>(reflect * static_cast<float>(p->GetAttack()));
+            const int32_t r = platform::SaturateInt(static_cast<double>(reflect * static_cast<float>(p->GetAttack())));
             e->FirstHit = true;
             e->UseHp(-r);
             if (hit.bShowReflected) ShowDamage(TargetPoint(e), r, GameDataDefine::_gColorNormal, false);
@@ -352,7 +353,7 @@ void CollisionManager::PlayerHitCounted(const PlayerHit& hit) {
     float F = 0;
     if (RelicManager* relics = RelicManager::_this.get())
         F = hit.bBulletFactor ? relics->GetDamage_Bullet() : relics->GetDamage_Body();
-    const int32_t damage = static_cast<int32_t>((P - DR * P) * (1 + F));
+    const int32_t damage = platform::SaturateInt(static_cast<double>((P - DR * P) * (1 + F)));
     p->UseHp(-damage);
     p->Invincible(false, GameDataDefine::_gNormalInvincibleTime);
     ++_iPlayerHits;

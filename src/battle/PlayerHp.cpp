@@ -14,6 +14,7 @@
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/core/TimeManager.hpp"
+#include "platform/core/Saturate.hpp"
 #include "platform/core/World.hpp"
 #include "platform/physics/CapsuleCollider.hpp"
 #include "platform/render/Material.hpp"
@@ -82,7 +83,7 @@ void Player::UseHp(int32_t iHp) {
         _iShield = 0;
     }
     int32_t& hp = _clPlayerStat->_iHp;
-    hp += v;
+    hp = platform::SaturatingAdd(hp, v);
     if (hp <= 0) {
         if (GameDataDefine::_eMode == Mode::TUTORIAL_BATTLE) {
             hp = 1;

@@ -15,6 +15,7 @@
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/Poolable.hpp"
 #include "platform/anim/Animator.hpp"
+#include "platform/core/Saturate.hpp"
 #include "platform/core/World.hpp"
 #include "platform/nav/NavMesh.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
@@ -140,7 +141,7 @@ void Enemy::LogBookSetting() {
 
 void Enemy::UseHp(int iHp) {
     if (IsDead() || _bDeathStarted) return;
-    _iHp += iHp;
+    _iHp = platform::SaturatingAdd(_iHp, iHp);
     if (_iHp <= 0) {
         _iHp = 0;
         HideHpBar();

@@ -17,6 +17,7 @@
 #include "foundation/tables/CharacterRows.hpp"
 #include "platform/core/Log.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/core/Saturate.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
 #include "progress/SaveGameData.hpp"
@@ -195,10 +196,12 @@ std::shared_ptr<EnemyData> EnemyManager::UpdateEnemyData(int iEnemyNo, Enemy* en
         return record;
     }
     const float s = chapter->AtStageCoe * static_cast<float>(_iStageNo - 1);
-    record->At = static_cast<int32_t>((chapter->AtChaptCoe * static_cast<float>(origin->At)) * (s + 1));
+    // The table's factors are held to what an integer stat can take (a factor of 1e30 gives the limit).
+    record->At = platform::SaturateInt(
+        static_cast<double>((chapter->AtChaptCoe * static_cast<float>(origin->At)) * (s + 1)));
     // The HP term takes the attack stage term s, not HPStageCoe x (room - 1): the balance reads it so.
-    record->HP = static_cast<int32_t>((1 + (s - 1) * chapter->HPStageCoe) *
-                                      (chapter->HPChaptCoe * static_cast<float>(origin->HP)));
+    record->HP = platform::SaturateInt(static_cast<double>((1 + (s - 1) * chapter->HPStageCoe) *
+                                                           (chapter->HPChaptCoe * static_cast<float>(origin->HP))));
     return record;
 }
 

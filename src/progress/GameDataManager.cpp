@@ -9,6 +9,7 @@
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Saturate.hpp"
 #include "platform/core/World.hpp"
 #include "platform/io/Files.hpp"
 #include "progress/AccountClock.hpp"
@@ -455,7 +456,7 @@ void GameDataManager::AddGameData_Inven_Mat(const MatPtr& entry) {
     if (!entry) return;
     for (const auto& m : _inGameDataInven._listSaveData_Mat) {
         if (m && m->_strNo == entry->_strNo) {
-            m->_iCount += entry->_iCount;
+            m->_iCount = platform::SaturatingAdd(m->_iCount, entry->_iCount);
             return;
         }
     }

@@ -9,6 +9,7 @@
 #include "foundation/lookups/StageDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "foundation/tables/StageRows.hpp"
+#include "platform/core/Saturate.hpp"
 #include "platform/core/World.hpp"
 #include "progress/BattleRunServices.hpp"
 #include "progress/GameDataManager.hpp"
@@ -56,21 +57,23 @@ void GameInfoManager::SetInfo_Gold(float fAmount) {
     _infoData._fDropGold += (1 + Battle().RelicGoldRate()) * fAmount * GameDataDefine::_gCoinBoostValue;
     if (_infoData._fDropGold - room > 0) _infoData_ThrowOut._fDropGold += _infoData._fDropGold - room;
     _infoData._fDropGold = ClampToRoom(_infoData._fDropGold, room);
-    Battle().SetDropGold(GetDropGold() + static_cast<int32_t>(_infoData_ThrowOut._fDropGold));
+    const int32_t thrownOut = platform::SaturateInt(static_cast<double>(_infoData_ThrowOut._fDropGold));
+    Battle().SetDropGold(platform::SaturatingAdd(GetDropGold(), thrownOut));
 }
 
 void GameInfoManager::SetInfo_Cash(int32_t iAmount) {
     auto* gdm = GameDataManager::_this.get();
     const int64_t room = gdm ? static_cast<int64_t>(gdm->_iLimitJewel) - gdm->GetTotalCash() : 0;
     int64_t cash = static_cast<int64_t>(_infoData._iAcquireCash) + iAmount;
-    if (cash > room) _infoData_ThrowOut._iAcquireCash += static_cast<int32_t>(cash - room);
+    if (cash > room)
+        _infoData_ThrowOut._iAcquireCash = platform::SaturatingAdd(_infoData_ThrowOut._iAcquireCash, cash - room);
     _infoData._iAcquireCash = static_cast<int32_t>(ClampToRoom(cash, room));
 }
 
 void GameInfoManager::SetInfo_Material(const std::string& strNo, int32_t iAmount) {
     MatPtr entry = FindMat(_infoData._listDropMaterial, strNo);
     if (entry) {
-        entry->_iCount += iAmount;
+        entry->_iCount = platform::SaturatingAdd(entry->_iCount, iAmount);
     } else {
         entry = std::make_shared<InGameData_Mat_Info>();
         entry->_strNo = strNo;
@@ -133,7 +136,9 @@ void GameInfoManager::UseRelicExp(int32_t iExp) {
             row = s;
             break;
         }
-    int32_t threshold = row ? row->Relic_Exp_Const + _iRelicSelectCount * row->Relic_Exp_Coe : 0;
+    int32_t threshold =
+        row ? platform::SaturatingAdd(row->Relic_Exp_Const, platform::SaturatingMul(_iRelicSelectCount, row->Relic_Exp_Coe))
+            : 0;
     if (_iRelicSelectCount == 0) {
         auto* gdm = GameDataManager::_this.get();
         if (gdm) {
@@ -141,15 +146,16 @@ void GameInfoManager::UseRelicExp(int32_t iExp) {
             const int32_t level = levels.size() > 6 ? levels[6] : 0;
             for (const auto& talent : gdm->Tables()->listCharacterTalentData)
                 if (talent.Order == 7) {
-                    threshold += static_cast<int32_t>(static_cast<float>(threshold) *
-                                                      static_cast<float>(level) * talent.Effect_Value);
+                    threshold = platform::SaturatingAdd(
+                        threshold, platform::SaturateInt(static_cast<double>(static_cast<float>(threshold) *
+                                                                             static_cast<float>(level) * talent.Effect_Value)));
                     break;
                 }
         }
     }
     _iRelicExpStandard = static_cast<float>(threshold);
     if (row && _iRelicExpStandard <= _fRelicExp) {
-        ++_iRelicSelectCount;
+        if (_iRelicSelectCount < std::numeric_limits<int32_t>::max()) ++_iRelicSelectCount;
         _fRelicExp -= _iRelicExpStandard;
         if (world().time().timeScale < 1) {
             if (pendingOffers_++ == 0) {

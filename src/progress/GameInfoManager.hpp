@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Saturate.hpp"
 #include "platform/core/Component.hpp"
 #include "progress/InGameData.hpp"
 
@@ -46,18 +47,18 @@ class GameInfoManager : public platform::Component {
     void SetInfo_Material(const std::string& strNo, int32_t iAmount);
     void SetInfo_Equip(const std::string& strNo);
     void SetInfo_Item(int32_t iRewardType, const std::string& strNo, int32_t iAmount);
-    void Useinfo_Exp(int32_t iExp) { _infoData._iAddExp += iExp; }
+    void Useinfo_Exp(int32_t iExp) { _infoData._iAddExp = platform::SaturatingAdd(_infoData._iAddExp, iExp); }
     void UseRelicExp(int32_t iExp);
     void SaveInfo();
     void SetReplayData();
     void PlayTime();
 
-    int32_t GetDropGold() const { return static_cast<int32_t>(_infoData._fDropGold); }
+    int32_t GetDropGold() const { return platform::SaturateInt(static_cast<double>(_infoData._fDropGold)); }
     int32_t GetUsedGold() const { return _infoData._iUseGold; }
-    int32_t GetTotalGold() const { return GetDropGold() + _infoData._iUseGold; }
+    int32_t GetTotalGold() const { return platform::SaturatingAdd(GetDropGold(), _infoData._iUseGold); }
     int32_t GetAcquireCash() const { return _infoData._iAcquireCash; }
     int32_t GetUsedCash() const { return _infoData._iUseCash; }
-    int32_t GetTotalCash() const { return _infoData._iAcquireCash + _infoData._iUseCash; }
+    int32_t GetTotalCash() const { return platform::SaturatingAdd(_infoData._iAcquireCash, _infoData._iUseCash); }
     int32_t GetTotalExp() const { return _infoData._iAddExp; }
     std::vector<EquipPtr>& GetAcquireEquipForReplay() { return _infoData._listDropEquip; }
     std::vector<MatPtr>& GetAcquireMat() { return _infoData._listDropMaterial; }

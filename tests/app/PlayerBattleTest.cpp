@@ -28,6 +28,7 @@ TEST(PlayerBattle, ChapterOneRunsToItsResultsAndBackToTheLobby) {
     auto r = app::RunPlayer(o, out);
     fs::remove_all(persistent);
     ASSERT_EQ(r.exitCode, 0) << out.str();
+    EXPECT_EQ(r.outcome, "cleared");
     const std::string trace = out.str();
     size_t at = 0;
     for (const char* step :
@@ -58,7 +59,9 @@ TEST(PlayerBattle, FullRelicBarOffersThreeRelicsAndTheChoiceIsOwned) {
     std::ostringstream out;
     auto r = app::RunPlayer(o, out);
     fs::remove_all(persistent);
-    ASSERT_EQ(r.exitCode, 0) << out.str();
+    // Cut off by the frame count before the chapter's end: its own exit code.
+    ASSERT_EQ(r.exitCode, 6) << out.str();
+    EXPECT_EQ(r.outcome, "cut off");
     const std::string trace = out.str();
     size_t at = 0;
     for (const char* step : {"popup: relic choice", "relic offer: ", "autoplay: the first card taps",
@@ -104,7 +107,7 @@ TEST(PlayerBattle, AResumedWalkIsTheSavedRun) {
     o.autoplay = true;
     o.frames = 7000;
     std::ostringstream cut;
-    ASSERT_EQ(app::RunPlayer(o, cut).exitCode, 0) << cut.str();
+    ASSERT_EQ(app::RunPlayer(o, cut).exitCode, 6) << cut.str();  // cut off mid-chapter, as meant
     const std::string before = cut.str();
     const auto written = before.rfind("battle: run in progress written (room ");
     ASSERT_NE(written, std::string::npos) << before;
@@ -116,7 +119,7 @@ TEST(PlayerBattle, AResumedWalkIsTheSavedRun) {
     r.hell = false;
     r.frames = 1500;
     std::ostringstream resumed;
-    ASSERT_EQ(app::RunPlayer(r, resumed).exitCode, 0) << resumed.str();
+    ASSERT_EQ(app::RunPlayer(r, resumed).exitCode, 6) << resumed.str();  // a part of the chapter only
     const std::string trace = resumed.str();
     EXPECT_NE(trace.find("battle: chapter 3 mode 2"), std::string::npos) << trace;
     EXPECT_NE(trace.find("battle: the walk account of hell chapter 3 carries"), std::string::npos) << trace;

@@ -131,12 +131,14 @@ TEST(Player, ScriptEventsPastTheRunAreWarned) {
     o.inputScript = script.string();
     std::ostringstream out;
     EXPECT_EQ(app::RunPlayer(o, out).exitCode, 0) << out.str();
-    for (const char* line : {"line 2", "line 3"})
-        EXPECT_NE(out.str().find(fmt::format("warning: input script {}: {}: the run ended before this event", script.string(),
-                                             line)),
-                  std::string::npos)
-            << out.str();
+    // One warning for the lines past the end, each counted once (a key line is two events).
+    EXPECT_NE(out.str().find(fmt::format("warning: input script {}: lines 2 to 3: the run ended before these 2 lines",
+                                         script.string())),
+              std::string::npos)
+        << out.str();
     EXPECT_EQ(out.str().find("line 1: the run ended"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("warning: input script", out.str().find("warning: input script") + 1), std::string::npos)
+        << out.str();
 }
 
 TEST(Player, ServerPopupsAreTracedAndARunEndingOnOneFails) {

@@ -1,3 +1,7 @@
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -498,6 +502,52 @@ TEST(DevServer, BindsLoopbackOnlyAndKeepsItsDatabase) {
         s.Stop();
     }
     std::filesystem::remove(file);
+}
+
+// Twenty clients that send their requests a line at a time hold nothing up: a normal request is
+// answered meanwhile, and each slow one is cut off with 408 once its bound has run out.
+TEST(DevServer, SlowClientsStarveNoOneAndAreCutOff) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    auto o = TestOptions();
+    o.requestSeconds = 2;
+    devserver::Server s(o);
+    std::string error;
+    ASSERT_TRUE(s.Start(0, &error)) << error;
+    std::vector<int> slow;
+    for (int i = 0; i < 20; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<uint16_t>(s.port()));
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        const std::string start = "POST /1_issue.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+        ASSERT_EQ(::send(fd, start.data(), start.size(), MSG_NOSIGNAL), static_cast<ssize_t>(start.size()));
+        slow.push_back(fd);
+    }
+    auto trickle = [&] {
+        for (int fd : slow) ::send(fd, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL);
+    };
+    trickle();
+    platform::HttpClient client;
+    const auto begun = std::chrono::steady_clock::now();
+    auto r = Post(client, s.baseUrl() + "1_issue.php", Json{{"store_type", "1"}}.dump(), 1);
+    EXPECT_EQ(r.status, 200) << "a normal request waited on the slow ones";
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1));
+    for (int i = 0; i < 8; ++i) {  // past the bound, still sending
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        trickle();
+    }
+    for (int fd : slow) {
+        timeval t{3, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+        char reply[64] = {};
+        const ssize_t n = ::recv(fd, reply, sizeof reply - 1, 0);
+        EXPECT_GT(n, 0);
+        EXPECT_EQ(std::string(reply).rfind("HTTP/1.1 408", 0), 0u) << reply;
+        ::close(fd);
+    }
+    EXPECT_EQ(s.RequestCount("1_issue.php"), 1);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ namespace {
 constexpr int kDroneRelicType = 36;
 constexpr int kNormal = 1, kHell = 2, kTimeAttack = 3, kGold = 4, kEquipDungeon = 6;
 constexpr int kInstant = 1, kWave = 2, kBoss = 3;
+// More enemies than one room can play: a spawn order this long never ends in a clear.
+constexpr int kMaxRoomEnemies = 1000;
 
 bool IsRandomEquipType(int t) {
     return (t >= 201 && t <= 206) || (t >= 301 && t <= 306) || (t >= 401 && t <= 406) || (t >= 501 && t <= 506) ||
@@ -213,7 +215,11 @@ void CheckRooms(Check& c) {
             std::vector<int> numbers;
             for (auto* w : it->second) {
                 numbers.push_back(w->Wave_No);
-                total += w->Gen_Enemy;
+                if (w->Gen_Enemy < 0 || w->Gen_Enemy > kMaxRoomEnemies)
+                    c.Add("listStageWaveData", Index(t.listStageWaveData, *w), "Gen_Enemy",
+                          std::to_string(w->Gen_Enemy) + " is not 0 to " + std::to_string(kMaxRoomEnemies));
+                else
+                    total += w->Gen_Enemy;
             }
             std::sort(numbers.begin(), numbers.end());
             for (std::size_t k = 0; k < numbers.size(); ++k)
@@ -241,6 +247,11 @@ void CheckRooms(Check& c) {
             total = std::max<int>(it->second->Gen_Limit, static_cast<int>(bosses.size()));
         } else {
             c.Add(table, i, "Stage_Type", std::to_string(s.Stage_Type) + " is not a room type (1 to 3)");
+            continue;
+        }
+        if (total > kMaxRoomEnemies) {
+            c.Add(table, i, "Enemy_Set", "the room spawns " + std::to_string(total) + " enemies; no room holds more than " +
+                                             std::to_string(kMaxRoomEnemies));
             continue;
         }
         if (s.Stage_Type != kBoss && !bosses.empty())
@@ -739,7 +750,8 @@ void CheckEconomy(Check& c) {
             c.Add("listEquipDismantleClassData", -1, "Equipment_Class", "no dismantle yield for class " + std::to_string(cls));
 
     // Boxes: the first box opened by key or ad is limited to a weapon of class 2 (normal) or 3 (special).
-    for (auto [chest, cls] : {std::pair{61001, 2}, std::pair{61002, 3}}) {
+    for (const auto& box_and_class : {std::pair{61001, 2}, std::pair{61002, 3}}) {
+        const int chest = box_and_class.first, cls = box_and_class.second;  // captured below (clang 14)
         auto box = std::find_if(t.listShopBoxData.begin(), t.listShopBoxData.end(),
                                 [&](const ShopBoxData& b) { return b.Chest_No == chest; });
         if (box == t.listShopBoxData.end()) {
@@ -760,8 +772,8 @@ void CheckEconomy(Check& c) {
     // Season: every tier up to the points a group can give has a reward on both tracks.
     std::map<int, int> points;
     for (const auto& s : t.listSeasonData) ++points[s.Group];
-    for (const auto& [group, tiers] : points)
-        for (int tier = 1; tier <= tiers; ++tier)
+    for (const auto& groupTiers : points)
+        for (int group = groupTiers.first, tiers = groupTiers.second, tier = 1; tier <= tiers; ++tier)
             for (int track : {0, 1})
                 if (!std::any_of(t.listSeasonRewardData.begin(), t.listSeasonRewardData.end(), [&](const SeasonRewardData& r) {
                         return r.Group == group && r.Tier == tier && r.Pass_Type == track;

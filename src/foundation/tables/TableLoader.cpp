@@ -40,6 +40,70 @@ std::string DescribePosition(std::string_view text, std::size_t offset) {
            std::to_string(offset) + ")";
 }
 
+// Where in the tables a parse stopped: the table, the row and the column being read, found by
+// reading the text again with a reader that keeps its path (the parser's own errors give only a
+// byte, and a number too large for its type gives not even that).
+class PathReader : public nlohmann::json_sax<Json> {
+public:
+    std::string Where() const {
+        std::string out;
+        for (std::size_t depth = 0; depth < path_.size(); ++depth) {
+            const Level& l = path_[depth];
+            if (depth == 0 && l.object && !l.key.empty()) out += "table " + Quote(l.key);
+            else if (depth == 1 && !l.object && l.index > 0) out += ", row " + std::to_string(l.index - 1);
+            else if (depth == 2 && l.object && !l.key.empty()) out += ", column " + Quote(l.key);
+        }
+        return out;
+    }
+    std::size_t byte = 0;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(number_integer_t) override { return Value(); }
+    bool number_unsigned(number_unsigned_t) override { return Value(); }
+    bool number_float(number_float_t, const string_t&) override { return Value(); }
+    bool string(string_t&) override { return Value(); }
+    bool binary(binary_t&) override { return Value(); }
+    bool start_object(std::size_t) override {
+        Value();
+        path_.push_back({true, {}, 0});
+        return true;
+    }
+    bool key(string_t& k) override {
+        path_.back().key = k;
+        return true;
+    }
+    bool end_object() override {
+        path_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) override {
+        Value();
+        path_.push_back({false, {}, 0});
+        return true;
+    }
+    bool end_array() override {
+        path_.pop_back();
+        return true;
+    }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override {
+        byte = position;
+        return false;
+    }
+
+private:
+    struct Level {
+        bool object;
+        std::string key;
+        std::size_t index;  // values begun so far in an array
+    };
+    bool Value() {
+        if (!path_.empty() && !path_.back().object) ++path_.back().index;
+        return true;
+    }
+    std::vector<Level> path_;
+};
+
 bool ParseAsset(const platform::TextAsset& asset, Json& out, std::string& error) {
     std::string_view text = asset.text;
     std::size_t skipped = 0;
@@ -49,11 +113,15 @@ bool ParseAsset(const platform::TextAsset& asset, Json& out, std::string& error)
     }
     try {
         out = Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
-        // e.byte counts from 1 and points at the character where parsing stopped.
-        std::size_t offset = skipped + (e.byte > 0 ? e.byte - 1 : 0);
-        error = "table asset " + Quote(asset.name) + ": invalid JSON at " +
-                DescribePosition(asset.text, offset) + ": " + e.what();
+    } catch (const Json::exception& e) {
+        // A syntax error, or a number beyond what the parser holds (1e400).
+        PathReader reader;
+        Json::sax_parse(text.begin(), text.end(), &reader, nlohmann::detail::input_format_t::json, false);
+        // The byte counts from 1 and points at the character where parsing stopped.
+        std::size_t offset = skipped + (reader.byte > 0 ? reader.byte - 1 : 0);
+        const std::string where = reader.Where();
+        error = "table asset " + Quote(asset.name) + ": invalid JSON at " + DescribePosition(asset.text, offset) +
+                (where.empty() ? "" : " (" + where + ")") + ": " + e.what();
         return false;
     }
     if (!out.is_object()) {

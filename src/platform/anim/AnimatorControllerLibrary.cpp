@@ -1,5 +1,7 @@
 #include "platform/anim/AnimatorControllerLibrary.hpp"
 
+#include "platform/core/ContentFaults.hpp"
+
 #include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/io/Resources.hpp"
@@ -11,13 +13,15 @@ std::shared_ptr<const AnimatorController> AnimatorControllerLibrary::Load(std::s
     Resources resources(*world_);
     auto text = resources.LoadText(path);
     if (!text) {
-        world_->Log(LogLevel::Error, fmt::format("Animator controller \"{}\" not found", path));
+        world_->Get<ContentFaults>().Report(fmt::format("animation controller \"{}\" not found", path));
+        cache_.emplace(std::string(path), nullptr);  // reported once
         return nullptr;
     }
     std::string error;
     auto controller = AnimatorController::Parse(*text, &error);
     if (!controller) {
-        world_->Log(LogLevel::Error, fmt::format("Animator controller \"{}\" is malformed: {}", path, error));
+        world_->Get<ContentFaults>().Report(fmt::format("animation controller \"{}\" is malformed: {}", path, error));
+        cache_.emplace(std::string(path), nullptr);
         return nullptr;
     }
     if (controller->name.empty()) controller->name = std::string(path);

@@ -85,7 +85,8 @@ void AudioClipLibrary::OnPhase(Phase phase) {
     downloads_.clear();
     for (auto& [url, done] : due) {
         world_->Log(LogLevel::Warning, fmt::format("Audio clip download \"{}\": no network in the headless player", url));
-        if (done) world_->SafeCall(nullptr, "audio clip download", [&] { done(nullptr, "no network in the headless player"); });
+        if (auto& call = done)  // a structured binding is not capturable before clang 16
+            world_->SafeCall(nullptr, "audio clip download", [&] { call(nullptr, "no network in the headless player"); });
     }
 }
 

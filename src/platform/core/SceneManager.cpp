@@ -1,5 +1,7 @@
 #include "platform/core/SceneManager.hpp"
 
+#include "platform/core/ContentFaults.hpp"
+
 #include "platform/core/Component.hpp"
 #include "platform/core/World.hpp"
 
@@ -109,7 +111,8 @@ Scene* SceneManager::Build(const std::string& name, LoadSceneMode mode) {
             try {
                 builder(world_, *scene);
             } catch (const std::exception& e) {
-                LogError("building scene \"{}\" failed: {}", name, e.what());
+                // A scene its builder could not finish cannot be played.
+                world_.Get<ContentFaults>().Report(fmt::format("building scene \"{}\" failed: {}", name, e.what()));
             }
             world_.buildTargets_.pop_back();
         }

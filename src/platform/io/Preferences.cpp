@@ -100,7 +100,10 @@ void Preferences::DeleteAll() {
 
 bool Preferences::Save() {
     OrderedJson j = OrderedJson::object();
-    for (auto& [k, v] : values_) std::visit([&](auto& x) { j[k] = x; }, v);
+    for (auto& entry : values_) {
+        const auto& key = entry.first;  // a structured binding is not capturable before clang 16
+        std::visit([&](auto& x) { j[key] = x; }, entry.second);
+    }
     auto status = world_.Get<PersistentFiles>().WriteAllText(kFile, j.dump());
     if (!status) {
         LogWarning("preferences not saved: {}", status.error);

@@ -188,7 +188,7 @@ bool EventSystem::Execute(GameObject* target, const char* what, F&& call) {
     return handled;
 }
 
-void EventSystem::PointerDown(int id, Vector2 position) {
+bool EventSystem::PointerDown(int id, Vector2 position) {
     LayoutRebuilder::RebuildAll(*world_);
     FileGraphics();
     PointerState& s = pointers_[id];
@@ -218,6 +218,7 @@ void EventSystem::PointerDown(int id, Vector2 position) {
     s.drag = GetEventHandler<IDragHandler>(hit);
     e.pointerPress = s.press.get();
     e.pointerDrag = s.drag.get();
+    return s.press || s.drag;
 }
 
 EventSystem::PointerState* EventSystem::MovePressed(int id, Vector2 position, const char* action, bool rebuild) {

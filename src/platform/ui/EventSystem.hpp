@@ -35,7 +35,8 @@ public:
     std::vector<GameObject*> RaycastAll(Vector2 screenPoint) const;
     GameObject* Raycast(Vector2 screenPoint) const;
 
-    void PointerDown(int pointerId, Vector2 position);
+    // True when an object took the press (a press, click or drag handler under it).
+    bool PointerDown(int pointerId, Vector2 position);
     void PointerDrag(int pointerId, Vector2 position);
     void PointerUp(int pointerId, Vector2 position);
 

@@ -14,7 +14,25 @@ InputQueue::InputQueue(World& world) : world_(&world), events_(&world.Get<EventS
 
 // [SECTION] queueing
 
-void InputQueue::Enqueue(InputEvent e) { queue_.push_back(std::move(e)); }
+void InputQueue::Enqueue(InputEvent e) {
+    Pending p{nextSeq_++, std::move(e)};
+    if (p.event.frame >= 0) byFrame_.emplace_hint(byFrame_.end(), p.event.frame, std::move(p));
+    else if (p.event.time >= 0) byTime_.emplace_hint(byTime_.end(), p.event.time, std::move(p));
+    else next_.push_back(std::move(p));
+}
+
+std::vector<InputEvent> InputQueue::queued() const {
+    std::vector<const Pending*> all;
+    all.reserve(pending());
+    for (const auto& p : next_) all.push_back(&p);
+    for (const auto& [frame, p] : byFrame_) all.push_back(&p);
+    for (const auto& [time, p] : byTime_) all.push_back(&p);
+    std::sort(all.begin(), all.end(), [](const Pending* a, const Pending* b) { return a->seq < b->seq; });
+    std::vector<InputEvent> out;
+    out.reserve(all.size());
+    for (const Pending* p : all) out.push_back(p->event);
+    return out;
+}
 
 void InputQueue::KeyDown(KeyCode k) { Enqueue({.kind = InputEvent::Kind::KeyDown, .key = k}); }
 void InputQueue::KeyUp(KeyCode k) { Enqueue({.kind = InputEvent::Kind::KeyUp, .key = k}); }
@@ -37,13 +55,6 @@ void InputQueue::Tap(std::string path, int id) {
 
 // [SECTION] the frame
 
-bool InputQueue::Due(const InputEvent& e) const {
-    const TimeState& t = world_->time();
-    if (e.frame >= 0) return e.frame <= t.frameCount;
-    if (e.time >= 0) return e.time <= t.unscaledTime + 1e-6;
-    return true;
-}
-
 void InputQueue::OnPhase(Phase phase) {
     if (phase != Phase::FrameStart) return;
     down_.reset();
@@ -56,20 +67,29 @@ void InputQueue::OnPhase(Phase phase) {
     carriedScratch_.clear();
 
     // Dispatching may queue more events (a handler pressing a key); those wait their turn.
-    dueScratch_.clear();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < queue_.size(); ++i) {
-        if (Due(queue_[i]))
-            dueScratch_.push_back(std::move(queue_[i]));
-        else if (kept++ != i)
-            queue_[kept - 1] = std::move(queue_[i]);
+    duePending_.clear();
+    const TimeState& t = world_->time();
+    while (!next_.empty()) {
+        duePending_.push_back(std::move(next_.front()));
+        next_.pop_front();
     }
-    queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(kept), queue_.end());
-    for (const auto& e : dueScratch_) {
-        Dispatch(e);
+    auto take = [&](auto& waiting, auto end) {
+        for (auto it = waiting.begin(); it != end;) {
+            duePending_.push_back(std::move(it->second));
+            it = waiting.erase(it);
+        }
+    };
+    take(byFrame_, byFrame_.upper_bound(t.frameCount));
+    take(byTime_, byTime_.upper_bound(t.unscaledTime + 1e-6));
+    // Events of one frame run in the order they were queued.
+    if (duePending_.size() > 1)
+        std::sort(duePending_.begin(), duePending_.end(),
+                         [](const Pending& a, const Pending& b) { return a.seq < b.seq; });
+    for (const auto& p : duePending_) {
+        Dispatch(p.event);
         ++dispatched_;
     }
-    dueScratch_.clear();
+    duePending_.clear();
 }
 
 void InputQueue::ApplyKeyDown(KeyCode k) {
@@ -145,7 +165,13 @@ void InputQueue::Dispatch(const InputEvent& e) {
     switch (e.kind) {
         case K::KeyDown: ApplyKeyDown(e.key); return;
         case K::KeyUp: ApplyKeyUp(e.key); return;
-        case K::PointerDown: events_->PointerDown(e.pointerId, e.position); return;
+        case K::PointerDown:
+            // A scripted press that nothing takes is most often one made before its screen is up.
+            if (!events_->PointerDown(e.pointerId, e.position) && e.line > 0)
+                world_->Log(LogLevel::Warning, fmt::format("{}the press at {} {} reached nothing that takes touches "
+                                                           "(is its screen up yet?)",
+                                                           Where(e), e.position.x, e.position.y));
+            return;
         case K::PointerDrag: events_->PointerDrag(e.pointerId, e.position); return;
         case K::PointerUp: events_->PointerUp(e.pointerId, e.position); return;
         case K::Tap: {

@@ -7,6 +7,8 @@
 // is seen by per-frame code.
 #include <bitset>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,9 @@ public:
     void PointerUp(Vector2 p, int id = 0);
     void Tap(std::string path, int id = 0);
 
-    std::size_t pending() const { return queue_.size(); }
-    // The events not yet due, in order.
-    const std::vector<InputEvent>& queued() const { return queue_; }
+    std::size_t pending() const { return next_.size() + byFrame_.size() + byTime_.size(); }
+    // The events not yet due, in the order they were queued (a copy: for messages and tests).
+    std::vector<InputEvent> queued() const;
     std::size_t dispatched() const { return dispatched_; }
     // Events that could not be carried out (a tap on an object that is not there).
     const std::vector<std::string>& errors() const { return errors_; }
@@ -74,18 +76,27 @@ public:
 
 private:
     static std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }
-    bool Due(const InputEvent& e) const;
     void Dispatch(const InputEvent& e);
     void Fail(const InputEvent& e, std::string message);
     void ApplyKeyDown(KeyCode k);
     void ApplyKeyUp(KeyCode k);
 
+    // An event with the order it was queued in. Events wait by what they are due at, so a frame
+    // looks only at the ones due (a long script costs nothing per frame while it waits).
+    struct Pending {
+        std::uint64_t seq = 0;
+        InputEvent event;
+    };
+
     World* world_;
     EventSystem* events_;
-    std::vector<InputEvent> queue_;
+    std::uint64_t nextSeq_ = 0;
+    std::deque<Pending> next_;                       // due at the next frame
+    std::multimap<std::int64_t, Pending> byFrame_;  // equal keys keep their queueing order
+    std::multimap<double, Pending> byTime_;
+    std::vector<Pending> duePending_;
     std::vector<KeyCode> carriedUps_;
     std::vector<KeyCode> carriedScratch_;
-    std::vector<InputEvent> dueScratch_;
     std::bitset<static_cast<std::size_t>(KeyCode::Count)> held_, down_, up_;
     std::size_t dispatched_ = 0;
     std::vector<std::string> errors_;

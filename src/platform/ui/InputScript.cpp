@@ -78,6 +78,7 @@ void Expect(const std::vector<std::string>& t, std::size_t min, std::size_t max,
 
 std::optional<InputScript> InputScript::Parse(std::string_view text, std::string* error) {
     InputScript script;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);  // a UTF-8 byte-order mark
     double lastTime = 0;
     std::int64_t lastFrame = 0;
     int lineNo = 0;

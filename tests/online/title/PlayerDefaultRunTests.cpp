@@ -72,7 +72,7 @@ TEST(PlayerDefaultRun, TheDevelopmentServerKeepsTheWorldsTime) {
     const devserver::SavePart progress = store->GetPart(100001, 4);  // the first account
     ASSERT_FALSE(progress.data.empty());
     const std::string stamp = platform::Json::parse(progress.data).value("_strLastLoginTime", "");
-    EXPECT_EQ(stamp.substr(0, 10), "1970-01-01") << "the World's wall clock starts at its epoch: " << stamp;
+    EXPECT_EQ(stamp.substr(0, 10), "2024-01-01") << "the player's wall clock starts on its fixed date: " << stamp;
     store.reset();
     fs::remove_all(folder);
 }
