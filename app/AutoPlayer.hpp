@@ -13,6 +13,7 @@
 // costs a few pointer checks and allocates nothing.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,8 @@ public:
     // Chapters started from the lobby's start button (--runs); the road ends when the lobby is
     // idle after them.
     void SetRuns(int runs) { runs_ = runs; }
+    // How the player leaves the app for a while (the device clock moved on); none: never.
+    void SetAway(std::function<void(platform::World&, double)> away) { away_ = std::move(away); }
     bool finished() const { return finished_; }
 
 private:
@@ -120,6 +123,11 @@ private:
     double lobbySince_ = -1;
     const void* lobbyPopup_ = nullptr;
     bool finished_ = false;
+    // After the runs: the log book, the season pass, an hour away, the idle reward (a step each).
+    int visit_ = 0;
+    std::function<void(platform::World&, double)> away_;
+    // A visit of the lobby's own screens after the runs; false when none is left.
+    bool Visit(platform::World& world);
 };
 
 }  // namespace app

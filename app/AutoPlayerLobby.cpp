@@ -1,6 +1,7 @@
 // The unattended player in the lobby: the first answer of each lobby popup after a second of
-// reading (Yes to the resume question, OK to notices, close on the reward list), then the start
-// button while runs are left; once they are played and the lobby's chain is done, the road ends.
+// reading (Yes to the resume question, OK to notices and claims, claim-all, close on the reward
+// list), then the start button while runs are left; once they are played, the log book, the
+// season pass and the idle reward after an hour away are visited, and when the lobby's chain is done the road ends.
 #include <fmt/format.h>
 
 #include "app/AutoPlayer.hpp"
@@ -13,6 +14,7 @@
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/InputQueue.hpp"
+#include "platform/ui/UiDriver.hpp"
 
 namespace app {
 
@@ -20,6 +22,11 @@ namespace {
 
 constexpr double kLobbyReadTime = 1.0;
 constexpr const char* kStartButton = "MainCanvas/Bottom_1/BtnGameStart";
+constexpr const char* kLogBookButton = "MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook";
+constexpr const char* kSeasonButton = "MainCanvas/Mid/Mid_World/SideButtons/BtnSeason";
+constexpr const char* kOptionButton = "MainCanvas/Bottom_2/BtnOption";
+constexpr const char* kWorldButton = "MainCanvas/Bottom_2/BtnWorld";
+constexpr const char* kTimeRewardButton = "MainCanvas/Bottom_1/BtnTimeReward";
 
 std::string PathTo(const platform::GameObject* go) {
     std::string path;
@@ -29,7 +36,7 @@ std::string PathTo(const platform::GameObject* go) {
 }
 
 platform::GameObject* Answer(platform::GameObject* popup) {
-    for (const char* path : {"BtnYesNo/BtnYes", "BtnOkGroup/BtnOk", "BtnOk", "BtnExit", "BtnBg"}) {
+    for (const char* path : {"BtnYesNo/BtnYes", "BtnOkGroup/BtnOk", "BtnOk", "BtnGetRewardAll", "BtnExit", "BtnBg"}) {
         platform::Transform* t = popup->transform()->Find(path);
         if (t && t->gameObject()->activeInHierarchy()) return t->gameObject();
     }
@@ -82,11 +89,59 @@ bool AutoPlayer::Lobby(platform::World& world) {
         world.Get<platform::InputQueue>().Tap(kStartButton);
         return true;
     }
+    if (Visit(world)) {
+        lobbySince_ = now;
+        return true;
+    }
     if (!finished_) {
         finished_ = true;
         Trace(world, fmt::format("lobby idle after {} run(s)", runsStarted_));
     }
     return true;
+}
+
+// After the runs the player looks into the log book and the season pass, leaves the app for an hour and comes back
+// to claim the idle reward (its button shows once the world screen recounts the badges, on a
+// return from another tab).
+bool AutoPlayer::Visit(platform::World& world) {
+    auto tap = [&](const std::string& path) {
+        const platform::GameObject* go = platform::UiDriver(world).Find(path);
+        if (!go || !go->activeInHierarchy()) return false;
+        Trace(world, "tap " + path);
+        world.Get<platform::InputQueue>().Tap(path);
+        return true;
+    };
+    switch (visit_) {
+        case 0:
+            ++visit_;
+            if (tap(kLogBookButton)) return true;
+            [[fallthrough]];
+        case 1:
+            ++visit_;
+            if (tap(kSeasonButton)) return true;
+            [[fallthrough]];
+        case 2:
+            ++visit_;
+            if (!away_) return false;
+            Trace(world, "away for an hour");
+            world.SetApplicationPaused(true);
+            away_(world, 3600);
+            world.SetApplicationPaused(false);
+            return true;
+        case 3:
+            ++visit_;
+            tap(kOptionButton);
+            return true;
+        case 4:
+            ++visit_;
+            tap(kWorldButton);
+            return true;
+        case 5:
+            ++visit_;
+            return tap(kTimeRewardButton);
+        default:
+            return false;
+    }
 }
 
 }  // namespace app

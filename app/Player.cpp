@@ -217,6 +217,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     PlayerTitle title;
     AutoPlayer autoPlayer;
     autoPlayer.SetRuns(options.runs >= 0 ? options.runs : options.mode.empty() ? 1 : 0);
+    autoPlayer.SetAway([wall](platform::World&, double seconds) { wall->AdvanceSeconds(seconds); });
     if (signInTitle && !title.Start(options, world, out)) {
         result.exitCode = 2;
         return result;

@@ -38,6 +38,9 @@ void BuildLobbyTutorial(LobbyScene& s);    // LobbyTutorial.cpp: the tutorial ca
 void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby character models
 void BuildOptions(LobbyScene& s);          // Options.cpp: options, language and coupon
 void BuildMail(LobbyScene& s);             // Mail.cpp: the mailbox and the mail detail
+void BuildTimeReward(LobbyScene& s);       // TimeReward.cpp: the idle time reward
+void BuildLogBook(LobbyScene& s);          // LogBook.cpp: the monster log book
+void BuildSeasonPass(LobbyScene& s);       // SeasonPass.cpp: the season pass
 void BuildEquipmentScreens(LobbyScene& s); // InventoryTab.cpp: equipment tab, forge, item popups, characters
 void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
 void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
@@ -52,6 +55,9 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildCharacterModels,
     BuildOptions,
     BuildMail,
+    BuildTimeReward,
+    BuildLogBook,
+    BuildSeasonPass,
     BuildEquipmentScreens,
     BuildShopTab,
     BuildShopEnergy,

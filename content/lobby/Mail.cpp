@@ -82,7 +82,7 @@ void BuildMail(LobbyScene& s) {
     // The world screen's mail button, beside its badge.
     if (platform::GameObject* badge = s.main->_arrNewBadge[5].get()) {
         platform::Transform* side = badge->transform()->parent();
-        Bind(w, "BtnMail", side, 0, -250, pm, &qm::MainScene_PopupManager::PopupOpen_Mail);
+        Bind(w, "BtnMail", side, 0, 100, pm, &qm::MainScene_PopupManager::PopupOpen_Mail);
     }
 }
 

@@ -46,6 +46,9 @@ class MainScene_Popup_Coupon;
 class MainScene_Popup_Mail_Re;
 class MainScene_Popup_Mail_Popup;
 struct MailData;
+class MainScene_Popup_TimeReward;
+class MainScene_Popup_SlimeLogBook;
+class MainScene_Popup_Season;
 struct NotifyData;
 class MainScene_Popup_Shop_Energy;
 class MainScene_Popup_PopupShop;
@@ -136,6 +139,14 @@ class MainScene_PopupManager : public platform::Component {
     platform::Ref<MainScene_Popup_Mail_Popup> _scrPopup_Mail_Popup;
     void PopupOpen_Mail();
     void PopupOpen_Mail_Popup(const std::shared_ptr<MailData>& mail, std::function<void(const std::shared_ptr<MailData>&)> actionDelete);
+    // ---- the lobby's own popups: idle reward, monster log book, season pass (opened in their
+    // own .cpp)
+    platform::Ref<MainScene_Popup_TimeReward> _scrPopup_TimeReward;
+    platform::Ref<MainScene_Popup_SlimeLogBook> _scrPopup_SlimeLogBook;
+    platform::Ref<MainScene_Popup_Season> _scrPopup_Season;
+    void PopupOpen_SlimeLogBook();
+    // Only while a season is in force; otherwise its end message.
+    void PopupOpen_Season();
     // ---- shop (the energy shop and the package shop; defined in their own files)
     platform::Ref<MainScene_Popup_Shop_Energy> _scrPopup_EnergyShop;
     platform::Ref<MainScene_Popup_PopupShop> _scrPopup_PopupShop;

@@ -151,7 +151,8 @@ TEST(AutoPlay, ChapterOneIsAGoldenRun) {
 }
 
 // The road of a new account: title, the tutorial battle, the lobby and its start button,
-// chapter 1 to its results, and the lobby again, whose start-up settles nothing.
+// chapter 1 to its results, and the lobby again, whose start-up settles nothing; then the log
+// book's claim-all, the season pass and, after an hour away, the idle reward.
 TEST(AutoPlay, TheRoadOfANewAccountIsAGoldenRun) {
     app::PlayerOptions o;
     o.frames = app::kRoadFrameCap;
@@ -166,7 +167,9 @@ TEST(AutoPlay, TheRoadOfANewAccountIsAGoldenRun) {
                              "lobby: tutorial step 7", "tutorial: lobby step 7 done",
                              "lobby: run start chapter 1 (energy 4)", "scene loaded: LevelBuild_1chapter_re",
                              "popup: results", "battle: end-of-run save confirmed", "scene loaded: MainScene",
-                             "lobby: start-up (run none), save []", "autoplay: lobby idle after 1 run(s)"}) {
+                             "lobby: start-up (run none), save []", "lobby: log book 46 monsters",
+                             "lobby: log book claim-all", "lobby: season 1 opened", "autoplay: away for an hour", "lobby: idle reward opened",
+                             "lobby: idle reward claimed", "autoplay: lobby idle after 1 run(s)"}) {
         at = run.trace.find(step, at);
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
