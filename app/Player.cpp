@@ -122,6 +122,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     // The app's own data folder sits beside the persistent one, never inside it.
     wo.app.appDataPath = options.persistentFolder + "-appdata";
     wo.app.streamingAssetsPath = QM_STREAMING_ASSETS_DIR;
+    wo.app.temporaryCachePath = options.cacheFolder.empty()
+                                    ? (std::filesystem::path(options.persistentFolder) / "cache").string()
+                                    : options.cacheFolder;
     platform::World world(std::move(wo));
     world.SetVerboseLog(options.verbose);
     // Warnings and errors always; debug lines with -v (the World drops them otherwise); the
@@ -248,7 +251,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         if (signInTitle) title.BeforeFrame(world);
         if (options.autoplay) autoPlayer.BeforeFrame(world);
         wall->AdvanceSeconds(options.step);
+        if (options.beforeStep) options.beforeStep();
         world.Step(options.step);
+        if (options.afterStep) options.afterStep();
         ++result.frames;
         title.AfterFrame(world);
         if (options.autoplay) autoPlayer.AfterFrame(world);

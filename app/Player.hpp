@@ -3,6 +3,7 @@
 // steps frames at a fixed step, printing a trace of what happened.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <ostream>
 #include <string>
@@ -15,6 +16,9 @@ struct PlayerOptions {
     std::uint32_t seed = 1;
     std::string dataFolder;
     std::string persistentFolder;
+    // Files the engine makes again from the content and keeps between runs (baked navigation
+    // meshes); empty: "cache" in the persistent folder.
+    std::string cacheFolder;
     std::string firstScene = "TitleScene";
     bool verbose = false;
     bool devLog = false;
@@ -41,6 +45,9 @@ struct PlayerOptions {
     // Set (to the signal's number) when the run is asked to stop: it ends after the frame in
     // progress, prints its summary and exits 128 + the signal.
     const std::atomic<int>* stopSignal = nullptr;
+    // Called around each frame's World step (tests and benchmarks measure the frames).
+    std::function<void()> beforeStep;
+    std::function<void()> afterStep;
 };
 
 // The command line's raw values, before ApplyOptions checks them.

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "seed of the random generator");
     cli.add_option("--data", o.dataFolder, "packaged content folder");
     cli.add_option("--persistent", o.persistentFolder, "persistent data folder (saves, preferences)");
+    cli.add_option("--cache", o.cacheFolder, "folder of files made again from the content (default: cache in the persistent folder)");
     cli.add_option("--scene", o.firstScene, "first scene");
     cli.add_option("--input", o.inputScript, "input script of timed pointer and key events");
     cli.add_option("--mode", o.mode, "run mode the title hands to LoadingScene (e.g. GAME_SCENE, CHALLENGE)");

@@ -6,6 +6,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -216,11 +219,42 @@ struct Crowd {
     }
 };
 
+// What the room is after the warm-up: every object's name, state and pose, the enemies' hit
+// points and the physics counts, so two processes can tell whether they play one scene.
+std::uint64_t SceneHash(const Crowd& room) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    };
+    auto mixInt = [&](std::int64_t v) { mix(&v, sizeof v); };
+    room.world->ForEachObject([&](platform::GameObject* go) {
+        mix(go->name().data(), go->name().size());
+        mixInt(go->activeInHierarchy());
+        const platform::Vector3 p = go->transform()->position();
+        mix(&p, sizeof p);
+    });
+    for (const auto& ref : room.manager->GetEnemyList_InUse())
+        if (const qm::Enemy* e = ref.get()) mixInt(e->_iHp);
+    const auto& physics = room.world->Get<platform::PhysicsWorld>();
+    mixInt(physics.colliderCount());
+    mixInt(physics.contactCount());
+    mixInt(room.rules->_iEnemyHits);
+    return h;
+}
+
 void BM_CrowdedRoomFrame(benchmark::State& state) {
     const int k = static_cast<int>(state.range(0));
     Crowd room(k);
     for (int i = 0; i < 60; ++i) room.Frame();
-    for (auto _ : state) room.Frame();
+    // Printed, not a counter: a counter is a double and would round the hash.
+    std::printf("crowded room x%d: scene hash %016llx after the warm-up\n", k,
+                static_cast<unsigned long long>(SceneHash(room)));
+    // The counters describe the same 60 frames in every process: the timed loop runs as many
+    // frames as the machine's speed allows, so the room is elsewhere in its cycle after it.
     int flying = 0;
     for (const auto& b : room.bullets->_listProjectile_Enemy) flying += b && b->gameObject()->activeSelf();
     state.counters["enemies"] = static_cast<double>(room.manager->GetEnemyList_InUse().size());
@@ -238,6 +272,7 @@ void BM_CrowdedRoomFrame(benchmark::State& state) {
     state.counters["colliders"] = physics.colliderCount();
     state.counters["bounds_pairs"] = physics.broadphasePairCount();
     state.counters["contacts"] = physics.contactCount();
+    for (auto _ : state) room.Frame();
 }
 BENCHMARK(BM_CrowdedRoomFrame)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMicrosecond);
 

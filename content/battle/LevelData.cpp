@@ -180,7 +180,7 @@ std::optional<LevelData> ParseLevel(std::string_view text, std::string* error) {
     }
 }
 
-std::vector<std::string> CheckLevel(const LevelData& level, float agentRadius) {
+std::vector<std::string> CheckLevel(const LevelData& level, float agentRadius, bool reachability) {
     std::vector<std::string> faults;
     auto fault = [&](const LevelRoom& r, const std::string& what) {
         faults.push_back(fmt::format("level {} room \"{}\": {}", level.scene, r.name, what));
@@ -207,7 +207,7 @@ std::vector<std::string> CheckLevel(const LevelData& level, float agentRadius) {
             // The walk's grid would not fit in memory; no room is this large.
             if (maxX - minX > kMaxRoomSpan || maxZ - minZ > kMaxRoomSpan)
                 fault(r, fmt::format("the floor spans more than {} m", kMaxRoomSpan));
-            else if (!r.floors.empty() && !Reachable(r, agentRadius))
+            else if (reachability && !r.floors.empty() && !Reachable(r, agentRadius))
                 fault(r, "the gate cannot be reached from the start");
         }
     return faults;

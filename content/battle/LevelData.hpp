@@ -58,6 +58,8 @@ std::optional<LevelData> ParseLevel(std::string_view text, std::string* error);
 // What a playable room needs: a start point and a gate on its floor, at least one type-0 spawn
 // point, every point on the floor, and a walk from the start to the gate that keeps an agent's
 // radius from walls and buildings. One message per fault, naming level and room.
-std::vector<std::string> CheckLevel(const LevelData& level, float agentRadius = 0.5f);
+// With `reachability` off it skips the walk from start to gate (a flood fill of every room: the
+// content tests' to run, too dear for every load).
+std::vector<std::string> CheckLevel(const LevelData& level, float agentRadius = 0.5f, bool reachability = true);
 
 }  // namespace content::battle

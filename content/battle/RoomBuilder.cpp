@@ -186,7 +186,9 @@ bool BuildLevelScene(platform::World& world, const std::string& scene) {
         return false;
     }
     // A level that does not hold together is not built (its geometry may not even fit the mesh).
-    const auto faults = CheckLevel(*level);
+    // Whether every gate can be reached is the content tests' to find: its flood fill would cost
+    // every load.
+    const auto faults = CheckLevel(*level, 0.5f, /*reachability=*/false);
     for (const auto& fault : faults)
         world.Get<platform::ContentFaults>().Report(fmt::format("Levels/{}.json: {}", scene, fault));
     if (!faults.empty()) return false;

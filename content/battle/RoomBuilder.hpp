@@ -22,8 +22,8 @@ namespace content::battle {
 qm::StageManager* BuildLevel(platform::World& world, const LevelData& level, platform::NavMeshGeometry& nav);
 
 // Loads "Levels/<scene>.json" from the packaged data, builds it and its navigation mesh. False,
-// with the reason logged, when the file is missing or malformed; faults of CheckLevel are logged
-// as errors and the level is built as it is.
+// with the reason reported as a content fault, when the file is missing, malformed or fails
+// CheckLevel's structural checks (the reachability walk is the content tests').
 bool BuildLevelScene(platform::World& world, const std::string& scene);
 
 // The level's data as packaged; none (with the reason) when missing or malformed.

@@ -99,9 +99,10 @@ bool Bullet_Player_Parent::MoveStep(float dt) {
 void Bullet_Player_Parent::WallHitEffect() {
     if (EffectManager* effects = EffectManager::_this.get())
         effects->FindUnusedPlayerProjectileColisionWall(transform()->position());
+    // One list for every wall hit, not one made per hit.
+    static const std::vector<std::string> kWallImpact{"fx_wall_impact_01", "fx_wall_impact_02", "fx_wall_impact_03"};
     if (AudioManager* audio = AudioManager::_this.get())
-        audio->PlaySFX3DRandom(transform()->position(), false, {},
-                               {"fx_wall_impact_01", "fx_wall_impact_02", "fx_wall_impact_03"});
+        audio->PlaySFX3DRandom(transform()->position(), false, {}, kWallImpact);
 }
 
 bool Bullet_Player_Parent::HitEnemy(platform::Collider* other, bool bPenetrate) {

@@ -27,6 +27,7 @@
 #include "foundation/localization/LocalizingManager.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Saturate.hpp"
+#include "platform/physics/Collider.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
@@ -98,13 +99,18 @@ Enemy* CollisionManager::FindEnemy(platform::Collider* col, bool bEnabledOnly) c
         const Enemy_TargetColision* t = e ? e->_scrEnemyTargetColision.get() : nullptr;
         return t && t->GetCollider() == col;
     };
-    if (bEnabledOnly) {
-        for (Enemy* e : em->GetEnemyList_Enable())
-            if (match(e)) return e;
-        return nullptr;
+    // The hit relay beside the collider names its enemy: that one is checked, not the crowd.
+    for (const auto& c : col->gameObject()->components()) {
+        const auto* relay = dynamic_cast<const Enemy_TargetColision*>(c.get());
+        if (!relay || !c->alive() || relay->GetCollider() != col) continue;
+        Enemy* e = relay->GetEnemy();
+        if (e && e->_scrEnemyTargetColision.get() == relay && (!bEnabledOnly || e->IsTargeting()) && em->IsInUse(e))
+            return e;
+        break;
     }
-    for (const auto& e : em->GetEnemyList_InUse())
-        if (match(e.get())) return e.get();
+    // A collider without its relay beside it: the list, in its order.
+    for (const auto& r : em->GetEnemyList_InUse())
+        if (Enemy* e = r.get(); e && (!bEnabledOnly || e->IsTargeting()) && match(e)) return e;
     return nullptr;
 }
 
@@ -184,9 +190,10 @@ void CollisionManager::CollisionPlayerBulletToEnemy(Bullet_Player_Parent* bullet
     if (const auto data = bullet->GetPlayerBulletData()) enemy->KnockBack(forward, data->_fReactionDistance, true);
     CollisionRelicCheck(bullet, enemy);
     if (cri && RelicManager::_this) RelicManager::_this->WhenCiritical();
+    // One list for every hit, not one made per hit.
+    static const std::vector<std::string> kSlimeImpact{"fx_slime_impact_01", "fx_slime_impact_02", "fx_slime_impact_03"};
     if (AudioManager* audio = AudioManager::_this.get())
-        audio->PlaySFX3DRandom(bullet->transform()->position(), false, {},
-                               {"fx_slime_impact_01", "fx_slime_impact_02", "fx_slime_impact_03"});
+        audio->PlaySFX3DRandom(bullet->transform()->position(), false, {}, kSlimeImpact);
     if (DPSManager* meter = _scrDPSManager.get()) meter->AddDamage(static_cast<float>(damage));
     NoteEnemyHit(enemy, damage, wasAlive);
 }
@@ -214,7 +221,15 @@ void CollisionManager::SetSkillGage(bool bCri, float fValanceRatio, Bullet_Playe
     PlayerManager* pm = PlayerManager::_this.get();
     if (!pm) return;
     float s = 1;
-    if (const auto total = pm->GetEquipedItemTotalStat()) s = total->At_Speed * (1 + total->At_Speed_Rate);
+    // The two sums of GetEquipedItemTotalStat this needs, in its order, without its record.
+    if (const auto& items = pm->GetEquipedItemDataList(); !items.empty()) {
+        float speed = 0, speedRate = 0;
+        for (const EquipmentDataPtr& e : items) {
+            speed += e->At_Speed;
+            speedRate += e->At_Speed_Rate;
+        }
+        s = speed * (1 + speedRate);
+    }
     s = s * (1 + pm->GetTalentValueSum(5));
     if (bCri)
         if (const GameDataManager* gd = GameDataManager::_this.get()) s = s * gd->GetCoeDataValue(1);

@@ -198,22 +198,31 @@ void Player_Fire::FireRaycast() {
 
 std::vector<Enemy*> Player_Fire::GetEnableEnemyList() const {
     std::vector<Enemy*> out;
+    CollectEnableEnemies(out);
+    return out;
+}
+
+void Player_Fire::CollectEnableEnemies(std::vector<Enemy*>& out) const {
+    out.clear();
     const EnemyManager* em = EnemyManager::_this.get();
     const Player* p = _player.get();
-    if (!em || !p) return out;
+    if (!em || !p) return;
     const platform::Vector3 me = p->GetMyTransform()->position();
     const float range = GetPlayerFireRange();
-    for (Enemy* e : em->GetEnemyList_Enable()) {
+    // The targetable enemies in list order, as GetEnemyList_Enable gives them.
+    for (const auto& ref : em->GetEnemyList_InUse()) {
+        Enemy* e = ref.get();
+        if (!e || !e->IsTargeting()) continue;
         const Enemy_TargetColision* t = e->_scrEnemyTargetColision.get();
         if (t && FunctionManager::ColCheck_Sphere_Sphere(me, t->transform()->position(), range,
                                                          t->GetTargetColliderRadius()))
             out.push_back(e);
     }
-    return out;
 }
 
 Enemy* Player_Fire::FindTarget() {
-    const std::vector<Enemy*> list = GetEnableEnemyList();
+    CollectEnableEnemies(_listTargetSearch);
+    const std::vector<Enemy*>& list = _listTargetSearch;
     if (list.empty()) return nullptr;
     const float range = GetPlayerFireRange();
     _iTargetIndex = -1;
@@ -365,12 +374,17 @@ void Player_Fire::PlayerFire(const platform::Vector3& target, const platform::Ve
     FireRelic(target, firePos, eBullet);
     if (RelicManager* relics = RelicManager::_this.get()) relics->WhenPlayerFire();
     if (AudioManager* audio = AudioManager::_this.get()) {
-        if (_eWeapon == Equip_Weapon::AR)
-            audio->PlaySFXRandom({_soundName_ar.begin(), _soundName_ar.end()});
-        else if (_eWeapon == Equip_Weapon::SMG)
-            audio->PlaySFXRandom({_soundName_smg.begin(), _soundName_smg.end()});
-        else if (_weapon)
+        // The names go in a list kept for the next shot, so a shot allocates none.
+        static std::vector<std::string> names;
+        if (_eWeapon == Equip_Weapon::AR) {
+            names.assign(_soundName_ar.begin(), _soundName_ar.end());
+            audio->PlaySFXRandom(names);
+        } else if (_eWeapon == Equip_Weapon::SMG) {
+            names.assign(_soundName_smg.begin(), _soundName_smg.end());
+            audio->PlaySFXRandom(names);
+        } else if (_weapon) {
             audio->PlaySFX(_weapon->Weapon_Sound);
+        }
     }
     if (++_iShotCount == 1) battle::Trace(world(), fmt::format("weapon: first shot (kind {})", static_cast<int>(eBullet)));
 }

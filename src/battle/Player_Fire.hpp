@@ -64,6 +64,11 @@ public:
     // Shots fired since the battle began (the trace reports them in summary).
     int32_t _iShotCount = 0;
 
+private:
+    std::vector<Enemy*> _listTargetSearch;  // FindTarget's candidates, kept between frames
+
+public:
+
     void Init(Player* player);
     void FireRaycast();
     void StartFire();
@@ -72,6 +77,8 @@ public:
     void State_NoTarget(int32_t eState);
     Enemy* FindTarget();
     std::vector<Enemy*> GetEnableEnemyList() const;
+    // GetEnableEnemyList into `out` (cleared first), so a frame's search allocates nothing.
+    void CollectEnableEnemies(std::vector<Enemy*>& out) const;
     void PlayerFire(const platform::Vector3& target, const platform::Vector3& firePos, Equip_WeaponBullet eBullet);
     void FireRelic(const platform::Vector3& target, const platform::Vector3& firePos, Equip_WeaponBullet eBullet);
     void FireBullet_Normal(const platform::Vector3& target, const platform::Vector3& firePos,

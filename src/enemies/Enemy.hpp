@@ -55,6 +55,7 @@ public:
     platform::Ref<platform::Renderer> _renderer;
     platform::Ref<EnemyBody> _scrEnemyBody;                         // optional
     platform::Ref<Enemy_TargetColision> _scrEnemyTargetColision;    // required
+    mutable std::size_t _iInUseHint = 0;  // where the manager's in-use list held it last
     platform::Ref<Enemy_DeadSpecial> _scrDeadSpecial;               // optional
     SoundNameFX _genSound = SoundNameFX::fx_slime_green_gen;
     SoundNameFX _deathSound = SoundNameFX::fx_slime_green_death;

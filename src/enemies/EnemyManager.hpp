@@ -97,6 +97,17 @@ public:
     // ---- target queries (targetable enemies only, except InUse and the list form)
     std::vector<Enemy*> GetEnemyList_Enable() const;
     const std::vector<platform::Ref<Enemy>>& GetEnemyList_InUse() const { return _listInUseEnemy; }
+    // Whether the enemy is in the in-use list: where it was found last is looked at first, so
+    // a steady list answers at once.
+    bool IsInUse(const Enemy* enemy) const;
+
+private:
+    // GetEnemyList_Enable into `out`; the single-answer queries search in _listQuery, kept
+    // between calls so they allocate nothing.
+    void CollectEnable(std::vector<Enemy*>& out) const;
+    mutable std::vector<Enemy*> _listQuery;
+
+public:
     Enemy* GetEnemy_RandomTarget(const platform::Vector3& pos, const std::vector<Enemy*>* listExclusedEnemy,
                                  float fDistance) const;
     Enemy* GetEnemy_NearestToTarget(const platform::Transform* transTarget, float fDistance) const;

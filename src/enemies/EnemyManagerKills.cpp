@@ -235,6 +235,18 @@ void EnemyManager::AcquireReward2(Enemy* enemy) {
 // [SECTION] target queries
 // ---------------------------------------------------------------------------------------------
 
+bool EnemyManager::IsInUse(const Enemy* enemy) const {
+    if (!enemy) return false;
+    const size_t n = _listInUseEnemy.size();
+    if (enemy->_iInUseHint < n && _listInUseEnemy[enemy->_iInUseHint].get() == enemy) return true;
+    for (size_t i = 0; i < n; ++i)
+        if (_listInUseEnemy[i].get() == enemy) {
+            enemy->_iInUseHint = i;
+            return true;
+        }
+    return false;
+}
+
 std::vector<Enemy*> EnemyManager::GetEnemyList_Enable() const {
     std::vector<Enemy*> out;
     out.reserve(_listInUseEnemy.size());
@@ -259,9 +271,16 @@ Enemy* EnemyManager::GetEnemy_NearestToTarget(const platform::Transform* transTa
     return GetEnemy_NearestToTarget(transTarget->position(), fDistance);
 }
 
+void EnemyManager::CollectEnable(std::vector<Enemy*>& out) const {
+    out.clear();
+    for (const auto& ref : _listInUseEnemy)
+        if (Enemy* e = ref.get(); e && e->IsTargeting()) out.push_back(e);
+}
+
 Enemy* EnemyManager::GetEnemy_NearestToTarget(const platform::Vector3& pos,
                                               const std::vector<Enemy*>* listExclusedEnemy, float fDistance) const {
-    std::vector<Enemy*> list = GetEnemyList_Enable();
+    std::vector<Enemy*>& list = _listQuery;
+    CollectEnable(list);
     if (fDistance > 0) {
         KeepWithin(list, pos, fDistance);
         RemoveListed(list, listExclusedEnemy);
@@ -270,13 +289,15 @@ Enemy* EnemyManager::GetEnemy_NearestToTarget(const platform::Vector3& pos,
 }
 
 Enemy* EnemyManager::GetEnemy_NearestToTarget(const platform::Vector3& pos, float fDistance) const {
-    std::vector<Enemy*> list = GetEnemyList_Enable();
+    std::vector<Enemy*>& list = _listQuery;
+    CollectEnable(list);
     if (fDistance > 0) KeepWithin(list, pos, fDistance);
     return Extreme(list, pos, false);
 }
 
 Enemy* EnemyManager::GetEnemy_FarthestToTarget(const platform::Vector3& pos, float fDistance) const {
-    std::vector<Enemy*> list = GetEnemyList_Enable();
+    std::vector<Enemy*>& list = _listQuery;
+    CollectEnable(list);
     if (fDistance > 0) KeepWithin(list, pos, fDistance);
     return Extreme(list, pos, true);
 }
@@ -306,6 +327,8 @@ std::vector<Enemy*> EnemyManager::GetEnemy_NearestListToTarget(const std::vector
 // ---------------------------------------------------------------------------------------------
 
 platform::Routine EnemyManager::IEInvisibleCheck() {
+    // Kept across the loop's frames, so a frame's check allocates nothing.
+    std::vector<Enemy*> list, offScreen;
     while (true) {
         StageManager* stages = StageManager::_this.get();
         IndicatorManager* indicators = IndicatorManager::_this.get();
@@ -321,7 +344,9 @@ platform::Routine EnemyManager::IEInvisibleCheck() {
             cancel(1);
             co_return;
         }
-        const std::vector<Enemy*> list = GetEnemyList_Enable();
+        list.clear();
+        for (const auto& ref : _listInUseEnemy)  // GetEnemyList_Enable
+            if (Enemy* e = ref.get(); e && e->IsTargeting()) list.push_back(e);
         if (list.empty()) {
             cancel(3);
             cancel(1);
@@ -329,7 +354,7 @@ platform::Routine EnemyManager::IEInvisibleCheck() {
             Player* player = _player.get();
             const platform::Vector3 from = player ? player->GetMyTransform()->position() : platform::Vector3(0, 0, 0);
             auto point = [&](bool bosses, int kind) {
-                std::vector<Enemy*> offScreen;
+                offScreen.clear();
                 for (Enemy* e : list) {
                     if (e->IsBoss() != bosses) continue;
                     if (e->IsVisible()) {

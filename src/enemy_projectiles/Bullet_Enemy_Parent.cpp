@@ -75,14 +75,16 @@ void Bullet_Enemy_Parent::Init() {
 
 void Bullet_Enemy_Parent::Wire(const Vector3& target) {
     if (auto* m = _scrBulletMove.get()) {
-        platform::Ref<Bullet_Enemy_Parent> self(this);
+        // The move holds the handle of this flight; its callbacks, which it owns, read it
+        // there (a capture of the handle itself would allocate each shot's callbacks).
+        m->_refWiredParent = platform::Ref<Bullet_Enemy_Parent>(this);
         m->SetInfo(
             this, target,
-            [self] {
-                if (auto* p = self.get()) p->DisableActionWall();
+            [m] {
+                if (auto* p = m->_refWiredParent.get()) p->DisableActionWall();
             },
-            [self](const Vector3& point) {
-                if (auto* p = self.get()) p->BulletActionPlay(point);
+            [m](const Vector3& point) {
+                if (auto* p = m->_refWiredParent.get()) p->BulletActionPlay(point);
             });
     }
 }

@@ -24,6 +24,7 @@ public:
     std::function<void()> _actionColWall;
     std::function<void(const platform::Vector3&)> _actionFinish;
     Bullet_Enemy_Parent* _bulletParent = nullptr;
+    platform::Ref<Bullet_Enemy_Parent> _refWiredParent;  // the projectile whose flight the callbacks end
     platform::Transform* _myTransform = nullptr;
 
     EnemyProjectileMove MoveType() const { return _eMoveType; }

@@ -37,12 +37,16 @@ bool Animator::SetController(std::string_view resourcePath) {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
+    noControllerLogged_ = false;
     Rebind();
 }
 
 int Animator::Parameter(std::string_view name, AnimatorParameterType type, const char* what) const {
     if (!controller_) {
-        LogDebug("{} \"{}\" on \"{}\": no controller", what, name, gameObject() ? this->name() : "?");
+        if (!noControllerLogged_) {
+            noControllerLogged_ = true;
+            LogDebug("{} \"{}\" on \"{}\": no controller", what, name, gameObject() ? this->name() : "?");
+        }
         return -1;
     }
     int i = controller_->FindParameter(name);
@@ -282,8 +286,21 @@ bool Animator::FireEvents(int layer, double from, double to, bool inclusive) {
     return true;
 }
 
-void Animator::Dispatch(AnimationEvent e, const std::string& clipName) {
-    std::vector<Ref<Component>> receivers;
+void Animator::Dispatch(const AnimationEvent& event, const std::string& clipName) {
+    if (dispatching_.size() <= dispatchDepth_) dispatching_.emplace_back();
+    Dispatching& d = dispatching_[dispatchDepth_++];
+    struct Leave {
+        Dispatching& d;
+        size_t& depth;
+        ~Leave() {
+            d.receivers.clear();
+            --depth;
+        }
+    } leave{d, dispatchDepth_};
+    d.event = event;
+    const AnimationEvent& e = d.event;
+    std::vector<Ref<Component>>& receivers = d.receivers;
+    receivers.clear();
     for (const auto& c : gameObject()->components())
         if (c->alive() && c->methods().Has(e.function)) receivers.emplace_back(c.get());
     if (receivers.empty()) {

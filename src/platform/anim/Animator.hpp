@@ -8,6 +8,7 @@
 // and fires no events; conditions are still evaluated. Disabling the component or its
 // object and enabling it again restarts the controller from its defaults.
 #include <limits>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -97,7 +98,7 @@ private:
     bool ConditionsHold(const AnimatorTransition& t) const;
     void AdvanceLayer(int layer, float dt);
     bool FireEvents(int layer, double from, double to, bool inclusive);
-    void Dispatch(AnimationEvent e, const std::string& clipName);
+    void Dispatch(const AnimationEvent& e, const std::string& clipName);
     const AnimatorState& StateOf(int layer) const;
     const AnimationClip& ClipOf(int layer) const;
 
@@ -109,6 +110,15 @@ private:
     AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
     bool keepStateOnDisable_ = false;
     bool wasDisabled_ = false;
+    mutable bool noControllerLogged_ = false;  // said once, not at every set of a parameter
+    // Dispatch's copy of the event (a receiver may change the clip) and its receivers, per
+    // nesting level, kept so an event allocates nothing; a deque keeps them in place.
+    struct Dispatching {
+        AnimationEvent event;
+        std::vector<Ref<Component>> receivers;
+    };
+    std::deque<Dispatching> dispatching_;
+    size_t dispatchDepth_ = 0;
 };
 
 }  // namespace platform

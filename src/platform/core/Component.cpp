@@ -16,7 +16,7 @@ void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
     World& w = world();
-    if (value) w.WakeBehaviour(this);
+    w.WakeBehaviour(this);
     if (!awoken_ || !gameObject_->activeInHierarchy()) return;
     if (value) {
         w.Activate(this);
@@ -49,7 +49,7 @@ Coroutine Component::StartCoroutine(std::string_view methodName, MethodArgs args
         LogDebug("routine \"{}\" on \"{}\": arguments do not fit", methodName, name());
         return {};
     }
-    return world().routines().Start(this, std::string(methodName), std::move(*routine));
+    return world().routines().Start(this, methodName, std::move(*routine));
 }
 
 void Component::StopCoroutine(std::string_view methodName) { world().routines().Stop(this, methodName); }

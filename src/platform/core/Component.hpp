@@ -5,8 +5,10 @@
 // step or frame while active and enabled, OnDisable, and OnDestroy (at the end of the frame
 // of Destroy). Deactivating the object stops its engine routines; disabling only the
 // component does not.
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Methods.hpp"
@@ -71,6 +73,11 @@ public:
     bool CallMethod(std::string_view methodName, const MethodArgs& args = {});
     const MethodTable& methods() const { return methods_; }
 
+    // What the pointer routing looks for above a graphic (a canvas, a raycaster, a group),
+    // told without a cast.
+    enum PointerRole : std::uint8_t { kNoPointerRole = 0, kCanvasRole = 1, kRaycasterRole = 2, kGroupRole = 4 };
+    std::uint8_t pointerRole() const { return pointerRole_; }
+
     template <typename T>
     T* GetComponent() const;
     template <typename T>
@@ -81,6 +88,8 @@ public:
     T* GetComponentInParent() const;
 
 protected:
+    std::uint8_t pointerRole_ = kNoPointerRole;
+
     template <typename C, typename... P>
     void RegisterMethod(std::string name, void (C::*fn)(P...)) {
         methods_.Add(std::move(name), MethodTable::BindCall(static_cast<C*>(this), fn), static_cast<int>(sizeof...(P)));
@@ -103,6 +112,10 @@ private:
     bool startQueued_ = false;
     bool destroyQueued_ = false;
     int updateSlot_ = -1;
+    // The frame passes (FixedUpdate, Update, LateUpdate) the type has a method for, and this
+    // behaviour's slot in each pass's list (-1: none).
+    std::uint8_t passes_ = 0x7;
+    int passSlot_[3] = {-1, -1, -1};
 };
 
 }  // namespace platform

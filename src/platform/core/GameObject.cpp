@@ -9,9 +9,10 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t passes) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->passes_ = passes;
     if (lifeline()->pooled) raw->MarkPooled(lifeline()->element);
     components_.push_back(std::move(c));
     world_->OnComponentAdded(raw);
@@ -19,21 +20,37 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
 
 bool GameObject::IsGone(const Component* c) { return !c->alive(); }
 
+// The World's lists for one active-state change at this nesting level.
+struct GameObject::ActiveChangeScope {
+    World& w;
+    World::ActiveChange* lists;
+    explicit ActiveChangeScope(World& world) : w(world) {
+        if (w.activeChanges_.size() <= w.activeDepth_) w.activeChanges_.push_back(std::make_unique<World::ActiveChange>());
+        lists = w.activeChanges_[w.activeDepth_++].get();
+        lists->changed.clear();
+        lists->refs.clear();
+    }
+    ~ActiveChangeScope() {
+        lists->refs.clear();
+        --w.activeDepth_;
+    }
+};
+
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
     Transform* p = transform_.parent();
-    std::vector<GameObject*> changed;
-    RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true, changed);
-    ApplyActiveChanges(changed);
+    ActiveChangeScope scope(*world_);
+    RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true, scope.lists->changed);
+    ApplyActiveChanges(scope.lists->changed, scope.lists->refs);
 }
 
 void GameObject::OnParentChanged() {
     Transform* p = transform_.parent();
     if (p && p->gameObject()->scene_ != scene_) SetSceneRecursive(p->gameObject()->scene_);
-    std::vector<GameObject*> changed;
-    RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true, changed);
-    ApplyActiveChanges(changed);
+    ActiveChangeScope scope(*world_);
+    RefreshActive(p ? p->gameObject()->activeInHierarchy_ : true, scope.lists->changed);
+    ApplyActiveChanges(scope.lists->changed, scope.lists->refs);
 }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
@@ -46,14 +63,12 @@ void GameObject::RefreshActive(bool parentActive, std::vector<GameObject*>& chan
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
         changed.push_back(this);
-        if (now)
-            for (auto& c : components_) world_->WakeBehaviour(c.get());
+        for (auto& c : components_) world_->WakeBehaviour(c.get());
     }
     for (Transform* c : transform_.children()) c->gameObject()->RefreshActive(now, changed);
 }
 
-void GameObject::ApplyActiveChanges(const std::vector<GameObject*>& changed) {
-    std::vector<Ref<GameObject>> refs;
+void GameObject::ApplyActiveChanges(const std::vector<GameObject*>& changed, std::vector<Ref<GameObject>>& refs) {
     refs.reserve(changed.size());
     for (GameObject* g : changed) refs.push_back(Ref<GameObject>::EveryLife(g));
     for (auto& r : refs) {

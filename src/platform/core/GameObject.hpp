@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, a layer, an active flag, a transform in a hierarchy and the
 // components. Objects are owned by their World; destroy them through the World.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,28 @@ namespace platform {
 class Component;
 class Scene;
 class World;
+
+namespace detail {
+// Whether T has its own method for a pass. A method T declares where this cannot see it
+// counts as one.
+#define QM_PASS_OVERRIDDEN(Method)                                                                    \
+    template <typename T>                                                                            \
+    constexpr bool Overrides##Method() {                                                             \
+        if constexpr (requires { &T::Method; })                                                      \
+            return !std::is_same_v<decltype(&T::Method), void (Component::*)()>;                     \
+        else                                                                                         \
+            return true;                                                                             \
+    }
+QM_PASS_OVERRIDDEN(FixedUpdate)
+QM_PASS_OVERRIDDEN(Update)
+QM_PASS_OVERRIDDEN(LateUpdate)
+#undef QM_PASS_OVERRIDDEN
+template <typename T>
+constexpr std::uint8_t PassesOf() {
+    return static_cast<std::uint8_t>((OverridesFixedUpdate<T>() ? 1 : 0) | (OverridesUpdate<T>() ? 2 : 0) |
+                                     (OverridesLateUpdate<T>() ? 4 : 0));
+}
+}  // namespace detail
 
 class GameObject : public Object {
 public:
@@ -53,7 +76,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        Attach(std::move(c));
+        Attach(std::move(c), detail::PassesOf<T>());
         return raw;
     }
 
@@ -99,12 +122,13 @@ private:
     friend class Transform;
     friend class Component;
 
-    void Attach(std::unique_ptr<Component> c);
+    void Attach(std::unique_ptr<Component> c, std::uint8_t passes = 0x7);
     static bool IsGone(const Component* c);
     void OnParentChanged();
     // Recomputes active-in-hierarchy below this object and collects the objects that changed.
     void RefreshActive(bool parentActive, std::vector<GameObject*>& changed);
-    void ApplyActiveChanges(const std::vector<GameObject*>& changed);
+    void ApplyActiveChanges(const std::vector<GameObject*>& changed, std::vector<Ref<GameObject>>& refs);
+    struct ActiveChangeScope;
     void SetSceneRecursive(Scene* scene);
     template <typename F>
     void ForEachOfElement(F&& f);  // this hierarchy, without other pools' elements below

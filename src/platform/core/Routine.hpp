@@ -29,6 +29,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/core/BlockPool.hpp"
+
 namespace platform {
 
 struct WaitForSeconds {
@@ -100,6 +102,10 @@ struct Routine::promise_type {
     Yield current{nullptr};
     bool running = false;
     bool orphaned = false;  // destroyed while running: the resumer frees the frame
+
+    // Frames come from the engine's block pool: routines start every frame.
+    static void* operator new(std::size_t size) { return detail::AllocateBlock(size); }
+    static void operator delete(void* p, std::size_t size) noexcept { detail::FreeBlock(p, size); }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -11,13 +11,20 @@ namespace platform {
 
 RoutineRunner::~RoutineRunner() = default;
 
-Coroutine RoutineRunner::Start(Component* owner, std::string name, Routine routine) {
+Coroutine RoutineRunner::Start(Component* owner, std::string_view name, Routine routine) {
     if (!routine.valid()) return {};
-    auto task = std::make_unique<Task>();
+    std::unique_ptr<Task> task;
+    if (!spare_.empty()) {
+        task = std::move(spare_.back());
+        spare_.pop_back();
+    } else {
+        task = std::make_unique<Task>();
+    }
     task->owner = owner;
     task->key = owner;
-    task->name = std::move(name);
-    task->state = std::make_shared<detail::CoroutineState>();
+    task->name.assign(name);
+    // A fresh state each time (an old handle may still read the old one), from the pool.
+    task->state = std::allocate_shared<detail::CoroutineState>(detail::BlockAllocator<detail::CoroutineState>{});
     task->state->task = task.get();
     task->stack.push_back(std::move(routine));
     Task& t = *task;
@@ -115,7 +122,8 @@ void RoutineRunner::Compact() {
                     *pos = list.back();
                     list.pop_back();
                 }
-                if (list.empty()) byOwner_.erase(it);
+                // A live owner keeps its (empty) list for its next routine.
+                if (list.empty() && !t->owner) byOwner_.erase(it);
             }
             dead_.push_back(std::move(tasks_[i]));
         } else {
@@ -125,8 +133,26 @@ void RoutineRunner::Compact() {
     }
     tasks_.resize(out);
     ++depth_;
-    dead_.clear();  // destructors of routine locals may stop or start routines
+    // Destructors of routine locals may stop or start routines.
+    for (auto& t : dead_) {
+        t->wait = nullptr;
+        t->stack.clear();
+    }
     --depth_;
+    for (auto& t : dead_) {
+        t->owner.reset();
+        t->key = nullptr;
+        if (t->state.use_count() == 1 && t->state->waiters.capacity() > 0 && spareWaiters_.size() < 256) {
+            t->state->waiters.clear();
+            spareWaiters_.push_back(std::move(t->state->waiters));
+        }
+        t->state.reset();
+        t->until = 0;
+        t->startedFrame = 0;
+        t->stopped = false;
+        spare_.push_back(std::move(t));
+    }
+    dead_.clear();
 }
 
 void RoutineRunner::Advance(Task& t) {
@@ -156,6 +182,11 @@ void RoutineRunner::Advance(Task& t) {
             auto& waiters = c->state()->waiters;
             // Routines that waited on a long one and were stopped leave expired entries.
             if (waiters.size() >= 8) std::erase_if(waiters, [](const auto& weak) { return weak.expired(); });
+            // A new routine's list takes the room of one whose routine is over.
+            if (waiters.capacity() == 0 && !spareWaiters_.empty()) {
+                waiters.swap(spareWaiters_.back());
+                spareWaiters_.pop_back();
+            }
             waiters.emplace_back(t.state);
         }
         t.wait = std::move(y);
@@ -165,8 +196,21 @@ void RoutineRunner::Advance(Task& t) {
 
 void RoutineRunner::WakeWaiters(Task& t) {
     if (t.state->waiters.empty()) return;
-    auto waiters = std::move(t.state->waiters);
-    t.state->waiters.clear();
+    // Woken from a list of the runner's own, which goes back to the spares afterwards.
+    std::vector<std::weak_ptr<detail::CoroutineState>> waiters;
+    if (!spareWaiters_.empty()) {
+        waiters.swap(spareWaiters_.back());
+        spareWaiters_.pop_back();
+    }
+    waiters.swap(t.state->waiters);
+    struct Spare {
+        std::vector<std::vector<std::weak_ptr<detail::CoroutineState>>>& spares;
+        std::vector<std::weak_ptr<detail::CoroutineState>>& list;
+        ~Spare() {
+            list.clear();
+            if (list.capacity() > 0 && spares.size() < 256) spares.push_back(std::move(list));
+        }
+    } spare{spareWaiters_, waiters};
     for (auto& weak : waiters) {
         auto ws = weak.lock();
         if (!ws) continue;

@@ -23,7 +23,7 @@ public:
     explicit RoutineRunner(World& world) : world_(world) {}
     ~RoutineRunner();
 
-    Coroutine Start(Component* owner, std::string name, Routine routine);
+    Coroutine Start(Component* owner, std::string_view name, Routine routine);
     void Stop(Component* owner, std::string_view name);
     void Stop(const Coroutine& handle);
     void StopAll(Component* owner);
@@ -60,6 +60,10 @@ private:
     std::vector<std::unique_ptr<Task>> tasks_;
     std::unordered_map<const Component*, std::vector<Task*>> byOwner_;
     std::vector<std::unique_ptr<Task>> dead_;  // reused by Compact
+    // Tasks whose routines ended, kept with their lists' room for the next start.
+    std::vector<std::unique_ptr<Task>> spare_;
+    // Emptied waiter lists, lent to the states of new routines.
+    std::vector<std::vector<std::weak_ptr<detail::CoroutineState>>> spareWaiters_;
     std::size_t live_ = 0;
     std::size_t stoppedSinceCompact_ = 0;
     int depth_ = 0;

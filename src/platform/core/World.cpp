@@ -1,6 +1,7 @@
 #include "platform/core/World.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cassert>
 #include <cmath>
@@ -78,13 +79,29 @@ World::~World() {
     invokes_->Clear();
     systems_.clear();
     joiningSystems_.clear();
-    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) modules_.erase(*it);
+    for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) {
+        auto entry = modules_.find(*it);
+        if (entry == modules_.end()) continue;
+        // Gone for anything the module's teardown asks, as the map entry is.
+        moduleSlots_[entry->second.slot] = nullptr;
+        std::shared_ptr<void> owner = std::move(entry->second.owner);
+        modules_.erase(entry);
+        owner.reset();
+    }
     routines_.reset();
     if (g_current == this) g_current = previous_;
 }
 
-void World::AddModule(std::type_index type, std::shared_ptr<void> owner, void* ptr, WorldSystem* sys) {
-    modules_.emplace(type, ModuleEntry{std::move(owner), ptr});
+std::size_t World::NextModuleSlot() {
+    static std::atomic<std::size_t> next{0};
+    return next++;
+}
+
+void World::AddModule(std::type_index type, std::size_t slot, std::shared_ptr<void> owner, void* ptr,
+                      WorldSystem* sys) {
+    modules_.emplace(type, ModuleEntry{std::move(owner), ptr, slot});
+    if (moduleSlots_.size() <= slot) moduleSlots_.resize(slot + 1, nullptr);
+    moduleSlots_[slot] = ptr;
     moduleOrder_.push_back(type);
     if (!sys) return;
     if (phaseDepth_ > 0)
@@ -256,13 +273,7 @@ void World::DestroyNow(GameObject* go) {
     go->transform_.parent_ = nullptr;
     go->transform_.Changed();
     for (GameObject* g : subtree) {
-        for (auto& c : g->components_) {
-            if (c->updateSlot_ >= 0) {
-                behaviours_[static_cast<size_t>(c->updateSlot_)] = nullptr;
-                behavioursDirty_ = true;
-            }
-            c->MarkDead();
-        }
+        for (auto& c : g->components_) RemoveBehaviour(c.get());
         g->MarkDead();
     }
     objectsDirty_ = true;  // swept once the destroys of this frame are done
@@ -279,11 +290,7 @@ void World::DestroyComponentNow(Component* c) {
     invokes_->Forget(c);
     routines_->StopAll(c);
     if (c->awoken_) SafeCall(c, "OnDestroy", [c] { c->OnDestroy(); });
-    if (c->updateSlot_ >= 0) {
-        behaviours_[static_cast<size_t>(c->updateSlot_)] = nullptr;
-        behavioursDirty_ = true;
-    }
-    c->MarkDead();
+    RemoveBehaviour(c);
     auto& list = c->gameObject_->components_;
     std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
 }
@@ -309,6 +316,13 @@ void World::OnComponentAdded(Component* c) {
     c->updateSlot_ = static_cast<int>(behaviours_.size());
     behaviours_.push_back(c);
     if (awake_.size() * 64 < behaviours_.size()) awake_.push_back(0);
+    for (int p = 0; p < kPassCount; ++p) {
+        if (!(c->passes_ & (1u << p))) continue;
+        PassList& list = passLists_[p];
+        c->passSlot_[p] = static_cast<int>(list.items.size());
+        list.items.push_back(c);
+        if (list.on.size() * 64 < list.items.size()) list.on.push_back(0);
+    }
     if (building())
         pendingAwake_.push_back(Ref<Component>::EveryLife(c));
     else if (c->gameObject()->activeInHierarchy())
@@ -363,9 +377,55 @@ void World::RunStarts() {
 }
 
 void World::WakeBehaviour(const Component* c) {
-    if (c->updateSlot_ < 0 || !c->started_) return;
+    if (c->updateSlot_ < 0) return;
+    const bool on = c->started_ && c->enabled_ && c->alive() && c->gameObject_->activeInHierarchy();
+    for (int p = 0; p < kPassCount; ++p) {
+        if (c->passSlot_[p] < 0) continue;
+        const auto slot = static_cast<size_t>(c->passSlot_[p]);
+        std::uint64_t& word = passLists_[p].on[slot / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (slot % 64);
+        word = on ? word | bit : word & ~bit;
+    }
+    if (!on) return;
     const auto slot = static_cast<size_t>(c->updateSlot_);
     awake_[slot / 64] |= std::uint64_t{1} << (slot % 64);
+}
+
+void World::RemoveBehaviour(Component* c) {
+    if (c->updateSlot_ >= 0) {
+        behaviours_[static_cast<size_t>(c->updateSlot_)] = nullptr;
+        behavioursDirty_ = true;
+    }
+    for (int p = 0; p < kPassCount; ++p) {
+        if (c->passSlot_[p] < 0) continue;
+        const auto slot = static_cast<size_t>(c->passSlot_[p]);
+        PassList& list = passLists_[p];
+        list.items[slot] = nullptr;
+        list.on[slot / 64] &= ~(std::uint64_t{1} << (slot % 64));
+        c->passSlot_[p] = -1;
+    }
+    c->MarkDead();
+}
+
+// Calls f on every behaviour of the pass that existed when the loop began and is started,
+// active and enabled when the loop reaches it, in creation order, as ForEachBehaviour does.
+// The bits are exact, so nothing but the bits is read to skip a behaviour.
+template <typename F>
+void World::ForEachInPass(Pass pass, F&& f) {
+    PassList& list = passLists_[pass];
+    const size_t n = list.items.size();
+    for (size_t word = 0; word * 64 < n; ++word) {
+        std::uint64_t ahead = ~std::uint64_t{0};
+        while (true) {
+            const std::uint64_t bits = list.on[word] & ahead;
+            if (!bits) break;
+            const int bit = std::countr_zero(bits);
+            const size_t i = word * 64 + static_cast<size_t>(bit);
+            if (i >= n) break;
+            ahead = bit == 63 ? 0 : ~std::uint64_t{0} << (bit + 1);
+            f(list.items[i]);
+        }
+    }
 }
 
 // Calls f on every started, active and enabled behaviour that existed when the loop began, in
@@ -405,8 +465,18 @@ void World::CompactBehaviours() {
     }
     behaviours_.resize(out);
     awake_.assign((out + 63) / 64, 0);
-    for (Component* c : behaviours_)
-        if (c->started_ && c->isActiveAndEnabled()) WakeBehaviour(c);
+    for (int p = 0; p < kPassCount; ++p) {
+        PassList& list = passLists_[p];
+        size_t kept = 0;
+        for (size_t i = 0; i < list.items.size(); ++i)
+            if (Component* c = list.items[i]) {
+                c->passSlot_[p] = static_cast<int>(kept);
+                list.items[kept++] = c;
+            }
+        list.items.resize(kept);
+        list.on.assign((kept + 63) / 64, 0);
+    }
+    for (Component* c : behaviours_) WakeBehaviour(c);
 }
 
 // [SECTION] templates
@@ -500,7 +570,7 @@ void World::Step(float dt) {
         t.fixedTime += t.fixedDeltaTime;
         t.inFixedTimeStep = true;
         t.deltaTime = t.fixedDeltaTime;
-        ForEachBehaviour([this](Component* c) { SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
+        ForEachInPass(kFixedUpdate, [this](Component* c) { SafeCall(c, "FixedUpdate", [c] { c->FixedUpdate(); }); });
         RunPhase(Phase::FixedStep);
         routines_->Run(RoutineRunner::Pass::FixedStep);
         t.inFixedTimeStep = false;
@@ -510,12 +580,12 @@ void World::Step(float dt) {
     if (steps == 0) RunPhase(Phase::NoFixedStep);
 
     RunStarts();
-    ForEachBehaviour([this](Component* c) { SafeCall(c, "Update", [c] { c->Update(); }); });
+    ForEachInPass(kUpdate, [this](Component* c) { SafeCall(c, "Update", [c] { c->Update(); }); });
     RunPhase(Phase::AfterUpdate);
     routines_->Run(RoutineRunner::Pass::Frame);
     invokes_->Run();
     RunPhase(Phase::Animate);
-    ForEachBehaviour([this](Component* c) { SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); });
+    ForEachInPass(kLateUpdate, [this](Component* c) { SafeCall(c, "LateUpdate", [c] { c->LateUpdate(); }); });
     RunPhase(Phase::AfterLateUpdate);
     routines_->Run(RoutineRunner::Pass::EndOfFrame);
     RunPhase(Phase::FrameEnd);

@@ -85,6 +85,8 @@ struct ApplicationInfo {
     std::string persistentDataPath;
     std::string appDataPath;         // the app's own data folder, apart from the persistent one
     std::string streamingAssetsPath; // files packaged as they are (read-only), beside dataPath
+    // Files the engine may make again from the content (baked navigation meshes); empty: none kept.
+    std::string temporaryCachePath;
     std::string version = "1.0.0";
     std::string platform = "Headless";
     std::string systemLanguage = "English";
@@ -211,21 +213,23 @@ public:
     // ---- modules: one instance of T per World, created on first use with T(World&).
     // Modules derived from WorldSystem take part in the frame phases in SystemOrder; one made
     // during a phase joins from the next phase on.
+    // A module is found by its type's slot, one array read (the game asks for modules many
+    // times a frame).
     template <typename T>
     T& Get() {
-        auto it = modules_.find(typeid(T));
-        if (it != modules_.end()) return *static_cast<T*>(it->second.ptr);
+        const std::size_t slot = ModuleSlot<T>();
+        if (slot < moduleSlots_.size() && moduleSlots_[slot]) return *static_cast<T*>(moduleSlots_[slot]);
         auto owned = std::make_shared<T>(*this);
         T* raw = owned.get();
         WorldSystem* sys = nullptr;
         if constexpr (std::is_base_of_v<WorldSystem, T>) sys = raw;
-        AddModule(typeid(T), std::shared_ptr<void>(owned, raw), raw, sys);
+        AddModule(typeid(T), slot, std::shared_ptr<void>(owned, raw), raw, sys);
         return *raw;
     }
     template <typename T>
     T* FindModule() const {
-        auto it = modules_.find(typeid(T));
-        return it == modules_.end() ? nullptr : static_cast<T*>(it->second.ptr);
+        const std::size_t slot = ModuleSlot<T>();
+        return slot < moduleSlots_.size() ? static_cast<T*>(moduleSlots_[slot]) : nullptr;
     }
 
     Trace& trace() { return trace_; }
@@ -258,9 +262,18 @@ private:
     struct ModuleEntry {
         std::shared_ptr<void> owner;
         void* ptr;
+        std::size_t slot;
     };
     void ReportException(const Component* c, std::string_view what, std::string_view message);
-    void AddModule(std::type_index type, std::shared_ptr<void> owner, void* ptr, WorldSystem* sys);
+    void AddModule(std::type_index type, std::size_t slot, std::shared_ptr<void> owner, void* ptr, WorldSystem* sys);
+    // Module types are numbered in the order the program first asks for them, the same in
+    // every World.
+    static std::size_t NextModuleSlot();
+    template <typename T>
+    static std::size_t ModuleSlot() {
+        static const std::size_t slot = NextModuleSlot();
+        return slot;
+    }
     void RunPhase(Phase p);
     void InsertSystem(WorldSystem* sys);
 
@@ -278,10 +291,15 @@ private:
     void RunStarts();
     template <typename F>
     void ForEachBehaviour(F&& f);
+    // The frame passes, each over the behaviours whose type has that pass's method.
+    enum Pass { kFixedUpdate, kUpdate, kLateUpdate, kPassCount };
+    template <typename F>
+    void ForEachInPass(Pass pass, F&& f);
     void CompactBehaviours();
-    // A behaviour that may have become active, enabled and started: its slot is looked at by
-    // the frame loops again.
+    // A behaviour whose started, enabled, active or alive state may have changed: the pass
+    // lists take its state now.
     void WakeBehaviour(const Component* c);
+    void RemoveBehaviour(Component* c);  // its slots emptied; it is dead from now on
 
     TimeState time_;
     ApplicationInfo app_;
@@ -299,11 +317,27 @@ private:
     // enabled (and perhaps some that no longer are, cleared when a loop meets them): the
     // loops skip inactive and pooled behaviours without touching them.
     std::vector<std::uint64_t> awake_;
+    // Per pass, the behaviours with that method in creation order (null where one was
+    // removed), and one bit per slot set exactly while it is started, enabled, active and
+    // alive, so a pass reads neither the component nor its object to skip one.
+    struct PassList {
+        std::vector<Component*> items;
+        std::vector<std::uint64_t> on;
+    };
+    PassList passLists_[kPassCount];
     bool behavioursDirty_ = false;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
+    // Lists a SetActive works in, one per nesting level (a callback may set others active),
+    // kept so a steady frame allocates none.
+    struct ActiveChange {
+        std::vector<GameObject*> changed;
+        std::vector<Ref<GameObject>> refs;
+    };
+    std::vector<std::unique_ptr<ActiveChange>> activeChanges_;
+    size_t activeDepth_ = 0;
     std::vector<Scene*> buildTargets_;
     int buildDepth_ = 0;
     int destroyDepth_ = 0;
@@ -314,6 +348,7 @@ private:
     std::unique_ptr<RoutineRunner> routines_;
     std::unique_ptr<InvokeQueue> invokes_;
     std::map<std::type_index, ModuleEntry> modules_;
+    std::vector<void*> moduleSlots_;  // by ModuleSlot; null for a type not made here
     std::vector<std::type_index> moduleOrder_;
     std::vector<WorldSystem*> systems_;  // in SystemOrder, then creation order
     std::vector<WorldSystem*> joiningSystems_;  // made during a phase

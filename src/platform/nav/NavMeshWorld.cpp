@@ -11,6 +11,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -89,6 +94,56 @@ float PathLength(const Vector3& from, const float* pts, int n) {
     return sum;
 }
 
+// Baked tiles. A level's tiles depend only on its geometry and the build settings, so they
+// are kept in the World's cache folder under a hash of both and read back at the next build
+// of the same level instead of being rasterized again. The file: a header (magic, format,
+// the key again, the tile grid), then per tile its layers (size, bytes), then a checksum of
+// everything before it. A file that does not read back whole is ignored and built again.
+constexpr std::uint32_t kBakeMagic = 0x4b42514du;  // "MQBK"
+constexpr std::uint32_t kBakeFormat = 1;
+
+struct Fnv {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 1099511628211ull;
+        }
+    }
+    template <typename T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+};
+
+// Two independent hashes of the build's whole input.
+std::pair<std::uint64_t, std::uint64_t> BakeKey(const NavMeshGeometry& g, const NavMeshBuildSettings& s) {
+    Fnv a, b;
+    b.h = 0x84222325cbf29ce4ull;
+    auto both = [&](const void* data, size_t n) {
+        a.Bytes(data, n);
+        b.Bytes(data, n);
+        b.h = (b.h << 7) | (b.h >> 57);
+    };
+    auto value = [&](const auto& v) { both(&v, sizeof v); };
+    value(kBakeFormat);
+    for (float f : {s.agentRadius, s.agentHeight, s.agentMaxClimb, s.agentMaxSlope, s.cellSize, s.cellHeight}) value(f);
+    value(s.tileSize);
+    value(g.vertices().size());
+    both(g.vertices().data(), g.vertices().size() * sizeof(float));
+    value(g.indices().size());
+    both(g.indices().data(), g.indices().size() * sizeof(int));
+    for (bool w : g.walkable()) value(static_cast<unsigned char>(w));
+    value(g.solids().size());
+    for (const auto& box : g.solids()) {
+        for (float f : {box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z, box.rotation.w,
+                        box.rotation.x, box.rotation.y, box.rotation.z})
+            value(f);
+    }
+    return {a.h, b.h};
+}
+
 }  // namespace
 
 struct NavMeshWorld::Impl {
@@ -104,6 +159,7 @@ struct NavMeshWorld::Impl {
     dtCrowd* crowd = nullptr;
     int crowdCapacity = 0;
     dtQueryFilter filter;
+    std::string bakeFolder;  // where baked tiles are kept; empty: always rasterized
     std::vector<NavMeshAgent*> agents;      // registration order
     std::vector<NavMeshObstacle*> obstacles;
 
@@ -138,6 +194,8 @@ struct NavMeshWorld::Impl {
     }
 
     explicit Impl(World& w) : world(&w) {
+        if (!w.app().temporaryCachePath.empty())
+            bakeFolder = (std::filesystem::path(w.app().temporaryCachePath) / "navmesh").string();
         filter.setIncludeFlags(0xffff);
         filter.setExcludeFlags(0);
     }
@@ -240,13 +298,16 @@ struct NavMeshWorld::Impl {
         // go into the cache in tile order: the same cache, whatever the thread count.
         const int tiles = tw * th;
         std::vector<TileLayers> built(static_cast<size_t>(tiles));
+        const auto key = BakeKey(g, s);
+        const bool baked = ReadBaked(key, tw, th, built);
         const auto rasterize = [&](rcContext& context, TileInput& input, int i) {
             TileLayers& out = built[static_cast<size_t>(i)];
             out.ok = RasterizeTile(context, verts, tris, areas, triBounds, g.solids(), input, bmin, bmax, i % tw, i / tw, out);
         };
         const int threads = std::clamp(tiles / kTilesPerThread, 1,
                                        std::min(kBuildThreads, static_cast<int>(std::thread::hardware_concurrency())));
-        if (threads <= 1) {
+        if (baked) {
+        } else if (threads <= 1) {
             TileInput input;
             for (int i = 0; i < tiles; ++i) rasterize(ctx, input, i);
         } else {
@@ -260,6 +321,7 @@ struct NavMeshWorld::Impl {
                 });
             for (std::thread& t : pool) t.join();
         }
+        if (!baked) WriteBaked(key, tw, th, built);
         bool tilesOk = true;
         for (TileLayers& tile : built) {
             tilesOk = tilesOk && tile.ok;
@@ -375,6 +437,102 @@ struct NavMeshWorld::Impl {
         std::vector<std::pair<unsigned char*, int>> layers;
         bool ok = true;
     };
+
+    std::filesystem::path BakedPath(const std::pair<std::uint64_t, std::uint64_t>& key) const {
+        return std::filesystem::path(bakeFolder) / fmt::format("{:016x}{:016x}.tiles", key.first, key.second);
+    }
+
+    // The layers of every tile from the baked file of this input; false (nothing kept) when
+    // there is none or it does not read back whole.
+    bool ReadBaked(const std::pair<std::uint64_t, std::uint64_t>& key, int tw, int th, std::vector<TileLayers>& out) {
+        if (bakeFolder.empty()) return false;
+        std::ifstream in(BakedPath(key), std::ios::binary);
+        if (!in) return false;
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        size_t at = 0;
+        Fnv sum;
+        auto take = [&](void* to, size_t n) {
+            if (bytes.size() - at < n) return false;
+            std::memcpy(to, bytes.data() + at, n);
+            at += n;
+            return true;
+        };
+        std::uint32_t magic = 0, format = 0;
+        std::uint64_t k1 = 0, k2 = 0;
+        std::int32_t w = 0, h = 0;
+        if (!take(&magic, 4) || !take(&format, 4) || !take(&k1, 8) || !take(&k2, 8) || !take(&w, 4) || !take(&h, 4) ||
+            magic != kBakeMagic || format != kBakeFormat || k1 != key.first || k2 != key.second || w != tw || h != th)
+            return false;
+        std::vector<TileLayers> tiles(static_cast<size_t>(tw) * static_cast<size_t>(th));
+        auto freeAll = [&] {
+            for (TileLayers& t : tiles)
+                for (auto& [data, size] : t.layers) dtFree(data);
+        };
+        for (TileLayers& t : tiles) {
+            std::int32_t count = 0;
+            if (!take(&count, 4) || count < 0 || count > kMaxLayersPerTile) return freeAll(), false;
+            for (std::int32_t i = 0; i < count; ++i) {
+                std::int32_t size = 0;
+                if (!take(&size, 4) || size <= 0 || static_cast<size_t>(size) > bytes.size() - at) return freeAll(), false;
+                auto* data = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
+                if (!data) return freeAll(), false;
+                take(data, static_cast<size_t>(size));
+                t.layers.emplace_back(data, size);
+            }
+        }
+        sum.Bytes(bytes.data(), at);
+        std::uint64_t check = 0;
+        if (!take(&check, 8) || check != sum.h || at != bytes.size()) return freeAll(), false;
+        out = std::move(tiles);
+        return true;
+    }
+
+    // Keeps the layers for the next build of this input; a failure only costs that build.
+    void WriteBaked(const std::pair<std::uint64_t, std::uint64_t>& key, int tw, int th,
+                    const std::vector<TileLayers>& tiles) const {
+        if (bakeFolder.empty()) return;
+        std::string bytes;
+        auto put = [&](const void* from, size_t n) { bytes.append(static_cast<const char*>(from), n); };
+        for (const TileLayers& t : tiles)
+            if (!t.ok) return;
+        const std::int32_t w = tw, h = th;
+        put(&kBakeMagic, 4);
+        put(&kBakeFormat, 4);
+        put(&key.first, 8);
+        put(&key.second, 8);
+        put(&w, 4);
+        put(&h, 4);
+        for (const TileLayers& t : tiles) {
+            const auto count = static_cast<std::int32_t>(t.layers.size());
+            put(&count, 4);
+            for (const auto& [data, size] : t.layers) {
+                const std::int32_t n = size;
+                put(&n, 4);
+                put(data, static_cast<size_t>(size));
+            }
+        }
+        Fnv sum;
+        sum.Bytes(bytes.data(), bytes.size());
+        put(&sum.h, 8);
+        std::error_code ec;
+        std::filesystem::create_directories(bakeFolder, ec);
+        const std::filesystem::path path = BakedPath(key);
+        // Written aside and moved in place, so a reader never meets half a file.
+        const std::filesystem::path part = path.string() + fmt::format(".{}.part", static_cast<const void*>(this));
+        {
+            std::ofstream out(part, std::ios::binary | std::ios::trunc);
+            if (!out) return;
+            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            if (!out) {
+                out.close();
+                std::filesystem::remove(part, ec);
+                return;
+            }
+        }
+        std::filesystem::rename(part, path, ec);
+        if (ec) std::filesystem::remove(part, ec);
+    }
+
 
     bool RasterizeTile(rcContext& rc, const std::vector<float>& verts, const std::vector<int>& tris,
                        const std::vector<unsigned char>& areas, const std::vector<float>& triBounds,
@@ -624,8 +782,11 @@ struct NavMeshWorld::Impl {
     // How far the mesh point is from the nearest edge of the walkable area (up to `limit`),
     // with the direction away from it when that edge is not right at the point.
     float Clearance(dtPolyRef ref, const Vector3& at, float limit, Vector3* away = nullptr) const {
-        float c[3], d = 0, wall[3], normal[3];
+        float c[3], d = 0;
         Put(c, at);
+        // With no edge within the limit Detour leaves the wall point as it was given and makes
+        // the normal from it: both start defined (the caller has its answer from d then).
+        float wall[3] = {0, 0, 0}, normal[3] = {0, 0, 0};
         if (dtStatusFailed(query->findDistanceToWall(ref, c, limit, &filter, &d, wall, normal))) return 0;
         if (away) *away = d > 1e-3f ? V(normal) : Vector3(0);
         return d;
@@ -874,9 +1035,10 @@ struct NavMeshWorld::Impl {
                 } else {
                     float p[3];
                     Put(p, now);
+                    // A small move keeps the local boundary: the crowd queries it again once the
+                    // agent is past its own update distance, as for the crowd's own moves.
                     ag->corridor.movePosition(p, query, &filter);
                     dtVcopy(ag->npos, ag->corridor.getPos());
-                    ag->boundary.reset();
                 }
             }
             dtCrowdAgentParams params = Params(a);

@@ -71,6 +71,9 @@ struct Body {
     // itself (no NaN), so an unchanged body can be skipped.
     std::uint32_t poseVersion = 0;
     bool exact = false;
+    // The physics world's move count when the volume last moved (or was filed): a pair tested
+    // since then by both its bodies needs no test again.
+    std::uint64_t moved = 0;
     // World-space volume, for exact ray tests.
     Vector3 center{0, 0, 0};
     Quaternion rotation{1, 0, 0, 0};
@@ -174,6 +177,8 @@ struct PhysicsWorld::Impl {
     std::vector<Event> events;
     std::vector<LeftExit> leftExits, leftDelivering;
     std::uint64_t nextSerial = 0;
+    std::uint64_t moveClock = 0;  // volumes moved so far
+    btManifoldArray pairManifolds;
     std::uint64_t stamp = 1;
     std::uint64_t syncedStamp = 0;
     bool dispatching = false;
@@ -272,6 +277,7 @@ struct PhysicsWorld::Impl {
             b.capB = origin - q * b.half;
         }
         b.obj.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), ToBt(origin)));
+        b.moved = ++moveClock;
         if (!b.inWorld) {
             // The broadphase files the body in its layer's tree and searches the layers it meets.
             const bool known = b.layer >= 0 && b.layer < Layers::kCount;
@@ -394,6 +400,32 @@ struct PhysicsWorld::Impl {
 
     // [SECTION] detection
 
+    // Bullet's narrow phase for one pair, as its dispatcher runs it: whether a contact point
+    // of the pair's manifolds lies at or inside the surfaces.
+    bool Touching(btBroadphasePair& pair) {
+        auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        if (dispatcher.needsCollision(o0, o1)) {
+            btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+            btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+            if (!pair.m_algorithm)
+                pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+            if (pair.m_algorithm) {
+                btManifoldResult result(&w0, &w1);
+                pair.m_algorithm->processCollision(&w0, &w1, cw.getDispatchInfo(), &result);
+            }
+        }
+        if (!pair.m_algorithm) return false;
+        pairManifolds.resizeNoInitialize(0);
+        pair.m_algorithm->getAllContactManifolds(pairManifolds);
+        for (int i = 0; i < pairManifolds.size(); ++i) {
+            const btPersistentManifold* m = pairManifolds[i];
+            for (int k = 0; k < m->getNumContacts(); ++k)
+                if (m->getContactPoint(k).getDistance() <= 0) return true;
+        }
+        return false;
+    }
+
     // Finds the touching pairs and merges them with the pairs reported so far: new pairs get
     // an enter, kept ones a stay (when `stays`), gone ones an exit. Linear in the pairs once
     // sorted; the lists are kept between steps, so a steady step allocates nothing.
@@ -402,19 +434,27 @@ struct PhysicsWorld::Impl {
         SyncAll();
         // The volumes were just brought up to date: pairs and narrow phase only.
         cw.computeOverlappingPairs();
-        dispatcher.dispatchAllCollisionPairs(broadphase.getOverlappingPairCache(), cw.getDispatchInfo(), &dispatcher);
-
         found.clear();
-        const int n = dispatcher.getNumManifolds();
+        btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
+        const int n = cache->getNumOverlappingPairs();
+        btBroadphasePair* pairs = n > 0 ? cache->getOverlappingPairArrayPtr() : nullptr;
         for (int i = 0; i < n; ++i) {
-            const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            Body* a = BodyOf(m->getBody0());
-            Body* b = BodyOf(m->getBody1());
-            if (!a || !b || !a->live || !b->live) continue;
-            bool touching = false;
-            for (int k = 0; k < m->getNumContacts() && !touching; ++k)
-                touching = m->getContactPoint(k).getDistance() <= 0;
-            if (!touching) continue;
+            btBroadphasePair& pair = pairs[i];
+            Body* a = BodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+            Body* b = BodyOf(static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+            if (!a || !b) continue;
+            // The pair keeps its last answer, with the move count it was found at, in its spare
+            // field: neither volume has moved since, so the answer stands.
+            const auto last = reinterpret_cast<std::uintptr_t>(pair.m_internalInfo1);
+            const std::uint64_t testedAt = last >> 1;
+            bool touching;
+            if (last != 0 && a->moved <= testedAt && b->moved <= testedAt) {
+                touching = (last & 1u) != 0;
+            } else {
+                touching = Touching(pair);
+                pair.m_internalInfo1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>((moveClock << 1) | touching));
+            }
+            if (!touching || !a->live || !b->live) continue;
             if (a->serial > b->serial) std::swap(a, b);
             found.push_back({a, b, a->serial, b->serial, false});
         }
@@ -539,23 +579,27 @@ struct PhysicsWorld::Impl {
 
     // Candidates from the broadphase tree; the volumes are then met exactly.
     struct RayCandidates : btBroadphaseRayCallback {
-        std::vector<Body*> found;
+        std::vector<Body*>* found = nullptr;
         bool process(const btBroadphaseProxy* proxy) override {
-            if (Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) found.push_back(b);
+            if (Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject))) found->push_back(b);
             return true;
         }
     };
+    std::vector<Body*> rayFound;  // kept between queries, so a ray allocates nothing
 
-    std::vector<RaycastHit> Cast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                                 QueryTriggerInteraction triggers) {
-        std::vector<RaycastHit> out;
+    // Calls hit(h, body) for every accepted volume the ray meets within its length.
+    template <typename F>
+    void Cast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+              QueryTriggerInteraction triggers, F&& hit) {
         float m = math::Magnitude(direction);
-        if (m < math::kEpsilon || !(maxDistance > 0)) return out;
+        if (m < math::kEpsilon || !(maxDistance > 0)) return;
         EnsureSynced();
         Vector3 dir = direction / m;
         float length = std::min(maxDistance, kMaxRayLength);
         btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
         RayCandidates cb;
+        rayFound.clear();
+        cb.found = &rayFound;
         btVector3 rd = ToBt(dir);
         for (int i = 0; i < 3; ++i) {
             cb.m_rayDirectionInverse[i] = rd[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / rd[i];
@@ -563,15 +607,44 @@ struct PhysicsWorld::Impl {
         }
         cb.m_lambda_max = length;
         broadphase.rayTest(from, to, cb);
-        for (Body* b : cb.found) {
+        for (Body* b : rayFound) {
             if (!Accepts(b, layerMask, triggers)) continue;
             RaycastHit h;
             if (!RayVolume(*b, origin, dir, h) || h.distance > length) continue;
-            h.collider = b->col;
-            h.handle_ = Ref<Collider>(b->col);
-            h.fromQuery_ = true;
-            out.push_back(h);
+            hit(h, b);
         }
+    }
+
+    static void Complete(RaycastHit& h, Body* b) {
+        h.collider = b->col;
+        h.handle_ = Ref<Collider>(b->col);
+        h.fromQuery_ = true;
+    }
+
+    // The nearest hit (the earlier enabled collider of two at one distance).
+    bool CastFirst(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                   QueryTriggerInteraction triggers, RaycastHit& first) {
+        Body* best = nullptr;
+        RaycastHit nearest;
+        Cast(origin, direction, maxDistance, layerMask, triggers, [&](const RaycastHit& h, Body* b) {
+            if (!best || h.distance < nearest.distance || (h.distance == nearest.distance && b->serial < best->serial)) {
+                best = b;
+                nearest = h;
+            }
+        });
+        if (!best) return false;
+        Complete(nearest, best);
+        first = nearest;
+        return true;
+    }
+
+    std::vector<RaycastHit> CastAll(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                                    QueryTriggerInteraction triggers) {
+        std::vector<RaycastHit> out;
+        Cast(origin, direction, maxDistance, layerMask, triggers, [&](RaycastHit h, Body* b) {
+            Complete(h, b);
+            out.push_back(h);
+        });
         std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
             if (a.distance != b.distance) return a.distance < b.distance;
             return static_cast<Body*>(a.collider->body_)->serial < static_cast<Body*>(b.collider->body_)->serial;
@@ -771,15 +844,12 @@ void PhysicsWorld::Remove(Collider* c) {
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                            int layerMask, QueryTriggerInteraction triggers) {
-    auto hits = impl_->Cast(origin, direction, maxDistance, layerMask, triggers);
-    if (hits.empty()) return false;
-    hit = hits.front();
-    return true;
+    return impl_->CastFirst(origin, direction, maxDistance, layerMask, triggers, hit);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                                  int layerMask, QueryTriggerInteraction triggers) {
-    return impl_->Cast(origin, direction, maxDistance, layerMask, triggers);
+    return impl_->CastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float radius, int layerMask,

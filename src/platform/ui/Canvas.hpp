@@ -12,6 +12,7 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
 class Canvas : public Component {
 public:
+    Canvas() { pointerRole_ = kCanvasRole; }
     void Awake() override;
 
     // A root canvas covers the World's Screen and follows its size, until a size is set here.
@@ -42,11 +43,15 @@ private:
 // pointers (so a full-screen image on it stops touches there); while it is disabled they take
 // none and touches reach the canvases below. It governs the graphics up to the next canvas
 // below it that has one of its own. A canvas without one takes pointers.
-class GraphicRaycaster : public Component {};
+class GraphicRaycaster : public Component {
+public:
+    GraphicRaycaster() { pointerRole_ = kRaycasterRole; }
+};
 
 // Fades and locks a UI subtree.
 class CanvasGroup : public Component {
 public:
+    CanvasGroup() { pointerRole_ = kGroupRole; }
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -176,7 +176,18 @@ bool EventSystem::Execute(GameObject* target, const char* what, F&& call) {
     if (!target) return false;
     Ref<GameObject> keep(target);
     bool handled = false;
-    std::vector<Ref<Component>> receivers;
+    // A handler may send another event: each nesting level has its list, kept between events.
+    if (receivers_.size() <= executeDepth_) receivers_.emplace_back();
+    std::vector<Ref<Component>>& receivers = receivers_[executeDepth_++];
+    receivers.clear();
+    struct Leave {
+        std::vector<Ref<Component>>& list;
+        size_t& depth;
+        ~Leave() {
+            list.clear();
+            --depth;
+        }
+    } leave{receivers, executeDepth_};
     for (const auto& c : target->components())
         if (dynamic_cast<T*>(c.get())) receivers.emplace_back(c.get());
     for (auto& r : receivers) {

@@ -13,6 +13,7 @@
 // keeps the layout of the press, and finds what is under the pointer (pointerCurrentRaycast)
 // among the graphics that the press found over that part of the screen, checked where they
 // are now, so its cost follows what lies under the pointer's path, not the whole UI.
+#include <deque>
 #include <functional>
 #include <map>
 #include <vector>
@@ -84,6 +85,8 @@ public:
     }
 
 private:
+    std::deque<std::vector<Ref<Component>>> receivers_;  // Execute's, by nesting level (stable)
+    size_t executeDepth_ = 0;
     struct PointerState {
         bool down = false;
         bool wentDown = false;

@@ -21,12 +21,14 @@ bool Graphic::ReceivesPointers() const {
         const GraphicRaycaster* raycaster = nullptr;
         for (const auto& c : t->gameObject()->components()) {
             Component* p = c.get();
-            if (!p->alive()) continue;
-            if (!canvas) canvas = dynamic_cast<const Canvas*>(p);
-            if (!raycaster && !raycasterFound) raycaster = dynamic_cast<const GraphicRaycaster*>(p);
-            if (groupsDone) continue;
+            const std::uint8_t role = p->pointerRole();
+            if (role == Component::kNoPointerRole || !p->alive()) continue;
+            if (!canvas && role == Component::kCanvasRole) canvas = static_cast<const Canvas*>(p);
+            if (!raycaster && !raycasterFound && role == Component::kRaycasterRole)
+                raycaster = static_cast<const GraphicRaycaster*>(p);
+            if (groupsDone || role != Component::kGroupRole) continue;
             // Groups in their order on the object, as far as one decides.
-            if (const auto* g = dynamic_cast<const CanvasGroup*>(p); g && g->enabled()) {
+            if (const auto* g = static_cast<const CanvasGroup*>(p); g->enabled()) {
                 if (!g->blocksRaycasts) {
                     groupsDone = true;
                     groupsAllow = false;

@@ -3,6 +3,7 @@
 // the order they were added; one that throws is logged and the others still run. A listener
 // added with an owner stops when the owner is destroyed, so a screen that goes away leaves
 // no dangling call behind.
+#include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -42,11 +43,25 @@ public:
     int listenerCount() const { return static_cast<int>(entries_.size()); }
 
     void Invoke(Args... args) const {
-        auto entries = entries_;  // listeners may add or remove listeners
-        for (const auto& e : entries) {
+        // Listeners may add or remove listeners: the call goes over a copy, made in lists kept
+        // per nesting level (a listener may invoke the event again), whose entries share the
+        // listeners, so an invoke allocates nothing once its lists have grown.
+        if (invoking_.size() <= depth_) invoking_.emplace_back();
+        std::vector<Entry>& entries = invoking_[depth_++];
+        entries.assign(entries_.begin(), entries_.end());
+        struct Leave {
+            std::vector<Entry>& entries;
+            size_t& depth;
+            ~Leave() {
+                entries.clear();
+                --depth;
+            }
+        } leave{entries, depth_};
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
             if (e.hasOwner && !e.owner->alive) continue;
             try {
-                e.fn(args...);
+                (*e.fn)(args...);
             } catch (const std::exception& ex) {
                 LogMessage(LogLevel::Error, std::string("UI listener threw: ") + ex.what());
             } catch (...) {
@@ -60,12 +75,15 @@ private:
         int id;
         bool hasOwner;
         std::shared_ptr<detail::Lifeline> owner;
-        Listener fn;
+        std::shared_ptr<const Listener> fn;
     };
     int Add(const Object* owner, Listener fn) {
-        entries_.push_back({++nextId_, owner != nullptr, owner ? owner->lifeline() : nullptr, std::move(fn)});
+        entries_.push_back({++nextId_, owner != nullptr, owner ? owner->lifeline() : nullptr,
+                            std::make_shared<const Listener>(std::move(fn))});
         return nextId_;
     }
+    mutable std::deque<std::vector<Entry>> invoking_;  // by nesting level; a deque keeps them in place
+    mutable size_t depth_ = 0;
     template <typename T>
     static MethodArg ToArg(const T& v) {
         using D = std::decay_t<T>;

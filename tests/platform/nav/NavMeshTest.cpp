@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/core/World.hpp"
 #include "platform/nav/NavMesh.hpp"
@@ -367,4 +373,62 @@ TEST(NavSolidBoxTest, NoWalkableFloorInsideAWideBox) {
             EXPECT_GE(math::Distance(Vector3(hit.position.x, 0, hit.position.z), Vector3(5, 0, -3)), 1.4f);
         }
     }
+}
+
+namespace {
+
+// The mesh a World with a cache folder bakes: a walk on it, as a path's corners.
+std::vector<Vector3> PathOnBakedMesh(const std::filesystem::path& cache, bool* built = nullptr) {
+    WorldOptions o;
+    o.app.temporaryCachePath = cache.string();
+    World w(std::move(o));
+    NavMeshGeometry g;
+    g.AddFloor(-10, -10, 10, 10);
+    g.AddBox({0, 1, 0}, {1, 2, 12});
+    const bool ok = w.Get<NavMeshWorld>().Build(g);
+    if (built) *built = ok;
+    std::vector<Vector3> corners;
+    w.Get<NavMeshWorld>().CalculatePath({-5, 0, 0}, {5, 0, 0}, corners);
+    return corners;
+}
+
+std::vector<std::filesystem::path> BakedFiles(const std::filesystem::path& cache) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(cache / "navmesh", ec)) out.push_back(e.path());
+    return out;
+}
+
+}  // namespace
+
+// A level's tiles are baked at its first build and read back at the next; a damaged or cut
+// file is not trusted: the mesh is built again, the same.
+TEST(NavMeshBake, TheSecondBuildReadsTheBakedTilesAndADamagedFileIsBuiltAgain) {
+    const std::filesystem::path cache =
+        std::filesystem::temp_directory_path() / ("qm_nav_bake_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(cache);
+    bool built = false;
+    const std::vector<Vector3> first = PathOnBakedMesh(cache, &built);
+    ASSERT_TRUE(built);
+    ASSERT_GE(first.size(), 3u) << "the path goes round the wall";
+    const auto files = BakedFiles(cache);
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(PathOnBakedMesh(cache), first);
+
+    const auto size = std::filesystem::file_size(files[0]);
+    for (const auto& damage : {std::string("flip"), std::string("cut")}) {
+        {
+            std::fstream f(files[0], std::ios::in | std::ios::out | std::ios::binary);
+            if (damage == "flip") {
+                f.seekp(static_cast<std::streamoff>(size / 2));
+                f.put('\x5a');
+            }
+        }
+        if (damage == "cut") std::filesystem::resize_file(files[0], size / 3);
+        built = false;
+        EXPECT_EQ(PathOnBakedMesh(cache, &built), first) << damage;
+        EXPECT_TRUE(built) << damage;
+        EXPECT_EQ(std::filesystem::file_size(files[0]), size) << damage << ": baked again";
+    }
+    std::filesystem::remove_all(cache);
 }
