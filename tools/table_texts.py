@@ -145,6 +145,13 @@ LOCAL = {
 SCENE = {
     "scene_title_touch": ("Touch to Start", "화면을 터치하세요", "画面をタッチしてください"),
     "scene_title_loading": ("Loading...", "불러오는 중...", "読み込み中..."),
+    "scene_option_title": ("Settings", "설정", "設定"),
+    "scene_option_bgm": ("Music", "배경음", "BGM"),
+    "scene_option_sfx": ("Sound Effects", "효과음", "効果音"),
+    "scene_option_language": ("Language", "언어", "言語"),
+    "scene_option_coupon": ("Coupon", "쿠폰", "クーポン"),
+    "scene_coupon_title": ("Enter Coupon", "쿠폰 입력", "クーポン入力"),
+    "scene_language_title": ("Choose Language", "언어 선택", "言語選択"),
 }
 
 # --- Pieces of the table-column texts -----------------------------------------------------------

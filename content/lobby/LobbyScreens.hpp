@@ -36,6 +36,8 @@ void BuildPopupLayers(LobbyScene& s);      // PopupLayers.cpp: layers, toast, me
 void BuildNotices(LobbyScene& s);          // Notices.cpp: notices and the terms page
 void BuildLobbyTutorial(LobbyScene& s);    // LobbyTutorial.cpp: the tutorial canvas and highlights
 void BuildCharacterModels(LobbyScene& s);  // CharacterModels.cpp: the lobby character models
+void BuildOptions(LobbyScene& s);          // Options.cpp: options, language and coupon
+void BuildMail(LobbyScene& s);             // Mail.cpp: the mailbox and the mail detail
 void BuildTimeReward(LobbyScene& s);       // TimeReward.cpp: the idle time reward
 void BuildLogBook(LobbyScene& s);          // LogBook.cpp: the monster log book
 void BuildSeasonPass(LobbyScene& s);       // SeasonPass.cpp: the season pass
@@ -51,6 +53,8 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildNotices,
     BuildLobbyTutorial,
     BuildCharacterModels,
+    BuildOptions,
+    BuildMail,
     BuildTimeReward,
     BuildLogBook,
     BuildSeasonPass,

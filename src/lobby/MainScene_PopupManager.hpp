@@ -41,6 +41,11 @@ class MainScene_Popup_Toast;
 class MainScene_Popup_RewardList;
 class MainScene_Popup_Notice;
 class MainScene_Popup_Terms_Privacy;
+class MainScene_PopupLanguage;
+class MainScene_Popup_Coupon;
+class MainScene_Popup_Mail_Re;
+class MainScene_Popup_Mail_Popup;
+struct MailData;
 class MainScene_Popup_TimeReward;
 class MainScene_Popup_SlimeLogBook;
 class MainScene_Popup_Season;
@@ -124,6 +129,16 @@ class MainScene_PopupManager : public platform::Component {
     std::function<void(Action)> _openTimeReward;
     std::function<void(TUTORIAL_TYPE)> _openUnlock;
 
+    // ---- account screens (options: language and coupon)
+    platform::Ref<MainScene_PopupLanguage> _scrPopup_Language;
+    platform::Ref<MainScene_Popup_Coupon> _scrPopup_Coupon;
+    void PopupOpen_Language(Action actionFinish);
+    void PopupOpen_Coupon();
+    // ---- account screens (mail)
+    platform::Ref<MainScene_Popup_Mail_Re> _scrPopup_Mail;
+    platform::Ref<MainScene_Popup_Mail_Popup> _scrPopup_Mail_Popup;
+    void PopupOpen_Mail();
+    void PopupOpen_Mail_Popup(const std::shared_ptr<MailData>& mail, std::function<void(const std::shared_ptr<MailData>&)> actionDelete);
     // ---- the lobby's own popups: idle reward, monster log book, season pass (opened in their
     // own .cpp)
     platform::Ref<MainScene_Popup_TimeReward> _scrPopup_TimeReward;
