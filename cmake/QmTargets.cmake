@@ -6,7 +6,10 @@ target_compile_options(qm_options INTERFACE -Wall -Wextra -Wpedantic -Wno-missin
 target_compile_definitions(qm_options INTERFACE GLM_FORCE_SILENT_WARNINGS GLM_ENABLE_EXPERIMENTAL)
 if(QM_SANITIZE)
   target_compile_options(qm_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                               -fno-sanitize-recover=undefined)
+                                               -fno-sanitize-recover=undefined
+                                               # g++ 12's maybe-uninitialized analysis misfires on
+                                               # the sanitizers' instrumentation (std::regex, std::function)
+                                               -Wno-maybe-uninitialized)
   target_link_options(qm_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(QM_FUZZ)

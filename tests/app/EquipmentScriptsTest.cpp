@@ -61,7 +61,9 @@ TEST_P(EquipmentScripts, RunsThroughOnAnAccountThatPlayedAChapter) {
         {"characters", "characters: 10001 in use"},
     };
     for (const auto& [script, line] : expected)
-        if (name == script) EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+        if (name == script) {
+            EXPECT_NE(trace.find(line), std::string::npos) << line << "\n" << trace;
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Readme, EquipmentScripts, ::testing::Values("inventory", "item", "forge", "characters"));

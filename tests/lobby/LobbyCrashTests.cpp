@@ -126,7 +126,9 @@ TEST_P(LobbyCrash, EveryCutRestartsInTheLobbyWithOneCreditAtMost) {
         if (HasFatalFailure()) return;
         const int64_t gold = ServerGold();
         EXPECT_TRUE(gold == start || gold == start + credit) << "server gold " << gold << ", a new account's " << start;
-        if (confirmed) EXPECT_EQ(gold, start + credit) << "a confirmed credit was lost";
+        if (confirmed) {
+            EXPECT_EQ(gold, start + credit) << "a confirmed credit was lost";
+        }
         // A second restart changes nothing.
         Restart();
         ReachSettledLobby();

@@ -166,7 +166,9 @@ TEST_F(RaycastTest, QueriesSeeWhatMovesOrReshapesABodyFromAnywhere) {
         RaycastHit hit;
         const bool met = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, LayerMask::GetMask({"Wall"}));
         EXPECT_EQ(met, c.distance >= 0) << c.what;
-        if (met && c.distance >= 0) EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        if (met && c.distance >= 0) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+        }
     }
 }
 
