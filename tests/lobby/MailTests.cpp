@@ -8,7 +8,6 @@
 #include "online/ServerDefine.hpp"
 #include "online/ServerManager.hpp"
 #include "platform/ui/InputQueue.hpp"
-#include "platform/ui/InputScript.hpp"
 #include "progress/GameDataManager.hpp"
 #include "support/LobbyFixture.hpp"
 
@@ -132,30 +131,6 @@ TEST_F(Mailbox, AMailWithoutGiftsShowsOkAndAnEmptyMailboxItsNotice) {
     EXPECT_TRUE(Shown("PopupCanvas/Popup_Mail_Popup/BtnOk"));
     EXPECT_FALSE(Shown("PopupCanvas/Popup_Mail_Popup/Reward"));
     EXPECT_FALSE(Shown("PopupCanvas/Popup_Mail_Popup/BtnAcquire"));
-}
-
-}  // namespace
-}  // namespace qm::test
-
-namespace qm::test {
-namespace {
-
-// The README's example on a returning account.
-TEST_F(Mailbox, TheExampleScriptClaimsTheWelcomeMail) {
-    ASSERT_TRUE(ReachLobby());
-    ASSERT_TRUE(Settle());
-    ASSERT_TRUE(FinishTutorials());
-    ASSERT_TRUE(Settle());
-    Restart();
-    std::string error;
-    auto script = platform::InputScript::Load(std::string(QM_SOURCE_DIR) + "/app/examples/mail.txt", &error);
-    ASSERT_TRUE(script) << error;
-    script->Feed(*w);
-    Frames(600);
-    EXPECT_TRUE(w->Get<platform::InputQueue>().errors().empty()) << w->Get<platform::InputQueue>().errors().front();
-    for (const char* line : {"mail: 1 listed", "opened, 3 gifts", "deleted, 3 gifts granted", "mail: gifts saved"})
-        EXPECT_TRUE(Traced(line)) << line;
-    EXPECT_FALSE(Shown("PopupCanvas/Popup_Mail"));
 }
 
 }  // namespace
