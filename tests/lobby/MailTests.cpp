@@ -33,7 +33,6 @@ TEST(MailRewards, ListShowsTheMainGiftFirstAndTheClaimGrantsTheEntriesFirst) {
 }
 
 struct Mailbox : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     bool Open() {
         if (!ReachLobby() || !Settle() || !FinishTutorials() || !Settle()) return false;
         Seconds(1.0f);
