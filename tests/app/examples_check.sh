@@ -39,7 +39,7 @@ strip_persistent() {
 # replaced by $1; the trace goes to $2. Returns the exit code.
 play() {
   strip_persistent
-  "$player" --data "$root/content" --persistent "$1" "${plain[@]}" >"$2" 2>&1
+  "$player" --data "$root/content" --persistent "$1" "${plain[@]}" </dev/null >"$2" 2>&1
 }
 
 # The value of `--persistent` in the array `args`, or nothing.
@@ -119,7 +119,7 @@ while IFS=$'\t' read -r block line; do
   if [ -n "$name" ]; then
     # The block's set-up lines of the same folder, in order; their key is their arguments
     # without the folder.
-    key=""
+    key="set-up:"
     setup_lines=()
     while IFS=$'\t' read -r b l; do
       [ "$b" = "$block" ] || continue
