@@ -5,6 +5,7 @@
 #include "battle_ui/TutorialManager.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "platform/core/World.hpp"
+#include "progress/GameDataManager.hpp"
 
 namespace qm {
 
@@ -12,7 +13,11 @@ namespace {
 void Show(const platform::Ref<platform::GameObject>& go, bool on) {
     if (auto* g = go.get()) g->SetActive(on);
 }
+// A tutorial the queue already played (another lobby tutorial was running when the notice came)
+// is not queued a second time.
 void Reserve(TUTORIAL_TYPE eType) {
+    const GameDataManager* gdm = GameDataManager::_this.get();
+    if (gdm && gdm->IsTutorial(eType)) return;
     if (auto* t = TutorialManager::_this.get()) t->ReservationMainTutorial(eType);
 }
 }  // namespace

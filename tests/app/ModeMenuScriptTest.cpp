@@ -42,6 +42,12 @@ TEST(ModeMenuScript, OpensTheMenuAndPlaysATimeAttackAfterTheUnlockNotices) {
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << trace;
     }
     EXPECT_EQ(trace.find("warning: "), std::string::npos) << trace;
+    // The notices' tutorials ran while another lobby tutorial held the queue: each plays once.
+    for (const std::string step : {"tutorial: lobby step 22 shown", "tutorial: lobby step 23 shown"}) {
+        const std::size_t first = trace.find(step);
+        EXPECT_NE(first, std::string::npos) << step;
+        EXPECT_EQ(trace.find(step, first + 1), std::string::npos) << step << " twice:\n" << trace;
+    }
 }
 
 }  // namespace
