@@ -227,7 +227,7 @@ void MainScene_PopupChallenge_TimeAttack::BtnPlay() {
     SaveGameData_Progress* p = Progress();
     if (!gdm || !p || _bPlay) return;
     if (p->_iChallenge_TimeAttackCount <= 0) {
-        Ok(Localized("local0123"));
+        Ok(FunctionManager::FormatIndexed(Localized("local0123"), {std::to_string(gdm->_iTimeAttack)}));
         return;
     }
     _bPlay = true;

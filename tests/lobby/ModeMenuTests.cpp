@@ -224,7 +224,7 @@ TEST_F(ModeMenuTest, ARefusedSaveGivesTheEntryBackAndNoEntriesLeftSaysSoInTheAcc
     Progress()._iChallenge_TimeAttackCount = 0;
     Pm().PopupOpen_ChallengeTimeAttack();
     TimeAttack().BtnPlay();
-    EXPECT_EQ(MessageText(), "The time attack can be entered twice a day.");
+    EXPECT_EQ(MessageText(), "The time attack can be entered 2 times a day.");
     EXPECT_EQ(Progress()._iChallenge_TimeAttackCount, 0);
 
     // After the refusal a start goes through: button 3 is an equipment dungeon, without a difficulty.
