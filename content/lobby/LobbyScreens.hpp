@@ -45,6 +45,7 @@ void BuildEquipmentScreens(LobbyScene& s); // InventoryTab.cpp: equipment tab, f
 void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
 void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
 void BuildPackageShop(LobbyScene& s);      // PackageShop.cpp: the package shop and its button
+void BuildModeMenu(LobbyScene& s);         // ModeMenu.cpp: the mode menu, challenge entries, unlock notice
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -62,6 +63,7 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildShopTab,
     BuildShopEnergy,
     BuildPackageShop,
+    BuildModeMenu,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

@@ -52,6 +52,9 @@ class MainScene_Popup_Season;
 struct NotifyData;
 class MainScene_Popup_Shop_Energy;
 class MainScene_Popup_PopupShop;
+class MainScene_PopupChallenge_TimeAttack;
+class MainScene_PopupChallenge_DailyDungeon;
+class MainScene_PopupUnlockMode;
 
 class MainScene_PopupManager : public platform::Component {
   public:
@@ -153,6 +156,13 @@ class MainScene_PopupManager : public platform::Component {
     void PopupOpen_EnergyShop();
     void PopupOpen_PopupShop();
     void PopupClose_PopupShop();
+    // ---- mode menu: the challenge entries and the mode-unlock notice (MainScene_PopupChallenge.cpp;
+    // the notice opens through `_openUnlock`)
+    platform::Ref<MainScene_PopupChallenge_TimeAttack> _scrPopupChallenge_TimeAttack;
+    platform::Ref<MainScene_PopupChallenge_DailyDungeon> _scrPopupChallenge_Daily;
+    platform::Ref<MainScene_PopupUnlockMode> _scrPopupUnlock;
+    void PopupOpen_ChallengeTimeAttack();
+    void PopupOpen_ChallengeDaily();
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;

@@ -10,6 +10,7 @@
 # the script's expectations, comment lines the input script reader skips:
 #   # expect: TEXT       the trace holds TEXT, after the text of the expect line before it
 #   # expect-not: TEXT   the trace holds TEXT nowhere
+#   # expect-once: TEXT  the trace holds TEXT exactly once
 # Usage: examples_check.sh QUENMARK SOURCE_ROOT
 set -uo pipefail
 player=$1
@@ -72,6 +73,13 @@ check_log() {
             echo "FAIL: $what: no \"$text\" (after the expectations before it)"
             ok=0
           fi ;;
+        "# expect-once")
+          local n
+          n=$(grep -cF -- "$text" "$log")
+          if [ "$n" -ne 1 ]; then
+            echo "FAIL: $what: \"$text\" $n times in the trace, not once"
+            ok=0
+          fi ;;
         "# expect-not")
           if grep -qF -- "$text" "$log"; then
             echo "FAIL: $what: \"$text\" in the trace"
@@ -79,7 +87,7 @@ check_log() {
             ok=0
           fi ;;
       esac
-    done < <(grep -E '^# expect(-not)?: ' "$script")
+    done < <(grep -E '^# expect(-not|-once)?: ' "$script")
   fi
   if [ "$ok" -eq 0 ]; then
     fail=1
