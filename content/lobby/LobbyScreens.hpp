@@ -45,6 +45,8 @@ void BuildEquipmentScreens(LobbyScene& s); // InventoryTab.cpp: equipment tab, f
 void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
 void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
 void BuildPackageShop(LobbyScene& s);      // PackageShop.cpp: the package shop and its button
+void BuildTalents(LobbyScene& s);          // Talents.cpp: the talent tab
+void BuildInvite(LobbyScene& s);           // Invite.cpp: invitations, the code entry and their button
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -62,6 +64,8 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildShopTab,
     BuildShopEnergy,
     BuildPackageShop,
+    BuildTalents,
+    BuildInvite,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

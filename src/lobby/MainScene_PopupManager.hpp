@@ -52,6 +52,7 @@ class MainScene_Popup_Season;
 struct NotifyData;
 class MainScene_Popup_Shop_Energy;
 class MainScene_Popup_PopupShop;
+class MainScene_Popup_Invite;
 
 class MainScene_PopupManager : public platform::Component {
   public:
@@ -153,6 +154,9 @@ class MainScene_PopupManager : public platform::Component {
     void PopupOpen_EnergyShop();
     void PopupOpen_PopupShop();
     void PopupClose_PopupShop();
+    // ---- account screens (invitations; opened in their own .cpp)
+    platform::Ref<MainScene_Popup_Invite> _scrPopup_Invite;
+    void PopupOpen_Invite();
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;
