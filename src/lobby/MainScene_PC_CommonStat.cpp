@@ -153,7 +153,9 @@ void MainScene_PC_CommonStat::BtnPlusStat(int32_t iOrder) {
     for (size_t i = 0; i < _goInfos.size(); ++i) {
         platform::GameObject* info = _goInfos[i].get();
         if (!info) continue;
-        info->SetActive(static_cast<int32_t>(i) == iOrder && !info->activeSelf());
+        const bool show = static_cast<int32_t>(i) == iOrder && !info->activeSelf();
+        if (static_cast<int32_t>(i) == iOrder) Trace(fmt::format("talents: talent {} information {}", i, show ? "shown" : "hidden"));
+        info->SetActive(show);
     }
 }
 

@@ -228,6 +228,7 @@ void MainScene_Popup_Invite::BtnCodeInput() {
     MainScene_Popup_Invite_Code* code = _popupCode.get();
     if (!code) return;
     code->gameObject()->SetActive(true);
+    Trace("invite: code entry shown");
     platform::Ref<MainScene_Popup_Invite> self(this);
     code->SetData([self](bool ok) {
         if (auto* p = self.get()) p->CodeInputResultAction(ok);

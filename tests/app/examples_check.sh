@@ -14,8 +14,25 @@ while IFS= read -r line; do
   args=${line#*./scripts/play.sh}
   args=${args%%#*}
   count=$((count + 1))
+  folder="$work/p$count"
+  # A script on a returning account (`--persistent NAME`): the README's set-up line for NAME
+  # (`--persistent NAME --autoplay ...`) plays into a seed folder once, and each script runs on a
+  # fresh copy of it.
+  if [[ $args =~ --persistent[[:space:]]+([^[:space:]]+) ]]; then
+    name=${BASH_REMATCH[1]}
+    args=${args/--persistent $name/}
+    if [ ! -d "$work/seed-$name" ]; then
+      setup=$(grep -E "^\s+\./scripts/play\.sh --persistent $name --autoplay" README.md | head -n 1)
+      setup=${setup#*./scripts/play.sh --persistent $name}
+      setup=${setup%%#*}
+      # shellcheck disable=SC2086
+      "$player" --data "$root/content" --persistent "$work/seed-$name" $setup >/dev/null 2>&1 ||
+        { echo "FAIL: the set-up run of $name"; fail=1; }
+    fi
+    cp -r "$work/seed-$name" "$folder"
+  fi
   # shellcheck disable=SC2086
-  out=$("$player" --data "$root/content" --persistent "$work/p$count" $args 2>&1)
+  out=$("$player" --data "$root/content" --persistent "$folder" $args 2>&1)
   code=$?
   if [ "$code" -ne 0 ] || grep -qE '^(error|warning): ' <<<"$out"; then
     echo "FAIL: ./scripts/play.sh$args -> exit $code"
