@@ -195,11 +195,16 @@ TEST_F(TalentTest, HidingTheTabMidRevealHidesTheBlockerAndTheLobbyTakesTapsAgain
     Frame();
     Seconds(0.25f);
     ASSERT_TRUE(Blocker().activeSelf()) << "mid-reveal";
-    MainScene_World::_this->BtnWorld();  // the screen goes while its routine runs
+    MainScene_World::_this->BtnOption();  // the screen goes while its routine runs
     Frame();
+    EXPECT_FALSE(Shown(kScreen));
     EXPECT_FALSE(Blocker().activeSelf());
-    ASSERT_TRUE(Tap(kTab));
-    EXPECT_TRUE(Shown(kScreen)) << "a tap reaches the lobby, and the tab opens again";
+    // The world tab lies under the blocker's area: a tap on it reaches the lobby again.
+    ASSERT_TRUE(Tap("MainCanvas/Bottom_2/BtnWorld"));
+    EXPECT_TRUE(Shown("MainCanvas/Mid/Mid_World"));
+    MainScene_World::_this->BtnCommonStat();
+    EXPECT_TRUE(Shown(kScreen)) << "and the tab opens again";
+
     for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Text(Screen()._txtCurrentStatLv[i]), std::to_string(Levels()[i]));
     Seconds(1.0f);
     EXPECT_FALSE(Blocker().activeSelf());
