@@ -229,6 +229,7 @@ void MainScene_PC_CommonStat::SaveFinishAction_Random(bool bSuccess) {
     ShowForms(_goBtnRandomStat, false);
     ShowForms(_goBtnReset, true);
     Trace("talents: allotment saved");
+    if (MainScene_World* main = MainScene_World::_this.get()) main->NewCheckIndividual(7);
     if (AudioManager* audio = AudioManager::_this.get()) audio->PlaySFX("fx_talent_allot");
 }
 
@@ -310,8 +311,10 @@ void MainScene_PC_CommonStat::SaveFinishAction_Reset(bool bSuccess) {
     ShowForms(_goBtnRandomStat, true);
     ShowForms(_goBtnReset, false);
     const GameDataManager* gdm = GameDataManager::_this.get();
-    if (MainScene_World* main = MainScene_World::_this.get(); main && gdm) main->SetTopCash(gdm->GetTotalCash());
+    MainScene_World* main = MainScene_World::_this.get();
+    if (main && gdm) main->SetTopCash(gdm->GetTotalCash());
     Trace("talents: reset saved");
+    if (main) main->NewCheckIndividual(7);
     if (AudioManager* audio = AudioManager::_this.get()) audio->PlaySFX("fx_talent_allot");
 }
 

@@ -222,6 +222,7 @@ TEST_F(TalentTest, ADoubleTapAllocatesOnceAndARefusedSaveGivesNothing) {
     Frame();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(TraceWith("points allotted").size(), 1u);
+    EXPECT_FALSE(MainScene_World::_this->IsNewBadge(7)) << "every point spent: the badge goes after the save";
     EXPECT_EQ(Uploads().size(), 1u);
     EXPECT_EQ(MainScene_PC_CommonStat::StatPoints(), 0);
 
