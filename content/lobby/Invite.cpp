@@ -35,8 +35,9 @@ platform::GameObject* Hidden(platform::GameObject* go) {
 
 platform::GameObject* BuildSlot(platform::World& w, platform::Transform* parent) {
     const int n = parent ? parent->childCount() : 0;
-    platform::GameObject* go = UiFactory::CreateObject(w, fmt::format("Slot{}", n), parent,
-                                                       UiRect{{0, 300.0f - kSlotStep * static_cast<float>(n)}, {1000, 120}});
+    platform::GameObject* go =
+        UiFactory::CreateObject(w, fmt::format("Slot{}", n), parent,
+                                UiRect{{0, 300.0f - kSlotStep * static_cast<float>(n)}, {1000, 120}});
     auto* slot = go->AddComponent<MainScene_Popup_InviteSlot>();
     platform::Transform* r = go->transform();
     slot->_goEmpty = Label(w, "Empty", r, -250, 0, "-")->gameObject();
@@ -45,7 +46,8 @@ platform::GameObject* BuildSlot(platform::World& w, platform::Transform* parent)
     slot->_imgIcon = UiFactory::CreateImage(w, "ImgIcon", info->transform(), UiRect{{-420, 0}, {100, 100}});
     slot->_userCode = Label(w, "TxtUserCode", info->transform(), -200, 0);
     slot->_finalClearChapter = Label(w, "TxtClearChapter", info->transform(), 100, 0);
-    slot->_goNew = Hidden(UiFactory::CreateImage(w, "New", info->transform(), UiRect{{-470, 40}, {40, 40}})->gameObject());
+    slot->_goNew = Hidden(
+        UiFactory::CreateImage(w, "New", info->transform(), UiRect{{-470, 40}, {40, 40}})->gameObject());
     slot->_goRewardNone = Hidden(Label(w, "RewardNone", r, 400, 0, "x")->gameObject());
     slot->_imgRewardIcon = UiFactory::CreateImage(w, "ImgRewardIcon", r, UiRect{{400, 0}, {100, 100}});
     slot->_imgRewardIcon->gameObject()->SetActive(false);
@@ -58,21 +60,24 @@ void BuildInvite(LobbyScene& s) {
     platform::World& w = s.w;
     qm::MainScene_PopupManager* pm = s.popups;
     if (!w.HasTemplate(MainScene_Popup_Invite::kSlotTemplate))
-        w.RegisterTemplate(MainScene_Popup_Invite::kSlotTemplate,
-                           [](platform::World& world, platform::Transform* parent) { return BuildSlot(world, parent); });
+        w.RegisterTemplate(
+            MainScene_Popup_Invite::kSlotTemplate,
+            [](platform::World& world, platform::Transform* parent) { return BuildSlot(world, parent); });
     // The share sheet's door; the lobby brings its own when nothing kept one.
-    if (!qm::GeneralShareManager::_this) w.CreateObject("GeneralShareManager")->AddComponent<qm::GeneralShareManager>();
+    if (!qm::GeneralShareManager::_this)
+        w.CreateObject("GeneralShareManager")->AddComponent<qm::GeneralShareManager>();
 
     platform::GameObject* go = Group(w, "Popup_Invite", s.popupCanvas);
     auto* invite = go->AddComponent<MainScene_Popup_Invite>();
     platform::Transform* root = go->transform();
     UiFactory::CreateImage(w, "Bg", root, UiRect{{0, 0}, {1300, 1000}});
     invite->_txtCode = Label(w, "TxtCode", root, -300, 420);
-    platform::GameObject* selected = Hidden(UiFactory::CreateObject(w, "SelectedRecommend", root, UiRect{{300, 420}, {500, 80}}));
+    platform::GameObject* selected =
+        Hidden(UiFactory::CreateObject(w, "SelectedRecommend", root, UiRect{{300, 420}, {500, 80}}));
     invite->_goSelectedRecommend = selected;
     invite->_txtSelectedRecommendCode = Label(w, "TxtSelectedRecommendCode", selected->transform(), 0, 0);
-    invite->_goBtnCodeInput =
-        Hidden(Bind(w, "BtnCodeInput", root, 300, 420, invite, &MainScene_Popup_Invite::BtnCodeInput)->gameObject());
+    invite->_goBtnCodeInput = Hidden(
+        Bind(w, "BtnCodeInput", root, 300, 420, invite, &MainScene_Popup_Invite::BtnCodeInput)->gameObject());
     platform::GameObject* list = UiFactory::CreateObject(w, "List", root, UiRect{{0, 0}, {1100, 700}});
     invite->_content = UiFactory::CreateObject(w, "Content", list->transform(), UiFactory::Stretch());
     platform::GameObject* bar = UiFactory::CreateObject(w, "Scrollbar", root, UiRect{{580, 0}, {30, 700}});
@@ -85,7 +90,8 @@ void BuildInvite(LobbyScene& s) {
     platform::GameObject* codeGo = Hidden(Group(w, "Popup_Invite_Code", root));
     auto* code = codeGo->AddComponent<MainScene_Popup_Invite_Code>();
     UiFactory::CreateImage(w, "Bg", codeGo->transform(), UiRect{{0, 0}, {900, 600}});
-    platform::GameObject* inputGo = UiFactory::CreateObject(w, "Input", codeGo->transform(), UiRect{{0, 60}, {600, 100}});
+    platform::GameObject* inputGo =
+        UiFactory::CreateObject(w, "Input", codeGo->transform(), UiRect{{0, 60}, {600, 100}});
     inputGo->AddComponent<platform::Image>();
     auto* field = inputGo->AddComponent<platform::InputField>();
     field->textComponent = UiFactory::CreateText(w, "Text", inputGo->transform(), "", UiFactory::Stretch());
@@ -107,7 +113,8 @@ void BuildInvite(LobbyScene& s) {
     qm::MainScene_World* main = s.main;
     if (platform::GameObject* badge = main->_arrNewBadge[9].get()) {
         platform::Transform* side = badge->transform()->parent();
-        platform::Button* btn = Bind(w, "BtnInvite", side, 0, -300, pm, &qm::MainScene_PopupManager::PopupOpen_Invite);
+        platform::Button* btn =
+            Bind(w, "BtnInvite", side, 0, -300, pm, &qm::MainScene_PopupManager::PopupOpen_Invite);
         badge->transform()->SetParent(btn->transform(), false);
     }
     // New friends (and new mail) come from the server: the reply sets both badges; until then

@@ -20,21 +20,25 @@ namespace {
 
 using qm::MainScene_PC_CommonStat;
 
-platform::GameObject* Hidden(platform::World& w, const std::string& name, platform::Transform* parent, UiRect rect) {
+platform::GameObject* Hidden(platform::World& w, const std::string& name, platform::Transform* parent,
+                             UiRect rect) {
     platform::GameObject* go = UiFactory::CreateImage(w, name, parent, rect)->gameObject();
     go->SetActive(false);
     return go;
 }
 
 // The inactive form of a button: a look that takes no action.
-platform::GameObject* OffForm(platform::World& w, const char* name, platform::Transform* parent, float x, float y) {
-    platform::GameObject* go = UiFactory::CreateImage(w, name, parent, UiRect{{x, y}, {240, 100}})->gameObject();
+platform::GameObject* OffForm(platform::World& w, const char* name, platform::Transform* parent, float x,
+                              float y) {
+    platform::GameObject* go =
+        UiFactory::CreateImage(w, name, parent, UiRect{{x, y}, {240, 100}})->gameObject();
     go->SetActive(false);
     return go;
 }
 
 size_t TalentCount() {
-    if (const qm::PlayerDataManager* pdm = qm::PlayerDataManager::_this.get()) return pdm->GetPlayerCommonStatList().size();
+    if (const qm::PlayerDataManager* pdm = qm::PlayerDataManager::_this.get())
+        return pdm->GetPlayerCommonStatList().size();
     const qm::GameDataManager* gdm = qm::GameDataManager::_this.get();
     return gdm && gdm->Tables() ? gdm->Tables()->listCharacterTalentData.size() : 0;
 }
@@ -54,7 +58,8 @@ void BuildTalents(LobbyScene& s) {
     for (size_t i = 0; i < count; ++i) {
         const float x = i < (count + 1) / 2 ? -650.0f : -100.0f;
         const float y = 300.0f - 150.0f * static_cast<float>(i % ((count + 1) / 2));
-        platform::GameObject* row = UiFactory::CreateObject(w, fmt::format("Stat{}", i), root, UiRect{{x, y}, {500, 130}});
+        platform::GameObject* row =
+            UiFactory::CreateObject(w, fmt::format("Stat{}", i), root, UiRect{{x, y}, {500, 130}});
         platform::Transform* r = row->transform();
         stat->_txtStatName.emplace_back(Label(w, "TxtName", r, -120, 30));
         stat->_txtCurrentStatLv.emplace_back(Label(w, "TxtLv", r, -120, -30));
@@ -76,7 +81,8 @@ void BuildTalents(LobbyScene& s) {
     stat->_goBtnRandomStat[0] =
         Bind(w, "BtnRandomStat", root, 600, 0, stat, &MainScene_PC_CommonStat::BtnRandomStat)->gameObject();
     stat->_goBtnRandomStat[1] = OffForm(w, "BtnRandomStatOff", root, 600, 0);
-    stat->_goBtnReset[0] = Bind(w, "BtnResetStat", root, 600, -150, stat, &MainScene_PC_CommonStat::BtnResetStat)->gameObject();
+    stat->_goBtnReset[0] =
+        Bind(w, "BtnResetStat", root, 600, -150, stat, &MainScene_PC_CommonStat::BtnResetStat)->gameObject();
     stat->_goBtnReset[1] = OffForm(w, "BtnResetStatOff", root, 600, -150);
 
     platform::Ref<MainScene_PC_CommonStat> ref(stat);

@@ -1,10 +1,10 @@
 #include "lobby/MainScene_PC_CommonStat.hpp"
 
-#include <algorithm>
-#include <span>
-
 #include <fmt/format.h>
 #include <fmt/ranges.h>
+
+#include <algorithm>
+#include <span>
 
 #include "battle_ui/TutorialManager.hpp"
 #include "foundation/audio/AudioManager.hpp"
@@ -94,9 +94,12 @@ std::string MainScene_PC_CommonStat::EffectText(float fEffectValue, int32_t iLv)
 
 // ---- the screen
 
-void MainScene_PC_CommonStat::Trace(const std::string& line) { world().trace().Add(world().time().frameCount, line); }
+void MainScene_PC_CommonStat::Trace(const std::string& line) {
+    world().trace().Add(world().time().frameCount, line);
+}
 
-void MainScene_PC_CommonStat::ShowForms(const std::array<platform::Ref<platform::GameObject>, 2>& forms, bool bActive) {
+void MainScene_PC_CommonStat::ShowForms(const std::array<platform::Ref<platform::GameObject>, 2>& forms,
+                                        bool bActive) {
     Show(forms[0], bActive);
     Show(forms[1], !bActive);
 }
@@ -154,7 +157,8 @@ void MainScene_PC_CommonStat::BtnPlusStat(int32_t iOrder) {
         platform::GameObject* info = _goInfos[i].get();
         if (!info) continue;
         const bool show = static_cast<int32_t>(i) == iOrder && !info->activeSelf();
-        if (static_cast<int32_t>(i) == iOrder) Trace(fmt::format("talents: talent {} information {}", i, show ? "shown" : "hidden"));
+        if (static_cast<int32_t>(i) == iOrder)
+            Trace(fmt::format("talents: talent {} information {}", i, show ? "shown" : "hidden"));
         info->SetActive(show);
     }
 }
@@ -198,8 +202,8 @@ void MainScene_PC_CommonStat::BtnRandomStat() {
         if (std::find(raised.begin(), raised.end(), t) == raised.end()) raised.push_back(t);
     }
     const std::vector<int32_t> after = *lv;
-    Trace(fmt::format("talents: {} points allotted to [{}], levels [{}]", n - _iStatCountTotal, fmt::join(raised, " "),
-                      fmt::join(after, " ")));
+    Trace(fmt::format("talents: {} points allotted to [{}], levels [{}]", n - _iStatCountTotal,
+                      fmt::join(raised, " "), fmt::join(after, " ")));
 
     StopReveal();
     _coClickEffect = StartCoroutine(IEClickEffect(raised, after));
@@ -211,7 +215,8 @@ void MainScene_PC_CommonStat::BtnRandomStat() {
         },
         [self, before] {
             // Refused: the allocation never happened.
-            if (GameDataManager* g = GameDataManager::_this.get()) g->_inGameDataUserLevel._listCommonStatLv = before;
+            if (GameDataManager* g = GameDataManager::_this.get())
+                g->_inGameDataUserLevel._listCommonStatLv = before;
             MainScene_PC_CommonStat* s = self.get();
             if (!s) return;
             s->_bSaving = false;
@@ -233,14 +238,16 @@ void MainScene_PC_CommonStat::SaveFinishAction_Random(bool bSuccess) {
     if (AudioManager* audio = AudioManager::_this.get()) audio->PlaySFX("fx_talent_allot");
 }
 
-platform::Routine MainScene_PC_CommonStat::IEClickEffect(std::vector<int32_t> listUp, std::vector<int32_t> listLv) {
+platform::Routine MainScene_PC_CommonStat::IEClickEffect(std::vector<int32_t> listUp,
+                                                         std::vector<int32_t> listLv) {
     while (!_bStart) co_yield nullptr;
     SetTouchBlock(true);
     std::sort(listUp.begin(), listUp.end());
     const std::span<const CharacterTalentData> rows = Talents();
     for (int32_t t : listUp) {
         co_yield _wait;
-        if (t < 0 || static_cast<size_t>(t) >= rows.size() || static_cast<size_t>(t) >= listLv.size()) continue;
+        if (t < 0 || static_cast<size_t>(t) >= rows.size() || static_cast<size_t>(t) >= listLv.size())
+            continue;
         Restart(At(_goClickEffects, t));
         SetText(At(_txtCurrentStatLv, t), std::to_string(listLv[t]));
         SetText(At(_txtCurrentStat, t), EffectText(rows[t].Effect_Value, listLv[t]));

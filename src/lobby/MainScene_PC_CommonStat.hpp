@@ -22,7 +22,8 @@ class MainScene_PC_CommonStat : public platform::Component {
     static constexpr float kRevealStep = 0.2f;  // seconds between two raised talents
 
     // ---- per talent (index = talent number, 0-based)
-    std::vector<platform::Ref<platform::Text>> _txtCurrentStatLv, _txtCurrentStat, _txtStatName, _txtStatDesc, _txtStatValue;
+    std::vector<platform::Ref<platform::Text>> _txtCurrentStatLv, _txtCurrentStat, _txtStatName, _txtStatDesc,
+        _txtStatValue;
     std::vector<platform::Ref<platform::GameObject>> _goInfos, _goClickEffects;
     // ---- single parts; the buttons: [0] active form, [1] inactive form
     platform::Ref<platform::Text> _txtPoint;

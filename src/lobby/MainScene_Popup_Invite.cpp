@@ -1,9 +1,9 @@
 #include "lobby/MainScene_Popup_Invite.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
-
-#include <fmt/format.h>
 
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
@@ -55,13 +55,14 @@ void MainScene_Popup_InviteSlot::SetData_Empty() {
     SetText(_userCode, "");
 }
 
-void MainScene_Popup_InviteSlot::SetData(const std::string& strUserCode, const std::string& strClearChapter, bool bNew,
-                                         const std::string& strBaseCharacter) {
+void MainScene_Popup_InviteSlot::SetData(const std::string& strUserCode, const std::string& strClearChapter,
+                                         bool bNew, const std::string& strBaseCharacter) {
     Show(_goEmpty, false);
     Show(_goUserInfo, true);
     SetText(_userCode, strUserCode);
-    SetText(_finalClearChapter,
-            strClearChapter == "0" ? std::string("-") : FunctionManager::FormatIndexed(Localized("local0015"), {strClearChapter}));
+    SetText(_finalClearChapter, strClearChapter == "0" ? std::string("-")
+                                                       : FunctionManager::FormatIndexed(
+                                                             Localized("local0015"), {strClearChapter}));
     _iClearChapter = ToInt(strClearChapter);
     if (auto* img = _imgIcon.get()) img->sprite = CharacterSprite("invite_" + strBaseCharacter);
     Show(_goNew, bNew);
@@ -81,7 +82,9 @@ void MainScene_Popup_InviteSlot::SetReward(const std::string& strRewardNo) {
     }
 }
 
-bool MainScene_Popup_InviteSlot::IsEmpty() const { return GetUserCode().empty(); }
+bool MainScene_Popup_InviteSlot::IsEmpty() const {
+    return GetUserCode().empty();
+}
 
 std::string MainScene_Popup_InviteSlot::GetUserCode() const {
     const platform::Text* t = _userCode.get();
@@ -117,7 +120,8 @@ void MainScene_Popup_Invite_Code::BtnOk() {
     const platform::InputField* in = _input.get();
     if (!in || in->text().empty()) {
         world().trace().Add(world().time().frameCount, "invite: empty code, nothing sent");
-        if (auto* pm = MainScene_PopupManager::_this.get()) pm->PopupOpen_Normal_Ok("", Localized("local0014"), nullptr);
+        if (auto* pm = MainScene_PopupManager::_this.get())
+            pm->PopupOpen_Normal_Ok("", Localized("local0014"), nullptr);
         return;
     }
     world().trace().Add(world().time().frameCount, "invite: code sent");
@@ -129,19 +133,25 @@ void MainScene_Popup_Invite_Code::BtnOk() {
 }
 
 void MainScene_Popup_Invite_Code::ResultAction(bool bAccepted) {
-    world().trace().Add(world().time().frameCount, bAccepted ? "invite: code accepted" : "invite: code refused");
+    world().trace().Add(world().time().frameCount,
+                        bAccepted ? "invite: code accepted" : "invite: code refused");
     if (bAccepted && _actionCodeInputResult) _actionCodeInputResult(true);
     BtnExit();
 }
 
-void MainScene_Popup_Invite_Code::BtnExit() { gameObject()->SetActive(false); }
+void MainScene_Popup_Invite_Code::BtnExit() {
+    gameObject()->SetActive(false);
+}
 
 // ---- the popup
 
-void MainScene_Popup_Invite::Trace(const std::string& line) { world().trace().Add(world().time().frameCount, line); }
+void MainScene_Popup_Invite::Trace(const std::string& line) {
+    world().trace().Add(world().time().frameCount, line);
+}
 
 void MainScene_Popup_Invite::OnEnable() {
-    if (auto* back = BackBtnManager::_this.get()) back->SetAction(BackAction::Of(this, &MainScene_Popup_Invite::BtnExit));
+    if (auto* back = BackBtnManager::_this.get())
+        back->SetAction(BackAction::Of(this, &MainScene_Popup_Invite::BtnExit));
 }
 void MainScene_Popup_Invite::OnDisable() {
     if (auto* back = BackBtnManager::_this.get())
@@ -160,7 +170,8 @@ void MainScene_Popup_Invite::SetData() {
         });
 }
 
-void MainScene_Popup_Invite::SetData2(const std::string& strRecommendCode, const std::vector<InviteData>& listInvite) {
+void MainScene_Popup_Invite::SetData2(const std::string& strRecommendCode,
+                                      const std::vector<InviteData>& listInvite) {
     const bool entered = !strRecommendCode.empty();
     Show(_goSelectedRecommend, entered);
     if (entered) SetText(_txtSelectedRecommendCode, strRecommendCode);
@@ -169,7 +180,8 @@ void MainScene_Popup_Invite::SetData2(const std::string& strRecommendCode, const
         for (const std::string& reward : _listRewardNo) AddSlot("", "", false, "", reward);
     for (size_t i = 0; i < listInvite.size(); ++i) {
         const InviteData& f = listInvite[i];
-        AddSlot(f.UserCode, f.ClearChapter, f.NewBadge, f.BaseCharacter, i < _listRewardNo.size() ? _listRewardNo[i] : "");
+        AddSlot(f.UserCode, f.ClearChapter, f.NewBadge, f.BaseCharacter,
+                i < _listRewardNo.size() ? _listRewardNo[i] : "");
     }
     Trace(fmt::format("invite: {} friends in {} slots, code {}", listInvite.size(), _listSlot.size(),
                       entered ? "entered" : "to enter"));
@@ -185,8 +197,9 @@ MainScene_Popup_InviteSlot* MainScene_Popup_Invite::NewSlot() {
     return slot;
 }
 
-void MainScene_Popup_Invite::AddSlot(const std::string& strUserCode, const std::string& strClearChapter, bool bNew,
-                                     const std::string& strBaseCharacter, const std::string& strRewardNo) {
+void MainScene_Popup_Invite::AddSlot(const std::string& strUserCode, const std::string& strClearChapter,
+                                     bool bNew, const std::string& strBaseCharacter,
+                                     const std::string& strRewardNo) {
     if (strUserCode.empty()) {
         if (MainScene_Popup_InviteSlot* slot = NewSlot()) {
             slot->SetData_Empty();
@@ -216,12 +229,14 @@ void MainScene_Popup_Invite::AddSlot(const std::string& strUserCode, const std::
 
 void MainScene_Popup_Invite::SortSlot() {
     auto code = [](const auto& r) { return r ? r->GetUserCode() : std::string(); };
-    std::stable_sort(_listSlot.begin(), _listSlot.end(), [&](const auto& a, const auto& b) { return code(a) < code(b); });
+    std::stable_sort(_listSlot.begin(), _listSlot.end(),
+                     [&](const auto& a, const auto& b) { return code(a) < code(b); });
     std::stable_sort(_listSlot.begin(), _listSlot.end(), [](const auto& a, const auto& b) {
         return (a ? a->GetClearChapter() : 0) < (b ? b->GetClearChapter() : 0);
     });
-    std::stable_sort(_listSlot.begin(), _listSlot.end(),
-                     [](const auto& a, const auto& b) { return (a ? a->IsNewInt() : 0) < (b ? b->IsNewInt() : 0); });
+    std::stable_sort(_listSlot.begin(), _listSlot.end(), [](const auto& a, const auto& b) {
+        return (a ? a->IsNewInt() : 0) < (b ? b->IsNewInt() : 0);
+    });
 }
 
 void MainScene_Popup_Invite::BtnCodeInput() {
@@ -241,7 +256,8 @@ void MainScene_Popup_Invite::CodeInputResultAction(bool bAccepted) {
 }
 
 void MainScene_Popup_Invite::BtnShare() {
-    const std::string text = FunctionManager::FormatIndexed(Localized("local0013"), {ServerDefine::_gUserCode, ServerDefine::_gShareSvr});
+    const std::string text = FunctionManager::FormatIndexed(
+        Localized("local0013"), {ServerDefine::_gUserCode, ServerDefine::_gShareSvr});
     if (GeneralShareManager* share = GeneralShareManager::_this.get()) share->ShareText("Quenmark", text);
     Trace("invite: shared");
     LogEvent("recruiting");

@@ -1,8 +1,7 @@
 // The invitation popup through the lobby and the development server: places and friends, the
 // code entry typed into its field, the share sheet and the invitation badge.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <optional>
 
@@ -51,16 +50,18 @@ struct InviteTest : LobbyFixture {
         ASSERT_TRUE(Settle());
     }
     // An account that entered `recommender`'s code, with its cleared chapter and character in use.
-    std::string AddAccount(int n, int chapter, const std::string& character, std::optional<std::int64_t> recommender) {
+    std::string AddAccount(int n, int chapter, const std::string& character,
+                           std::optional<std::int64_t> recommender) {
         std::string code;
         dev->WithStore([&](devserver::Store& s) {
-            devserver::Account a = s.CreateAccount("0", fmt::format("friend-{}", n), fmt::format("FRIEND{:02}", n), "en",
-                                                   kStartTime);
+            devserver::Account a = s.CreateAccount("0", fmt::format("friend-{}", n),
+                                                   fmt::format("FRIEND{:02}", n), "en", kStartTime);
             if (recommender) s.SetRecommendedBy(a.userId, *recommender);
-            s.SetParts(a.userId,
-                       {{4, 0, fmt::format("{{\"_iFinalClearChapter\":{}}}", chapter)},
-                        {3, 0, fmt::format("{{\"_listChar\":[{{\"_strNo\":\"{}\",\"_bUse\":true}}]}}", character)}},
-                       kStartTime);
+            s.SetParts(
+                a.userId,
+                {{4, 0, fmt::format("{{\"_iFinalClearChapter\":{}}}", chapter)},
+                 {3, 0, fmt::format("{{\"_listChar\":[{{\"_strNo\":\"{}\",\"_bUse\":true}}]}}", character)}},
+                kStartTime);
             code = a.userCode;
         });
         return code;
@@ -176,7 +177,8 @@ TEST_F(InviteTest, TheCodeIsTypedAndSentOnceAndTheEntryThenGoes) {
     EXPECT_FALSE(Shown(kCode));
     EXPECT_FALSE(Shown(std::string(kPopup) + "/BtnCodeInput"));
     bool logged = false;
-    for (const auto& e : w->Get<platform::Services>().headlessAnalytics().events()) logged = logged || e.name == "enter_referral_code";
+    for (const auto& e : w->Get<platform::Services>().headlessAnalytics().events())
+        logged = logged || e.name == "enter_referral_code";
     EXPECT_TRUE(logged);
     Close();
     Open();
@@ -193,8 +195,8 @@ TEST_F(InviteTest, ShareHandsTheComposedTextToTheShareSheet) {
     ASSERT_TRUE(Tap(std::string(kPopup) + "/BtnShare"));
     const auto shares = w->Get<platform::Services>().headlessApps().shares();
     ASSERT_EQ(shares.size(), 1u);
-    const std::string text =
-        FunctionManager::FormatIndexed(Local("local0013"), {ServerDefine::_gUserCode, ServerDefine::_gShareSvr});
+    const std::string text = FunctionManager::FormatIndexed(
+        Local("local0013"), {ServerDefine::_gUserCode, ServerDefine::_gShareSvr});
     EXPECT_EQ(shares[0], (platform::ShareRequest{"Share Via", "text/plain", "Quenmark", text}));
     EXPECT_NE(text.find(ServerDefine::_gUserCode), std::string::npos);
     const auto events = w->Get<platform::Services>().headlessAnalytics().events();

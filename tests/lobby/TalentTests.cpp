@@ -30,7 +30,9 @@ struct TalentTest : LobbyFixture {
 
     GameDataManager& Account() { return *GameDataManager::_this; }
     std::vector<int32_t>& Levels() { return Account()._inGameDataUserLevel._listCommonStatLv; }
-    MainScene_PC_CommonStat& Screen() { return *MainScene_World::_this->_goTalent->GetComponent<MainScene_PC_CommonStat>(); }
+    MainScene_PC_CommonStat& Screen() {
+        return *MainScene_World::_this->_goTalent->GetComponent<MainScene_PC_CommonStat>();
+    }
     platform::GameObject& Blocker() { return *MainScene_PopupManager::_this->_goTouchBlock; }
     std::string Text(const platform::Ref<platform::Text>& t) { return t ? t->text() : "<none>"; }
 
@@ -82,7 +84,9 @@ struct TalentTest : LobbyFixture {
         }
         return out;
     }
-    void RefuseNextSave() { dev->InjectFault("5_set_gamedata.php", devserver::Fault::Reply("0", "401").Times(1)); }
+    void RefuseNextSave() {
+        dev->InjectFault("5_set_gamedata.php", devserver::Fault::Reply("0", "401").Times(1));
+    }
     void AnswerServerPopup() {
         ASSERT_GE(FramesUntil([] { return ServerManager::_this->_popupNormal.shown; }, 600), 0);
         ServerManager::_this->PopupBtnOk();
@@ -178,9 +182,11 @@ TEST_F(TalentTest, TheRevealFollowsTheConfirmedSaveOneTalentAtATimeBehindTheBloc
     Seconds(1.0f);
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Text(Screen()._txtCurrentStatLv[i]), std::to_string(Levels()[i]));
-        EXPECT_EQ(Text(Screen()._txtCurrentStat[i]), MainScene_PC_CommonStat::EffectText(rows[i].Effect_Value, Levels()[i]));
+        EXPECT_EQ(Text(Screen()._txtCurrentStat[i]),
+                  MainScene_PC_CommonStat::EffectText(rows[i].Effect_Value, Levels()[i]));
     }
-    EXPECT_EQ(TraceWith("talents: talent ").size(), 3u) << "each raised talent once, a maximum reached on the last draw too";
+    EXPECT_EQ(TraceWith("talents: talent ").size(), 3u)
+        << "each raised talent once, a maximum reached on the last draw too";
     EXPECT_FALSE(Blocker().activeSelf());
     EXPECT_TRUE(Tap("MainCanvas/Bottom_2/BtnWorld"));
     EXPECT_FALSE(Shown(kScreen));
@@ -205,7 +211,8 @@ TEST_F(TalentTest, HidingTheTabMidRevealHidesTheBlockerAndTheLobbyTakesTapsAgain
     MainScene_World::_this->BtnCommonStat();
     EXPECT_TRUE(Shown(kScreen)) << "and the tab opens again";
 
-    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(Text(Screen()._txtCurrentStatLv[i]), std::to_string(Levels()[i]));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(Text(Screen()._txtCurrentStatLv[i]), std::to_string(Levels()[i]));
     Seconds(1.0f);
     EXPECT_FALSE(Blocker().activeSelf());
 }
