@@ -795,7 +795,8 @@ const Server::PageTable& Server::Pages() {
                  list.push_back(std::move(e));
              }
              J r = Ok();
-             r["recommend_code"] = a.account->userCode;
+             // The friend's code this player entered (none yet: empty), not the player's own.
+             r["recommend_code"] = a.account->recommendedBy ? s.store_->UserCodeOf(*a.account->recommendedBy) : "";
              r["recommendee_list"] = std::move(list);
              return Done(r);
          }},

@@ -46,6 +46,8 @@ void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its box
 void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
 void BuildPackageShop(LobbyScene& s);      // PackageShop.cpp: the package shop and its button
 void BuildModeMenu(LobbyScene& s);         // ModeMenu.cpp: the mode menu, challenge entries, unlock notice
+void BuildTalents(LobbyScene& s);          // Talents.cpp: the talent tab
+void BuildInvite(LobbyScene& s);           // Invite.cpp: invitations, the code entry and their button
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -64,6 +66,8 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildShopEnergy,
     BuildPackageShop,
     BuildModeMenu,
+    BuildTalents,
+    BuildInvite,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

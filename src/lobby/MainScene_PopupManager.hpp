@@ -55,6 +55,7 @@ class MainScene_Popup_PopupShop;
 class MainScene_PopupChallenge_TimeAttack;
 class MainScene_PopupChallenge_DailyDungeon;
 class MainScene_PopupUnlockMode;
+class MainScene_Popup_Invite;
 
 class MainScene_PopupManager : public platform::Component {
   public:
@@ -163,6 +164,9 @@ class MainScene_PopupManager : public platform::Component {
     platform::Ref<MainScene_PopupUnlockMode> _scrPopupUnlock;
     void PopupOpen_ChallengeTimeAttack();
     void PopupOpen_ChallengeDaily();
+    // ---- account screens (invitations; opened in their own .cpp)
+    platform::Ref<MainScene_Popup_Invite> _scrPopup_Invite;
+    void PopupOpen_Invite();
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;

@@ -342,7 +342,8 @@ void MainScene_World::BtnCommonStat() {
         Toast("local0115");
         return;
     }
-    if (Shown(_goTalent)) return;
+    // Shown means on screen: the tab stays marked shown under a hidden middle area.
+    if (platform::GameObject* talent = _goTalent.get(); talent && talent->activeInHierarchy()) return;
     SetUnderBarAnim(3);
     Show(_goBottom_1, false);
     Show(_goBottom_2, true);
