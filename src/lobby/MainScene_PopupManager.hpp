@@ -52,6 +52,7 @@ class MainScene_Popup_Season;
 struct NotifyData;
 class MainScene_Popup_Shop_Energy;
 class MainScene_Popup_PopupShop;
+class MainScene_Popup_PC_LevelUp;
 
 class MainScene_PopupManager : public platform::Component {
   public:
@@ -153,6 +154,9 @@ class MainScene_PopupManager : public platform::Component {
     void PopupOpen_EnergyShop();
     void PopupOpen_PopupShop();
     void PopupClose_PopupShop();
+    // ---- the character level-up on the 3D popup canvas (opened in its own .cpp)
+    platform::Ref<MainScene_Popup_PC_LevelUp> _scrPopup_PC_LevelUp;
+    void PopupOpen_PC_LvUp(const std::string& strCharNo, Action actionExit);
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;

@@ -44,7 +44,10 @@ TEST_P(EquipmentScripts, RunsThroughOnAnAccountThatPlayedAChapter) {
     const fs::path folder = Root() / name;
     fs::copy(Root() / "road", folder, fs::copy_options::recursive);
     app::PlayerOptions o = Options(folder);
-    o.inputScript = (fs::path(QM_SOURCE_DIR) / "app/examples" / (name + ".txt")).string();
+    // The scripts are moving from app/examples to examples: either place is read.
+    fs::path script = fs::path(QM_SOURCE_DIR) / "examples" / (name + ".txt");
+    if (!fs::exists(script)) script = fs::path(QM_SOURCE_DIR) / "app/examples" / (name + ".txt");
+    o.inputScript = script.string();
     o.frames = 1500;
     std::ostringstream out;
     const auto result = app::RunPlayer(o, out);
@@ -59,6 +62,8 @@ TEST_P(EquipmentScripts, RunsThroughOnAnAccountThatPlayedAChapter) {
         {"forge", "forge: 1 items dismantled for gold"},
         {"characters", "lobby: toast"},
         {"characters", "characters: 10001 in use"},
+        {"levelup", "levelup: 10001 raised to Lv2 for 2 material and 500 gold"},
+        {"levelup", "levelup: 10001 refused (local0044)"},
     };
     for (const auto& [script, line] : expected)
         if (name == script) {
@@ -66,6 +71,6 @@ TEST_P(EquipmentScripts, RunsThroughOnAnAccountThatPlayedAChapter) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Readme, EquipmentScripts, ::testing::Values("inventory", "item", "forge", "characters"));
+INSTANTIATE_TEST_SUITE_P(Readme, EquipmentScripts, ::testing::Values("inventory", "item", "forge", "characters", "levelup"));
 
 }  // namespace
