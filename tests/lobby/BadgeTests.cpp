@@ -6,8 +6,12 @@
 
 #include "devserver/DevServer.hpp"
 #include "devserver/DevStore.hpp"
+#include "equipment_shop/MainScene_Popup_PopupShop.hpp"
+#include "foundation/lookups/ShopDataManager.hpp"
+#include "foundation/tables/RewardRows.hpp"
 #include "lobby/MainScene_World.hpp"
 #include "online/ServerDefine.hpp"
+#include "progress/AccountClock.hpp"
 #include "progress/GameDataManager.hpp"
 #include "progress/InGameData.hpp"
 #include "progress/SaveGameData.hpp"
@@ -34,6 +38,8 @@ struct BadgeTest : LobbyFixture {
         errors.clear();
     }
     std::int64_t Me() const { return std::stoll(ServerDefine::_gUserId); }
+    // Both clocks moved on to a time of the game's calendar.
+    void To(const char* when) { AdvanceWall((AccountClock::Read(when) - AccountClock::Now()).TotalSeconds()); }
     int NewMailRequests() {
         int n = 0;
         for (const auto& r : dev->requests()) n += r.page == "9_new_mail.php";
@@ -126,6 +132,59 @@ TEST_F(BadgeTest, MailAndInvitationBadgesWaitForTheNewMailReply) {
     EXPECT_EQ(NewMailRequests(), 2);
     EXPECT_FALSE(Main().IsNewBadge(5));
     EXPECT_FALSE(Main().IsNewBadge(9));
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// The package-shop badge rolls its periods over when asked: the daily list at midnight, the
+// weekly list and its new mark on Monday (the lobby's clock starts on Monday 2024-01-01 09:00).
+TEST_F(BadgeTest, PackageShopPeriodsRollOverAtMidnightAndOnMonday) {
+    Lobby();
+    SaveLocalData_Etc& etc = *Account().GetSaveLocalData_Etc();
+    SaveGameData_Purchase& p = *Account().GetSaveGameData_Purchase();
+    const ShopDataManager& shop = *ShopDataManager::_this;
+    auto buyDaily = [&](int32_t group) {
+        for (const PopupShopRewardData& r : shop._listProductShopData_Daily)
+            if (r.Group == group) p._listPurchasePopupShopList_Daily.push_back(r.Product_No);
+    };
+    // Nothing new: the periods begun and their marks seen, every first package and every one of
+    // Monday's taken.
+    Main().NewCheckIndividual(2);
+    buyDaily(1);
+    etc._bPopupShopNew_Limit = false;
+    etc._bPopupShopNew_Weekly = false;
+    for (const PopupShopRewardData& r : shop._listProductShopData_First) p._listPurchasePopupShopList_First.push_back(r.Product_No);
+    Main().NewCheckIndividual(2);
+    EXPECT_FALSE(Main().IsNewBadge(2));
+
+    p._listPurchasePopupShopList_Daily = {"bought"};
+    To("2024-01-02 00:00:00");
+    Main().NewCheckIndividual(2);
+    EXPECT_TRUE(Main().IsNewBadge(2)) << "a new day's first check";
+    EXPECT_TRUE(p._listPurchasePopupShopList_Daily.empty());
+    // Later that day only an unbought ad row of Tuesday's group lights it.
+    buyDaily(2);
+    Main().NewCheckIndividual(2);
+    EXPECT_FALSE(Main().IsNewBadge(2));
+
+    p._listPurchasePopupShopList_Weekly = {"bought"};
+    To("2024-01-07 23:59:59");  // Sunday, the same week
+    EXPECT_FALSE(NewCheck_PopupShop(PopupShopIndex::WEEKLY));
+    EXPECT_EQ(p._listPurchasePopupShopList_Weekly.size(), 1u);
+    dev->ClearRequests();
+    To("2024-01-08 00:00:00");
+    EXPECT_TRUE(NewCheck_PopupShop(PopupShopIndex::WEEKLY));
+    EXPECT_TRUE(etc._bPopupShopNew_Weekly);
+    EXPECT_TRUE(p._listPurchasePopupShopList_Weekly.empty());
+    EXPECT_TRUE(NewCheck_PopupShop(PopupShopIndex::WEEKLY)) << "the mark stays until the tab is chosen";
+    ASSERT_TRUE(Settle());
+    std::string stored;
+    dev->WithStore([&](devserver::Store& st) { stored = st.GetPart(Me(), 9).data; });
+    EXPECT_NE(stored.find("2024-01-08 00:00:00"), std::string::npos) << "the new week reached the server";
 }
 
 }  // namespace
