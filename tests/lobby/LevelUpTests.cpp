@@ -12,6 +12,7 @@
 #include "lobby/MainScene_Popup_PC_LevelUp.hpp"
 #include "lobby/MainScene_Popup_Toast.hpp"
 #include "lobby/MainScene_World.hpp"
+#include "platform/ui/InputQueue.hpp"
 #include "platform/io/Json.hpp"
 #include "progress/GameDataManager.hpp"
 #include "progress/SaveGameData.hpp"
@@ -192,8 +193,11 @@ TEST_F(LevelUpTest, TheExitRefreshesTheCharacterScreenAndTheActionIsKeptForLater
     Open();
     ASSERT_TRUE(Upgrade());
     Frame();
-    ASSERT_TRUE(Tap(std::string(kPopup) + "/BtnExit"));
-    Frame();
+    // This time the back key: it closes the popup, not the character screen under it.
+    w->Get<platform::InputQueue>().PressKey(platform::KeyCode::Escape);
+    Frames(2);
+    EXPECT_FALSE(Shown(kPopup));
+    EXPECT_TRUE(Shown(kScreen));
     EXPECT_EQ(screen->_txtLv->text(), "3");
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Uploads().size(), 1u);
