@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "equipment_shop/EquipLobbyLinks.hpp"
 #include "equipment_shop/EquipShopUi.hpp"
 #include "equipment_shop/Player_Inven.hpp"

@@ -53,11 +53,8 @@ class MainScene_Popup_PC_LevelUp : public platform::Component {
     void TutorialCheck();
     platform::Routine IECharacter(std::string strCharNo);
 
-    // True when the account can raise the character now (the button's usable look).
-    bool IsUpgradable() const { return _bUpgradable; }
-
   private:
-    bool _bUpgradable = false;
+    bool _bUpgradable = false;  // the button's usable look is shown
 };
 
 }  // namespace qm
