@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "devserver/DevServer.hpp"
+#include "foundation/tables/CharacterRows.hpp"
 #include "foundation/localization/LocalizingManager.hpp"
 #include "lobby/MainScene_PC_Select.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
@@ -201,6 +202,43 @@ TEST_F(LevelUpTest, TheExitRefreshesTheCharacterScreenAndTheActionIsKeptForLater
     EXPECT_EQ(screen->_txtLv->text(), "3");
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Uploads().size(), 1u);
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// The carousel's slots: the portrait of a character not owned is its locked one, the level-up
+// mark follows what the account can pay, and a tap on a slot centres it.
+TEST_F(LevelUpTest, SlotsShowOwnershipAndTheLevelUpMarkAndReportTheirTap) {
+    CharacterScreen();
+    auto* screen = MainScene_World::_this->_goPCSelect->GetComponent<MainScene_PC_Select>();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->_listPCSlot.size(), 2u);
+    PC_Select_Slot& mine = *screen->_listPCSlot[0];
+    PC_Select_Slot& other = *screen->_listPCSlot[1];
+    EXPECT_TRUE(mine.IsOwn());
+    EXPECT_EQ(mine.GetPlayerData()->No, "10001");
+    EXPECT_EQ(mine._imgCharacter->spriteName(), "10001");
+    EXPECT_TRUE(mine._goUsedEffect->activeSelf());
+    EXPECT_FALSE(other.IsOwn());
+    EXPECT_EQ(other._imgCharacter->spriteName(), other.GetPlayerData()->No + "_lock");
+    // The marks are recomputed when another slot is centred by its tap.
+    Shape(1, 2, 500, kExpLv3);
+    other.BtnSlot();
+    Seconds(0.2f);
+    EXPECT_EQ(screen->_iCurrentCharacter, 1);
+    EXPECT_TRUE(mine._goPossibleLvUpEffect->activeSelf()) << "exactly the cost held";
+    EXPECT_FALSE(other._goPossibleLvUpEffect->activeSelf());
+    EXPECT_FALSE(Shown(std::string(kScreen) + "/BtnLvUp")) << "no level-up for a character not owned";
+    Material() = 1;
+    mine.BtnSlot();
+    Seconds(0.2f);
+    EXPECT_EQ(screen->_iCurrentCharacter, 0);
+    EXPECT_FALSE(mine._goPossibleLvUpEffect->activeSelf());
+    EXPECT_TRUE(Shown(std::string(kScreen) + "/BtnLvUp"));
 }
 
 }  // namespace
