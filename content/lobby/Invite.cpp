@@ -117,19 +117,6 @@ void BuildInvite(LobbyScene& s) {
             Bind(w, "BtnInvite", side, 0, -300, pm, &qm::MainScene_PopupManager::PopupOpen_Invite);
         badge->transform()->SetParent(btn->transform(), false);
     }
-    // New friends (and new mail) come from the server: the reply sets both badges; until then
-    // the invitation badge stays as it is.
-    main->_arrNewCheck[9] = [] {
-        qm::MainScene_World* hub = qm::MainScene_World::_this.get();
-        if (qm::AppPlayManager* app = qm::AppPlayManager::_this.get())
-            app->Send_NewMailCheck([](bool bMail, bool bFriends) {
-                if (auto* m = qm::MainScene_World::_this.get()) {
-                    m->SetNewBadge(5, bMail);
-                    m->SetNewBadge(9, bFriends);
-                }
-            });
-        return hub && hub->IsNewBadge(9);
-    };
 }
 
 }  // namespace content::lobby

@@ -48,6 +48,8 @@ void BuildPackageShop(LobbyScene& s);      // PackageShop.cpp: the package shop 
 void BuildModeMenu(LobbyScene& s);         // ModeMenu.cpp: the mode menu, challenge entries, unlock notice
 void BuildTalents(LobbyScene& s);          // Talents.cpp: the talent tab
 void BuildInvite(LobbyScene& s);           // Invite.cpp: invitations, the code entry and their button
+void BuildLevelUp(LobbyScene& s);          // LevelUp.cpp: the character level-up popup
+void BuildBadges(LobbyScene& s);           // Badges.cpp: the badge rules of 0, 3, 5, 7 and 9
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -68,6 +70,8 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildModeMenu,
     BuildTalents,
     BuildInvite,
+    BuildLevelUp,
+    BuildBadges,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

@@ -89,7 +89,6 @@ void BuildTalents(LobbyScene& s) {
     main->_screens.talentSetData = [ref] {
         if (auto* t = ref.get()) t->SetData();
     };
-    main->_arrNewCheck[7] = [] { return MainScene_PC_CommonStat::IsNewCheck(); };
 }
 
 }  // namespace content::lobby

@@ -78,15 +78,6 @@ int32_t MainScene_PC_CommonStat::StatPoints() {
     return static_cast<int32_t>(std::clamp<int64_t>(points, INT32_MIN, INT32_MAX));
 }
 
-bool MainScene_PC_CommonStat::IsNewCheck() {
-    if (StatPoints() <= 0) return false;
-    const std::vector<int32_t>* lv = Levels();
-    if (!lv) return false;
-    for (size_t i = 0; i < Talents().size(); ++i)
-        if ((*lv)[i] < MaxLv(i)) return true;
-    return false;
-}
-
 std::string MainScene_PC_CommonStat::EffectText(float fEffectValue, int32_t iLv) {
     const float percent = fEffectValue * static_cast<float>(iLv) * 100.0f;
     return fmt::format("{:.7g}%", percent);

@@ -53,9 +53,8 @@ class MainScene_PC_CommonStat : public platform::Component {
     platform::Routine IEClickEffect(std::vector<int32_t> listUp, std::vector<int32_t> listLv);
 
     // Points not spent: account level + the owned characters' level-step rewards - talent levels.
-    // The talent badge lights while one can be spent.
+    // The talent badge lights while one can be spent (from account level 2).
     static int32_t StatPoints();
-    static bool IsNewCheck();
     // "{0}%" of a talent's effect at a level (Effect_Value x level x 100).
     static std::string EffectText(float fEffectValue, int32_t iLv);
 

@@ -56,6 +56,7 @@ class MainScene_PopupChallenge_TimeAttack;
 class MainScene_PopupChallenge_DailyDungeon;
 class MainScene_PopupUnlockMode;
 class MainScene_Popup_Invite;
+class MainScene_Popup_PC_LevelUp;
 
 class MainScene_PopupManager : public platform::Component {
   public:
@@ -167,6 +168,9 @@ class MainScene_PopupManager : public platform::Component {
     // ---- account screens (invitations; opened in their own .cpp)
     platform::Ref<MainScene_Popup_Invite> _scrPopup_Invite;
     void PopupOpen_Invite();
+    // ---- the character level-up on the 3D popup canvas (opened in its own .cpp)
+    platform::Ref<MainScene_Popup_PC_LevelUp> _scrPopup_PC_LevelUp;
+    void PopupOpen_PC_LvUp(const std::string& strCharNo, Action actionExit);
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;

@@ -314,7 +314,8 @@ void MainScene_World::BtnWorld() {
 }
 
 void MainScene_World::BtnEquip() {
-    if (Shown(_goInventory)) return;
+    // Shown on screen, not only switched on: leaving the tab hides its middle area, not the screen.
+    if (const platform::GameObject* inv = _goInventory.get(); inv && inv->activeInHierarchy()) return;
     SetUnderBarAnim(1);
     SetNewBadge(0, false);
     Show(_goBottom_1, false);

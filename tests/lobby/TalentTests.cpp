@@ -94,12 +94,12 @@ struct TalentTest : LobbyFixture {
     }
 };
 
-TEST_F(TalentTest, ANewAccountHasOnePointAndTheBadgeShowsIt) {
+TEST_F(TalentTest, ANewAccountHasOnePointAndNoBadgeBeforeLevelTwo) {
     Lobby();
     EXPECT_EQ(Account().GetUserLv(), 1);
     EXPECT_EQ(MainScene_PC_CommonStat::StatPoints(), 1);
     MainScene_World::_this->NewCheckIndividual(7);
-    EXPECT_TRUE(MainScene_World::_this->IsNewBadge(7));
+    EXPECT_FALSE(MainScene_World::_this->IsNewBadge(7)) << "the talent badge waits for account level 2";
     Open();
     EXPECT_EQ(Text(Screen()._txtPoint), "1");
     EXPECT_EQ(Text(Screen()._txtCurrentStat[1]), "0%");
