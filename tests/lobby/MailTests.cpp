@@ -102,7 +102,7 @@ TEST_F(Mailbox, AClaimDeletesThenGrantsAndARefusedGrantSaveIsSentAgainUntilConfi
     ASSERT_GE(pages.size(), 3u);
     EXPECT_EQ(pages[0].page, "9_del_mail.php") << "the server's order: delete first";
     EXPECT_GE(Sent("5_set_gamedata.php").size(), 2u);
-    EXPECT_GE(Account()._inGameData_Normal._iGold, gold + 1000);
+    EXPECT_EQ(Account()._inGameData_Normal._iGold, gold + 1000) << "the mail's gifts, nothing besides";
     EXPECT_EQ(Account()._inGameData_Normal._iCash, cash + 50);
     EXPECT_TRUE(box->_listSlot.empty());
     EXPECT_TRUE(Shown("PopupCanvas/Popup_Mail/NoMail")) << "the last mail claimed";
