@@ -197,7 +197,8 @@ GameObject* World::Find(std::string_view path) const {
     };
     int foundRank = scenes + 1;
     for (const auto& o : objects_) {
-        if (!o->alive() || o->transform()->parent() || o->name() != first) continue;
+        // The name first: it lies in the object, the parent behind one more pointer.
+        if (o->name() != first || !o->alive() || o->transform()->parent()) continue;
         const int r = rank(o->scene());
         if (r < 0 || r >= foundRank) continue;
         if (Transform* t = o->transform()->Find(rest); t && t->gameObject()->activeInHierarchy()) {
