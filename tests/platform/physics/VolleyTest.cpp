@@ -1,7 +1,7 @@
 // A volley: hundreds of small triggers filed at one spot (a muzzle), flying apart through a
-// ring of targets, half of them switched off and on again every step as a pool does. The
-// broadphase rebuilds a tree that such a burst makes deep and keeps the nodes of the proxies
-// that leave; the pairs it reports must stay exactly the overlapping ones.
+// ring of targets, half of them switched off and on again every step as a pool does. Such a
+// burst files a deep tree and churns the broadphase's proxies, slots and shapes; the pairs
+// reported must stay exactly the overlapping ones.
 #include <gtest/gtest.h>
 
 #include <cmath>
