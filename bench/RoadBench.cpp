@@ -4,7 +4,8 @@
 // real time it runs (game seconds per wall second, target 1000), and where the wall time goes:
 // the start-up before the first frame, the World steps of battle, lobby and other frames (title,
 // loading), and the time between steps (waiting for the server's replies, the unattended
-// player, the trace).
+// player, the trace). Arg 0: the navigation cache in the fresh folder too, so both levels' tiles
+// are baked (a first launch); arg 1: the cache kept between runs, as a phone keeps its cache.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -40,7 +41,7 @@ struct Road {
     bool ok = false;
 };
 
-Road PlayRoad() {
+Road PlayRoad(bool keepCache) {
     const fs::path persistent = fs::temp_directory_path() / ("qm_bench_road_" + std::to_string(::getpid()));
     fs::remove_all(persistent);
     app::PlayerOptions o;
@@ -48,6 +49,7 @@ Road PlayRoad() {
     o.persistentFolder = persistent.string();
     o.autoplay = true;
     o.frames = app::kRoadFrameCap;
+    if (keepCache) o.cacheFolder = (fs::temp_directory_path() / "qm_bench_road_cache").string();
     Road r;
     const Clock::time_point start = Clock::now();
     Clock::time_point stepStart{}, lastEnd{};
@@ -90,7 +92,7 @@ Road PlayRoad() {
 void BM_Road(benchmark::State& state) {
     Road sum;
     for (auto _ : state) {
-        const Road r = PlayRoad();
+        const Road r = PlayRoad(state.range(0) != 0);
         if (!r.ok) return state.SkipWithError("the road did not play to its end");
         state.SetIterationTime(r.wall);
         sum.wall += r.wall, sum.startUp += r.startUp, sum.between += r.between, sum.teardown += r.teardown;
@@ -111,6 +113,6 @@ void BM_Road(benchmark::State& state) {
     state.counters["between_steps_ms"] = sum.between * ms;
     state.counters["teardown_ms"] = sum.teardown * ms;
 }
-BENCHMARK(BM_Road)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Road)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
