@@ -10,9 +10,10 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 jobs=$(nproc)
 
-# -O1 keeps the sanitizers' checks and runs several times faster than -O0.
+# -O1 keeps the sanitizers' checks and runs several times faster than -O0; -g1 (line tables)
+# is all a sanitizer report needs, and keeps each test program a fraction of full debug size.
 build="$root/build/sanitize"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g1 -O1" \
       -DQM_SANITIZE=ON "${launcher[@]}" >/dev/null
 cmake --build "$build"
 walks="$root/build/walks"
