@@ -44,7 +44,8 @@ TEST_P(EquipmentScripts, RunsThroughOnAnAccountThatPlayedAChapter) {
     const fs::path folder = Root() / name;
     fs::copy(Root() / "road", folder, fs::copy_options::recursive);
     app::PlayerOptions o = Options(folder);
-    o.inputScript = (fs::path(QM_SOURCE_DIR) / "app/examples" / (name + ".txt")).string();
+    const fs::path moved = fs::path(QM_SOURCE_DIR) / "examples" / (name + ".txt");
+    o.inputScript = (fs::exists(moved) ? moved : fs::path(QM_SOURCE_DIR) / "app/examples" / (name + ".txt")).string();
     o.frames = 1500;
     std::ostringstream out;
     const auto result = app::RunPlayer(o, out);
@@ -59,6 +60,7 @@ TEST_P(EquipmentScripts, RunsThroughOnAnAccountThatPlayedAChapter) {
         {"forge", "forge: 1 items dismantled for gold"},
         {"characters", "lobby: toast"},
         {"characters", "characters: 10001 in use"},
+        {"achievements", "lobby: achievements claim-all of 1 (24), 1 rewards"},
     };
     for (const auto& [script, line] : expected)
         if (name == script) {
@@ -66,6 +68,6 @@ TEST_P(EquipmentScripts, RunsThroughOnAnAccountThatPlayedAChapter) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(Readme, EquipmentScripts, ::testing::Values("inventory", "item", "forge", "characters"));
+INSTANTIATE_TEST_SUITE_P(Readme, EquipmentScripts, ::testing::Values("inventory", "item", "forge", "characters", "achievements"));
 
 }  // namespace
