@@ -28,8 +28,10 @@ constexpr const char* kCell = "MainScene_Popup_AchievementSlot";
 constexpr int kConditionKinds = 18;  // the goal kinds of the table, icon per kind
 constexpr int kSingleRewardCells = 3;
 
-platform::GameObject* Look(platform::World& w, const char* name, platform::Transform* parent, float x, float y) {
-    platform::GameObject* go = UiFactory::CreateImage(w, name, parent, UiRect{{x, y}, {120, 80}})->gameObject();
+platform::GameObject* Look(platform::World& w, const char* name, platform::Transform* parent, float x,
+                           float y) {
+    platform::GameObject* go =
+        UiFactory::CreateImage(w, name, parent, UiRect{{x, y}, {120, 80}})->gameObject();
     go->SetActive(false);
     return go;
 }
@@ -42,13 +44,15 @@ platform::GameObject* BuildCell(platform::World& w, platform::Transform* parent)
     cell->_imgIcon = UiFactory::CreateImage(w, "Icon", t, UiRect{{-480, 0}, {110, 110}});
     cell->_txtContent = Label(w, "TxtContent", t, -180, 30);
     for (int k = 0; k < qm::MainScene_Popup_AchievementSlot::kRewardPlaces; ++k) {
-        platform::GameObject* place =
-            UiFactory::CreateObject(w, fmt::format("Reward{}", k).c_str(), t, UiRect{{-300.0f + 130.0f * k, -35}, {110, 70}});
+        platform::GameObject* place = UiFactory::CreateObject(w, fmt::format("Reward{}", k).c_str(), t,
+                                                              UiRect{{-300.0f + 130.0f * k, -35}, {110, 70}});
         cell->_goRewards[static_cast<size_t>(k)] = place;
-        cell->_imgRewards[static_cast<size_t>(k)] = UiFactory::CreateImage(w, "Icon", place->transform(), UiRect{{-25, 0}, {60, 60}});
+        cell->_imgRewards[static_cast<size_t>(k)] =
+            UiFactory::CreateImage(w, "Icon", place->transform(), UiRect{{-25, 0}, {60, 60}});
         cell->_imgRewardsCount[static_cast<size_t>(k)] = Label(w, "TxtCount", place->transform(), 35, 0);
     }
-    cell->_goReward = Bind(w, "BtnReward", t, 420, 0, cell, &qm::MainScene_Popup_AchievementSlot::BtnSlot)->gameObject();
+    cell->_goReward =
+        Bind(w, "BtnReward", t, 420, 0, cell, &qm::MainScene_Popup_AchievementSlot::BtnSlot)->gameObject();
     cell->_goReward->SetActive(false);
     cell->_goClear = Look(w, "Clear", t, 420, 0);
     cell->_goLock = Look(w, "Lock", t, 0, 0);
@@ -63,24 +67,27 @@ void BuildSingleReward(LobbyScene& s) {
     UiFactory::CreateImage(w, "Frame", root, UiRect{{0, 0}, {900, 600}});
     platform::GameObject* icons = UiFactory::CreateObject(w, "Icons", root, UiRect{{0, 180}, {140, 140}});
     for (int k = 1; k <= kConditionKinds; ++k) {
-        platform::GameObject* icon = UiFactory::CreateImage(w, fmt::format("icon_ac_{}", k).c_str(), icons->transform(),
-                                                            UiFactory::Stretch())
+        platform::GameObject* icon = UiFactory::CreateImage(w, fmt::format("icon_ac_{}", k).c_str(),
+                                                            icons->transform(), UiFactory::Stretch())
                                          ->gameObject();
         icon->SetActive(false);
         p->_listAchievementIcon.emplace_back(icon);
     }
     p->_txtDesc = Label(w, "TxtDesc", root, 0, 60);
     for (int k = 0; k < kSingleRewardCells; ++k) {
-        auto* bg = UiFactory::CreateImage(w, fmt::format("Item{}", k).c_str(), root, UiRect{{-150.0f + 150.0f * k, -80}, {120, 120}});
+        auto* bg = UiFactory::CreateImage(w, fmt::format("Item{}", k).c_str(), root,
+                                          UiRect{{-150.0f + 150.0f * k, -80}, {120, 120}});
         auto* slot = bg->gameObject()->AddComponent<qm::MainScene_ItemSlot_Common>();
         slot->_imgBg = bg;
         slot->_imgIcon = UiFactory::CreateImage(w, "Icon", bg->transform(), UiRect{{0, 0}, {100, 100}});
-        slot->_txtContent = UiFactory::CreateText(w, "Content", bg->transform(), "", UiRect{{0, -40}, {120, 40}});
+        slot->_txtContent =
+            UiFactory::CreateText(w, "Content", bg->transform(), "", UiRect{{0, -40}, {120, 40}});
         bg->gameObject()->SetActive(false);
         p->_rewardSlot.emplace_back(slot);
     }
-    p->_goBtnReward =
-        Bind(w, "BtnRewardAcquire", root, 0, -230, p, &qm::MainScene_Popup_AchievementReward::BtnRewardAcquire)->gameObject();
+    p->_goBtnReward = Bind(w, "BtnRewardAcquire", root, 0, -230, p,
+                           &qm::MainScene_Popup_AchievementReward::BtnRewardAcquire)
+                          ->gameObject();
     p->_goBtnReward_Nope = Look(w, "BtnRewardNope", root, 0, -230);
     Bind(w, "BtnExit", root, 400, 260, p, &qm::MainScene_Popup_AchievementReward::BtnExit);
     s.popups->_scrPopup_AchievementReward = p;
@@ -93,7 +100,9 @@ void BuildSingleReward(LobbyScene& s) {
 void BuildAchievements(LobbyScene& s) {
     platform::World& w = s.w;
     if (!w.HasTemplate(kCell))
-        w.RegisterTemplate(kCell, [](platform::World& world, platform::Transform* parent) { return BuildCell(world, parent); });
+        w.RegisterTemplate(kCell, [](platform::World& world, platform::Transform* parent) {
+            return BuildCell(world, parent);
+        });
 
     platform::GameObject* go = Group(w, "Popup_Achievement", s.popupCanvas);
     auto* p = go->AddComponent<qm::MainScene_Popup_Achievement>();
@@ -112,7 +121,8 @@ void BuildAchievements(LobbyScene& s) {
     }
 
     platform::GameObject* view = UiFactory::CreateObject(w, "Scroll", root, UiRect{{0, -20}, {1150, 650}});
-    platform::GameObject* content = UiFactory::CreateObject(w, "Content", view->transform(), UiRect{{0, 0}, {1150, 650}});
+    platform::GameObject* content =
+        UiFactory::CreateObject(w, "Content", view->transform(), UiRect{{0, 0}, {1150, 650}});
     auto* column = content->AddComponent<platform::VerticalLayoutGroup>();
     column->padding.top = 10;
     column->padding.bottom = 10;
@@ -120,12 +130,16 @@ void BuildAchievements(LobbyScene& s) {
     platform::GameObject* bar = UiFactory::CreateObject(w, "Scrollbar", root, UiRect{{610, -20}, {30, 650}});
     p->_scroll = bar->AddComponent<platform::Scrollbar>();
 
-    p->_goBtnAll[0] = Bind(w, "BtnRewardAll", root, 0, -410, p, &qm::MainScene_Popup_Achievement::BtnRewardAll)->gameObject();
-    p->_goBtnAll[1] = UiFactory::CreateImage(w, "BtnRewardAllOff", root, UiRect{{0, -410}, {240, 100}})->gameObject();
+    p->_goBtnAll[0] =
+        Bind(w, "BtnRewardAll", root, 0, -410, p, &qm::MainScene_Popup_Achievement::BtnRewardAll)
+            ->gameObject();
+    p->_goBtnAll[1] =
+        UiFactory::CreateImage(w, "BtnRewardAllOff", root, UiRect{{0, -410}, {240, 100}})->gameObject();
     Bind(w, "BtnExit", root, 610, 440, p, &qm::MainScene_Popup_Achievement::BtnExit);
     s.popups->_scrPopup_Achievement = p;
     // The achievement table and its evaluation (also the badge's).
-    if (!qm::QuestDataManager::_this) w.CreateObject("QuestDataManager")->AddComponent<qm::QuestDataManager>();
+    if (!qm::QuestDataManager::_this)
+        w.CreateObject("QuestDataManager")->AddComponent<qm::QuestDataManager>();
     if (!qm::QuestManager::_this) w.CreateObject("QuestManager")->AddComponent<qm::QuestManager>();
     s.popups->JoinPopup(go);
     UnderMessagePopups(*s.popups, go);
@@ -134,8 +148,8 @@ void BuildAchievements(LobbyScene& s) {
 
     if (platform::GameObject* badge = s.main->_arrNewBadge[3].get()) {
         platform::Transform* side = badge->transform()->parent();
-        platform::Button* btn =
-            Bind(w, "BtnAchievement", side, 0, -100, s.popups, &qm::MainScene_PopupManager::PopupOpen_Achievement);
+        platform::Button* btn = Bind(w, "BtnAchievement", side, 0, -100, s.popups,
+                                     &qm::MainScene_PopupManager::PopupOpen_Achievement);
         badge->transform()->SetParent(btn->transform(), false);
     }
 }

@@ -33,7 +33,9 @@ void Show(const platform::Ref<platform::GameObject>& go, bool on) {
 void SetText(const platform::Ref<platform::Text>& t, const std::string& s) {
     if (auto* x = t.get()) x->SetText(s);
 }
-void Trace(platform::Component& c, const std::string& line) { c.world().trace().Add(c.world().time().frameCount, line); }
+void Trace(platform::Component& c, const std::string& line) {
+    c.world().trace().Add(c.world().time().frameCount, line);
+}
 
 int32_t Evaluate(const AchievementData& data) {
     QuestManager* q = QuestManager::_this.get();
@@ -94,7 +96,8 @@ class ClaimUndo {
         back(gdm._inGameData_Normal._iGold_Purchase, dGoldPurchase_);
         back(gdm._inGameData_Normal._iCash, dCash_);
         back(gdm._inGameData_Normal._iCash_Purchase, dCashPurchase_);
-        gdm._inGameData_Energy._iEnergy = static_cast<int32_t>(std::max<int64_t>(0, gdm._inGameData_Energy._iEnergy - dEnergy_));
+        gdm._inGameData_Energy._iEnergy =
+            static_cast<int32_t>(std::max<int64_t>(0, gdm._inGameData_Energy._iEnergy - dEnergy_));
         for (const auto& [no, d] : dMats_)
             for (const MatPtr& m : gdm._inGameDataInven._listSaveData_Mat)
                 if (m && m->_strNo == no) {
@@ -108,7 +111,8 @@ class ClaimUndo {
         if (SaveGameData_Achievement* save = gdm._saveGameDataAcheivement.get()) {
             auto& claimed = save->_listAcquiredRewardNo_Achieve;
             for (int32_t no : addedNos_)
-                if (auto it = std::find(claimed.begin(), claimed.end(), no); it != claimed.end()) claimed.erase(it);
+                if (auto it = std::find(claimed.begin(), claimed.end(), no); it != claimed.end())
+                    claimed.erase(it);
             for (const auto& [no, state] : states_)
                 for (SaveGameData_AchievementState& s : save->_listAchevementState)
                     if (s._iNo == no && s._iState == kClaimed) s._iState = state;
@@ -131,8 +135,9 @@ class ClaimUndo {
 
 // Marks the achievements claimed, grants the list and saves the claim's parts in one request.
 // onConfirmed runs after the reward list showed; onRefused after the claim was taken back.
-void ClaimAndSave(GameDataManager& gdm, const std::vector<int32_t>& nos, const std::vector<RewardListData>& list,
-                  std::function<void(bool)> onConfirmed, std::function<void()> onRefused) {
+void ClaimAndSave(GameDataManager& gdm, const std::vector<int32_t>& nos,
+                  const std::vector<RewardListData>& list, std::function<void(bool)> onConfirmed,
+                  std::function<void()> onRefused) {
     struct Pending {
         ClaimUndo undo;
         bool granted = false;  // the grant's differences are known
@@ -157,8 +162,10 @@ void ClaimAndSave(GameDataManager& gdm, const std::vector<int32_t>& nos, const s
     gdm.AquireReward_SaveFinish(
         list, std::move(onConfirmed),
         [pending] {
-            if (pending->granted) pending->TakeBack();
-            else pending->refused = true;
+            if (pending->granted)
+                pending->TakeBack();
+            else
+                pending->refused = true;
         },
         MainScene_Popup_Achievement::ClaimParts(list));
     // The grant is made inside the call above, before its request leaves; a link that answers
@@ -172,7 +179,8 @@ void ClaimAndSave(GameDataManager& gdm, const std::vector<int32_t>& nos, const s
 
 // ---- cell
 
-void MainScene_Popup_AchievementSlot::SetData(const AchievementData& data, const std::vector<AchievementRewardData>& rewardList,
+void MainScene_Popup_AchievementSlot::SetData(const AchievementData& data,
+                                              const std::vector<AchievementRewardData>& rewardList,
                                               ClickAction actionClick) {
     _data = data;
     _rewardList = rewardList;
@@ -188,7 +196,8 @@ void MainScene_Popup_AchievementSlot::SetData(const AchievementData& data, const
         }
         Show(_goRewards[k], true);
         const AchievementRewardData& row = rewardList[k];
-        if (auto* img = _imgRewards[k].get(); img && atlas) img->sprite = atlas->GetRewardSprite(row.Reward_Type, row.Reward_No);
+        if (auto* img = _imgRewards[k].get(); img && atlas)
+            img->sprite = atlas->GetRewardSprite(row.Reward_Type, row.Reward_No);
         SetText(_imgRewardsCount[k], fmt::format("{}", row.Reward_Qty));
     }
     const int32_t state = Evaluate(data);
@@ -208,7 +217,9 @@ void MainScene_Popup_AchievementSlot::SetData(const AchievementData& data, const
     }
 }
 
-bool MainScene_Popup_AchievementSlot::IsReward() const { return _goReward && _goReward->activeSelf(); }
+bool MainScene_Popup_AchievementSlot::IsReward() const {
+    return _goReward && _goReward->activeSelf();
+}
 
 void MainScene_Popup_AchievementSlot::BtnSlot() {
     if (!_actionClick) return;
@@ -222,7 +233,8 @@ void MainScene_Popup_AchievementSlot::BtnSlot() {
 // ---- popup
 
 void MainScene_Popup_Achievement::OnEnable() {
-    if (auto* back = BackBtnManager::_this.get()) back->SetAction(BackAction::Of(this, &MainScene_Popup_Achievement::BtnExit));
+    if (auto* back = BackBtnManager::_this.get())
+        back->SetAction(BackAction::Of(this, &MainScene_Popup_Achievement::BtnExit));
 }
 void MainScene_Popup_Achievement::OnDisable() {
     if (auto* back = BackBtnManager::_this.get())
@@ -238,29 +250,36 @@ std::vector<AchievementRewardData> MainScene_Popup_Achievement::RewardRowsOf(int
 }
 
 std::vector<SaveDataType> MainScene_Popup_Achievement::ClaimParts(const std::vector<RewardListData>& list) {
-    std::vector<SaveDataType> parts{SaveDataType::NORMAL, SaveDataType::ENERGY, SaveDataType::INVEN, SaveDataType::ACHIEVEMENT};
+    std::vector<SaveDataType> parts{SaveDataType::NORMAL, SaveDataType::ENERGY, SaveDataType::INVEN,
+                                    SaveDataType::ACHIEVEMENT};
     // Without it a granted character would live in memory only while its claim is saved.
-    if (std::any_of(list.begin(), list.end(), [](const RewardListData& r) { return r._iType == RewardCode::Character; }))
+    if (std::any_of(list.begin(), list.end(),
+                    [](const RewardListData& r) { return r._iType == RewardCode::Character; }))
         parts.push_back(SaveDataType::CHARACTER);
     return parts;
 }
 
-int32_t MainScene_Popup_Achievement::StateOf(const AchievementData& data) const { return _action ? _action(data) : 0; }
+int32_t MainScene_Popup_Achievement::StateOf(const AchievementData& data) const {
+    return _action ? _action(data) : 0;
+}
 
 void MainScene_Popup_Achievement::SortList() {
     auto& list = _listAhievementDataCopy;
-    std::sort(list.begin(), list.end(), [](const AchievementData& a, const AchievementData& b) { return a.Order < b.Order; });
+    std::sort(list.begin(), list.end(),
+              [](const AchievementData& a, const AchievementData& b) { return a.Order < b.Order; });
     // Claimable to the front, claimed to the back, each group keeping its order.
     size_t c = 0, e = list.size();
     for (size_t j = 0; j < e;) {
         const int32_t state = StateOf(list[j]);
         if (state == kClaimable) {
-            std::rotate(list.begin() + static_cast<std::ptrdiff_t>(c), list.begin() + static_cast<std::ptrdiff_t>(j),
+            std::rotate(list.begin() + static_cast<std::ptrdiff_t>(c),
+                        list.begin() + static_cast<std::ptrdiff_t>(j),
                         list.begin() + static_cast<std::ptrdiff_t>(j) + 1);
             ++c;
             ++j;
         } else if (state == kClaimed) {
-            std::rotate(list.begin() + static_cast<std::ptrdiff_t>(j), list.begin() + static_cast<std::ptrdiff_t>(j) + 1, list.end());
+            std::rotate(list.begin() + static_cast<std::ptrdiff_t>(j),
+                        list.begin() + static_cast<std::ptrdiff_t>(j) + 1, list.end());
             --e;
         } else {
             ++j;
@@ -326,12 +345,14 @@ void MainScene_Popup_Achievement::SetData() {
     SetAlarms();
     SetBtnAll();
     SetTab(1);
-    const auto claimable = std::count_if(_listSlot.begin(), _listSlot.end(), [](const auto& r) { return r && r->IsPossibleReward(); });
+    const auto claimable = std::count_if(_listSlot.begin(), _listSlot.end(),
+                                         [](const auto& r) { return r && r->IsPossibleReward(); });
     std::string dots;
     for (int t = 0; t < kCategories; ++t)
-        if (auto* g = _goAlarm[static_cast<size_t>(t)].get(); g && g->activeSelf()) dots += fmt::format(" {}", t + 1);
-    Trace(*this, fmt::format("lobby: achievements opened, {} listed, {} claimable, tab dots:{}", _listAhievementDataCopy.size(),
-                             claimable, dots.empty() ? " none" : dots));
+        if (auto* g = _goAlarm[static_cast<size_t>(t)].get(); g && g->activeSelf())
+            dots += fmt::format(" {}", t + 1);
+    Trace(*this, fmt::format("lobby: achievements opened, {} listed, {} claimable, tab dots:{}",
+                             _listAhievementDataCopy.size(), claimable, dots.empty() ? " none" : dots));
 }
 
 void MainScene_Popup_Achievement::SetData(int32_t iCategory) {
@@ -376,7 +397,8 @@ void MainScene_Popup_Achievement::Claim(const std::vector<const AchievementData*
         });
 }
 
-void MainScene_Popup_Achievement::ActionBtnSlot(const AchievementData& data, const std::vector<AchievementRewardData>& rows) {
+void MainScene_Popup_Achievement::ActionBtnSlot(const AchievementData& data,
+                                                const std::vector<AchievementRewardData>& rows) {
     _rewardList.clear();
     if (_bSaving || StateOf(data) != kClaimable) return;
     _rewardList = rows;
@@ -393,7 +415,9 @@ void MainScene_Popup_Achievement::ActionBtnSlot(const AchievementData& data, con
 
 void MainScene_Popup_Achievement::BtnRewardAll() {
     if (_bSaving) return;
-    if (std::none_of(_listSlot.begin(), _listSlot.end(), [](const auto& r) { return r && r->IsPossibleReward(); })) return;
+    if (std::none_of(_listSlot.begin(), _listSlot.end(),
+                     [](const auto& r) { return r && r->IsPossibleReward(); }))
+        return;
     std::vector<const AchievementData*> claimed;
     std::vector<RewardListData> list;
     for (const AchievementData& a : _listAhievementDataCopy) {
@@ -406,12 +430,14 @@ void MainScene_Popup_Achievement::BtnRewardAll() {
     GameDataManager* gdm = GameDataManager::_this.get();
     if (!gdm) return;
     if (!gdm->IsAcquireReward(1, list)) {
-        Trace(*this, fmt::format("lobby: achievements claim-all of {} over a limit, left claimable", claimed.size()));
+        Trace(*this, fmt::format("lobby: achievements claim-all of {} over a limit, left claimable",
+                                 claimed.size()));
         return;
     }
     std::string nos;
     for (const AchievementData* a : claimed) nos += fmt::format("{}{}", nos.empty() ? "" : " ", a->No);
-    Trace(*this, fmt::format("lobby: achievements claim-all of {} ({}), {} rewards", claimed.size(), nos, list.size()));
+    Trace(*this, fmt::format("lobby: achievements claim-all of {} ({}), {} rewards", claimed.size(), nos,
+                             list.size()));
     Claim(claimed, list);
 }
 
@@ -440,7 +466,8 @@ void MainScene_Popup_AchievementReward::OnDisable() {
         back->DeleteAction(BackAction::Of(this, &MainScene_Popup_AchievementReward::BtnExit));
 }
 
-void MainScene_Popup_AchievementReward::SetData(const AchievementData& data, std::function<void()> actionRewardFinish) {
+void MainScene_Popup_AchievementReward::SetData(const AchievementData& data,
+                                                std::function<void()> actionRewardFinish) {
     _data = data;
     _rewardData = MainScene_Popup_Achievement::RewardRowsOf(data.No);
     if (!_actionRewardFinish) _actionRewardFinish = std::move(actionRewardFinish);
@@ -482,7 +509,9 @@ void MainScene_Popup_AchievementReward::BtnRewardAcquire() {
     gameObject()->SetActive(false);
 }
 
-void MainScene_Popup_AchievementReward::BtnExit() { gameObject()->SetActive(false); }
+void MainScene_Popup_AchievementReward::BtnExit() {
+    gameObject()->SetActive(false);
+}
 
 // ---- the registry's door
 

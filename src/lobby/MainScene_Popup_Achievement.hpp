@@ -31,7 +31,8 @@ class MainScene_ItemSlot_Common;
 class MainScene_Popup_AchievementSlot : public platform::Component {
   public:
     static constexpr int kRewardPlaces = 3;
-    using ClickAction = std::function<void(const AchievementData&, const std::vector<AchievementRewardData>&)>;
+    using ClickAction =
+        std::function<void(const AchievementData&, const std::vector<AchievementRewardData>&)>;
 
     platform::Ref<platform::Image> _imgIcon;
     std::array<platform::Ref<platform::Image>, kRewardPlaces> _imgRewards;
@@ -46,7 +47,8 @@ class MainScene_Popup_AchievementSlot : public platform::Component {
     ClickAction _actionClick;
     bool _bReward = false;
 
-    void SetData(const AchievementData& data, const std::vector<AchievementRewardData>& rewardList, ClickAction actionClick);
+    void SetData(const AchievementData& data, const std::vector<AchievementRewardData>& rewardList,
+                 ClickAction actionClick);
     bool IsPossibleReward() const { return _bReward; }
     bool IsReward() const;
     const AchievementData& GetAchieveData() const { return _data; }

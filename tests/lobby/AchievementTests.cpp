@@ -228,8 +228,10 @@ TEST_F(AchievementTest, OneClaimTapsThroughAndAnUnclaimableRowSendsNothing) {
     EXPECT_EQ(Uploads().size(), 1u);
     ASSERT_TRUE(Tap("PopupCanvas/Popup_RewardList/BtnExit"));
     // Unfinished, or claimed already: nothing happens.
-    Popup().ActionBtnSlot(Popup()._listAhievementDataCopy[IndexOf(2)], MainScene_Popup_Achievement::RewardRowsOf(2));
-    Popup().ActionBtnSlot(Popup()._listAhievementDataCopy[IndexOf(3)], MainScene_Popup_Achievement::RewardRowsOf(3));
+    Popup().ActionBtnSlot(Popup()._listAhievementDataCopy[IndexOf(2)],
+                          MainScene_Popup_Achievement::RewardRowsOf(2));
+    Popup().ActionBtnSlot(Popup()._listAhievementDataCopy[IndexOf(3)],
+                          MainScene_Popup_Achievement::RewardRowsOf(3));
     Popup().BtnRewardAll();
     ASSERT_TRUE(Settle());
     EXPECT_EQ(Uploads().size(), 1u);
@@ -245,8 +247,10 @@ TEST_F(AchievementTest, OverAStorageLimitNothingIsClaimedAndTheWarningShows) {
     Open();
     dev->ClearRequests();
     for (bool all : {false, true}) {
-        if (all) ASSERT_TRUE(Tap(std::string(kPopup) + "/BtnRewardAll"));
-        else ASSERT_TRUE(Tap(CellPath(3, "BtnReward")));
+        if (all)
+            ASSERT_TRUE(Tap(std::string(kPopup) + "/BtnRewardAll"));
+        else
+            ASSERT_TRUE(Tap(CellPath(3, "BtnReward")));
         Frame();
         EXPECT_TRUE(Shown("PopupCanvas/Popup_LimitWarning")) << all;
         EXPECT_EQ(State(3), 1) << all;
@@ -312,7 +316,9 @@ TEST_F(AchievementTest, TheSingleAchievementPopupShowsItsStateAndClaimsOnce) {
     MainScene_Popup_AchievementReward& single = *MainScene_PopupManager::_this->_scrPopup_AchievementReward;
     EXPECT_FALSE(single.gameObject()->activeSelf()) << "nothing opens it";
     const auto& rows = Account().Tables()->listAchievementData;
-    auto row = [&](int32_t no) { return *std::find_if(rows.begin(), rows.end(), [no](const auto& a) { return a.No == no; }); };
+    auto row = [&](int32_t no) {
+        return *std::find_if(rows.begin(), rows.end(), [no](const auto& a) { return a.No == no; });
+    };
     int finished = 0;
     single.gameObject()->SetActive(true);
     single.SetData(row(26), nullptr);
