@@ -149,6 +149,7 @@ TEST_F(AchievementTest, DotsAndClaimAllFollowOtherTabsAndATabChangeKeepsTheOrder
     EXPECT_TRUE(ClaimAllLit()) << "another tab's claimable achievement lights it";
     ASSERT_TRUE(Tap(std::string(kPopup) + "/Tabs/BtnTab2"));
     EXPECT_EQ(Popup()._iCurrentCategoryNo, 2);
+    EXPECT_EQ(Popup()._animTab->GetInteger("iCategory"), 1) << "the tab look";
     EXPECT_TRUE(Shown(CellPath(25, "BtnReward")));
     EXPECT_FALSE(Shown(CellPath(1, "Lock"))) << "a first-tab cell hides";
 
