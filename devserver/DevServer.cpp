@@ -731,10 +731,10 @@ const Server::PageTable& Server::Pages() {
                  e["msg_type"] = std::to_string(m.type);
                  e["msg_data"] = m.text;
                  e["reg_date"] = m.regDate;
-                 bool anyGift = false;
-                 for (const Gift& g : m.gifts) anyGift = anyGift || g.type != "0";
-                 e["gift"] = anyGift ? "1" : "0";
-                 e["gift_type"] = m.gifts.empty() ? "0" : m.gifts[0].type;
+                 // `gift` is the number of a main gift the client grants besides the entries;
+                 // this server keeps every gift in the three entries.
+                 e["gift"] = "0";
+                 e["gift_type"] = "0";
                  for (std::size_t i = 0; i < 3; ++i) {
                      Gift g = i < m.gifts.size() ? m.gifts[i] : Gift{};
                      std::string n = std::to_string(i + 1);
@@ -795,7 +795,8 @@ const Server::PageTable& Server::Pages() {
                  list.push_back(std::move(e));
              }
              J r = Ok();
-             r["recommend_code"] = a.account->userCode;
+             // The friend's code this player entered (none yet: empty), not the player's own.
+             r["recommend_code"] = a.account->recommendedBy ? s.store_->UserCodeOf(*a.account->recommendedBy) : "";
              r["recommendee_list"] = std::move(list);
              return Done(r);
          }},

@@ -450,6 +450,12 @@ void Store::SetRecommendedBy(std::int64_t userId, std::int64_t recommender) {
     st.Bind(1, userId).Bind(2, recommender).Run();
 }
 
+std::string Store::UserCodeOf(std::int64_t userId) {
+    Statement st(db_, "SELECT user_code FROM accounts WHERE user_id = ?1");
+    st.Bind(1, userId);
+    return st.Step() ? st.Text(0) : std::string();
+}
+
 std::vector<Recommendee> Store::Recommendees(std::int64_t userId) {
     Statement st(db_,
                  "SELECT a.user_code, a.recommend_badge,"

@@ -131,6 +131,8 @@ public:
 
     // ---- invitations
     void SetRecommendedBy(std::int64_t userId, std::int64_t recommender);
+    // The user code of an account; empty when there is none.
+    std::string UserCodeOf(std::int64_t userId);
     std::vector<Recommendee> Recommendees(std::int64_t userId);
     int CountNewRecommendees(std::int64_t userId);
     void ClearRecommendBadges(std::int64_t userId);

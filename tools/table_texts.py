@@ -137,8 +137,10 @@ LOCAL = {
     "local0120": ("Grade A - excellent!", "A 등급 - 훌륭해요!", "ランクA - 素晴らしい！"),
     "local0121": ("Grade S - perfect!", "S 등급 - 완벽해요!", "ランクS - 完璧！"),
     "local0122": ("Goal", "목표", "目標"),
-    "local0123": ("The time attack can be entered twice a day.", "타임 어택은 하루에 두 번 입장할 수 있습니다.",
-                  "タイムアタックは1日2回まで挑戦できます。"),
+    "local0123": ("The time attack can be entered {0} times a day.", "타임 어택은 하루에 {0}번 입장할 수 있습니다.",
+                  "タイムアタックは1日{0}回まで挑戦できます。"),
+    "local0124": ("Daily dungeons can be entered {0} times a day.", "일일 던전은 하루에 {0}번 입장할 수 있습니다.",
+                  "デイリーダンジョンは1日{0}回まで挑戦できます。"),
 }
 
 # --- Texts of the scene labels (listLocalizingData_Scene), in the order they are listed ---------------

@@ -14,7 +14,8 @@ namespace content::lobby {
 
 namespace {
 constexpr int kPopupCanvasOrder = 10;
-constexpr int kPopup3DCanvasOrder = 20;
+// Under the registry's popups: the toasts and messages a 3D popup asks for show over it.
+constexpr int kPopup3DCanvasOrder = 5;
 }  // namespace
 
 void BuildLobbyFrame(LobbyScene& s) {

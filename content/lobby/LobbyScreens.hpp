@@ -46,6 +46,11 @@ void BuildEquipmentScreens(LobbyScene& s); // InventoryTab.cpp: equipment tab, f
 void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
 void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
 void BuildPackageShop(LobbyScene& s);      // PackageShop.cpp: the package shop and its button
+void BuildModeMenu(LobbyScene& s);         // ModeMenu.cpp: the mode menu, challenge entries, unlock notice
+void BuildTalents(LobbyScene& s);          // Talents.cpp: the talent tab
+void BuildInvite(LobbyScene& s);           // Invite.cpp: invitations, the code entry and their button
+void BuildLevelUp(LobbyScene& s);          // LevelUp.cpp: the character level-up popup
+void BuildBadges(LobbyScene& s);           // Badges.cpp: the badge rules of 0, 3, 5, 7 and 9
 
 inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildLobbyFrame,
@@ -64,6 +69,11 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildShopTab,
     BuildShopEnergy,
     BuildPackageShop,
+    BuildModeMenu,
+    BuildTalents,
+    BuildInvite,
+    BuildLevelUp,
+    BuildBadges,
 };
 
 // The lobby tutorials' canvas and highlights, wired into a TutorialManager.

@@ -42,7 +42,12 @@ inline bool HasTag(const platform::Collider* col, const char* tag) {
 }
 
 inline void Sound(const char* name) {
-    if (AudioManager::_this) AudioManager::_this->PlaySFX(name);
+    if (!AudioManager::_this) return;
+    // The names are longer than a short string holds: one buffer, reused, so a shot made every
+    // frame allocates nothing.
+    static std::string buffer;
+    buffer.assign(name);
+    AudioManager::_this->PlaySFX(buffer);
 }
 
 inline void Show(const platform::Ref<platform::GameObject>& go, bool bShow) {

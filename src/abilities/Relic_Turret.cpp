@@ -129,12 +129,16 @@ void Relic_Turret::CheckTarget() {
     _targetEnemy = FindTarget();
 }
 
-std::vector<Enemy*> Relic_Turret::GetEnableEnemyList() {
-    std::vector<Enemy*> out;
+const std::vector<Enemy*>& Relic_Turret::GetEnableEnemyList() {
+    std::vector<Enemy*>& out = _listCandidates;
+    out.clear();
     EnemyManager* em = EnemyManager::_this.get();
     if (!em) return out;
     const platform::Vector3 head = HeadPosition();
-    for (Enemy* e : em->GetEnemyList_Enable()) {
+    // The targetable enemies in list order, as GetEnemyList_Enable gives them.
+    for (const auto& ref : em->GetEnemyList_InUse()) {
+        Enemy* e = ref.get();
+        if (!e || !e->IsTargeting()) continue;
         const Enemy_TargetColision* t = e->_scrEnemyTargetColision.get();
         if (t && FunctionManager::ColCheck_Sphere_Sphere(head, t->transform()->position(), _fFindDist,
                                                          t->GetTargetColliderRadius()))
@@ -144,7 +148,8 @@ std::vector<Enemy*> Relic_Turret::GetEnableEnemyList() {
 }
 
 Enemy* Relic_Turret::FindTarget() {
-    const std::vector<Enemy*> candidates = GetEnableEnemyList();
+    // Nothing below changes the enemy list (rays only), so the kept list is read in place.
+    const std::vector<Enemy*>& candidates = GetEnableEnemyList();
     if (candidates.empty()) return nullptr;
     _iTargetIndex = -1;
     _fTargetDist = _fFindDist;

@@ -46,7 +46,9 @@ class Relic_Turret : public Relic {
     void AppearFinish();
     Enemy* FindTarget();
     void CheckTarget();
-    std::vector<Enemy*> GetEnableEnemyList();
+    // The enemies in reach, in the enemy list's order; the list is kept between calls, so a
+    // frame's search allocates nothing.
+    const std::vector<Enemy*>& GetEnableEnemyList();
     void Fire();
     void Fire2();
     void DisableObj();
@@ -54,6 +56,7 @@ class Relic_Turret : public Relic {
 
   private:
     platform::Vector3 HeadPosition() const;
+    std::vector<Enemy*> _listCandidates;
 };
 
 }  // namespace qm

@@ -15,6 +15,7 @@
 #include "foundation/tables/CharacterRows.hpp"
 #include "foundation/tables/RewardRows.hpp"
 #include "foundation/tables/TableText.hpp"
+#include "platform/core/TimeSpanText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiFactory.hpp"
@@ -351,7 +352,8 @@ void PopupFinish_TimeAttack::SetData(bool bClear, int32_t iDiffLv, int32_t iStag
             const auto& c = _colorRank[_iGrade];
             t->color = platform::Color{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f};
         }
-        Write(_txtGoal, fmt::format("{}   {:02}:{:02}", TableText::LocalOr("local0122"), grade->Time / 60, grade->Time % 60));
+        Write(_txtGoal, fmt::format("{}   {}", TableText::LocalOr("local0122"),
+                                     platform::FormatMinutesSeconds(platform::WholeSeconds(grade->Time))));
         std::vector<RewardListData> list;
         for (const auto* row : ModeDataManager::_this->GetTimeAttackRewardData(iDiffLv, iStageNo, grade->Grade))
             list.push_back(RewardListData::Create(row->Reward_Type, row->Reward_No, row->Reward_Qty, 0, 0));

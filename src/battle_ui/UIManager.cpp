@@ -1,5 +1,6 @@
 #include "battle_ui/UIManager.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -10,6 +11,7 @@
 #include "enemies/Enemy.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/tables/CharacterRows.hpp"
+#include "platform/core/TimeSpanText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiFactory.hpp"
@@ -41,7 +43,9 @@ std::string UIManager::FormatPlayTime(float time, int32_t* minute, int32_t* seco
     if (minute) *minute = m;
     if (seconds) *seconds = s;
     if (hundredths) *hundredths = h;
-    return fmt::format("{:02}:{:02}.{:02}", m, s, h);
+    // The minutes and seconds are the float's own (whole hours dropped), so the clock form is
+    // fed whole seconds and the hundredths follow it.
+    return platform::FormatMinutesSeconds(platform::WholeSeconds(int64_t{m} * 60 + s)) + fmt::format(".{:02}", std::max(h, 0));
 }
 
 void UIManager::Show(const platform::Ref<platform::GameObject>& go, bool on) {

@@ -43,7 +43,8 @@ void WarningLineRenderer::WarningMarkerShoot(const Vector3& start, const Vector3
 }
 
 void WarningLineRenderer::WarningMarkerDeactive() {
-    if (auto* line = _lineRenderer.get()) line->SetPositions({});
+    // Emptied, not replaced: the points keep their storage for the next warning.
+    if (auto* line = _lineRenderer.get()) line->SetPositionCount(0);
 }
 
 void WarningLineRenderer::FixedUpdate() {

@@ -50,10 +50,9 @@ void OpenYesNo(const std::string& title, const std::string& text, std::function<
     Note(fmt::format("yes/no {} {}", title, text));
     if (auto* pm = Pm()) pm->PopupOpen_Normal_YesOk(title, text, std::move(yes), std::move(no), yesText, noText);
 }
-void OpenPCLvUp(const std::string& charNo, std::function<void()>) {
-    // The level-up popup is not in the lobby yet: the tap is traced and nothing opens.
+void OpenPCLvUp(const std::string& charNo, std::function<void()> closeAction) {
     Note("open level-up " + charNo);
-    if (auto* pm = Pm()) pm->world().trace().Add(pm->world().time().frameCount, "lobby: character level-up " + charNo);
+    if (auto* pm = Pm()) pm->PopupOpen_PC_LvUp(charNo, std::move(closeAction));
 }
 void Toast(const std::string& text) {
     Note("toast " + text);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "equipment_shop/Inventory_Slot.hpp"
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/localization/LocalizingManager.hpp"
 #include "foundation/ui/MyAtlasManager.hpp"
@@ -18,6 +19,14 @@ platform::SpritePtr Named(platform::SpritePtr s, const std::string& name) {
     return p;
 }
 }  // namespace
+
+Inventory_Slot* NewInventorySlot(platform::Component& owner, const std::string& templateName, platform::Transform* parent) {
+    platform::World& world = owner.world();
+    auto* go = world.Instantiate(templateName, parent);
+    auto* slot = go ? go->GetComponent<Inventory_Slot>() : nullptr;
+    if (!slot && go) world.Destroy(go);
+    return slot;
+}
 
 void SetEtcSprite(const platform::Ref<platform::Image>& img, const std::string& name) {
     auto* i = img.get();

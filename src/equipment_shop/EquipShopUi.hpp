@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers the equipment screens share: show or hide through a handle that may be empty,
 // texts, sprites by name, localised texts and sounds when their managers exist.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 #include "platform/core/Ref.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+
+namespace qm {
+class Inventory_Slot;
+}
 
 namespace qm::equipui {
 
@@ -59,5 +64,20 @@ void Trace(const platform::Component& c, const std::string& line);
 
 // A float in general form with up to seven significant digits (0.15 * 100 shows as 15).
 std::string General(double v);
+
+// A list cell of the inventory and the forge: an instance of the slot template below the
+// parent, or null (and nothing left behind) when the template makes no Inventory_Slot.
+Inventory_Slot* NewInventorySlot(platform::Component& owner, const std::string& templateName, platform::Transform* parent);
+
+// Clears a list build's flag when its routine's frame goes (ended, stopped, or its owner
+// destroyed), unless a newer build has taken the list over.
+struct BuildFlagGuard {
+    bool& flag;
+    const uint32_t& current;
+    uint32_t gen;
+    ~BuildFlagGuard() {
+        if (current == gen) flag = false;
+    }
+};
 
 }  // namespace qm::equipui

@@ -24,15 +24,6 @@ using namespace equipui;
 namespace {
 GameDataManager* Gdm() { return GameDataManager::_this.get(); }
 const EquipmentManager* Em() { return EquipmentManager::_this.get(); }
-
-struct ListGuard {
-    bool& flag;
-    const uint32_t& current;
-    uint32_t gen;
-    ~ListGuard() {
-        if (current == gen) flag = false;
-    }
-};
 }  // namespace
 
 MainScene_Forge::MainScene_Forge() {
@@ -177,13 +168,10 @@ void MainScene_Forge::CreateLine() {
 
 Inventory_Slot* MainScene_Forge::CellAt(size_t i) {
     while (_listInvenSlot.size() <= i) {
-        auto* go = world().Instantiate(_prefInvenSlot, _rectContent.get() ? _rectContent->transform() : nullptr);
-        Inventory_Slot* cell = go ? go->GetComponent<Inventory_Slot>() : nullptr;
-        if (!cell) {
-            if (go) world().Destroy(go);
-            return nullptr;
-        }
-        go->SetActive(false);
+        Inventory_Slot* cell =
+            NewInventorySlot(*this, _prefInvenSlot, _rectContent.get() ? _rectContent->transform() : nullptr);
+        if (!cell) return nullptr;
+        cell->gameObject()->SetActive(false);
         _listInvenSlot.emplace_back(cell);
     }
     return _listInvenSlot[i].get();
@@ -219,7 +207,7 @@ std::vector<EquipPtr> MainScene_Forge::Sort_Dismantle(std::vector<EquipPtr> list
 }
 
 platform::Routine MainScene_Forge::IECreateLine_Forge(uint32_t gen) {
-    ListGuard guard{building_, listGen_, gen};
+    BuildFlagGuard guard{building_, listGen_, gen};
     auto* gdm = Gdm();
     if (!gdm) co_return;
     std::map<std::pair<int32_t, int32_t>, int32_t> counts;
@@ -247,7 +235,7 @@ platform::Routine MainScene_Forge::IECreateLine_Forge(uint32_t gen) {
 }
 
 platform::Routine MainScene_Forge::IECreateLine_Dismantle(uint32_t gen) {
-    ListGuard guard{building_, listGen_, gen};
+    BuildFlagGuard guard{building_, listGen_, gen};
     auto* gdm = Gdm();
     if (!gdm) co_return;
     std::vector<EquipPtr> items;

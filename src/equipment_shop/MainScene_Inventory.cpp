@@ -26,17 +26,6 @@ GameDataManager* Gdm() { return GameDataManager::_this.get(); }
 const EquipmentManager* Em() { return EquipmentManager::_this.get(); }
 const PlayerDataManager* Pdm() { return PlayerDataManager::_this.get(); }
 
-// Clears a routine's flag when its frame goes (ended, stopped, or its owner destroyed), unless a
-// newer generation has taken the list over.
-struct FlagGuard {
-    bool& flag;
-    const uint32_t& current;
-    uint32_t gen;
-    ~FlagGuard() {
-        if (current == gen) flag = false;
-    }
-};
-
 int32_t Trunc(float v) { return static_cast<int32_t>(std::trunc(v)); }
 }  // namespace
 
@@ -128,10 +117,7 @@ void MainScene_Inventory::StopGridRoutines() {
 }
 
 Inventory_Slot* MainScene_Inventory::NewGridSlot() {
-    auto* go = world().Instantiate(_prefInvenSlot, _rectContent.get() ? _rectContent->transform() : nullptr);
-    auto* slot = go ? go->GetComponent<Inventory_Slot>() : nullptr;
-    if (!slot && go) world().Destroy(go);
-    return slot;
+    return NewInventorySlot(*this, _prefInvenSlot, _rectContent.get() ? _rectContent->transform() : nullptr);
 }
 
 void MainScene_Inventory::CreateLine() {
@@ -145,7 +131,7 @@ void MainScene_Inventory::CreateLine() {
 }
 
 platform::Routine MainScene_Inventory::IECreateLine(uint32_t gen) {
-    FlagGuard guard{_bCreateLine, gridGen_, gen};
+    BuildFlagGuard guard{_bCreateLine, gridGen_, gen};
     auto* gdm = Gdm();
     if (!gdm) co_return;
     std::vector<EquipPtr> grid;
@@ -213,7 +199,7 @@ void MainScene_Inventory::GridResort() {
 }
 
 platform::Routine MainScene_Inventory::IEResort(uint32_t gen) {
-    FlagGuard guard{_bGridResort, gridGen_, gen};
+    BuildFlagGuard guard{_bGridResort, gridGen_, gen};
     std::vector<EquipPtr> items;
     for (auto& s : _listInvenSlot_Equip) {
         auto* slot = s.get();

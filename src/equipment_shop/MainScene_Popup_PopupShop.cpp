@@ -16,6 +16,7 @@
 #include "online/ServerDefine.hpp"
 #include "online/services/AdManager.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/TimeSpanText.hpp"
 #include "platform/core/World.hpp"
 #include "progress/AccountClock.hpp"
 #include "progress/GameDataManager.hpp"
@@ -600,14 +601,14 @@ void MainScene_Popup_PopupShop::SetTime() {
             }
             const platform::TimeSpan left = _dateLimit - now;
             if (left.TotalSeconds() <= 0) _bTime = false;
-            SetClock(shop::DaysHms(left, unit));
+            SetClock(platform::FormatDaysHoursMinutesSeconds(left, unit));
             return;
         }
         case kDaily:
-            SetClock(_bNoData ? "" : shop::Hms(_dateNextDay00 - now));
+            SetClock(_bNoData ? "" : platform::FormatHoursMinutesSeconds(_dateNextDay00 - now));
             return;
         case kWeekly:
-            SetClock(_bNoData ? "" : shop::DaysHms(_dateNextMonday00 - now, unit));
+            SetClock(_bNoData ? "" : platform::FormatDaysHoursMinutesSeconds(_dateNextMonday00 - now, unit));
             return;
         default:
             return;

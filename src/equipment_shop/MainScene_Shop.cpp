@@ -13,6 +13,7 @@
 #include "foundation/ui/MyAtlasManager.hpp"
 #include "online/services/AdManager.hpp"
 #include "online/services/ReviewManager.hpp"
+#include "platform/core/TimeSpanText.hpp"
 #include "platform/core/Transform.hpp"
 #include "progress/AccountClock.hpp"
 #include "progress/GameDataManager.hpp"
@@ -142,7 +143,7 @@ void MainScene_Shop::AdBoxTimeCheck() {
         shop::SetActive(normalTimer, false);
     } else {
         const std::string clock =
-            n < L ? shop::Hms(FunctionManager::GetRemainTime(
+            n < L ? platform::FormatHoursMinutesSeconds(FunctionManager::GetRemainTime(
                         p._strPurchaseEquipNormalAdTime, static_cast<float>(gdm->_listNormalBoxRegenTime[n])))
                   : "00:00:00";
         shop::SetActive(normalTimer, true);
@@ -158,7 +159,7 @@ void MainScene_Shop::AdBoxTimeCheck() {
             p._strPurchaseEquipSpecialAdTime, static_cast<float>(gdm->_iSpecialBoxRegenTime));
         shop::SetActive(specialTimer, true);
         if (auto* t = _txtAdTime_Special.get())
-            t->SetText(fmt::format("{} : {}", label, shop::DaysHms(left, shop::Text("local0061"))));
+            t->SetText(fmt::format("{} : {}", label, platform::FormatDaysHoursMinutesSeconds(left, shop::Text("local0061"))));
     }
     ShowAdForms();
 }

@@ -8,6 +8,7 @@
 #include "equipment_shop/ShopSupport.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/ui/MyAtlasManager.hpp"
+#include "platform/core/TimeSpanText.hpp"
 #include "progress/AccountClock.hpp"
 #include "progress/GameDataManager.hpp"
 
@@ -134,7 +135,7 @@ void MainScene_ShopInAppProduct::SetTime() {
     }
     const platform::DateTime end = begun->AddHours(_productData->Time_Limit);
     const platform::TimeSpan left = end - AccountClock::Now();
-    clock->SetText(shop::DaysHms(left, shop::Text("local0061")));
+    clock->SetText(platform::FormatDaysHoursMinutesSeconds(left, shop::Text("local0061")));
     if (left.TotalSeconds() <= 0) gameObject()->SetActive(false);
 }
 

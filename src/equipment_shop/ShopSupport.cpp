@@ -30,16 +30,6 @@ void SetActive(platform::GameObject* go, bool bActive) {
     if (go) go->SetActive(bActive);
 }
 
-std::string Hms(const platform::TimeSpan& span) {
-    if (span.TotalSeconds() <= 0) return "00:00:00";
-    return fmt::format("{:02}:{:02}:{:02}", span.Hours(), span.Minutes(), span.Seconds());
-}
-
-std::string DaysHms(const platform::TimeSpan& span, const std::string& strUnit) {
-    if (span.TotalSeconds() <= 0) return fmt::format("0{} 00:00:00", strUnit);
-    return fmt::format("{}{} {}", span.Days(), strUnit, Hms(span));
-}
-
 const ShopBoxData* FindBox(int32_t iChestNo) {
     const ShopDataManager* data = ShopDataManager::_this.get();
     if (!data) return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
-// What the shop's screens share: the box and key numbers, the cost types, texts by key, the clock
-// texts, the table lookups (a missing row reads as none) and the box roll.
+// What the shop's screens share: the box and key numbers, the cost types, texts by key, the table
+// lookups (a missing row reads as none) and the box roll.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -44,12 +44,6 @@ std::string Text(const std::string& strKey);
 // One line of the run's trace ("shop: ...").
 void Trace(platform::World& world, const std::string& strLine);
 void SetActive(platform::GameObject* go, bool bActive);
-
-// Hours, minutes and seconds, two digits each, whole days dropped; "00:00:00" at or below 0.
-std::string Hms(const platform::TimeSpan& span);
-// Whole days, the day unit and "hh:mm:ss" of the rest, in the given order form
-// ("{0}{1} {2}" for days, unit, clock); "0{unit} 00:00:00" at or below 0.
-std::string DaysHms(const platform::TimeSpan& span, const std::string& strUnit);
 
 // Table rows; null when there is none.
 const ShopBoxData* FindBox(int32_t iChestNo);

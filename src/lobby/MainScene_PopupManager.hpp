@@ -54,6 +54,11 @@ class MainScene_Popup_AchievementReward;
 struct NotifyData;
 class MainScene_Popup_Shop_Energy;
 class MainScene_Popup_PopupShop;
+class MainScene_PopupChallenge_TimeAttack;
+class MainScene_PopupChallenge_DailyDungeon;
+class MainScene_PopupUnlockMode;
+class MainScene_Popup_Invite;
+class MainScene_Popup_PC_LevelUp;
 
 class MainScene_PopupManager : public platform::Component {
   public:
@@ -159,6 +164,19 @@ class MainScene_PopupManager : public platform::Component {
     void PopupOpen_EnergyShop();
     void PopupOpen_PopupShop();
     void PopupClose_PopupShop();
+    // ---- mode menu: the challenge entries and the mode-unlock notice (MainScene_PopupChallenge.cpp;
+    // the notice opens through `_openUnlock`)
+    platform::Ref<MainScene_PopupChallenge_TimeAttack> _scrPopupChallenge_TimeAttack;
+    platform::Ref<MainScene_PopupChallenge_DailyDungeon> _scrPopupChallenge_Daily;
+    platform::Ref<MainScene_PopupUnlockMode> _scrPopupUnlock;
+    void PopupOpen_ChallengeTimeAttack();
+    void PopupOpen_ChallengeDaily();
+    // ---- account screens (invitations; opened in their own .cpp)
+    platform::Ref<MainScene_Popup_Invite> _scrPopup_Invite;
+    void PopupOpen_Invite();
+    // ---- the character level-up on the 3D popup canvas (opened in its own .cpp)
+    platform::Ref<MainScene_Popup_PC_LevelUp> _scrPopup_PC_LevelUp;
+    void PopupOpen_PC_LvUp(const std::string& strCharNo, Action actionExit);
 
   private:
     std::vector<platform::Ref<platform::GameObject>> _listPopupObject;

@@ -13,6 +13,7 @@
 #include "foundation/ui/MyAtlasManager.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_World.hpp"
+#include "platform/core/TimeSpanText.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
 #include "progress/QuestManager.hpp"
@@ -227,8 +228,7 @@ platform::Routine MainScene_Popup_Season::IETimeCheck() {
         const platform::DateTime now = FunctionManager::GetCurruntDateTime();
         if (row && (row->EndTime() - now).TotalSeconds() > 0) {
             const platform::TimeSpan left = row->EndTime() - now;
-            SetText(_txtRemainTime, fmt::format("{}{} {:02}:{:02}:{:02}", left.Days(), Localized("local0061"), left.Hours(),
-                                                left.Minutes(), left.Seconds()));
+            SetText(_txtRemainTime, platform::FormatDaysHoursMinutesSeconds(left, Localized("local0061")));
             co_yield nullptr;
             continue;
         }

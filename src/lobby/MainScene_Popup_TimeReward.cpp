@@ -16,6 +16,7 @@
 #include "online/services/AdManager.hpp"
 #include "platform/core/DateTime.hpp"
 #include "platform/core/Random.hpp"
+#include "platform/core/TimeSpanText.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
 
@@ -27,9 +28,6 @@ void Show(const platform::Ref<platform::GameObject>& go, bool on) {
 }
 void SetText(const platform::Ref<platform::Text>& t, const std::string& s) {
     if (auto* x = t.get()) x->SetText(s);
-}
-std::string Hms(platform::TimeSpan span) {
-    return fmt::format("{:02}:{:02}:{:02}", span.Hours(), span.Minutes(), span.Seconds());
 }
 void Trace(platform::Component& c, const std::string& line) { c.world().trace().Add(c.world().time().frameCount, line); }
 // The owned count of a material, without adding an empty entry for one not owned.
@@ -134,13 +132,10 @@ void MainScene_Popup_TimeReward::TimeCheck() {
     } else {
         if (auto* t = _txtAccumulateTime.get()) t->gameObject()->SetActive(true);
         if (auto* t = _txtMax.get()) t->SetEnabled(false);
-        const int64_t totalSeconds = static_cast<int64_t>(elapsed.TotalSeconds());
-        const int64_t hours = totalSeconds / 3600;
-        SetText(_txtAccumulateTime,
-                fmt::format("{:02}:{:02}:{:02}", hours, elapsed.Minutes(), elapsed.Seconds()));
+        SetText(_txtAccumulateTime, platform::FormatTotalHours(elapsed));
         if (M <= 59) {
             Show(_goTimeLeft, true);
-            SetText(_txtBtnAcquire, Hms(platform::TimeSpan::FromSeconds(3601) - elapsed));
+            SetText(_txtBtnAcquire, platform::FormatHoursMinutesSeconds(platform::WholeSeconds(3601) - elapsed));
         } else {
             Show(_goTimeLeft, false);
         }

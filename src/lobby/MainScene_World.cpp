@@ -17,6 +17,7 @@
 #include "lobby/MainScene_Popup_RewardList.hpp"
 #include "online/services/ReviewManager.hpp"
 #include "platform/core/DateTime.hpp"
+#include "platform/core/TimeSpanText.hpp"
 #include "platform/core/World.hpp"
 #include "platform/core/World.hpp"
 #include "platform/render/Screen.hpp"
@@ -198,11 +199,6 @@ void MainScene_World::Update() {
     if (_bInit) UpdateGesture();
 }
 
-std::string MainScene_World::FormatMinutesSeconds(int64_t iSeconds) {
-    if (iSeconds < 0) iSeconds = 0;
-    return fmt::format("{:02}:{:02}", iSeconds / 60, iSeconds % 60);
-}
-
 void MainScene_World::UpdateEnergyTimer() {
     platform::Text* timer = _txtStaminaTime.get();
     const GameDataManager* gdm = GameDataManager::_this.get();
@@ -214,7 +210,7 @@ void MainScene_World::UpdateEnergyTimer() {
             const platform::DateTime now = FunctionManager::GetCurruntDateTime();
             if (next > now) {
                 show = true;
-                const std::string text = FormatMinutesSeconds(static_cast<int64_t>((next - now).TotalSeconds()));
+                const std::string text = platform::FormatMinutesSeconds(next - now);
                 if (timer->text() != text) timer->SetText(text);
             }
         }
@@ -318,7 +314,8 @@ void MainScene_World::BtnWorld() {
 }
 
 void MainScene_World::BtnEquip() {
-    if (Shown(_goInventory)) return;
+    // Shown on screen, not only switched on: leaving the tab hides its middle area, not the screen.
+    if (const platform::GameObject* inv = _goInventory.get(); inv && inv->activeInHierarchy()) return;
     SetUnderBarAnim(1);
     SetNewBadge(0, false);
     Show(_goBottom_1, false);
@@ -346,7 +343,8 @@ void MainScene_World::BtnCommonStat() {
         Toast("local0115");
         return;
     }
-    if (Shown(_goTalent)) return;
+    // Shown means on screen: the tab stays marked shown under a hidden middle area.
+    if (platform::GameObject* talent = _goTalent.get(); talent && talent->activeInHierarchy()) return;
     SetUnderBarAnim(3);
     Show(_goBottom_1, false);
     Show(_goBottom_2, true);

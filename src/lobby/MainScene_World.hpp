@@ -171,9 +171,6 @@ class MainScene_World : public platform::Component {
     void SetNewBadge(int32_t iDot, bool bOn);
     bool IsNewBadge(int32_t iDot) const;
 
-    // "mm:ss" of a span (the energy timer).
-    static std::string FormatMinutesSeconds(int64_t iSeconds);
-
   private:
     void UpdateEnergyTimer();
     void UpdateGesture();

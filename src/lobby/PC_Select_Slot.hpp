@@ -31,6 +31,8 @@ class PC_Select_Slot : public platform::Component {
     void SetSelectedBg(bool on);
     void UseChar(bool on);
     void BtnSlot();
+    bool IsOwn() const { return _bOwn; }
+    const CharacterData* GetPlayerData() const { return _data; }
 };
 
 }  // namespace qm

@@ -14,9 +14,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Player.hpp"
@@ -67,9 +69,7 @@ struct Frame {
     std::uint64_t allocations;
 };
 
-// Off since the merge of the shop, lobby and developer tools: about 2 allocations in a quarter
-// of the steady frames come from code that arrived with them, not yet found.
-TEST(SteadyBattleFrame, DISABLED_AllocatesNothing) {
+TEST(SteadyBattleFrame, AllocatesNothing) {
     const fs::path persistent = fs::temp_directory_path() / ("qm_steady_battle_" + std::to_string(::getpid()));
     fs::remove_all(persistent);
     app::PlayerOptions o;
@@ -89,21 +89,27 @@ TEST(SteadyBattleFrame, DISABLED_AllocatesNothing) {
     std::vector<Frame> allocating;
     bool eventful = false;
     std::size_t objectsBefore = 0;
+    std::map<std::string, int> stacks;  // where the first allocation of a steady frame came from
     o.beforeStep = [&] {
         platform::World* w = platform::World::current();
         linesBefore = w->trace().lines().size();
         eventful = InputEventComing(*w) || PlayerBlinking();
         objectsBefore = ObjectCount(*w);
         before = qm::test::Allocations();
+        qm::test::ArmFirstAllocation();
     };
     o.afterStep = [&] {
         const std::uint64_t made = qm::test::Allocations() - before;
+        qm::test::DisarmFirstAllocation();
         platform::World* w = platform::World::current();
         const auto& lines = w->trace().lines();
         if (lines.size() == linesBefore) {
             if (room >= 3 && !eventful && !PlayerBlinking() && ObjectCount(*w) == objectsBefore) {
                 ++steadyFrames;
-                if (made > 0) allocating.push_back({w->time().frameCount, made});
+                if (made > 0) {
+                    allocating.push_back({w->time().frameCount, made});
+                    ++stacks[qm::test::Where()];
+                }
             }
             return;
         }
@@ -139,8 +145,15 @@ TEST(SteadyBattleFrame, DISABLED_AllocatesNothing) {
     }
     const std::string what = std::to_string(allocating.size()) + " of " + std::to_string(steadyFrames) +
                              " steady frames allocated:" + where;
-    EXPECT_LE(allocating.size() * 50, static_cast<size_t>(steadyFrames)) << what;
-    EXPECT_LE(most, 4u) << what;
+    // Where each frame's first allocation came from, the most frequent first.
+    std::vector<std::pair<int, std::string>> sites;
+    for (const auto& [stack, count] : stacks) sites.emplace_back(count, stack);
+    std::sort(sites.begin(), sites.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::string at;
+    for (size_t i = 0; i < sites.size() && i < 3; ++i)
+        at += "\n" + std::to_string(sites[i].first) + " frames first allocated at\n" + sites[i].second;
+    EXPECT_LE(allocating.size() * 50, static_cast<size_t>(steadyFrames)) << what << at;
+    EXPECT_LE(most, 4u) << what << at;
 }
 
 }  // namespace

@@ -314,7 +314,8 @@ TEST_F(DevServerTest, MailCouponsAndInvitations) {
 
     EXPECT_EQ(Call("9_new_mail.php", ids)["new_recommendee_count"], "1");
     Json popup = Call("10_recommend_popup.php", {{"user_id", me.userId}});
-    EXPECT_EQ(popup["recommend_code"], me.userCode);
+    EXPECT_EQ(popup["recommend_code"], "") << "the code this player entered: none";
+    EXPECT_EQ(Call("10_recommend_popup.php", hisIds)["recommend_code"], me.userCode);
     ASSERT_EQ(popup["recommendee_list"].size(), 1u);
     EXPECT_EQ(popup["recommendee_list"][0]["user_code"], friendOf.userCode);
     EXPECT_EQ(popup["recommendee_list"][0]["chapter"], "3");

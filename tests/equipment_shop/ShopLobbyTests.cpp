@@ -25,7 +25,6 @@ struct ShopLobby : LobbyFixture {
             a._inGameData_Normal._iCash = 1000;
         };
     }
-    GameDataManager& Account() { return *GameDataManager::_this; }
     bool InLobby() { return ReachLobby() && Settle() && FinishTutorials() && Settle(); }
     // The server's copy of a save part.
     std::string ServerPart(SaveDataType type) {

@@ -20,7 +20,6 @@ namespace {
 using RunState = MainSceneManager::RunState;
 
 struct LobbyStartUp : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     SaveLocalData_Battle& Run() { return *Account()._saveLocalData_Battle; }
     // A run of chapter 1 left in the file, as the battle writes it.
     void LeaveRun(int32_t runNo, bool over, bool revive, int32_t gold) {

@@ -17,18 +17,8 @@ constexpr const char* kBook = "PopupCanvas/Popup_SlimeLogBook";
 constexpr const char* kButton = "MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook";
 
 struct LogBookTest : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     std::vector<SaveGameData_Log_Book>& Entries() { return Account()._saveGameDataProgress->_listSlimeLogBook; }
     MainScene_Popup_SlimeLogBook& Book() { return *MainScene_PopupManager::_this->_scrPopup_SlimeLogBook; }
-    void Lobby() {
-        ASSERT_TRUE(ReachLobby());
-        ASSERT_TRUE(Settle());
-        ASSERT_TRUE(FinishTutorials());
-        Seconds(1.5f);
-        ASSERT_TRUE(FinishTutorials());
-        ASSERT_TRUE(Settle());
-        errors.clear();
-    }
     int32_t State(int32_t no) {
         for (const auto& e : Entries())
             if (e._iNo == no) return e._iState;
@@ -38,7 +28,7 @@ struct LogBookTest : LobbyFixture {
 };
 
 TEST_F(LogBookTest, AnEmptyBookShowsUnknownSlotsAndADisabledClaimAll) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Entries().clear();
     MainScene_World::_this->NewCheckIndividual(8);
     EXPECT_FALSE(MainScene_World::_this->IsNewBadge(8));
@@ -60,7 +50,7 @@ TEST_F(LogBookTest, AnEmptyBookShowsUnknownSlotsAndADisabledClaimAll) {
 }
 
 TEST_F(LogBookTest, OpeningAPendingMonsterClaimsItOnceAndTheBadgeFollows) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Entries() = {{1001, 1}, {1002, 3}};
     MainScene_World::_this->NewCheckIndividual(8);
     EXPECT_TRUE(MainScene_World::_this->IsNewBadge(8));
@@ -93,7 +83,7 @@ TEST_F(LogBookTest, OpeningAPendingMonsterClaimsItOnceAndTheBadgeFollows) {
 }
 
 TEST_F(LogBookTest, ClaimAllTakesEveryPendingRewardOrNoneOverALimit) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Entries() = {{1001, 1}, {1002, 1}, {1003, 3}, {1015, 1}};
     Account()._inGameData_Normal._iGold = Account()._lLimitCoin - 600;  // room for one gold reward
     ASSERT_TRUE(Tap(kButton));
@@ -120,7 +110,7 @@ TEST_F(LogBookTest, ClaimAllTakesEveryPendingRewardOrNoneOverALimit) {
 }
 
 TEST_F(LogBookTest, TheFirstPendingRowBeyondTheSecondScrollsIntoView) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Entries().clear();
     MainScene_PopupManager::_this->PopupOpen_SlimeLogBook();
     const int32_t tenth = Book()._listBookData.at(9)->Monster_No;

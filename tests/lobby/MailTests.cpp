@@ -8,7 +8,6 @@
 #include "online/ServerDefine.hpp"
 #include "online/ServerManager.hpp"
 #include "platform/ui/InputQueue.hpp"
-#include "platform/ui/InputScript.hpp"
 #include "progress/GameDataManager.hpp"
 #include "support/LobbyFixture.hpp"
 
@@ -34,7 +33,6 @@ TEST(MailRewards, ListShowsTheMainGiftFirstAndTheClaimGrantsTheEntriesFirst) {
 }
 
 struct Mailbox : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     bool Open() {
         if (!ReachLobby() || !Settle() || !FinishTutorials() || !Settle()) return false;
         Seconds(1.0f);
@@ -104,7 +102,7 @@ TEST_F(Mailbox, AClaimDeletesThenGrantsAndARefusedGrantSaveIsSentAgainUntilConfi
     ASSERT_GE(pages.size(), 3u);
     EXPECT_EQ(pages[0].page, "9_del_mail.php") << "the server's order: delete first";
     EXPECT_GE(Sent("5_set_gamedata.php").size(), 2u);
-    EXPECT_GE(Account()._inGameData_Normal._iGold, gold + 1000);
+    EXPECT_EQ(Account()._inGameData_Normal._iGold, gold + 1000) << "the mail's gifts, nothing besides";
     EXPECT_EQ(Account()._inGameData_Normal._iCash, cash + 50);
     EXPECT_TRUE(box->_listSlot.empty());
     EXPECT_TRUE(Shown("PopupCanvas/Popup_Mail/NoMail")) << "the last mail claimed";
@@ -132,30 +130,6 @@ TEST_F(Mailbox, AMailWithoutGiftsShowsOkAndAnEmptyMailboxItsNotice) {
     EXPECT_TRUE(Shown("PopupCanvas/Popup_Mail_Popup/BtnOk"));
     EXPECT_FALSE(Shown("PopupCanvas/Popup_Mail_Popup/Reward"));
     EXPECT_FALSE(Shown("PopupCanvas/Popup_Mail_Popup/BtnAcquire"));
-}
-
-}  // namespace
-}  // namespace qm::test
-
-namespace qm::test {
-namespace {
-
-// The README's example on a returning account.
-TEST_F(Mailbox, TheExampleScriptClaimsTheWelcomeMail) {
-    ASSERT_TRUE(ReachLobby());
-    ASSERT_TRUE(Settle());
-    ASSERT_TRUE(FinishTutorials());
-    ASSERT_TRUE(Settle());
-    Restart();
-    std::string error;
-    auto script = platform::InputScript::Load(std::string(QM_SOURCE_DIR) + "/app/examples/mail.txt", &error);
-    ASSERT_TRUE(script) << error;
-    script->Feed(*w);
-    Frames(600);
-    EXPECT_TRUE(w->Get<platform::InputQueue>().errors().empty()) << w->Get<platform::InputQueue>().errors().front();
-    for (const char* line : {"mail: 1 listed", "opened, 3 gifts", "deleted, 3 gifts granted", "mail: gifts saved"})
-        EXPECT_TRUE(Traced(line)) << line;
-    EXPECT_FALSE(Shown("PopupCanvas/Popup_Mail"));
 }
 
 }  // namespace

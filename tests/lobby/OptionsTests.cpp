@@ -16,7 +16,6 @@
 #include "platform/core/SceneManager.hpp"
 #include "platform/render/QualitySettings.hpp"
 #include "platform/ui/InputQueue.hpp"
-#include "platform/ui/InputScript.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiDriver.hpp"
 #include "progress/ServerDataManager.hpp"
@@ -196,34 +195,6 @@ TEST_F(Options, AFailedLinkLogsThePlatformIdOnlyUnderTheDeveloperSwitch) {
     for (const auto& l : logged) EXPECT_EQ(l.find("google-1"), std::string::npos) << l;
     for (const auto& l : TraceWith("google-1")) ADD_FAILURE() << l;
     EXPECT_EQ(ServerDataManager::_this->GetAppData()._strPlatformType, "1");
-}
-
-}  // namespace
-}  // namespace qm::test
-
-namespace qm::test {
-namespace {
-
-// The README's example: a returning account plays the options script from the title on.
-TEST_F(Options, TheExampleScriptPlaysThroughTheScreen) {
-    ASSERT_TRUE(ReachLobby());
-    ASSERT_TRUE(Settle());
-    ASSERT_TRUE(FinishTutorials());
-    ASSERT_TRUE(Settle());
-    Restart();
-    std::string error;
-    auto script = platform::InputScript::Load(std::string(QM_SOURCE_DIR) + "/app/examples/options.txt", &error);
-    ASSERT_TRUE(script) << error;
-    script->Feed(*w);
-    Frames(1000);
-    EXPECT_TRUE(w->Get<platform::InputQueue>().errors().empty()) << w->Get<platform::InputQueue>().errors().front();
-    for (const char* line : {"options: shown", "shadows OFF", "language jp:", "coupon: empty, nothing sent",
-                             "coupon: accepted", "options: left, settings written"})
-        EXPECT_TRUE(Traced(line)) << line;
-    EXPECT_EQ(Sent("8_set_coupon.php").size(), 2u);
-    EXPECT_EQ(Sent("7_set_alarm.php").size(), 1u);
-    EXPECT_EQ(Settings()._strOption_Language, "en");
-    EXPECT_EQ(Settings()._iOption_Shadow, 1);
 }
 
 }  // namespace

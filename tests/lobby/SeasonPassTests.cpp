@@ -18,18 +18,8 @@ constexpr const char* kPopup = "PopupCanvas/Popup_Season";
 constexpr const char* kButton = "MainCanvas/Mid/Mid_World/SideButtons/BtnSeason";
 
 struct SeasonPassTest : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     SaveGameData_QuestSeason& Season() { return *Account()._saveGameDataQuestSeason; }
     MainScene_Popup_Season& Popup() { return *MainScene_PopupManager::_this->_scrPopup_Season; }
-    void Lobby() {
-        ASSERT_TRUE(ReachLobby());
-        ASSERT_TRUE(Settle());
-        ASSERT_TRUE(FinishTutorials());
-        Seconds(1.5f);
-        ASSERT_TRUE(FinishTutorials());
-        ASSERT_TRUE(Settle());
-        errors.clear();
-    }
     bool Open() {
         if (!Tap(kButton)) return false;
         // The season's own tutorial step on a first opening.
@@ -39,15 +29,10 @@ struct SeasonPassTest : LobbyFixture {
         return Shown(kPopup);
     }
     std::string Slot(int tier) { return std::string(kPopup) + "/Scroll/Content/Slot_" + std::to_string(tier); }
-    int64_t Material(const std::string& no) {
-        for (const MatPtr& m : Account().GetGameData_Inven_Mat())
-            if (m->_strNo == no) return m->_iCount;
-        return 0;
-    }
 };
 
 TEST_F(SeasonPassTest, NoKillsShowTheFirstGoalAndNothingToClaim) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Season() = {};
     Season()._iSeason = 1;
     MainScene_World::_this->NewCheckIndividual(4);
@@ -64,7 +49,7 @@ TEST_F(SeasonPassTest, NoKillsShowTheFirstGoalAndNothingToClaim) {
 }
 
 TEST_F(SeasonPassTest, BothTracksOfAReachedTierAreClaimedOnceAndAFullStorageRefuses) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Season() = {};
     Season()._iSeason = 1;
     Season()._iKillCount_Normal_Season = 100;  // exactly the first goal
@@ -89,7 +74,7 @@ TEST_F(SeasonPassTest, BothTracksOfAReachedTierAreClaimedOnceAndAFullStorageRefu
     keys->_iCount = owned;
     ASSERT_TRUE(Tap(Slot(1) + "/BtnFree"));
     EXPECT_EQ(Season()._listAcquireRewardTier_Free_Season, std::vector<int32_t>{1});
-    EXPECT_EQ(Material("43002"), owned + 2);
+    EXPECT_EQ(OwnedMaterial("43002"), owned + 2);
     EXPECT_TRUE(Shown(Slot(1) + "/BtnFree/Claimed"));
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Shown("PopupCanvas/Popup_RewardList")) << "shown once the server confirmed";
@@ -109,7 +94,7 @@ TEST_F(SeasonPassTest, BothTracksOfAReachedTierAreClaimedOnceAndAFullStorageRefu
 }
 
 TEST_F(SeasonPassTest, EveryGoalReachedShowsTheCompleteMarksAndTheSeasonsEndClearsItsCounters) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Season()._iSeason = 1;
     Season()._iKillCount_Boss_Season = 1000000;
     Season()._listAcquireRewardTier_Free_Season = {1};

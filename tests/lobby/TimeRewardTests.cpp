@@ -21,18 +21,8 @@ constexpr const char* kPopup = "PopupCanvas/Popup_TimeReward";
 constexpr const char* kButton = "MainCanvas/Bottom_1/BtnTimeReward";
 
 struct TimeRewardTest : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     InGameData_TimeReward& Record() { return Account()._inGameDataTimeReward; }
     MainScene_Popup_TimeReward& Popup() { return *MainScene_PopupManager::_this->_scrPopup_TimeReward; }
-    void Lobby() {
-        ASSERT_TRUE(ReachLobby());
-        ASSERT_TRUE(Settle());
-        ASSERT_TRUE(FinishTutorials());
-        Seconds(1.5f);
-        ASSERT_TRUE(FinishTutorials());
-        ASSERT_TRUE(Settle());
-        errors.clear();
-    }
     // The stamp set back by the span, as if the player had been away that long.
     void Away(double seconds) {
         Record()._strTimeRewardTime = FunctionManager::GetCurruntDateTime().AddSeconds(-seconds).ToString();
@@ -43,15 +33,10 @@ struct TimeRewardTest : LobbyFixture {
         if (!Tap(kButton)) return false;
         return Settle() && Shown(kPopup);
     }
-    int64_t Material(const std::string& no) {
-        for (const MatPtr& m : Account().GetGameData_Inven_Mat())
-            if (m->_strNo == no) return m->_iCount;
-        return 0;
-    }
 };
 
 TEST_F(TimeRewardTest, TheButtonAndBadgeWaitForAnHourAndTheMinutesRollOnce) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Away(59 * 60 + 10);
     EXPECT_FALSE(Shown(kButton)) << "59 minutes: no button";
     EXPECT_FALSE(MainScene_World::_this->IsNewBadge(1));
@@ -82,7 +67,7 @@ TEST_F(TimeRewardTest, TheButtonAndBadgeWaitForAnHourAndTheMinutesRollOnce) {
 }
 
 TEST_F(TimeRewardTest, FiveDaysRollOnlyThreeDaysAndShowTheMaximum) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Away(5 * 86400.0);
     ASSERT_TRUE(Open());
     EXPECT_EQ(Record()._iTimeRaward_TimeCount, MainScene_Popup_TimeReward::kMaxMinutes);
@@ -102,7 +87,7 @@ TEST_F(TimeRewardTest, AClaimGrantsWhatFitsAndWarnsOfTheRestOnceConfirmed) {
     };
     for (const Case c : {Case{1000, 80, 80, false}, Case{50, 80, 50, true}, Case{-10, 80, 0, true}}) {
         SCOPED_TRACE(c.goldBelowLimit);
-        Lobby();
+        ASSERT_TRUE(ReachQuietLobby());
         Away(2 * 3600);
         Account()._inGameData_Normal._iGold = Account()._lLimitCoin - c.goldBelowLimit;
         const int64_t before = Account().GetTotalGold();
@@ -129,13 +114,13 @@ TEST_F(TimeRewardTest, TheVideoClaimPaysHalfAgainAndARefusedSaveKeepsThePopup) {
     EXPECT_EQ(MainScene_Popup_TimeReward::ClaimAmount(5, false), 5);
     EXPECT_EQ(MainScene_Popup_TimeReward::Room(100, 130), 0);
 
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Away(2 * 3600);
     Record()._iTimeRaward_TimeCount = 120;
     Record()._iTimeReward_Gold = 0;
     Record()._iTimeReward_Sapphire = 3;
     ASSERT_TRUE(Open());
-    const int64_t sapphire = Material("43004");
+    const int64_t sapphire = OwnedMaterial("43004");
     Popup()._bAd = true;
     Popup().ActionAcquire_ADFail();
     EXPECT_TRUE(Shown(kPopup)) << "a failed video claims nothing";
@@ -143,7 +128,7 @@ TEST_F(TimeRewardTest, TheVideoClaimPaysHalfAgainAndARefusedSaveKeepsThePopup) {
 
     dev->InjectFault("5_set_gamedata.php", devserver::Fault::Reply("0", "401").Times(1));
     Popup().ActionAcquire_AD();
-    EXPECT_EQ(Material("43004"), sapphire + 4);
+    EXPECT_EQ(OwnedMaterial("43004"), sapphire + 4);
     ASSERT_GE(FramesUntil([] { return ServerManager::_this->_popupNormal.shown; }, 600), 0);
     ServerManager::_this->PopupBtnOk();
     ASSERT_TRUE(Settle());
@@ -153,7 +138,7 @@ TEST_F(TimeRewardTest, TheVideoClaimPaysHalfAgainAndARefusedSaveKeepsThePopup) {
 }
 
 TEST_F(TimeRewardTest, AReturnFromTheBackgroundClosesItUnlessAVideoPlays) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Away(2 * 3600);
     ASSERT_TRUE(Open());
     Popup()._bAd = true;
@@ -168,7 +153,7 @@ TEST_F(TimeRewardTest, AReturnFromTheBackgroundClosesItUnlessAVideoPlays) {
 }
 
 TEST_F(TimeRewardTest, TheStartUpOpensItAfterAnHourAway) {
-    Lobby();
+    ASSERT_TRUE(ReachQuietLobby());
     Away(3 * 3600);
     Account().SaveData({SaveDataType::TIME_REWARD});
     ASSERT_TRUE(Settle());

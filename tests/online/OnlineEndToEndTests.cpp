@@ -185,8 +185,8 @@ TEST_F(OnlineEndToEnd, EveryLobbyRequestRoundTrips) {
     app->Send_ListMail([&](std::vector<MailData> l, int32_t) { mails = l; done.push_back("mail"); }, "0");
     app->Send_NewMailCheck([&](bool, bool) { done.push_back("new mail"); });
     app->Send_RecommendUser("NO-SUCH-CODE", [&](bool ok) { done.push_back(ok ? "recommend" : "recommend false"); });
-    std::string ownCode;
-    app->Send_RecommendPopup([&](std::string code, std::vector<InviteData>) { ownCode = code; done.push_back("invites"); });
+    std::string enteredCode = "?";
+    app->Send_RecommendPopup([&](std::string code, std::vector<InviteData>) { enteredCode = code; done.push_back("invites"); });
     app->Send_RecommendPopupClose();
     // The unknown invitation code is refused with a message; every other page answers plainly.
     std::vector<std::string> messages;
@@ -201,7 +201,7 @@ TEST_F(OnlineEndToEnd, EveryLobbyRequestRoundTrips) {
     EXPECT_EQ(messages, std::vector<std::string>{"title 501"});
     EXPECT_EQ(done, (std::vector<std::string>{"time", "config", "assign 0", "notify", "coupon", "mail", "new mail",
                                               "recommend false", "invites"}));
-    EXPECT_EQ(ownCode, ServerDefine::_gUserCode);
+    EXPECT_EQ(enteredCode, "") << "no friend's code entered (the code was refused)";
     for (const char* page : {"7_push_info.php", "7_set_alarm.php", "7_set_language.php", "10_recommend_closepopup.php"})
         EXPECT_EQ(dev->RequestCount(page), 1) << page;
 

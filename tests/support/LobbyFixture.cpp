@@ -173,6 +173,22 @@ bool LobbyFixture::FinishTutorials(int maxTaps) {
     return !Shown("TutorialCanvas/PopupTutorial/BtnSkip");
 }
 
+bool LobbyFixture::ReachQuietLobby() {
+    if (!ReachLobby() || !Settle() || !FinishTutorials()) return false;
+    Seconds(1.5f);
+    if (!FinishTutorials() || !Settle()) return false;
+    errors.clear();
+    return true;
+}
+
+GameDataManager& LobbyFixture::Account() const { return *GameDataManager::_this; }
+
+std::int64_t LobbyFixture::OwnedMaterial(const std::string& no) const {
+    for (const MatPtr& m : Account().GetGameData_Inven_Mat())
+        if (m && m->_strNo == no) return m->_iCount;
+    return 0;
+}
+
 void LobbyFixture::AdvanceWall(double seconds) {
     // The game's clock is the server's time at sign-in plus the monotonic time since.
     mono->AdvanceSeconds(seconds);

@@ -81,6 +81,13 @@ struct LobbyFixture : ::testing::Test {
     bool FinishTutorials(int maxTaps = 20);
     // Moves both clocks on (the server reads the wall clock).
     void AdvanceWall(double seconds);
+    // The lobby reached with its start-up, its tutorials (a second step shows a moment after
+    // the first) and its requests done, and the errors of the way there cleared.
+    bool ReachQuietLobby();
+    // The World's account model.
+    GameDataManager& Account() const;
+    // The owned count of a material (0 when none is owned), adding no empty entry.
+    std::int64_t OwnedMaterial(const std::string& no) const;
 
   private:
     void MakeWorld();

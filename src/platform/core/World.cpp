@@ -186,11 +186,26 @@ GameObject* World::Find(std::string_view path) const {
         });
         return found;
     }
-    for (Scene* s : scenes_->AllScenes())
-        for (GameObject* root : s->GetRootGameObjects())
-            if (!found && root->name() == first)
-                if (Transform* t = root->transform()->Find(rest); t && t->gameObject()->activeInHierarchy())
-                    found = t->gameObject();
+    // The first root of that name, scene by scene in load order (the kept-across-loads scene
+    // last), that holds the rest of the path: one pass over the objects, no list made (the
+    // unattended player looks for its buttons every few frames).
+    const int scenes = scenes_->sceneCount();
+    auto rank = [&](const Scene* scene) {
+        for (int i = 0; i < scenes; ++i)
+            if (scenes_->GetSceneAt(i) == scene) return i;
+        return scene == scenes_->dontDestroyOnLoadScene() ? scenes : -1;
+    };
+    int foundRank = scenes + 1;
+    for (const auto& o : objects_) {
+        // The name first: it lies in the object, the parent behind one more pointer.
+        if (o->name() != first || !o->alive() || o->transform()->parent()) continue;
+        const int r = rank(o->scene());
+        if (r < 0 || r >= foundRank) continue;
+        if (Transform* t = o->transform()->Find(rest); t && t->gameObject()->activeInHierarchy()) {
+            found = t->gameObject();
+            foundRank = r;
+        }
+    }
     return found;
 }
 

@@ -94,6 +94,40 @@ inline void Prefetch(const void* p) {
 
 Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
+// Two oriented boxes intersect (touching counts): the separating-axis test on the 15 axes of
+// two boxes. A trigger pair needs only the answer, not the contact points Bullet's box-box
+// detector builds.
+bool BoxesOverlap(const Body& a, const Body& b) {
+    const glm::mat3 ra = glm::mat3_cast(a.rotation), rb = glm::mat3_cast(b.rotation);  // columns: the axes
+    const Vector3 ea = a.half, eb = b.half;
+    // A near-zero term keeps the cross axes of two parallel edges from a false separation.
+    constexpr float kEps = 1e-6f;
+    float r[3][3], abs[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            r[i][j] = glm::dot(ra[i], rb[j]);
+            abs[i][j] = std::fabs(r[i][j]) + kEps;
+        }
+    const Vector3 d = b.center - a.center;
+    const float t[3] = {glm::dot(d, ra[0]), glm::dot(d, ra[1]), glm::dot(d, ra[2])};
+    for (int i = 0; i < 3; ++i)
+        if (std::fabs(t[i]) > ea[i] + eb[0] * abs[i][0] + eb[1] * abs[i][1] + eb[2] * abs[i][2]) return false;
+    for (int j = 0; j < 3; ++j)
+        if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >
+            ea[0] * abs[0][j] + ea[1] * abs[1][j] + ea[2] * abs[2][j] + eb[j])
+            return false;
+    for (int i = 0; i < 3; ++i) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const float rA = ea[i1] * abs[i2][j] + ea[i2] * abs[i1][j];
+            const float rB = eb[j1] * abs[i][j2] + eb[j2] * abs[i][j1];
+            if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > rA + rB) return false;
+        }
+    }
+    return true;
+}
+
 bool IsAncestorOrSelf(const GameObject* up, const GameObject* go) {
     for (const Transform* t = go->transform(); t; t = t->parent())
         if (t->gameObject() == up) return true;
@@ -405,6 +439,11 @@ struct PhysicsWorld::Impl {
     bool Touching(btBroadphasePair& pair) {
         auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
         auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const Body* b0 = BodyOf(o0);
+        const Body* b1 = BodyOf(o1);
+        if (b0 && b1 && b0->desc.shape == ColliderShape::Box && b1->desc.shape == ColliderShape::Box &&
+            dispatcher.needsCollision(o0, o1))
+            return BoxesOverlap(*b0, *b1);
         if (dispatcher.needsCollision(o0, o1)) {
             btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
             btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);

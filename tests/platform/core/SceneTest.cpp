@@ -92,6 +92,44 @@ TEST_F(SceneTest, UnloadDestroysTheScenesObjects) {
     EXPECT_EQ(w.scenes().sceneCount(), 1);
 }
 
+// A path is looked for under the roots of its first name, scene by scene in load order with
+// the kept-across-loads scene last, the first root that holds the rest (active) winning.
+TEST(FindByPath, FirstRootHoldingThePathSceneBySceneInLoadOrder) {
+    World w;
+    auto ui = [](World& world, const char* leaf, bool active) {
+        GameObject* root = world.CreateObject("Canvas");
+        GameObject* popup = world.CreateObject("Popup");
+        popup->transform()->SetParent(root->transform());
+        GameObject* button = world.CreateObject(leaf);
+        button->transform()->SetParent(popup->transform());
+        button->SetActive(active);
+        return button;
+    };
+    // Made before the scenes load, kept across loads: found only when no scene holds the path.
+    GameObject* kept = ui(w, "Ok", true);
+    w.DontDestroyOnLoad(kept->transform()->root()->gameObject());
+    GameObject* first = nullptr;
+    GameObject* hidden = nullptr;
+    GameObject* second = nullptr;
+    w.scenes().Register("A", [&](World& world, Scene&) {
+        ui(world, "Other", true);  // a root of that name without the path
+        hidden = ui(world, "Ok", false);
+        first = ui(world, "Ok", true);
+    });
+    w.scenes().Register("B", [&](World& world, Scene&) { second = ui(world, "Ok", true); });
+    w.scenes().LoadSceneImmediate("B");
+    w.scenes().LoadSceneImmediate("A", LoadSceneMode::Additive);
+    EXPECT_EQ(w.Find("Canvas/Popup/Ok"), second);  // B was loaded first
+    w.scenes().UnloadSceneAsync("B");
+    w.Step(0.1f);
+    EXPECT_EQ(w.Find("Canvas/Popup/Ok"), first);  // past the root without it and the inactive one
+    EXPECT_EQ(w.Find("Canvas/Popup/Missing"), nullptr);
+    w.scenes().UnloadSceneAsync("A");
+    w.Step(0.1f);
+    EXPECT_EQ(w.Find("Canvas/Popup/Ok"), kept);
+    (void)hidden;
+}
+
 TEST(Determinism, SameSeedSameTrace) {
     auto run = [](std::uint32_t seed) {
         World w({.seed = seed});

@@ -456,3 +456,36 @@ TEST(TriggerTeardown, EndingTheWorldSendsNoExits) {
     }
     EXPECT_EQ(exits, 0);
 }
+
+// Box against box: faces, a corner of a turned box, and two crossed edges that only the axis
+// across both edges separates; a hair inside touches, a hair outside does not.
+TEST_F(TriggerTest, BoxesPairOnlyWhileTheyIntersect) {
+    struct Case {
+        const char* what;
+        Vector3 turnA, turnB, at;  // Euler angles of each, the second's position (the first at 0)
+        bool touching;
+    };
+    const float corner = 0.5f + 0.70710678f;    // a cube turned 45 degrees about y reaches this far in x
+    const float edges = 2 * 0.70710678f;        // two crossed edges meet at this height
+    const Case cases[] = {
+        {"faces overlap", {0, 0, 0}, {0, 0, 0}, {0.99f, 0, 0}, true},
+        {"faces apart", {0, 0, 0}, {0, 0, 0}, {1.01f, 0, 0}, false},
+        {"corner inside", {0, 0, 0}, {0, 45, 0}, {corner - 0.01f, 0, 0}, true},
+        {"corner outside", {0, 0, 0}, {0, 45, 0}, {corner + 0.01f, 0, 0}, false},
+        {"crossed edges through", {0, 0, 45}, {45, 0, 0}, {0, edges - 0.01f, 0}, true},
+        {"crossed edges apart", {0, 0, 45}, {45, 0, 0}, {0, edges + 0.01f, 0}, false},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.SetFixedDeltaTime(0.02f);
+        GameObject* a = world.CreateObject("a");
+        a->transform()->SetEulerAngles(c.turnA);
+        a->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        GameObject* b = world.CreateObject("b");
+        b->transform()->SetEulerAngles(c.turnB);
+        b->transform()->SetPosition(c.at);
+        b->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        world.Step(0.02f);
+        EXPECT_EQ(world.Get<PhysicsWorld>().contactCount(), c.touching ? 1 : 0) << c.what;
+    }
+}

@@ -1,0 +1,118 @@
+// The road of `quenmark --autoplay` on a fresh folder, as the README's first command plays it:
+// title and sign-in with the in-process development server, the tutorial battle, the lobby,
+// chapter 1 from the start button, the lobby again until it is idle. How many times faster than
+// real time it runs (game seconds per wall second, target 1000), and where the wall time goes:
+// the start-up before the first frame, the World steps of battle, lobby and other frames (title,
+// loading), and the time between steps (waiting for the server's replies, the unattended
+// player, the trace). Arg 0: the navigation cache in the fresh folder too, so both levels' tiles
+// are baked (a first launch); arg 1: the cache kept between runs, as a phone keeps its cache.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+#include "app/Player.hpp"
+#include "platform/core/SceneManager.hpp"
+#include "platform/core/World.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Counts the trace's lines; the text itself goes nowhere.
+struct LineCount : std::streambuf {
+    std::int64_t lines = 0;
+    int overflow(int ch) override {
+        if (ch == '\n') ++lines;
+        return ch;
+    }
+};
+
+struct Road {
+    double wall = 0, startUp = 0, between = 0, teardown = 0;
+    double battleSteps = 0, lobbySteps = 0, otherSteps = 0;
+    std::int64_t frames = 0, battleFrames = 0, lobbyFrames = 0, lines = 0;
+    bool ok = false;
+};
+
+Road PlayRoad(bool keepCache) {
+    const fs::path persistent = fs::temp_directory_path() / ("qm_bench_road_" + std::to_string(::getpid()));
+    fs::remove_all(persistent);
+    app::PlayerOptions o;
+    o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
+    o.persistentFolder = persistent.string();
+    o.autoplay = true;
+    o.frames = app::kRoadFrameCap;
+    if (keepCache) o.cacheFolder = (fs::temp_directory_path() / "qm_bench_road_cache").string();
+    Road r;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point stepStart{}, lastEnd{};
+    enum class Kind { Battle, Lobby, Other } kind = Kind::Other;
+    o.beforeStep = [&] {
+        stepStart = Clock::now();
+        if (r.frames == 0)
+            r.startUp = std::chrono::duration<double>(stepStart - start).count();
+        else
+            r.between += std::chrono::duration<double>(stepStart - lastEnd).count();
+        const platform::SceneManager& scenes = platform::World::current()->scenes();
+        kind = scenes.GetSceneByName("GameScene") ? Kind::Battle
+               : scenes.GetSceneByName("MainScene") ? Kind::Lobby
+                                                     : Kind::Other;
+    };
+    o.afterStep = [&] {
+        lastEnd = Clock::now();
+        const double s = std::chrono::duration<double>(lastEnd - stepStart).count();
+        ++r.frames;
+        switch (kind) {
+            case Kind::Battle: r.battleSteps += s, ++r.battleFrames; break;
+            case Kind::Lobby: r.lobbySteps += s, ++r.lobbyFrames; break;
+            case Kind::Other: r.otherSteps += s; break;
+        }
+    };
+    LineCount lines;
+    std::ostream out(&lines);
+    const app::PlayerResult result = app::RunPlayer(o, out);
+    const Clock::time_point end = Clock::now();
+    r.wall = std::chrono::duration<double>(end - start).count();
+    r.teardown = std::chrono::duration<double>(end - lastEnd).count();
+    r.lines = lines.lines;
+    r.ok = result.exitCode == 0 && result.frames == r.frames && r.frames > 0;
+    fs::remove_all(persistent);
+    return r;
+}
+
+// "x_realtime": game seconds per wall second of the whole process's run (target 1000); the
+// rest in milliseconds per run, and the frames of each kind.
+void BM_Road(benchmark::State& state) {
+    Road sum;
+    for (auto _ : state) {
+        const Road r = PlayRoad(state.range(0) != 0);
+        if (!r.ok) return state.SkipWithError("the road did not play to its end");
+        state.SetIterationTime(r.wall);
+        sum.wall += r.wall, sum.startUp += r.startUp, sum.between += r.between, sum.teardown += r.teardown;
+        sum.battleSteps += r.battleSteps, sum.lobbySteps += r.lobbySteps, sum.otherSteps += r.otherSteps;
+        sum.frames = r.frames, sum.battleFrames = r.battleFrames, sum.lobbyFrames = r.lobbyFrames, sum.lines = r.lines;
+    }
+    const double n = static_cast<double>(state.iterations());
+    const double ms = 1000.0 / n;
+    state.counters["x_realtime"] = sum.wall > 0 ? static_cast<double>(sum.frames) / 60.0 * n / sum.wall : 0;
+    state.counters["frames"] = static_cast<double>(sum.frames);
+    state.counters["battle_frames"] = static_cast<double>(sum.battleFrames);
+    state.counters["lobby_frames"] = static_cast<double>(sum.lobbyFrames);
+    state.counters["trace_lines"] = static_cast<double>(sum.lines);
+    state.counters["start_up_ms"] = sum.startUp * ms;
+    state.counters["battle_steps_ms"] = sum.battleSteps * ms;
+    state.counters["lobby_steps_ms"] = sum.lobbySteps * ms;
+    state.counters["other_steps_ms"] = sum.otherSteps * ms;
+    state.counters["between_steps_ms"] = sum.between * ms;
+    state.counters["teardown_ms"] = sum.teardown * ms;
+}
+BENCHMARK(BM_Road)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
