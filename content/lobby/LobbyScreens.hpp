@@ -41,6 +41,7 @@ void BuildMail(LobbyScene& s);             // Mail.cpp: the mailbox and the mail
 void BuildTimeReward(LobbyScene& s);       // TimeReward.cpp: the idle time reward
 void BuildLogBook(LobbyScene& s);          // LogBook.cpp: the monster log book
 void BuildSeasonPass(LobbyScene& s);       // SeasonPass.cpp: the season pass
+void BuildAchievements(LobbyScene& s);     // Achievements.cpp: the achievements popup
 void BuildEquipmentScreens(LobbyScene& s); // InventoryTab.cpp: equipment tab, forge, item popups, characters
 void BuildShopTab(LobbyScene& s);          // ShopTab.cpp: the shop tab, its boxes and results
 void BuildShopEnergy(LobbyScene& s);       // ShopEnergy.cpp: the energy shop and its button
@@ -63,6 +64,7 @@ inline constexpr ScreenBuilder kLobbyScreens[] = {
     BuildTimeReward,
     BuildLogBook,
     BuildSeasonPass,
+    BuildAchievements,
     BuildEquipmentScreens,
     BuildShopTab,
     BuildShopEnergy,

@@ -49,6 +49,8 @@ struct MailData;
 class MainScene_Popup_TimeReward;
 class MainScene_Popup_SlimeLogBook;
 class MainScene_Popup_Season;
+class MainScene_Popup_Achievement;
+class MainScene_Popup_AchievementReward;
 struct NotifyData;
 class MainScene_Popup_Shop_Energy;
 class MainScene_Popup_PopupShop;
@@ -152,6 +154,10 @@ class MainScene_PopupManager : public platform::Component {
     void PopupOpen_SlimeLogBook();
     // Only while a season is in force; otherwise its end message.
     void PopupOpen_Season();
+    // ---- achievements (opened in their own .cpp); the single-achievement popup is opened by nothing
+    platform::Ref<MainScene_Popup_Achievement> _scrPopup_Achievement;
+    platform::Ref<MainScene_Popup_AchievementReward> _scrPopup_AchievementReward;
+    void PopupOpen_Achievement();
     // ---- shop (the energy shop and the package shop; defined in their own files)
     platform::Ref<MainScene_Popup_Shop_Energy> _scrPopup_EnergyShop;
     platform::Ref<MainScene_Popup_PopupShop> _scrPopup_PopupShop;

@@ -220,6 +220,10 @@ public:
     void AquireReward_SaveFinish(const std::vector<RewardListData>& list, std::function<void(bool)> actionSaveFinish,
                                  const std::vector<SaveDataType>& listSaveTypes);
     void AquireReward_SaveFinish(const std::vector<RewardListData>& list, std::function<void(bool)> actionSaveFinish);
+    // The same, and actionRefused is called when the server refuses the upload with no retry on
+    // offer (the grant stays in memory: the caller takes it back).
+    void AquireReward_SaveFinish(const std::vector<RewardListData>& list, std::function<void(bool)> actionSaveFinish,
+                                 std::function<void()> actionRefused, const std::vector<SaveDataType>& listSaveTypes);
     // The parts a list's codes touch, in the order NORMAL, ENERGY, INVEN, CHARACTER.
     static std::vector<SaveDataType> GetRewardSaveTypes(const std::vector<RewardListData>& list);
     // Shows a granted list (random rewards as the items they created), then completes with true.

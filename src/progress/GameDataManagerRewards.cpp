@@ -213,6 +213,25 @@ void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>&
         listSaveTypes);
 }
 
+void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>& list,
+                                              std::function<void(bool)> actionSaveFinish,
+                                              std::function<void()> actionRefused,
+                                              const std::vector<SaveDataType>& listSaveTypes) {
+    AcquireRewardBeforeSave(list);
+    auto grant = std::make_shared<RewardGrant>();
+    grant->list = list;
+    grant->completion = std::move(actionSaveFinish);
+    grant->mats = _listBeforeRewardList_Mat;
+    grant->equips = _listBeforeRewardList_Equip;
+    grant->characters = _listBeforeRewardList_Character;
+    platform::Ref<GameDataManager> self(this);
+    SaveData(
+        [self, grant](bool bResult) {
+            if (GameDataManager* account = self.get()) account->SaveFinishAciton(bResult, *grant);
+        },
+        std::move(actionRefused), listSaveTypes);
+}
+
 void GameDataManager::SaveFinishAciton(bool bResult, RewardGrant& grant) {
     // A refused upload leaves the grant in memory and shows nothing; a repeated confirmation of
     // the same request shows and completes nothing more.
