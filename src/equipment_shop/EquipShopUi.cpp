@@ -59,10 +59,7 @@ void SetSkillSprite(const platform::Ref<platform::Image>& img, const std::string
     i->sprite = Named(atlas ? atlas->GetEtcSprite_Skill(skillNo) : nullptr, "skill_" + skillNo);
 }
 
-std::string Local(const std::string& key) {
-    auto* l = LocalizingManager::_this.get();
-    return l ? l->GetLocalizingValue(key) : key;
-}
+std::string Local(const std::string& key) { return lobbyui::Localized(key); }
 std::vector<std::string> Locals(const std::vector<std::string>& keys) {
     auto* l = LocalizingManager::_this.get();
     return l ? l->GetLocalizingValues(keys) : keys;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/LobbyUi.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Ref.hpp"
@@ -17,9 +18,7 @@ class Inventory_Slot;
 
 namespace qm::equipui {
 
-inline void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
+using lobbyui::Show;
 template <typename C>
 inline void ShowOf(const platform::Ref<C>& c, bool on) {
     if (auto* p = c.get()) p->gameObject()->SetActive(on);
@@ -33,9 +32,7 @@ inline bool Shown(const platform::Ref<platform::GameObject>& go) {
     auto* g = go.get();
     return g && g->activeSelf();
 }
-inline void SetText(const platform::Ref<platform::Text>& t, std::string s) {
-    if (auto* p = t.get()) p->SetText(std::move(s));
-}
+using lobbyui::SetText;
 inline std::string TextOf(const platform::Ref<platform::Text>& t) {
     auto* p = t.get();
     return p ? p->text() : std::string();

@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainSceneManager.hpp"
 
 #include <algorithm>
@@ -21,15 +22,12 @@
 namespace qm {
 
 namespace {
+using lobbyui::Localized;
 
 constexpr const char* kPartNames[] = {"NORMAL",       "ENERGY",   "INVEN",        "CHARACTER",  "PROGRESS",
                                       "ACHIEVEMENT",  "USER_LEVEL", "TIME_REWARD", "QUEST_SEASON", "PURCHASE"};
 constexpr const char* kRunStateNames[] = {"none", "settled", "credited", "question", "dropped"};
 
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
 
 constexpr SaveDataType kSettlementParts[] = {SaveDataType::NORMAL,      SaveDataType::INVEN,      SaveDataType::PROGRESS,
                                              SaveDataType::ACHIEVEMENT, SaveDataType::USER_LEVEL, SaveDataType::QUEST_SEASON};
@@ -130,7 +128,10 @@ void MainSceneManager::StartUp() {
     }
 
     std::string parts;
-    for (SaveDataType t : list) parts += (parts.empty() ? "" : " ") + std::string(kPartNames[static_cast<int>(t)]);
+    for (SaveDataType t : list) {
+        if (!parts.empty()) parts += ' ';
+        parts += kPartNames[static_cast<int>(t)];
+    }
     Trace(fmt::format("lobby: start-up (run {}), save [{}]", kRunStateNames[static_cast<int>(_eRunState)], parts));
     if (notify) SendNotifyCheck();
     if (list.empty()) return;

@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_ModeMenu.hpp"
 
 #include <fmt/format.h>
@@ -12,9 +13,7 @@
 namespace qm {
 
 namespace {
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
+using lobbyui::Show;
 }  // namespace
 
 void MainScene_ModeMenu::OnEnable() {

@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_Option.hpp"
 
 #include "foundation/audio/AudioManager.hpp"
@@ -22,18 +23,13 @@
 namespace qm {
 
 namespace {
+using lobbyui::Show;
+using lobbyui::Localized;
 
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 void Write(const platform::Ref<platform::Text>& t, const std::string& s) {
     if (auto* text = t.get()) text->SetText(s);
 }
 const char* OnOff(bool on) { return on ? "ON" : "OFF"; }
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
 // 0 and 1 swap; any other stored value is left as it is.
 void Flip01(int32_t& v) {
     if (v == 0)
@@ -138,12 +134,12 @@ void MainScene_Option::BtnSound() {
     if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }
 void MainScene_Option::BtnPushGame() {
-    ServerDefine::_gPushGame = ServerDefine::_gPushGame == "0" ? "1" : "0";
+    ServerDefine::_gPushGame.assign(1, ServerDefine::_gPushGame == "0" ? '1' : '0');
     SetData();
     if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }
 void MainScene_Option::BtnPushMarketing() {
-    ServerDefine::_gPushMarketing = ServerDefine::_gPushMarketing == "0" ? "1" : "0";
+    ServerDefine::_gPushMarketing.assign(1, ServerDefine::_gPushMarketing == "0" ? '1' : '0');
     SetData();
     if (auto* st = Settings()) Trace(*this, "options: " + Switches(*st));
 }

@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_PC_CommonStat.hpp"
 
 #include <fmt/format.h>
@@ -20,20 +21,15 @@
 namespace qm {
 
 namespace {
+using lobbyui::Show;
+using lobbyui::Localized;
 
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 template <typename T>
 T* At(const std::vector<platform::Ref<T>>& list, size_t i) {
     return i < list.size() ? list[i].get() : nullptr;
 }
 void SetText(platform::Text* t, const std::string& s) {
     if (t) t->SetText(s);
-}
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
 }
 void Restart(platform::GameObject* go) {
     if (!go) return;

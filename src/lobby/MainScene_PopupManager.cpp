@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 
 #include "battle_ui/PopupPause.hpp"
@@ -14,18 +15,13 @@
 namespace qm {
 
 namespace {
+using lobbyui::Show;
+using lobbyui::Localized;
 
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 template <typename T>
 platform::GameObject* ObjectOf(const platform::Ref<T>& ref) {
     T* c = ref.get();
     return c ? c->gameObject() : nullptr;
-}
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
 }
 
 }  // namespace

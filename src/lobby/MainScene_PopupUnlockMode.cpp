@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_PopupUnlockMode.hpp"
 
 #include <fmt/format.h>
@@ -10,9 +11,7 @@
 namespace qm {
 
 namespace {
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
+using lobbyui::Show;
 // A tutorial the queue already played (another lobby tutorial was running when the notice came)
 // is not queued a second time.
 void Reserve(TUTORIAL_TYPE eType) {

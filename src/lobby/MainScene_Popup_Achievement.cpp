@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_Popup_Achievement.hpp"
 
 #include <fmt/format.h>
@@ -23,16 +24,12 @@
 namespace qm {
 
 namespace {
+using lobbyui::Show;
+using lobbyui::SetText;
 
 constexpr int32_t kClaimable = 1;
 constexpr int32_t kClaimed = 3;
 
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-void SetText(const platform::Ref<platform::Text>& t, const std::string& s) {
-    if (auto* x = t.get()) x->SetText(s);
-}
 void Trace(platform::Component& c, const std::string& line) {
     c.world().trace().Add(c.world().time().frameCount, line);
 }

@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_Popup_Invite.hpp"
 
 #include <fmt/format.h>
@@ -21,17 +22,10 @@
 namespace qm {
 
 namespace {
+using lobbyui::Show;
+using lobbyui::SetText;
+using lobbyui::Localized;
 
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-void SetText(const platform::Ref<platform::Text>& t, const std::string& s) {
-    if (auto* x = t.get()) x->SetText(s);
-}
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
 int32_t ToInt(const std::string& s) {
     int32_t v = 0;
     std::from_chars(s.data(), s.data() + s.size(), v);

@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_Popup_Mail.hpp"
 
 #include <charconv>
@@ -15,10 +16,8 @@
 namespace qm {
 
 namespace {
+using lobbyui::Show;
 
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 int32_t ToInt(const std::string& s) {
     int32_t v = 0;
     std::from_chars(s.data(), s.data() + s.size(), v);

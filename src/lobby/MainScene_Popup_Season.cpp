@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_Popup_Season.hpp"
 
 #include <fmt/format.h>
@@ -22,17 +23,10 @@
 namespace qm {
 
 namespace {
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-void SetText(const platform::Ref<platform::Text>& t, const std::string& s) {
-    if (auto* x = t.get()) x->SetText(s);
-}
+using lobbyui::Show;
+using lobbyui::SetText;
+using lobbyui::Localized;
 void Trace(platform::Component& c, const std::string& line) { c.world().trace().Add(c.world().time().frameCount, line); }
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
 const ConfigData* SeasonRow() {
     const ServerDataManager* s = ServerDataManager::_this.get();
     return s ? s->FindConfigData(ConfigDataType::SEASON_PACK) : nullptr;

@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_Popup_SlimeLogBook.hpp"
 
 #include <fmt/format.h>
@@ -16,12 +17,8 @@
 namespace qm {
 
 namespace {
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
-void SetText(const platform::Ref<platform::Text>& t, const std::string& s) {
-    if (auto* x = t.get()) x->SetText(s);
-}
+using lobbyui::Show;
+using lobbyui::SetText;
 void Trace(platform::Component& c, const std::string& line) { c.world().trace().Add(c.world().time().frameCount, line); }
 
 constexpr int32_t kPending = 1;

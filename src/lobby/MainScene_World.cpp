@@ -1,3 +1,4 @@
+#include "lobby/LobbyUi.hpp"
 #include "lobby/MainScene_World.hpp"
 
 #include <algorithm>
@@ -30,17 +31,12 @@
 namespace qm {
 
 namespace {
+using lobbyui::Show;
+using lobbyui::Localized;
 
-void Show(const platform::Ref<platform::GameObject>& go, bool on) {
-    if (auto* g = go.get()) g->SetActive(on);
-}
 bool Shown(const platform::Ref<platform::GameObject>& go) {
     const platform::GameObject* g = go.get();
     return g && g->activeSelf();
-}
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
 }
 void Toast(const std::string& key) {
     if (auto* pm = MainScene_PopupManager::_this.get()) pm->PopupOpen_Toast(Localized(key));

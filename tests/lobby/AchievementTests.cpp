@@ -27,19 +27,12 @@ constexpr const char* kButton = "MainCanvas/Mid/Mid_World/SideButtons/BtnAchieve
 constexpr const char* kUpload = "5_set_gamedata.php";
 
 struct AchievementTest : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     SaveGameData_Achievement& Save() { return *Account()._saveGameDataAcheivement; }
     MainScene_Popup_Achievement& Popup() { return *MainScene_PopupManager::_this->_scrPopup_Achievement; }
     MainScene_Popup_AchievementSlot& Cell(size_t i) { return *Popup()._listSlot.at(i); }
 
     void Lobby() {
-        ASSERT_TRUE(ReachLobby());
-        ASSERT_TRUE(Settle());
-        ASSERT_TRUE(FinishTutorials());
-        Seconds(1.5f);
-        ASSERT_TRUE(FinishTutorials());
-        ASSERT_TRUE(Settle());
-        errors.clear();
+        ASSERT_TRUE(ReachQuietLobby());
     }
     // Every listed achievement gets a state entry: 0 unless given (the evaluation answers an
     // entry's state as it stands).

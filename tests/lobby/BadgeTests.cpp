@@ -25,7 +25,6 @@ constexpr const char* kWorld = "MainCanvas/Bottom_2/BtnWorld";
 constexpr const char* kEquip = "MainCanvas/Bottom_2/BtnEquip";
 
 struct BadgeTest : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     MainScene_World& Main() { return *MainScene_World::_this; }
     void Lobby() {
         ASSERT_TRUE(ReachLobby());

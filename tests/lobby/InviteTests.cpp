@@ -32,13 +32,7 @@ struct InviteTest : LobbyFixture {
     std::int64_t Me() const { return std::stoll(ServerDefine::_gUserId); }
 
     void Lobby() {
-        ASSERT_TRUE(ReachLobby());
-        ASSERT_TRUE(Settle());
-        ASSERT_TRUE(FinishTutorials());
-        Seconds(1.5f);
-        ASSERT_TRUE(FinishTutorials());
-        ASSERT_TRUE(Settle());
-        errors.clear();
+        ASSERT_TRUE(ReachQuietLobby());
     }
     void Open() {
         ASSERT_TRUE(Tap(kButton));

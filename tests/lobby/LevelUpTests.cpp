@@ -29,7 +29,6 @@ constexpr const char* kScreen = "MainCanvas/Mid/PCSelect";
 constexpr int64_t kExpLv3 = 600;
 
 struct LevelUpTest : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     MainScene_Popup_PC_LevelUp& Popup() { return *MainScene_PopupManager::_this->_scrPopup_PC_LevelUp; }
     CharacterPtr Hero() { return Account().FindSaveData_Server_Inven_Char("10001"); }
     int32_t& Material() { return Account().FindGameData_Inven_Mat("43004")->_iCount; }

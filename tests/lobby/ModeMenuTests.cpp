@@ -34,7 +34,6 @@ constexpr const char* kDaily = "PopupCanvas/Popup_ChallengeDaily";
 constexpr const char* kNotice = "PopupCanvas/Popup_UnlockMode";
 
 struct ModeMenuTest : LobbyFixture {
-    GameDataManager& Account() { return *GameDataManager::_this; }
     SaveGameData_Progress& Progress() { return *Account()._saveGameDataProgress; }
     MainScene_PopupManager& Pm() { return *MainScene_PopupManager::_this; }
     MainScene_PopupChallenge_TimeAttack& TimeAttack() { return *Pm()._scrPopupChallenge_TimeAttack; }
@@ -54,13 +53,7 @@ struct ModeMenuTest : LobbyFixture {
         Lobby();
     }
     void Lobby() {
-        ASSERT_TRUE(ReachLobby());
-        ASSERT_TRUE(Settle());
-        ASSERT_TRUE(FinishTutorials());
-        Seconds(1.5f);
-        ASSERT_TRUE(FinishTutorials());
-        ASSERT_TRUE(Settle());
-        errors.clear();
+        ASSERT_TRUE(ReachQuietLobby());
     }
     void OpenMenu() {
         ASSERT_TRUE(Tap("MainCanvas/Bottom_1/BtnMode"));

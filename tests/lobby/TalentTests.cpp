@@ -28,7 +28,6 @@ constexpr const char* kReset = "MainCanvas/Mid/Mid_Talent/Talent/BtnResetStat";
 struct TalentTest : LobbyFixture {
     std::vector<CharacterTalentData> rows;
 
-    GameDataManager& Account() { return *GameDataManager::_this; }
     std::vector<int32_t>& Levels() { return Account()._inGameDataUserLevel._listCommonStatLv; }
     MainScene_PC_CommonStat& Screen() {
         return *MainScene_World::_this->_goTalent->GetComponent<MainScene_PC_CommonStat>();
