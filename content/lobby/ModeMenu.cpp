@@ -115,6 +115,8 @@ void BuildTimeAttack(LobbyScene& s) {
     // The reward information, over the popup.
     platform::GameObject* infoGo = Group(w, "RewardInfo", root);
     auto* info = infoGo->AddComponent<qm::MainScene_PopupChallengeRewardInfo>();
+    infoGo->AddComponent<qm::MainScene_PopupChallengeInfo>();
+    infoGo->AddComponent<qm::MainScene_PopupChallengeSlot>();
     platform::Transform* iroot = infoGo->transform();
     UiFactory::CreateImage(w, "Frame", iroot, UiRect{{0, 0}, {1200, 800}});
     info->_textTitle = Label(w, "TxtTitle", iroot, 0, 340);

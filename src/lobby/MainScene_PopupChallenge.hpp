@@ -14,6 +14,7 @@
 #include "foundation/GameDataDefine.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/GameObject.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "progress/RewardListData.hpp"
 
@@ -38,6 +39,22 @@ class MainScene_PopupChallengeRewardInfo : public platform::Component {
 
     // "mm:ss.ff" of whole seconds; the hours are dropped as the goal times never reach one.
     static std::string FormatGoalTime(int32_t iSeconds);
+};
+
+// Scene records of a challenge information screen's reward icons (an icon and its value text);
+// the screens above read their rewards from the tables, nothing reads these.
+struct MainScene_RewardInfoIcon {
+    platform::Ref<platform::Image> _imgIcon;
+    std::string _strValue;
+};
+class MainScene_PopupChallengeInfo : public platform::Component {
+  public:
+    std::vector<MainScene_RewardInfoIcon> _listRewardRank0, _listRewardRank1, _listRewardRank2, _listRewardRank3;
+};
+class MainScene_PopupChallengeSlot : public platform::Component {
+  public:
+    std::vector<platform::Ref<platform::Image>> _listReward;
+    std::vector<std::string> _listRewardValue;
 };
 
 // One level of one daily dungeon: its title and reward cells, filled once.
