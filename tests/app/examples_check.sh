@@ -53,7 +53,7 @@ persistent_of() {
 
 # A run's log against the rules above; $1 names the run in messages.
 check_log() {
-  local what=$1 code=$2 log=$3 script=${4:-} rest kind text
+  local what=$1 code=$2 log=$3 script=${4:-} kind text
   local ok=1
   if [ "$code" -ne 0 ] || grep -qE '^(error|warning): ' "$log"; then
     echo "FAIL: $what -> exit $code"
@@ -61,14 +61,19 @@ check_log() {
     ok=0
   fi
   if [ -n "$script" ]; then
-    rest=$(<"$log")
+    local pos=0
     while IFS= read -r line; do
       kind=${line%%:*}
       text=${line#*: }
       case $kind in
         "# expect")
-          if [[ $rest == *"$text"* ]]; then
-            rest=${rest#*"$text"}
+          # Found from where the expectation before it ended (bash's own pattern cut is
+          # quadratic on a long trace).
+          local found
+          found=$(awk -v from="$pos" -v text="$text" 'BEGIN { RS = "^$" } {
+                    i = index(substr($0, from + 1), text); print (i ? from + i - 1 + length(text) : -1) }' "$log")
+          if [ "$found" -ge 0 ]; then
+            pos=$found
           else
             echo "FAIL: $what: no \"$text\" (after the expectations before it)"
             ok=0
@@ -109,6 +114,10 @@ commands=$(awk '
               { inblock = 0 }' README.md)
 
 declare -A setup_of   # set-up key -> folder it was made in
+declare -a run_line run_script
+parallel=$(( $(nproc) / 2 ))
+[ "$parallel" -ge 1 ] || parallel=1
+[ "$parallel" -le 6 ] || parallel=6
 while IFS=$'\t' read -r block line; do
   read -r -a args <<<"$line"
   [[ " ${args[*]} " == *" --input examples/"* ]] || continue
@@ -151,11 +160,17 @@ while IFS=$'\t' read -r block line; do
     fi
     cp -a "${setup_of[$key]}" "$folder"
   fi
+  # Scripts play side by side (each on its own folder); their logs are read once all are done.
   read -r -a args <<<"$line"
-  play "$folder" "$folder.log"
-  check_log "./scripts/play.sh$line" $? "$folder.log" "$script"
-  rm -rf "$folder"
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n; done
+  (play "$folder" "$folder.log"; echo $? >"$folder.code"; rm -rf "$folder") &
+  run_line[scripts]=$line
+  run_script[scripts]=$script
 done <<<"$commands"
+wait
+for n in "${!run_line[@]}"; do
+  check_log "./scripts/play.sh${run_line[n]}" "$(cat "$work/run$n.code" 2>/dev/null || echo 99)" "$work/run$n.log" "${run_script[n]}"
+done
 
 if [ "$scripts" -eq 0 ]; then
   echo "FAIL: no README command line plays an input script of examples/"
