@@ -295,6 +295,9 @@ private:
     };
     // A grant's upload confirmation: true shows it and completes it, once; false does nothing.
     void SaveFinishAciton(bool bResult, RewardGrant& grant);
+    // Applies a grant and returns its upload's confirmation (SaveFinishAciton on this grant).
+    std::function<void(bool)> GrantBeforeSave(const std::vector<RewardListData>& list,
+                                              std::function<void(bool)> actionSaveFinish);
     void ShowRewardList(const std::vector<RewardListData>& list, std::vector<MatPtr>& mats,
                         std::vector<EquipPtr>& equips, std::vector<std::string>& characters,
                         const std::function<void(bool)>& completion);

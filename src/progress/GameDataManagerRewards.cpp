@@ -193,11 +193,9 @@ void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>&
     AquireReward_SaveFinish(list, std::move(actionSaveFinish), GetRewardSaveTypes(list));
 }
 
-void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>& list,
-                                              std::function<void(bool)> actionSaveFinish,
-                                              const std::vector<SaveDataType>& listSaveTypes) {
+std::function<void(bool)> GameDataManager::GrantBeforeSave(const std::vector<RewardListData>& list,
+                                                           std::function<void(bool)> actionSaveFinish) {
     AcquireRewardBeforeSave(list);
-
     // The confirmation of this upload shows this grant, whatever was granted since.
     auto grant = std::make_shared<RewardGrant>();
     grant->list = list;
@@ -206,30 +204,22 @@ void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>&
     grant->equips = _listBeforeRewardList_Equip;
     grant->characters = _listBeforeRewardList_Character;
     platform::Ref<GameDataManager> self(this);
-    SaveData(
-        [self, grant](bool bResult) {
-            if (GameDataManager* account = self.get()) account->SaveFinishAciton(bResult, *grant);
-        },
-        listSaveTypes);
+    return [self, grant](bool bResult) {
+        if (GameDataManager* account = self.get()) account->SaveFinishAciton(bResult, *grant);
+    };
+}
+
+void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>& list,
+                                              std::function<void(bool)> actionSaveFinish,
+                                              const std::vector<SaveDataType>& listSaveTypes) {
+    SaveData(GrantBeforeSave(list, std::move(actionSaveFinish)), listSaveTypes);
 }
 
 void GameDataManager::AquireReward_SaveFinish(const std::vector<RewardListData>& list,
                                               std::function<void(bool)> actionSaveFinish,
                                               std::function<void()> actionRefused,
                                               const std::vector<SaveDataType>& listSaveTypes) {
-    AcquireRewardBeforeSave(list);
-    auto grant = std::make_shared<RewardGrant>();
-    grant->list = list;
-    grant->completion = std::move(actionSaveFinish);
-    grant->mats = _listBeforeRewardList_Mat;
-    grant->equips = _listBeforeRewardList_Equip;
-    grant->characters = _listBeforeRewardList_Character;
-    platform::Ref<GameDataManager> self(this);
-    SaveData(
-        [self, grant](bool bResult) {
-            if (GameDataManager* account = self.get()) account->SaveFinishAciton(bResult, *grant);
-        },
-        std::move(actionRefused), listSaveTypes);
+    SaveData(GrantBeforeSave(list, std::move(actionSaveFinish)), std::move(actionRefused), listSaveTypes);
 }
 
 void GameDataManager::SaveFinishAciton(bool bResult, RewardGrant& grant) {
