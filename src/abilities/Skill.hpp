@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemySpecialStateData.hpp"
+#include "enemies/EnemyStateOnHit.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
 

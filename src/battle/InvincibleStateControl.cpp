@@ -1,4 +1,4 @@
-#include "battle/SpecialStateControl.hpp"
+#include "battle/InvincibleStateControl.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "battle/SpecialState.hpp"
+#include "battle/TimedEnemyStates.hpp"
 
 #include "battle/EffectManager.hpp"
 #include "battle/TextEffectManager.hpp"
