@@ -62,6 +62,41 @@ void StartRun(platform::Component& popup, const std::string& what) {
     if (GameDataManager* gdm = GameDataManager::_this.get()) gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
 }
 
+// A challenge's start: one entry of `count` spent now and saved with the energy; the confirmation
+// starts the run, a refusal gives the entry back. `_bPlay` keeps a second tap from spending again.
+template <typename Popup>
+void SpendEntry(Popup& popup, int32_t SaveGameData_Progress::*count, const std::string& noEntries, const char* what) {
+    GameDataManager* gdm = GameDataManager::_this.get();
+    SaveGameData_Progress* p = Progress();
+    if (!gdm || !p || popup._bPlay) return;
+    if (p->*count <= 0) {
+        Ok(noEntries);
+        return;
+    }
+    popup._bPlay = true;
+    p->*count -= 1;
+    Trace(popup, fmt::format("lobby: {} entry taken, {} left", what, p->*count));
+    platform::Ref<Popup> self(&popup);
+    gdm->SaveData(
+        [self](bool ok) {
+            if (auto* s = self.get()) s->SaveFinishAction_Play(ok);
+        },
+        [self] {
+            if (auto* s = self.get()) s->GiveBack();
+        },
+        {SaveDataType::ENERGY, SaveDataType::PROGRESS});
+}
+
+template <typename Popup>
+void GiveEntryBack(Popup& popup, int32_t SaveGameData_Progress::*count, const char* what) {
+    if (SaveGameData_Progress* p = Progress()) {
+        p->*count += 1;
+        SetText(popup._textLimitChallengCount, std::to_string(p->*count));
+    }
+    popup._bPlay = false;
+    Trace(popup, fmt::format("lobby: {} entry refused, given back", what));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -217,34 +252,14 @@ void MainScene_PopupChallenge_TimeAttack::BtnInfo(int32_t iDiff) {
 }
 
 void MainScene_PopupChallenge_TimeAttack::BtnPlay() {
-    GameDataManager* gdm = GameDataManager::_this.get();
-    SaveGameData_Progress* p = Progress();
-    if (!gdm || !p || _bPlay) return;
-    if (p->_iChallenge_TimeAttackCount <= 0) {
-        Ok(FunctionManager::FormatIndexed(Localized("local0123"), {std::to_string(gdm->_iTimeAttack)}));
-        return;
-    }
-    _bPlay = true;
-    p->_iChallenge_TimeAttackCount -= 1;
-    Trace(*this, fmt::format("lobby: time attack entry taken, {} left", p->_iChallenge_TimeAttackCount));
-    platform::Ref<MainScene_PopupChallenge_TimeAttack> self(this);
-    gdm->SaveData(
-        [self](bool ok) {
-            if (auto* s = self.get()) s->SaveFinishAction_Play(ok);
-        },
-        [self] {
-            if (auto* s = self.get()) s->GiveBack();
-        },
-        {SaveDataType::ENERGY, SaveDataType::PROGRESS});
+    const GameDataManager* gdm = GameDataManager::_this.get();
+    if (!gdm) return;
+    SpendEntry(*this, &SaveGameData_Progress::_iChallenge_TimeAttackCount,
+               FunctionManager::FormatIndexed(Localized("local0123"), {std::to_string(gdm->_iTimeAttack)}), "time attack");
 }
 
 void MainScene_PopupChallenge_TimeAttack::GiveBack() {
-    if (SaveGameData_Progress* p = Progress()) {
-        p->_iChallenge_TimeAttackCount += 1;
-        SetText(_textLimitChallengCount, std::to_string(p->_iChallenge_TimeAttackCount));
-    }
-    _bPlay = false;
-    Trace(*this, "lobby: time attack entry refused, given back");
+    GiveEntryBack(*this, &SaveGameData_Progress::_iChallenge_TimeAttackCount, "time attack");
 }
 
 void MainScene_PopupChallenge_TimeAttack::SaveFinishAction_Play(bool bResult) {
@@ -310,35 +325,16 @@ void MainScene_PopupChallenge_DailyDungeon::BtnInfo(int32_t iBtn) {
 }
 
 void MainScene_PopupChallenge_DailyDungeon::BtnPlay() {
-    GameDataManager* gdm = GameDataManager::_this.get();
-    SaveGameData_Progress* p = Progress();
-    if (!gdm || !p || _bPlay) return;
-    if (p->_iChallenge_DailyDungeon <= 0) {
-        // The account's own daily count, in the player's language.
-        Ok(FunctionManager::FormatIndexed(Localized("local0124"), {std::to_string(gdm->_iDailyDungeon)}));
-        return;
-    }
-    _bPlay = true;
-    p->_iChallenge_DailyDungeon -= 1;
-    Trace(*this, fmt::format("lobby: daily dungeon entry taken, {} left", p->_iChallenge_DailyDungeon));
-    platform::Ref<MainScene_PopupChallenge_DailyDungeon> self(this);
-    gdm->SaveData(
-        [self](bool ok) {
-            if (auto* s = self.get()) s->SaveFinishAction_Play(ok);
-        },
-        [self] {
-            if (auto* s = self.get()) s->GiveBack();
-        },
-        {SaveDataType::ENERGY, SaveDataType::PROGRESS});
+    const GameDataManager* gdm = GameDataManager::_this.get();
+    if (!gdm) return;
+    // The account's own daily count, in the player's language.
+    SpendEntry(*this, &SaveGameData_Progress::_iChallenge_DailyDungeon,
+               FunctionManager::FormatIndexed(Localized("local0124"), {std::to_string(gdm->_iDailyDungeon)}),
+               "daily dungeon");
 }
 
 void MainScene_PopupChallenge_DailyDungeon::GiveBack() {
-    if (SaveGameData_Progress* p = Progress()) {
-        p->_iChallenge_DailyDungeon += 1;
-        SetText(_textLimitChallengCount, std::to_string(p->_iChallenge_DailyDungeon));
-    }
-    _bPlay = false;
-    Trace(*this, "lobby: daily dungeon entry refused, given back");
+    GiveEntryBack(*this, &SaveGameData_Progress::_iChallenge_DailyDungeon, "daily dungeon");
 }
 
 void MainScene_PopupChallenge_DailyDungeon::SaveFinishAction_Play(bool bResult) {

@@ -104,8 +104,7 @@ class MainScene_PopupChallenge_TimeAttack : public platform::Component {
     void BtnExit();
     void SaveFinish(bool bResult);
     void SaveFinishAction_Play(bool bResult);
-
-  private:
+    // A refused entry save: the entry comes back and the start can be tapped again.
     void GiveBack();
 };
 
@@ -128,8 +127,7 @@ class MainScene_PopupChallenge_DailyDungeon : public platform::Component {
     void BtnExit();
     void SaveFinish(bool bResult);
     void SaveFinishAction_Play(bool bResult);
-
-  private:
+    // A refused entry save: the entry comes back and the start can be tapped again.
     void GiveBack();
 };
 
