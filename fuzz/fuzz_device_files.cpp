@@ -3,24 +3,18 @@
 #include <cstdint>
 #include <string_view>
 
-#include "progress/SaveRecordJson.hpp"
+#include "fuzz/FuzzRecord.hpp"
 
-namespace {
-template <typename T>
-void Read(std::string_view text) {
-    T record{};
-    if (platform::FromJsonText(text, record)) platform::ToJsonText(record);
-}
-}  // namespace
+using fuzzing::ReadRecord;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 4) {
-        case 0: Read<qm::SaveLocalData_Battle>(text); break;
-        case 1: Read<qm::SaveLocalData_Etc>(text); break;
-        case 2: Read<qm::SaveLocalData_Settings>(text); break;
-        default: Read<qm::SaveLocalData_AppData>(text); break;
+        case 0: ReadRecord<qm::SaveLocalData_Battle>(text); break;
+        case 1: ReadRecord<qm::SaveLocalData_Etc>(text); break;
+        case 2: ReadRecord<qm::SaveLocalData_Settings>(text); break;
+        default: ReadRecord<qm::SaveLocalData_AppData>(text); break;
     }
     return 0;
 }
