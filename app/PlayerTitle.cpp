@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include <fmt/format.h>
 
@@ -100,7 +99,7 @@ void PlayerTitle::BeforeFrame(platform::World& world) {
     const auto deadline = std::chrono::steady_clock::now() + kRequestWait;
     while (http.pending() > 0 && std::chrono::steady_clock::now() < deadline) {
         if (http.Poll() > 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        http.WaitForReply(deadline);
     }
     world.Get<platform::Services>().WaitForWorker();
     // Past the wait, so every request of the last frame was answered at that frame's time.

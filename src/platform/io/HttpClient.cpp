@@ -267,6 +267,7 @@ HttpResponse PostFormNow(const HttpRequest& request) { return Exchange(request, 
 struct HttpClient::Shared {
     std::mutex mutex;
     std::condition_variable wake;
+    std::condition_variable replied;  // a reply was added to `done`
     std::deque<std::pair<RequestId, HttpRequest>> jobs;
     std::vector<std::pair<RequestId, HttpResponse>> done;
     bool stopping = false;
@@ -288,8 +289,11 @@ struct HttpClient::Shared {
                 jobs.pop_front();
             }
             HttpResponse response = Exchange(job.second, &active);
-            std::lock_guard lock(mutex);
-            done.emplace_back(job.first, std::move(response));
+            {
+                std::lock_guard lock(mutex);
+                done.emplace_back(job.first, std::move(response));
+            }
+            replied.notify_all();
         }
     }
 };
@@ -351,6 +355,11 @@ int HttpClient::Poll() {
 }
 
 std::size_t HttpClient::pending() const { return shared_->completions.size(); }
+
+bool HttpClient::WaitForReply(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(shared_->mutex);
+    return shared_->replied.wait_until(lock, deadline, [&] { return !shared_->done.empty(); });
+}
 
 void HttpClient::Cancel(RequestId id) {
     auto it = shared_->completions.find(id);

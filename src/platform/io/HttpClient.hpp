@@ -1,6 +1,7 @@
 #pragma once
 // The HTTP client: form posts carried out on a worker thread. Completions run only on the
 // thread that polls (the frame loop, when the client is a World module), never on the worker.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,6 +96,9 @@ public:
     int Poll();
     // Posted and not yet delivered by Poll.
     std::size_t pending() const;
+    // Blocks until an exchange has finished and waits for Poll, or until `deadline`; true if
+    // one has. For a frame loop that must not step while a reply is on the wire.
+    bool WaitForReply(std::chrono::steady_clock::time_point deadline);
     // Drops the completion of a request; it still runs to its end on the wire.
     void Cancel(RequestId id);
 

@@ -119,9 +119,10 @@ protected:
     HttpResponse Exchange(HttpClient& client, HttpRequest request) {
         std::optional<HttpResponse> got;
         client.PostForm(std::move(request), [&](const HttpResponse& r) { got = r; });
-        for (int i = 0; i < 2000 && !got; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!got && std::chrono::steady_clock::now() < deadline) {
             client.Poll();
-            if (!got) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (!got) client.WaitForReply(deadline);
         }
         EXPECT_TRUE(got);
         return got.value_or(HttpResponse{});
@@ -183,6 +184,19 @@ TEST_F(HttpClientTest, TellsNetworkErrorsFromHttpStatus) {
     HttpResponse bad = Exchange(client, HttpRequest{"gopher://x/"});
     EXPECT_TRUE(bad.networkError());
     EXPECT_NE(bad.error.find("scheme"), std::string::npos) << bad.error;
+}
+
+TEST_F(HttpClientTest, WaitForReplyEndsAtTheReplyOrTheDeadline) {
+    HttpClient client;
+    using Clock = std::chrono::steady_clock;
+    EXPECT_FALSE(client.WaitForReply(Clock::now() + std::chrono::milliseconds(20)));
+    bool got = false;
+    client.PostForm(HttpRequest{Url("/echo")}, [&](const HttpResponse&) { got = true; });
+    ASSERT_TRUE(client.WaitForReply(Clock::now() + std::chrono::seconds(10)));
+    EXPECT_FALSE(got);  // the completion still waits for Poll
+    EXPECT_EQ(client.Poll(), 1);
+    EXPECT_TRUE(got);
+    EXPECT_FALSE(client.WaitForReply(Clock::now()));
 }
 
 TEST_F(HttpClientTest, WorldModuleDeliversAtFrameStartInPostOrder) {
