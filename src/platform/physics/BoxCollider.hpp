@@ -8,8 +8,8 @@ class BoxCollider : public Collider {
 public:
     BoxCollider() : Collider(ColliderShape::Box) {}
     ColliderShape shape() const override { return ColliderShape::Box; }
-    Vector3 size() const { return desc_.size; }
-    void SetSize(const Vector3& s) { desc_.size = s; }
+    Vector3 size() const { return desc().size; }
+    void SetSize(const Vector3& s) { EditDesc().size = s; }
 };
 
 }  // namespace platform

@@ -9,12 +9,12 @@ class CapsuleCollider : public Collider {
 public:
     CapsuleCollider() : Collider(ColliderShape::Capsule) {}
     ColliderShape shape() const override { return ColliderShape::Capsule; }
-    float radius() const { return desc_.radius; }
-    void SetRadius(float r) { desc_.radius = r; }
-    float height() const { return desc_.height; }
-    void SetHeight(float h) { desc_.height = h; }
-    int direction() const { return desc_.direction; }
-    void SetDirection(int axis) { desc_.direction = axis < 0 || axis > 2 ? 1 : axis; }
+    float radius() const { return desc().radius; }
+    void SetRadius(float r) { EditDesc().radius = r; }
+    float height() const { return desc().height; }
+    void SetHeight(float h) { EditDesc().height = h; }
+    int direction() const { return desc().direction; }
+    void SetDirection(int axis) { EditDesc().direction = axis < 0 || axis > 2 ? 1 : axis; }
 };
 
 }  // namespace platform

@@ -47,7 +47,7 @@ public:
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool value) { isTrigger_ = value; }
     Vector3 center() const { return desc_.center; }
-    void SetCenter(const Vector3& c) { desc_.center = c; }
+    void SetCenter(const Vector3& c) { EditDesc().center = c; }
 
     // The object's tag and layer.
     const std::string& tag() const;
@@ -62,13 +62,19 @@ public:
 
 protected:
     explicit Collider(ColliderShape shape) { desc_.shape = shape; }
-    ColliderDesc desc_;
+    // Every write to the volume goes through here, so the physics world knows it changed.
+    ColliderDesc& EditDesc() {
+        ++descVersion_;
+        return desc_;
+    }
 
 private:
     friend class PhysicsWorld;
     bool isTrigger_ = false;
     PhysicsWorld* registeredIn_ = nullptr;
     void* body_ = nullptr;  // the physics world's record while registered
+    ColliderDesc desc_;
+    std::uint32_t descVersion_ = 0;
 };
 
 }  // namespace platform

@@ -71,6 +71,10 @@ struct Body {
     // itself (no NaN), so an unchanged body can be skipped.
     std::uint32_t poseVersion = 0;
     bool exact = false;
+    // The collider's volume version at the last pose, and whether that volume compared equal
+    // to itself (no NaN).
+    std::uint32_t descVersion = 0;
+    bool descExact = false;
     // The physics world's move count when the volume last moved (or was filed): a pair tested
     // since then by both its bodies needs no test again.
     std::uint64_t moved = 0;
@@ -271,6 +275,15 @@ struct PhysicsWorld::Impl {
         return point;
     }
 
+    // Whether the body's transform, volume, trigger flag and layer are as at its last pose, by
+    // their versions: the answer Pose's own comparison would give, without copying the volume.
+    // An unwritten volume equals the one posed exactly when it equals itself.
+    bool Unchanged(const Body& b) const {
+        return b.inWorld && b.exact && !refilter && b.transform->poseVersion() == b.poseVersion &&
+               b.col->descVersion_ == b.descVersion && b.descExact && b.col->isTrigger() == b.trigger &&
+               b.go->layer() == b.layer;
+    }
+
     // Reads the body's pose; true when its volume may have moved (a body at exactly its last
     // pose keeps its bounds, so they need no update). A body whose transform, collider and
     // layer are as at its last pose is skipped without reading further.
@@ -280,10 +293,14 @@ struct PhysicsWorld::Impl {
         const ColliderDesc d = b.col->desc();
         const bool trigger = b.col->isTrigger();
         const int layer = b.go->layer();
+        b.descVersion = b.col->descVersion_;
         if (b.inWorld && b.exact && version == b.poseVersion && !refilter && trigger == b.trigger &&
-            layer == b.layer && d == b.desc)
+            layer == b.layer && d == b.desc) {
+            b.descExact = true;  // equal to the posed volume, so no NaN
             return false;
+        }
         b.poseVersion = version;
+        b.descExact = d == d;
         Vector3 scale = glm::abs(t->lossyScale());
         const Quaternion q = t->rotation();
         const Vector3 origin = WorldPoint(t, d.center);
@@ -330,7 +347,7 @@ struct PhysicsWorld::Impl {
             if (i + kAhead < n) Prefetch(live[i + kAhead]);
             if (i + kAhead / 2 < n) Prefetch(live[i + kAhead / 2]->transform);
             Body* b = live[i];
-            if (Pose(*b)) cw.updateSingleAabb(&b->obj);
+            if (!Unchanged(*b) && Pose(*b)) cw.updateSingleAabb(&b->obj);
         }
         refilter = false;
         syncedStamp = stamp;

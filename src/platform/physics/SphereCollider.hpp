@@ -8,8 +8,8 @@ class SphereCollider : public Collider {
 public:
     SphereCollider() : Collider(ColliderShape::Sphere) {}
     ColliderShape shape() const override { return ColliderShape::Sphere; }
-    float radius() const { return desc_.radius; }
-    void SetRadius(float r) { desc_.radius = r; }
+    float radius() const { return desc().radius; }
+    void SetRadius(float r) { EditDesc().radius = r; }
 };
 
 }  // namespace platform

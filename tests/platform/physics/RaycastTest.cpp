@@ -3,6 +3,7 @@
 #include "platform/core/World.hpp"
 #include <cmath>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/physics/BoxCollider.hpp"
@@ -169,6 +170,37 @@ TEST_F(RaycastTest, QueriesSeeWhatMovesOrReshapesABodyFromAnywhere) {
         if (met && c.distance >= 0) {
             EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
         }
+    }
+}
+
+// Each setter of a volume reaches the next step's queries.
+TEST_F(RaycastTest, EveryVolumeSetterReachesTheQueries) {
+    GameObject* s = w.CreateObject("sphere");
+    s->transform()->SetPosition({0, 0, 10});
+    auto* sphere = s->AddComponent<SphereCollider>();
+    GameObject* c = w.CreateObject("capsule");
+    c->transform()->SetPosition({10, 0, 0});
+    auto* capsule = c->AddComponent<CapsuleCollider>();  // along y: radius 0.5, height 2
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Vector3 dir;
+        float distance;
+    };
+    const std::vector<Case> cases = {
+        {"as built, sphere", [] {}, {0, 0, 1}, 9.5f},
+        {"sphere radius", [&] { sphere->SetRadius(2); }, {0, 0, 1}, 8.0f},
+        {"as built, capsule", [] {}, {1, 0, 0}, 9.5f},
+        {"capsule radius", [&] { capsule->SetRadius(0.75f); }, {1, 0, 0}, 9.25f},
+        {"capsule along x", [&] { capsule->SetDirection(0); }, {1, 0, 0}, 9.0f},
+        {"capsule height", [&] { capsule->SetHeight(4); }, {1, 0, 0}, 8.0f},
+    };
+    for (const Case& k : cases) {
+        k.change();
+        w.Step(0.02f);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({0, 0, 0}, k.dir, hit)) << k.what;
+        EXPECT_NEAR(hit.distance, k.distance, 1e-3f) << k.what;
     }
 }
 
