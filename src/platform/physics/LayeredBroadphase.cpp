@@ -115,6 +115,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
     btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
     volume.Expand(btVector3(kMargin, kMargin, kMargin));
     p->leaf = trees_[static_cast<size_t>(p->tree)].insert(volume, p);
+    changed_ |= 1u << p->tree;
     Pair(p, volume);
     return p;
 }
@@ -122,6 +123,7 @@ btBroadphaseProxy* LayeredBroadphase::createProxy(const btVector3& aabbMin, cons
 void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
     Proxy* p = AsProxy(proxy);
     trees_[static_cast<size_t>(p->tree)].remove(p->leaf);
+    changed_ |= 1u << p->tree;
     p->leaf = nullptr;
     cache_->removeOverlappingPairsContainingProxy(p, dispatcher);
     p->m_clientObject = nullptr;
@@ -145,6 +147,7 @@ void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbM
     p->m_aabbMax = aabbMax;
     if (trees_[static_cast<size_t>(p->tree)].update(p->leaf, volume, ahead, kMargin)) {
         moved_ = true;
+        changed_ |= 1u << p->tree;
         Pair(p, p->leaf->volume);
     }
 }
@@ -185,8 +188,10 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
 }
 
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    for (btDbvt& tree : trees_)
+    for (; changed_ != 0; changed_ &= changed_ - 1) {
+        btDbvt& tree = trees_[static_cast<size_t>(__builtin_ctz(changed_))];
         if (!tree.empty()) tree.optimizeIncremental(1 + tree.m_leaves / 100);
+    }
     if (!moved_) return;
     moved_ = false;
     DropApart apart;

@@ -77,6 +77,9 @@ private:
     void Pair(Proxy* p, const btDbvtVolume& volume);
 
     std::array<btDbvt, kLayers> trees_;
+    // Bit j: tree j gained, lost or re-filed a leaf since it was last optimised. A tree left
+    // as it was needs no further passes (its shape changes no answer, only the cost of one).
+    std::uint32_t changed_ = 0;
     std::unique_ptr<PairCache> cache_;
     std::vector<std::unique_ptr<Proxy>> proxies_;
     std::vector<Proxy*> free_;
