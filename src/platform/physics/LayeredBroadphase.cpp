@@ -180,6 +180,22 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
     }
 }
 
+void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
+                                std::uint32_t layers) {
+    struct ToRayCallback : btDbvt::ICollide {
+        btBroadphaseRayCallback& callback;
+        explicit ToRayCallback(btBroadphaseRayCallback& c) : callback(c) {}
+        void Process(const btDbvtNode* n) override { callback.process(static_cast<const btBroadphaseProxy*>(n->data)); }
+    } forward(rayCallback);
+    const btVector3 zero(0, 0, 0);
+    for (; layers != 0; layers &= layers - 1) {
+        const btDbvt& tree = trees_[static_cast<size_t>(__builtin_ctz(layers))];
+        if (tree.empty()) continue;
+        tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
+                             rayCallback.m_lambda_max, zero, zero, rayStack_, forward);
+    }
+}
+
 void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
     ToAabbCallback forward(callback);
     const btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);

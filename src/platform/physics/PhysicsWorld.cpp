@@ -357,6 +357,14 @@ struct PhysicsWorld::Impl {
         if (syncedStamp != stamp) SyncAll();
     }
 
+    // Whether every live body is filed in the tree of its object's layer now (a layer set
+    // since the last pose is read by the query's filter but not yet by the broadphase).
+    bool LayersFiled() const {
+        for (const Body* b : live)
+            if (b->go->layer() != b->layer) return false;
+        return true;
+    }
+
     void Add(Collider* c) {
         Body* b;
         if (!freeSlots.empty()) {
@@ -662,7 +670,13 @@ struct PhysicsWorld::Impl {
             cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
         }
         cb.m_lambda_max = length;
-        broadphase.rayTest(from, to, cb);
+        // The filter accepts only layers in the mask (never one out of range), so the other
+        // layers' trees are not searched while the trees match the layers.
+        const auto layers = static_cast<std::uint32_t>(layerMask);
+        if (layers != ~0u && LayersFiled())
+            broadphase.rayTest(from, to, cb, layers);
+        else
+            broadphase.rayTest(from, to, cb);
         for (Body* b : rayFound) {
             if (!Accepts(b, layerMask, triggers)) continue;
             RaycastHit h;

@@ -173,6 +173,33 @@ TEST_F(RaycastTest, QueriesSeeWhatMovesOrReshapesABodyFromAnywhere) {
     }
 }
 
+// A masked ray searches only its layers' trees; a layer set since the bodies were last filed
+// (within the same phase) must still be read as the filter reads it.
+TEST_F(RaycastTest, AMaskedRayReadsALayerSetWithinThePhase) {
+    GameObject* target = Box("target", {0, 0, 5}, {1, 1, 1}, floor);
+    Box("wall", {0, 0, 9}, {4, 4, 1}, wall);
+    w.Step(0.02f);
+    const int mask = LayerMask::GetMask({"Wall", "EnemyTarget"});
+    auto first = [&] {
+        RaycastHit hit;
+        return Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, mask) ? hit.collider->gameObject()->name()
+                                                                          : std::string("-");
+    };
+    EXPECT_EQ(first(), "wall");
+    target->SetLayer(enemyTarget);  // no step between: the same phase's poses
+    EXPECT_EQ(first(), "target");
+    target->SetLayer(floor);
+    EXPECT_EQ(first(), "wall");
+    target->SetLayer(-1);  // no layer: no mask holds it
+    EXPECT_EQ(first(), "wall");
+    w.Step(0.02f);
+    EXPECT_EQ(first(), "wall");
+    target->SetLayer(enemyTarget);
+    w.Step(0.02f);
+    EXPECT_EQ(first(), "target");
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, mask).size(), 2u);
+}
+
 // Each setter of a volume reaches the next step's queries.
 TEST_F(RaycastTest, EveryVolumeSetterReachesTheQueries) {
     GameObject* s = w.CreateObject("sphere");
