@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include <LinearMath/btAabbUtil2.h>
+
 namespace platform {
 
 namespace {
@@ -193,6 +195,46 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
         if (tree.empty()) continue;
         tree.rayTestInternal(tree.m_root, rayFrom, rayTo, rayCallback.m_rayDirectionInverse, rayCallback.m_signs,
                              rayCallback.m_lambda_max, zero, zero, rayStack_, forward);
+    }
+}
+
+void LayeredBroadphase::rayTestNearest(NearestRay& ray, std::uint32_t layers) {
+    // The node test of btDbvt's own ray walk (lambda in [0, length]), so a leaf is met exactly
+    // when the full walk meets it.
+    auto enters = [&ray](const btDbvtNode* n, btScalar& entry) {
+        const btVector3 bounds[2] = {n->volume.Mins(), n->volume.Maxs()};
+        return btRayAabb2(*ray.from, ray.inverse, ray.signs, bounds, entry, btScalar(0), ray.length);
+    };
+    nearStack_.clear();
+    for (; layers != 0; layers &= layers - 1) {
+        const btDbvt& tree = trees_[static_cast<size_t>(__builtin_ctz(layers))];
+        btScalar entry;
+        if (!tree.empty() && enters(tree.m_root, entry)) nearStack_.emplace_back(tree.m_root, entry);
+    }
+    while (!nearStack_.empty()) {
+        const auto [node, entry] = nearStack_.back();
+        nearStack_.pop_back();
+        if (entry > ray.reach) continue;
+        if (node->isleaf()) {
+            ray.Visit(static_cast<const btBroadphaseProxy*>(node->data));
+            continue;
+        }
+        btScalar e0, e1;
+        const bool in0 = enters(node->childs[0], e0), in1 = enters(node->childs[1], e1);
+        // The nearer child on top, so its hits shorten the reach before the other is opened.
+        if (in0 && in1) {
+            if (e0 <= e1) {
+                nearStack_.emplace_back(node->childs[1], e1);
+                nearStack_.emplace_back(node->childs[0], e0);
+            } else {
+                nearStack_.emplace_back(node->childs[0], e0);
+                nearStack_.emplace_back(node->childs[1], e1);
+            }
+        } else if (in0) {
+            nearStack_.emplace_back(node->childs[0], e0);
+        } else if (in1) {
+            nearStack_.emplace_back(node->childs[1], e1);
+        }
     }
 }
 

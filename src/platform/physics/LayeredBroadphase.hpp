@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
@@ -43,6 +44,21 @@ public:
     // The same, in the trees of the layers in `layers` only (bit j: layer j's tree).
     void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,
                  std::uint32_t layers);
+
+    // A ray after its nearest hit: visits the leaves the ray enters within `length`, in the
+    // trees of `layers`, nearer subtrees first, and skips a subtree the ray enters only beyond
+    // `reach`, which the visitor lowers as it finds hits. A leaf's volume holds its shape with
+    // room to spare, so a hit on a shape lies beyond where the ray enters its leaf.
+    struct NearestRay {
+        const btVector3* from = nullptr;
+        btVector3 inverse;     // 1 / direction per axis (BT_LARGE_FLOAT for 0)
+        unsigned signs[3]{};   // inverse[i] < 0
+        btScalar length = 0;
+        btScalar reach = BT_LARGE_FLOAT;
+        virtual ~NearestRay() = default;
+        virtual void Visit(const btBroadphaseProxy* proxy) = 0;
+    };
+    void rayTestNearest(NearestRay& ray, std::uint32_t layers);
     void aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) override;
     void calculateOverlappingPairs(btDispatcher* dispatcher) override;
     btOverlappingPairCache* getOverlappingPairCache() override { return cache_.get(); }
@@ -87,6 +103,7 @@ private:
     std::vector<std::unique_ptr<Proxy>> proxies_;
     std::vector<Proxy*> free_;
     btAlignedObjectArray<const btDbvtNode*> rayStack_;
+    std::vector<std::pair<const btDbvtNode*, btScalar>> nearStack_;  // node, where the ray enters it
     int nextId_ = 0;
     bool moved_ = false;  // a volume changed since the last pass, so pairs may have ended
 };

@@ -670,10 +670,7 @@ struct PhysicsWorld::Impl {
             cb.m_signs[i] = cb.m_rayDirectionInverse[i] < 0;
         }
         cb.m_lambda_max = length;
-        // The filter accepts only layers in the mask (never one out of range), so the other
-        // layers' trees are not searched while the trees match the layers.
-        const auto layers = static_cast<std::uint32_t>(layerMask);
-        if (layers != ~0u && LayersFiled())
+        if (const std::uint32_t layers = TreesFor(layerMask); layers != ~0u)
             broadphase.rayTest(from, to, cb, layers);
         else
             broadphase.rayTest(from, to, cb);
@@ -691,20 +688,57 @@ struct PhysicsWorld::Impl {
         h.fromQuery_ = true;
     }
 
-    // The nearest hit (the earlier enabled collider of two at one distance).
-    bool CastFirst(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                   QueryTriggerInteraction triggers, RaycastHit& first) {
+    // The trees a ray with this mask needs.
+    std::uint32_t TreesFor(int layerMask) const {
+        // The filter accepts only layers in the mask (never one out of range), so the other
+        // layers' trees are not searched while the trees match the layers.
+        const auto layers = static_cast<std::uint32_t>(layerMask);
+        return layers != ~0u && LayersFiled() ? layers : ~0u;
+    }
+
+    // The nearest hit (the earlier enabled collider of two at one distance). The walk skips
+    // what the ray enters only beyond the nearest hit so far (and a little room for rounding):
+    // every volume that could hit as near is still met, so the answer is the full walk's.
+    struct NearestHit : LayeredBroadphase::NearestRay {
+        Vector3 origin, dir;
+        int mask = 0;
+        QueryTriggerInteraction triggers = QueryTriggerInteraction::Collide;
         Body* best = nullptr;
         RaycastHit nearest;
-        Cast(origin, direction, maxDistance, layerMask, triggers, [&](const RaycastHit& h, Body* b) {
+        void Visit(const btBroadphaseProxy* proxy) override {
+            Body* b = BodyOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            if (!Accepts(b, mask, triggers)) return;
+            RaycastHit h;
+            if (!RayVolume(*b, origin, dir, h) || h.distance > length) return;
             if (!best || h.distance < nearest.distance || (h.distance == nearest.distance && b->serial < best->serial)) {
                 best = b;
                 nearest = h;
+                reach = h.distance + 0.01f + h.distance * 1e-4f;
             }
-        });
-        if (!best) return false;
-        Complete(nearest, best);
-        first = nearest;
+        }
+    };
+
+    bool CastFirst(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                   QueryTriggerInteraction triggers, RaycastHit& first) {
+        float m = math::Magnitude(direction);
+        if (m < math::kEpsilon || !(maxDistance > 0)) return false;
+        EnsureSynced();
+        NearestHit ray;
+        ray.origin = origin;
+        ray.dir = direction / m;
+        ray.mask = layerMask;
+        ray.triggers = triggers;
+        ray.length = std::min(maxDistance, kMaxRayLength);
+        const btVector3 from = ToBt(origin), rd = ToBt(ray.dir);
+        ray.from = &from;
+        for (int i = 0; i < 3; ++i) {
+            ray.inverse[i] = rd[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / rd[i];
+            ray.signs[i] = ray.inverse[i] < 0;
+        }
+        broadphase.rayTestNearest(ray, TreesFor(layerMask));
+        if (!ray.best) return false;
+        Complete(ray.nearest, ray.best);
+        first = std::move(ray.nearest);
         return true;
     }
 

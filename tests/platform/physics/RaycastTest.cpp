@@ -3,6 +3,7 @@
 #include "platform/core/World.hpp"
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -229,6 +230,72 @@ TEST_F(RaycastTest, EveryVolumeSetterReachesTheQueries) {
         ASSERT_TRUE(Physics::Raycast({0, 0, 0}, k.dir, hit)) << k.what;
         EXPECT_NEAR(hit.distance, k.distance, 1e-3f) << k.what;
     }
+}
+
+// The nearest hit skips what lies beyond the nearest hit so far: it must still be the first
+// of all hits (the earlier enabled collider of two at one distance), on any mask.
+TEST_F(RaycastTest, TheNearestHitIsTheFirstOfAllHits) {
+    std::mt19937 rng(7);
+    auto uniform = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    const int layers[] = {0, wall, enemyTarget, floor};
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 160; ++i) {
+        GameObject* go = w.CreateObject("v");
+        go->transform()->SetPosition({uniform(-15, 15), uniform(-2, 2), uniform(-15, 15)});
+        go->transform()->SetEulerAngles({uniform(0, 360), uniform(0, 360), 0});
+        go->SetLayer(layers[i % 4]);
+        Collider* c = nullptr;
+        switch (i % 3) {
+            case 0: {
+                auto* b = go->AddComponent<BoxCollider>();
+                b->SetSize({uniform(0.5f, 4), uniform(0.5f, 4), uniform(0.5f, 4)});
+                c = b;
+                break;
+            }
+            case 1:
+                c = go->AddComponent<SphereCollider>();
+                static_cast<SphereCollider*>(c)->SetRadius(uniform(0.3f, 2));
+                break;
+            default:
+                c = go->AddComponent<CapsuleCollider>();
+                static_cast<CapsuleCollider*>(c)->SetHeight(uniform(1, 5));
+                break;
+        }
+        c->SetIsTrigger(i % 5 == 0);
+        objects.push_back(go);
+    }
+    // Two boxes met at one distance: the one enabled first is the nearest.
+    Box("tieA", {30, 0, 5}, {1, 1, 1}, wall);
+    Box("tieB", {30, 0, 5}, {2, 1, 1}, wall);
+    RaycastHit tie;
+    ASSERT_TRUE(Physics::Raycast({30, 0, 0}, {0, 0, 1}, tie));
+    EXPECT_EQ(tie.collider->gameObject()->name(), "tieA");
+
+    const int masks[] = {LayerMask::kEverything, LayerMask::GetMask({"Wall"}),
+                         LayerMask::GetMask({"Wall", "EnemyTarget"}), 1};
+    int hits = 0;
+    for (int step = 0; step < 4; ++step) {
+        for (int r = 0; r < 150; ++r) {
+            const Vector3 o{uniform(-25, 25), uniform(-1, 1), uniform(-25, 25)};
+            const Vector3 d{uniform(-1, 1), uniform(-0.2f, 0.2f), uniform(-1, 1)};
+            const float length = uniform(1, 60);
+            const int mask = masks[r % 4];
+            const auto triggers = r % 3 == 0 ? QueryTriggerInteraction::Ignore : QueryTriggerInteraction::Collide;
+            RaycastHit hit;
+            const bool met = Physics::Raycast(o, d, hit, length, mask, triggers);
+            const auto all = Physics::RaycastAll(o, d, length, mask, triggers);
+            ASSERT_EQ(met, !all.empty()) << "ray " << r;
+            if (!met) continue;
+            ++hits;
+            EXPECT_EQ(hit.collider, all[0].collider) << "ray " << r;
+            EXPECT_EQ(hit.distance, all[0].distance) << "ray " << r;
+            EXPECT_EQ(hit.point, all[0].point) << "ray " << r;
+        }
+        for (GameObject* go : objects)
+            go->transform()->SetPosition(go->transform()->position() + Vector3{uniform(-3, 3), 0, uniform(-3, 3)});
+        w.Step(0.02f);
+    }
+    EXPECT_GT(hits, 80);
 }
 
 TEST_F(RaycastTest, OverlapSphereReturnsCollidersOnTheMask) {
