@@ -25,7 +25,8 @@ namespace {
 
 constexpr float kMinExtent = 1e-4f;
 constexpr float kMaxRayLength = 1e5f;  // longer rays are cut here to keep Bullet's numbers sane
-constexpr int kMaxRounds = 8;          // exits caused by exit callbacks, delivered in the same point
+constexpr int kMaxRounds = 8;
+constexpr size_t kPrefetchFrom = 64;  // bodies: fewer stay in the cache from one pass to the next          // exits caused by exit callbacks, delivered in the same point
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 
@@ -75,6 +76,7 @@ struct Body {
     // to itself (no NaN).
     std::uint32_t descVersion = 0;
     bool descExact = false;
+    bool clean = false;  // in the world, with a pose and a volume that equal themselves
     // The physics world's move count when the volume last moved (or was filed): a pair tested
     // since then by both its bodies needs no test again.
     std::uint64_t moved = 0;
@@ -279,9 +281,8 @@ struct PhysicsWorld::Impl {
     // their versions: the answer Pose's own comparison would give, without copying the volume.
     // An unwritten volume equals the one posed exactly when it equals itself.
     bool Unchanged(const Body& b) const {
-        return b.inWorld && b.exact && !refilter && b.transform->poseVersion() == b.poseVersion &&
-               b.col->descVersion_ == b.descVersion && b.descExact && b.col->isTrigger() == b.trigger &&
-               b.go->layer() == b.layer;
+        return b.clean && b.transform->poseVersion() == b.poseVersion && b.col->descVersion_ == b.descVersion &&
+               b.col->isTrigger() == b.trigger && b.go->layer() == b.layer;
     }
 
     // Reads the body's pose; true when its volume may have moved (a body at exactly its last
@@ -307,6 +308,7 @@ struct PhysicsWorld::Impl {
         // NaN compares unequal to itself, so such a pose is re-read every time, as it was
         // before the skip.
         b.exact = scale == scale && origin == origin && q == q;
+        b.clean = b.exact && b.descExact;  // the body is in the world again when Pose returns
         if (!b.shape || !(d == b.desc) || scale != b.scale || trigger != b.trigger || layer != b.layer || refilter) {
             // A new shape, trigger flag or layer: the pair cache is rebuilt for this body.
             if (b.inWorld) cw.removeCollisionObject(&b.obj);
@@ -340,14 +342,24 @@ struct PhysicsWorld::Impl {
     }
 
     void SyncAll() {
-        // The bodies and their transforms lie apart in memory: they are fetched a few ahead.
-        constexpr size_t kAhead = 8;
         const size_t n = live.size();
-        for (size_t i = 0; i < n; ++i) {
-            if (i + kAhead < n) Prefetch(live[i + kAhead]);
-            if (i + kAhead / 2 < n) Prefetch(live[i + kAhead / 2]->transform);
-            Body* b = live[i];
-            if (!Unchanged(*b) && Pose(*b)) cw.updateSingleAabb(&b->obj);
+        if (refilter) {
+            for (size_t i = 0; i < n; ++i)
+                if (Pose(*live[i])) cw.updateSingleAabb(&live[i]->obj);
+        } else if (n < kPrefetchFrom) {
+            for (size_t i = 0; i < n; ++i) {
+                Body* b = live[i];
+                if (!Unchanged(*b) && Pose(*b)) cw.updateSingleAabb(&b->obj);
+            }
+        } else {
+            // Many bodies and their transforms lie apart in memory: they are fetched a few ahead.
+            constexpr size_t kAhead = 8;
+            for (size_t i = 0; i < n; ++i) {
+                if (i + kAhead < n) Prefetch(live[i + kAhead]);
+                if (i + kAhead / 2 < n) Prefetch(live[i + kAhead / 2]->transform);
+                Body* b = live[i];
+                if (!Unchanged(*b) && Pose(*b)) cw.updateSingleAabb(&b->obj);
+            }
         }
         refilter = false;
         syncedStamp = stamp;
@@ -398,6 +410,7 @@ struct PhysicsWorld::Impl {
         if (!b) return;
         if (b->inWorld) cw.removeCollisionObject(&b->obj);
         b->inWorld = false;
+        b->clean = false;
         b->live = false;
         b->col = nullptr;
         live[b->index] = live.back();
