@@ -319,12 +319,15 @@ void World::EndBuild() {
     if (--buildDepth_ > 0) return;
     auto pending = std::move(pendingAwake_);
     pendingAwake_.clear();
-    std::stable_sort(pending.begin(), pending.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
-        int oa = a ? a->ExecutionOrder() : 0, ob = b ? b->ExecutionOrder() : 0;
-        return oa < ob;
-    });
-    for (auto& r : pending)
-        if (Component* c = r.get(); c && c->gameObject()->activeInHierarchy()) Activate(c);
+    // By ExecutionOrder, ties in creation order: each order asked once and the pairs sorted,
+    // not the handles (a scene build brings thousands).
+    std::vector<std::pair<int, std::uint32_t>> order;
+    order.reserve(pending.size());
+    for (size_t i = 0; i < pending.size(); ++i)
+        order.emplace_back(pending[i] ? pending[i]->ExecutionOrder() : 0, static_cast<std::uint32_t>(i));
+    if (!std::is_sorted(order.begin(), order.end())) std::sort(order.begin(), order.end());
+    for (const auto& [executionOrder, i] : order)
+        if (Component* c = pending[i].get(); c && c->gameObject()->activeInHierarchy()) Activate(c);
 }
 
 void World::OnComponentAdded(Component* c) {

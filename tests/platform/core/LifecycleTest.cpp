@@ -146,9 +146,13 @@ TEST_F(LifecycleTest, BuildScopeOrdersCreationByExecutionOrder) {
         w.CreateObject("x")->AddComponent<Probe>("late", 10);
         w.CreateObject("y")->AddComponent<Probe>("first", -100);
         w.CreateObject("z")->AddComponent<Probe>("mid", 0);
+        // Ties keep their creation order.
+        w.CreateObject("u")->AddComponent<Probe>("late2", 10);
+        w.CreateObject("v")->AddComponent<Probe>("mid2", 0);
         EXPECT_TRUE(log.empty()) << "nothing is created before the build ends";
     }
-    EXPECT_EQ(Take(), (Lines{"first.Awake", "first.OnEnable", "mid.Awake", "mid.OnEnable", "late.Awake", "late.OnEnable"}));
+    EXPECT_EQ(Take(), (Lines{"first.Awake", "first.OnEnable", "mid.Awake", "mid.OnEnable", "mid2.Awake", "mid2.OnEnable",
+                             "late.Awake", "late.OnEnable", "late2.Awake", "late2.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, HandlesReadEmptyAfterDestroy) {
