@@ -37,6 +37,17 @@ void RectTransform::SetAnchoredPosition(Vector2 p) {
     transform()->SetLocalPosition({local.x, local.y, lp.z});
 }
 
+void RectTransform::SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta,
+                              Vector2 anchoredPosition) {
+    // The anchored position set last decides the local position alone: the ones the other
+    // setters keep on the way are overwritten.
+    anchorMin_ = anchorMin;
+    anchorMax_ = anchorMax;
+    pivot_ = pivot;
+    sizeDelta_ = sizeDelta;
+    SetAnchoredPosition(anchoredPosition);
+}
+
 void RectTransform::SetAnchorMin(Vector2 v) { SetAnchors(v, anchorMax_); }
 void RectTransform::SetAnchorMax(Vector2 v) { SetAnchors(anchorMin_, v); }
 

@@ -31,6 +31,9 @@ public:
     // Position of the pivot relative to the anchor reference point, in the parent's units.
     Vector2 anchoredPosition() const;
     void SetAnchoredPosition(Vector2 p);
+    // As SetAnchors, SetPivot, SetSizeDelta and SetAnchoredPosition in turn (the same end
+    // state), with the parent's rect worked out once instead of five times.
+    void SetLayout(Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 sizeDelta, Vector2 anchoredPosition);
 
     // Edges relative to the anchors (lower-left and upper-right).
     Vector2 offsetMin() const;

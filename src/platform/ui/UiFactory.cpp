@@ -22,10 +22,7 @@ Canvas* UiFactory::CreateCanvas(World& world, std::string name, float width, flo
 GameObject* UiFactory::CreateObject(World& world, std::string name, Transform* parent, const UiRect& r) {
     GameObject* go = world.CreateObject(std::move(name), parent);
     auto* rt = go->AddComponent<RectTransform>();
-    rt->SetAnchors(r.anchorMin, r.anchorMax);
-    rt->SetPivot(r.pivot);
-    rt->SetSizeDelta(r.size);
-    rt->SetAnchoredPosition(r.anchoredPosition);
+    rt->SetLayout(r.anchorMin, r.anchorMax, r.pivot, r.size, r.anchoredPosition);
     return go;
 }
 

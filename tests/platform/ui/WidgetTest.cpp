@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -196,4 +197,47 @@ TEST(Text, RichTextTagsStayInTheText) {
     Text* t = UiFactory::CreateText(s.world, "Level", s.root(), "Lv <color=#84FF00>7</color>/30");
     EXPECT_EQ(s.ui.ReadText("Canvas/Level"), "Lv <color=#84FF00>7</color>/30");
     EXPECT_EQ(t->PlainText(), "Lv 7/30");
+}
+
+// The factory's one-call layout ends where the four setters in turn end, bit for bit, under
+// a stretched parent inside a turned, scaled one, from a position the object already had.
+TEST(RectTransformLayout, OneCallEndsWhereTheFourSettersEnd) {
+    World w;
+    GameObject* root = w.CreateObject("Root");
+    auto* rootRect = root->AddComponent<RectTransform>();
+    rootRect->SetSizeDelta({1080.5f, 1920.25f});
+    root->transform()->SetLocalScale({0.37f, 0.37f, 1});
+    GameObject* mid = w.CreateObject("Mid", root->transform());
+    auto* midRect = mid->AddComponent<RectTransform>();
+    midRect->SetAnchors({0.1f, 0.2f}, {0.9f, 0.7f});
+    midRect->SetSizeDelta({-13.3f, 7.1f});
+    midRect->SetAnchoredPosition({3.7f, -9.1f});
+    struct Layout {
+        Vector2 min, max, pivot, size, position;
+    };
+    const Layout layouts[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 40}, {0, 0}},
+        {{0, 0}, {1, 1}, {0.3f, 0.9f}, {-20.5f, -10.25f}, {1.1f, -2.2f}},
+        {{0.33f, 0.1f}, {0.66f, 0.1f}, {0, 1}, {7.77f, 3.33f}, {-123.456f, 654.321f}},
+    };
+    for (const Layout& l : layouts) {
+        auto make = [&](const char* name) {
+            GameObject* go = w.CreateObject(name, mid->transform());
+            go->transform()->SetLocalPosition({5.5f, -6.25f, 2.5f});
+            return go->AddComponent<RectTransform>();
+        };
+        RectTransform* four = make("Four");
+        four->SetAnchors(l.min, l.max);
+        four->SetPivot(l.pivot);
+        four->SetSizeDelta(l.size);
+        four->SetAnchoredPosition(l.position);
+        RectTransform* one = make("One");
+        one->SetLayout(l.min, l.max, l.pivot, l.size, l.position);
+        const Vector3 a = four->transform()->localPosition(), b = one->transform()->localPosition();
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << a.x << "," << a.y << "," << a.z << " vs " << b.x << "," << b.y << "," << b.z;
+        EXPECT_EQ(four->anchorMin(), one->anchorMin());
+        EXPECT_EQ(four->anchorMax(), one->anchorMax());
+        EXPECT_EQ(four->pivot(), one->pivot());
+        EXPECT_EQ(four->sizeDelta(), one->sizeDelta());
+    }
 }
