@@ -201,6 +201,21 @@ TEST(TableLoader, UnknownKeysAndColumnsAreIgnoredWithAWarning) {
     EXPECT_FLOAT_EQ(r.tables->listCoeData[0].Value, 0);
     EXPECT_TRUE(HasWarningContaining(r, "'listNothing' names no table"));
     EXPECT_TRUE(HasWarningContaining(r, "column 'Valeu'"));
+
+    // Rows are looked up by their keys only when those differ from the row before: an unknown
+    // column is found in whichever row brings it, once, and a row back to the usual keys after
+    // it hides none.
+    auto rows = LoadTableSet({{"a", R"({"listCoeData":[{"No":1,"Value":1},{"No":2,"Value":2},{"No":3,"Valeu":3},
+        {"No":4,"Value":4},{"Extra":0,"No":5,"Value":5},{"Extra":1,"No":6,"Value":6},{"No":7,"Value":7,"Zed":1}]})"}},
+                             Lenient());
+    ASSERT_TRUE(rows.ok()) << rows.error;
+    ASSERT_EQ(rows.tables->listCoeData.size(), 7u);
+    std::vector<std::string> columns;
+    for (const auto& w : rows.warnings)
+        if (w.find("is not a column") != std::string::npos) columns.push_back(w.substr(w.find("column '")));
+    EXPECT_EQ(columns, (std::vector<std::string>{"column 'Extra' is not a column of its rows; ignored",
+                                                 "column 'Valeu' is not a column of its rows; ignored",
+                                                 "column 'Zed' is not a column of its rows; ignored"}));
 }
 
 }  // namespace

@@ -171,6 +171,15 @@ void CheckColumns(const Json& given, const Row& row, std::size_t index, std::vec
     }
 }
 
+// Whether an object's keys are these, in order (an object that is not one has none).
+bool SameKeys(const Json& element, const std::vector<std::string_view>& keys) {
+    if (!element.is_object() || element.size() != keys.size()) return false;
+    std::size_t k = 0;
+    for (const auto& [key, value] : element.get_ref<const Json::object_t&>())
+        if (key != keys[k++]) return false;
+    return true;
+}
+
 // Reads the rows of one table; on failure says which row and column, and why.
 template <typename Row>
 bool ReadRows(const Json& value, std::vector<Row>& out, std::string& error,
@@ -182,6 +191,9 @@ bool ReadRows(const Json& value, std::vector<Row>& out, std::string& error,
     const auto& columns = ColumnsOf<Row>();
     out.clear();
     out.reserve(value.size());
+    // The keys of the row before, whose columns were looked up already: rows of a table
+    // mostly give the same keys, and then none is looked up again.
+    std::vector<std::string_view> lastKeys;
     for (std::size_t i = 0; i < value.size(); ++i) {
         const Json& element = value[i];
         Row row{};
@@ -207,8 +219,13 @@ bool ReadRows(const Json& value, std::vector<Row>& out, std::string& error,
             error += ": " + std::string(e.what());
             return false;
         }
-        for (const auto& item : element.items())
-            if (!columns.count(item.key())) unknownColumns.insert(item.key());
+        if (!SameKeys(element, lastKeys)) {
+            lastKeys.clear();
+            for (const auto& item : element.items()) {
+                if (!columns.count(item.key())) unknownColumns.insert(item.key());
+                lastKeys.emplace_back(item.key());
+            }
+        }
         if (columnFaults) CheckColumns(element, row, i, *columnFaults);
         out.push_back(std::move(row));
     }
