@@ -73,19 +73,28 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, const
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) { if (Store(values_[i].f, value)) ++valuesVersion_; }
+    if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat");
+        i >= 0 && Store(values_[i].f, value))
+        ++valuesVersion_;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Parameter(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) { if (Store(values_[i].i, value)) ++valuesVersion_; }
+    if (int i = Parameter(name, AnimatorParameterType::Int, "SetInteger");
+        i >= 0 && Store(values_[i].i, value))
+        ++valuesVersion_;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) { if (Store(values_[i].b, value)) ++valuesVersion_; }
+    if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0 && Store(values_[i].b, value))
+        ++valuesVersion_;
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) { if (Store(values_[i].b, true)) ++valuesVersion_; }
+    if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger");
+        i >= 0 && Store(values_[i].b, true))
+        ++valuesVersion_;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) { if (Store(values_[i].b, false)) ++valuesVersion_; }
+    if (int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger");
+        i >= 0 && Store(values_[i].b, false))
+        ++valuesVersion_;
 }
 float Animator::GetFloat(std::string_view name) const {
     int i = Parameter(name, AnimatorParameterType::Float, "GetFloat");
@@ -116,7 +125,8 @@ void Animator::Rebind() {
     layers_.resize(controller_->layers.size());
     for (size_t l = 0; l < layers_.size(); ++l) {
         layers_[l].weight = controller_->layers[l].weight;
-        for (const AnimatorTransition& t : controller_->layers[l].transitions) layers_[l].anyExitTime |= t.hasExitTime;
+        for (const AnimatorTransition& t : controller_->layers[l].transitions)
+            layers_[l].anyExitTime |= t.hasExitTime;
         Enter(static_cast<int>(l), controller_->layers[l].defaultState, 0);
     }
 }
@@ -292,7 +302,8 @@ bool Animator::FireEvents(int layer, double from, double to, bool inclusive) {
         firstLoop = std::floor(from / len);
         lastLoop = std::min(std::floor((to + kTimeSlack) / len), firstLoop + 1000);  // a huge step fires at most 1000 loops
     }
-    std::shared_ptr<const AnimatorController> keep;  // an event may replace the controller while its clips are read
+    // An event may replace the controller while its clips are read.
+    std::shared_ptr<const AnimatorController> keep;
     for (double k = firstLoop; k <= lastLoop; k += 1) {
         for (const AnimationEvent& e : clip.events) {
             if (!due(e.time + k * len)) continue;

@@ -208,7 +208,9 @@ TEST_F(FrameTiming, ASystemIsCalledInThePhasesItNamesOnly) {
     };
     struct Named : Seen {
         explicit Named(World&) {}
-        std::uint32_t phases() const override { return PhaseBit(Phase::FrameStart) | PhaseBit(Phase::Animate); }
+        std::uint32_t phases() const override {
+            return PhaseBit(Phase::FrameStart) | PhaseBit(Phase::Animate);
+        }
     };
     struct Every : Seen {
         explicit Every(World&) {}
