@@ -14,6 +14,7 @@ public:
     explicit AnimationSystem(World& world) : world_(&world) {}
     void OnPhase(Phase phase) override;
     SystemOrder order() const override { return SystemOrder::Animation; }
+    std::uint32_t phases() const override { return PhaseBit(Phase::Animate); }
 
     void Add(Animator* a);
     void Remove(Animator* a);

@@ -1,6 +1,7 @@
 #include "platform/anim/Animator.hpp"
 
 #include <cmath>
+#include <cstring>
 
 #include "platform/anim/AnimationSystem.hpp"
 #include "platform/anim/AnimatorControllerLibrary.hpp"
@@ -23,6 +24,14 @@ const char* TypeName(AnimatorParameterType t) {
         case AnimatorParameterType::Trigger: return "trigger";
     }
     return "?";
+}
+
+// Writes a parameter's value; true when its bits changed.
+template <typename T>
+bool Store(T& slot, T value) {
+    if (std::memcmp(&slot, &value, sizeof(T)) == 0) return false;
+    slot = value;
+    return true;
 }
 }  // namespace
 
@@ -64,19 +73,28 @@ int Animator::Parameter(std::string_view name, AnimatorParameterType type, const
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat"); i >= 0) values_[i].f = value;
+    if (int i = Parameter(name, AnimatorParameterType::Float, "SetFloat");
+        i >= 0 && Store(values_[i].f, value))
+        ++valuesVersion_;
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Parameter(name, AnimatorParameterType::Int, "SetInteger"); i >= 0) values_[i].i = value;
+    if (int i = Parameter(name, AnimatorParameterType::Int, "SetInteger");
+        i >= 0 && Store(values_[i].i, value))
+        ++valuesVersion_;
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0) values_[i].b = value;
+    if (int i = Parameter(name, AnimatorParameterType::Bool, "SetBool"); i >= 0 && Store(values_[i].b, value))
+        ++valuesVersion_;
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger"); i >= 0) values_[i].b = true;
+    if (int i = Parameter(name, AnimatorParameterType::Trigger, "SetTrigger");
+        i >= 0 && Store(values_[i].b, true))
+        ++valuesVersion_;
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger"); i >= 0) values_[i].b = false;
+    if (int i = Parameter(name, AnimatorParameterType::Trigger, "ResetTrigger");
+        i >= 0 && Store(values_[i].b, false))
+        ++valuesVersion_;
 }
 float Animator::GetFloat(std::string_view name) const {
     int i = Parameter(name, AnimatorParameterType::Float, "GetFloat");
@@ -99,6 +117,7 @@ bool Animator::HasParameter(std::string_view name) const { return controller_ &&
 // [SECTION] states
 
 void Animator::Rebind() {
+    ++valuesVersion_;
     values_.clear();
     layers_.clear();
     if (!controller_) return;
@@ -106,6 +125,8 @@ void Animator::Rebind() {
     layers_.resize(controller_->layers.size());
     for (size_t l = 0; l < layers_.size(); ++l) {
         layers_[l].weight = controller_->layers[l].weight;
+        for (const AnimatorTransition& t : controller_->layers[l].transitions)
+            layers_[l].anyExitTime |= t.hasExitTime;
         Enter(static_cast<int>(l), controller_->layers[l].defaultState, 0);
     }
 }
@@ -209,7 +230,6 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const {
 
 void Animator::Advance(float dt) {
     if (!controller_) return;
-    auto keep = controller_;  // an event may replace the controller while its clips are read
     for (int l = 0; l < layerCount(); ++l) {
         AdvanceLayer(l, dt);
         // An event may have switched the animator off or replaced its controller.
@@ -241,7 +261,11 @@ void Animator::AdvanceLayer(int layer, float dt) {
     const double len = clip.length;
     const double prevNorm = from / len;
     const double curNorm = layers_[layer].time / len;
+    LayerState& now = layers_[layer];
+    const bool quiet = now.quietState == now.state && now.quietVersion == valuesVersion_;
+    if (quiet && !now.anyExitTime) return;
     for (const AnimatorTransition& t : controller_->layers[layer].transitions) {
+        if (quiet && !t.hasExitTime) continue;  // known not to hold
         int current = layers_[layer].state;
         if (t.from >= 0 && t.from != current) continue;
         if (t.from < 0 && t.to == current && !t.canTransitionToSelf) continue;
@@ -259,9 +283,12 @@ void Animator::AdvanceLayer(int layer, float dt) {
         if (!ConditionsHold(t)) continue;
         for (const auto& c : t.conditions)
             if (controller_->parameters[c.parameter].type == AnimatorParameterType::Trigger) values_[c.parameter].b = false;
+        ++valuesVersion_;
         Enter(layer, t.to, 0);
-        break;
+        return;
     }
+    now.quietState = now.state;
+    now.quietVersion = valuesVersion_;
 }
 
 bool Animator::FireEvents(int layer, double from, double to, bool inclusive) {
@@ -275,9 +302,12 @@ bool Animator::FireEvents(int layer, double from, double to, bool inclusive) {
         firstLoop = std::floor(from / len);
         lastLoop = std::min(std::floor((to + kTimeSlack) / len), firstLoop + 1000);  // a huge step fires at most 1000 loops
     }
+    // An event may replace the controller while its clips are read.
+    std::shared_ptr<const AnimatorController> keep;
     for (double k = firstLoop; k <= lastLoop; k += 1) {
         for (const AnimationEvent& e : clip.events) {
             if (!due(e.time + k * len)) continue;
+            if (!keep) keep = controller_;
             Dispatch(e, clip.name);
             if (!isActiveAndEnabled() || !controller_ || layer >= layerCount() || layers_[layer].serial != serial)
                 return false;

@@ -91,6 +91,11 @@ private:
         bool fireFromStart = true;  // events at the entry time are still due
         std::uint64_t serial = 0;   // bumped at every entry, so events stop at a state change
         float weight = 1;
+        // No transition without exit time held in this state at this version of the
+        // parameters: until either changes, only exit-time transitions need a look.
+        int quietState = -1;
+        std::uint64_t quietVersion = 0;
+        bool anyExitTime = false;  // the layer has transitions with an exit time
     };
 
     int Parameter(std::string_view name, AnimatorParameterType type, const char* what) const;
@@ -104,6 +109,7 @@ private:
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
+    std::uint64_t valuesVersion_ = 0;  // bumped at every change of a parameter's value
     std::vector<LayerState> layers_;
     std::uint64_t serials_ = 0;
     float speed_ = 1;

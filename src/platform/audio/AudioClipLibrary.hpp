@@ -38,6 +38,7 @@ public:
     void OnPhase(Phase phase) override;
 
     SystemOrder order() const override { return SystemOrder::AudioLoading; }
+    std::uint32_t phases() const override { return PhaseBit(Phase::FrameStart); }
 
 private:
     void EnsureManifest();

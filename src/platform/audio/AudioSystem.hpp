@@ -15,6 +15,7 @@ public:
     explicit AudioSystem(World& world) : world_(&world) {}
     void OnPhase(Phase phase) override;
     SystemOrder order() const override { return SystemOrder::Audio; }
+    std::uint32_t phases() const override { return PhaseBit(Phase::FrameStart); }
     void Add(AudioSource* s);
 
     // Holds every source that does not ignore the pause.

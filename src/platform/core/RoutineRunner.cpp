@@ -29,6 +29,7 @@ Coroutine RoutineRunner::Start(Component* owner, std::string_view name, Routine 
     task->stack.push_back(std::move(routine));
     Task& t = *task;
     Coroutine handle(t.state);
+    t.slot = tasks_.size();
     tasks_.push_back(std::move(task));
     byOwner_[owner].push_back(&t);
     ++live_;
@@ -44,7 +45,7 @@ void RoutineRunner::Finish(Task& t) {
     t.stopped = true;
     t.state->done = true;
     --live_;
-    ++stoppedSinceCompact_;
+    if (stoppedSinceCompact_++ == 0 || t.slot < firstStopped_) firstStopped_ = t.slot;
 }
 
 void RoutineRunner::Release(Task& t) {
@@ -108,9 +109,10 @@ void RoutineRunner::Clear() {
 void RoutineRunner::Compact() {
     if (stoppedSinceCompact_ == 0) return;
     stoppedSinceCompact_ = 0;
-    // Frames are destroyed here, never while one of them runs.
-    size_t out = 0;
-    for (size_t i = 0; i < tasks_.size(); ++i) {
+    // Frames are destroyed here, never while one of them runs. The tasks before the first
+    // stopped one stay where they are.
+    size_t out = std::min(firstStopped_, tasks_.size());
+    for (size_t i = out; i < tasks_.size(); ++i) {
         if (tasks_[i]->stopped) {
             Task* t = tasks_[i].get();
             t->state->task = nullptr;
@@ -127,7 +129,10 @@ void RoutineRunner::Compact() {
             }
             dead_.push_back(std::move(tasks_[i]));
         } else {
-            if (out != i) tasks_[out] = std::move(tasks_[i]);
+            if (out != i) {
+                tasks_[out] = std::move(tasks_[i]);
+                tasks_[out]->slot = out;
+            }
             ++out;
         }
     }
@@ -170,10 +175,13 @@ void RoutineRunner::Advance(Task& t) {
             }
             continue;  // the parent goes on at once
         }
-        Yield y = std::move(t.stack.back().current());
-        t.stack.back().current() = nullptr;
+        // The yielded value moves straight into the wait (the routine's frame holds it, so it
+        // stays put while the stack grows).
+        Yield& y = t.stack.back().current();
         if (auto* nested = std::get_if<Routine>(&y)) {
-            if (nested->valid()) t.stack.push_back(std::move(*nested));
+            Routine routine = std::move(*nested);
+            y = nullptr;
+            if (routine.valid()) t.stack.push_back(std::move(routine));
             continue;  // a nested routine runs to its first yield at once
         }
         if (auto* w = std::get_if<WaitForSeconds>(&y)) t.until = time.time + w->seconds;
@@ -190,6 +198,7 @@ void RoutineRunner::Advance(Task& t) {
             waiters.emplace_back(t.state);
         }
         t.wait = std::move(y);
+        y = nullptr;
         return;
     }
 }

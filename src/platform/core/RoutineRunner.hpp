@@ -43,6 +43,7 @@ private:
         Yield wait{nullptr};
         double until = 0;
         std::int64_t startedFrame = 0;
+        std::size_t slot = 0;  // its index in tasks_
         bool stopped = false;
     };
     // Steps the task until it yields a wait that is not yet satisfied or ends.
@@ -66,6 +67,7 @@ private:
     std::vector<std::vector<std::weak_ptr<detail::CoroutineState>>> spareWaiters_;
     std::size_t live_ = 0;
     std::size_t stoppedSinceCompact_ = 0;
+    std::size_t firstStopped_ = 0;  // no stopped task lies before this index
     int depth_ = 0;
 };
 

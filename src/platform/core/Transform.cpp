@@ -120,6 +120,7 @@ void Transform::SetPosition(const Vector3& p) {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    inverseStale_ = true;
     Changed();
 }
 
@@ -166,7 +167,7 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-    return SafeDivide(glm::inverse(localRotation_) * (p - localPosition_), localScale_);
+    return SafeDivide(InverseLocalRotation() * (p - localPosition_), localScale_);
 }
 
 Vector3 Transform::TransformVector(const Vector3& local) const {
@@ -176,7 +177,7 @@ Vector3 Transform::TransformVector(const Vector3& local) const {
 
 Vector3 Transform::InverseTransformVector(const Vector3& world) const {
     Vector3 v = parent_ ? parent_->InverseTransformVector(world) : world;
-    return SafeDivide(glm::inverse(localRotation_) * v, localScale_);
+    return SafeDivide(InverseLocalRotation() * v, localScale_);
 }
 
 Matrix4 Transform::localToWorldMatrix() const {

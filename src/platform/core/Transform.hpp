@@ -48,6 +48,7 @@ public:
     }
     void SetLocalRotation(const Quaternion& q) {
         localRotation_ = glm::normalize(q);
+        inverseStale_ = true;
         Changed();
     }
     void SetLocalScale(const Vector3& s) {
@@ -56,6 +57,7 @@ public:
     }
     void SetLocalEulerAngles(const Vector3& e) {
         localRotation_ = math::Euler(e);
+        inverseStale_ = true;
         Changed();
     }
 
@@ -121,6 +123,15 @@ private:
     void MarkStale();
     void RefreshPose() const;      // rotation and scale
     void RefreshPosition() const;  // and the pose
+    // The inverse of the local rotation, kept until the local rotation is written (points
+    // are taken into local space many times a frame, by every SetPosition below a parent).
+    const Quaternion& InverseLocalRotation() const {
+        if (inverseStale_) {
+            inverseLocalRotation_ = glm::inverse(localRotation_);
+            inverseStale_ = false;
+        }
+        return inverseLocalRotation_;
+    }
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -129,11 +140,13 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     mutable std::uint8_t stale_ = kAll;
+    mutable bool inverseStale_ = true;
     std::uint32_t poseVersion_ = 0;
     mutable Quaternion worldRotation_{1, 0, 0, 0};
     mutable Vector3 worldScale_{1, 1, 1};
     mutable Vector3 worldPosition_{0, 0, 0};
     mutable Matrix4 worldMatrix_{1.0f};
+    mutable Quaternion inverseLocalRotation_{1, 0, 0, 0};
 };
 
 }  // namespace platform

@@ -78,6 +78,7 @@ World::~World() {
     routines_->Clear();
     invokes_->Clear();
     systems_.clear();
+    systemPhases_.clear();
     joiningSystems_.clear();
     for (auto it = moduleOrder_.rbegin(); it != moduleOrder_.rend(); ++it) {
         auto entry = modules_.find(*it);
@@ -113,16 +114,23 @@ void World::AddModule(std::type_index type, std::size_t slot, std::shared_ptr<vo
 void World::InsertSystem(WorldSystem* sys) {
     auto at = std::upper_bound(systems_.begin(), systems_.end(), sys->order(),
                                [](SystemOrder o, const WorldSystem* s) { return o < s->order(); });
+    systemPhases_.insert(systemPhases_.begin() + (at - systems_.begin()), sys->phases());
     systems_.insert(at, sys);
 }
 
 void World::RunPhase(Phase p) {
     ++phaseDepth_;
-    for (size_t i = 0; i < systems_.size(); ++i) {
+    const std::uint32_t bit = PhaseBit(p);
+    // Systems made during a phase wait in joiningSystems_, so the list holds still here.
+    WorldSystem* const* systems = systems_.data();
+    const std::uint32_t* phases = systemPhases_.data();
+    const size_t count = systems_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!(phases[i] & bit)) continue;
         // A system's callbacks into game code (replies, services) may throw: logged, and the
         // frame goes on.
         try {
-            systems_[i]->OnPhase(p);
+            systems[i]->OnPhase(p);
         } catch (const std::exception& e) {
             Log(LogLevel::Error, fmt::format("a system threw in its {} phase: {}", PhaseName(p), e.what()));
         } catch (...) {

@@ -73,11 +73,17 @@ enum class SystemOrder {
     Game,          // systems of the game's own
 };
 
+constexpr std::uint32_t PhaseBit(Phase p) { return std::uint32_t{1} << static_cast<int>(p); }
+inline constexpr std::uint32_t kEveryPhase = ~std::uint32_t{0};
+
 class WorldSystem {
 public:
     virtual ~WorldSystem() = default;
     virtual void OnPhase(Phase) {}
     virtual SystemOrder order() const { return SystemOrder::Game; }
+    // The phases (PhaseBit) whose OnPhase does anything; it is called in no other. Read once,
+    // when the system joins.
+    virtual std::uint32_t phases() const { return kEveryPhase; }
 };
 
 struct ApplicationInfo {
@@ -351,6 +357,7 @@ private:
     std::vector<void*> moduleSlots_;  // by ModuleSlot; null for a type not made here
     std::vector<std::type_index> moduleOrder_;
     std::vector<WorldSystem*> systems_;  // in SystemOrder, then creation order
+    std::vector<std::uint32_t> systemPhases_;  // each system's phases(), beside it
     std::vector<WorldSystem*> joiningSystems_;  // made during a phase
     int phaseDepth_ = 0;
 

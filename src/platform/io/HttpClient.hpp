@@ -105,6 +105,7 @@ public:
     void OnPhase(Phase phase) override;
 
     SystemOrder order() const override { return SystemOrder::Network; }
+    std::uint32_t phases() const override { return PhaseBit(Phase::FrameStart); }
 
 private:
     struct Shared;

@@ -26,6 +26,7 @@ public:
     void OnPhase(Phase phase) override;
 
     SystemOrder order() const override { return SystemOrder::Navigation; }
+    std::uint32_t phases() const override { return PhaseBit(Phase::AfterUpdate); }
 
     bool Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings = {});
     bool hasMesh() const;

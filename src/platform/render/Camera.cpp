@@ -1,6 +1,8 @@
 #include "platform/render/Camera.hpp"
 
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <cmath>
 
 #include "platform/core/World.hpp"
@@ -33,21 +35,52 @@ int Camera::pixelWidth() const {
 int Camera::pixelHeight() const {
     return std::max(1, static_cast<int>(std::lround(rect.height * world().Get<Screen>().height())));
 }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
-
 namespace {
-float HalfHeightAt(const Camera& c, float depth) {
-    return c.orthographic ? c.orthographicSize : depth * std::tan(c.fieldOfView * 0.5f * math::kDeg2Rad);
+bool SameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool SameBits(const Quaternion& a, const Quaternion& b) {
+    return SameBits(a.w, b.w) && SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
 }
 }  // namespace
 
+float Camera::aspect() const {
+    const Screen& s = world().Get<Screen>();
+    Derived& d = derived_;
+    if (!d.aspectValid || !SameBits(d.rectWidth, rect.width) || !SameBits(d.rectHeight, rect.height) ||
+        d.screenWidth != s.width() || d.screenHeight != s.height()) {
+        d.rectWidth = rect.width;
+        d.rectHeight = rect.height;
+        d.screenWidth = s.width();
+        d.screenHeight = s.height();
+        d.aspect = static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+        d.aspectValid = true;
+    }
+    return d.aspect;
+}
+
+float Camera::TanHalfFov() const {
+    Derived& d = derived_;
+    if (!d.tanValid || !SameBits(d.fieldOfView, fieldOfView)) {
+        d.fieldOfView = fieldOfView;
+        d.tanHalfFov = std::tan(fieldOfView * 0.5f * math::kDeg2Rad);
+        d.tanValid = true;
+    }
+    return d.tanHalfFov;
+}
+
 Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
     const Transform* t = transform();
-    Vector3 local = glm::inverse(t->rotation()) * (p - t->position());
+    const Quaternion rot = t->rotation();
+    Derived& dv = derived_;
+    if (!dv.inverseValid || !SameBits(dv.rotation, rot)) {
+        dv.rotation = rot;
+        dv.inverseRotation = glm::inverse(rot);
+        dv.inverseValid = true;
+    }
+    Vector3 local = dv.inverseRotation * (p - t->position());
     float z = local.z;
     // A point in the camera's plane has no projection; nudge it so the result stays finite.
     float d = orthographic ? 1.0f : (std::fabs(z) < 1e-6f ? (z < 0 ? -1e-6f : 1e-6f) : z);
-    float halfH = HalfHeightAt(*this, d);
+    float halfH = orthographic ? orthographicSize : d * TanHalfFov();
     float halfW = halfH * aspect();
     return {local.x / halfW * 0.5f + 0.5f, local.y / halfH * 0.5f + 0.5f, z};
 }
@@ -65,7 +98,7 @@ Vector3 Camera::ScreenToViewportPoint(const Vector3& p) const {
 Vector3 Camera::WorldToScreenPoint(const Vector3& p) const { return ViewportToScreenPoint(WorldToViewportPoint(p)); }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& v) const {
-    float halfH = HalfHeightAt(*this, orthographic ? 1.0f : v.z);
+    float halfH = orthographic ? orthographicSize : v.z * TanHalfFov();
     float halfW = halfH * aspect();
     Vector3 local{(v.x - 0.5f) * 2 * halfW, (v.y - 0.5f) * 2 * halfH, v.z};
     return transform()->position() + transform()->rotation() * local;

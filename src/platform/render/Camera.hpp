@@ -37,6 +37,24 @@ public:
     // From the near plane through the point, away from the camera.
     Ray ScreenPointToRay(const Vector3& screen) const;
     Ray ViewportPointToRay(const Vector3& viewport) const;
+
+private:
+    // What the projection derives from its inputs, kept while the inputs' bits stay the same
+    // (the HUD projects many points a frame through one camera).
+    struct Derived {
+        float rectWidth = 0, rectHeight = 0;
+        int screenWidth = 0, screenHeight = 0;
+        float aspect = 1;
+        bool aspectValid = false;
+        float fieldOfView = 0;
+        float tanHalfFov = 0;
+        bool tanValid = false;
+        Quaternion rotation{1, 0, 0, 0};
+        Quaternion inverseRotation{1, 0, 0, 0};
+        bool inverseValid = false;
+    };
+    float TanHalfFov() const;
+    mutable Derived derived_;
 };
 
 }  // namespace platform

@@ -14,6 +14,7 @@ public:
     explicit ParticleSystemUpdater(World& world) : world_(&world) {}
     void OnPhase(Phase phase) override;
     SystemOrder order() const override { return SystemOrder::Particles; }
+    std::uint32_t phases() const override { return PhaseBit(Phase::AfterLateUpdate); }
     void Add(ParticleSystem* p);
 
 private:

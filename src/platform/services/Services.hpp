@@ -59,6 +59,7 @@ public:
     void OnPhase(Phase phase) override;
 
     SystemOrder order() const override { return SystemOrder::Services; }
+    std::uint32_t phases() const override { return PhaseBit(Phase::FrameStart); }
 
 private:
     World& world_;

@@ -73,6 +73,7 @@ public:
     void OnPhase(Phase phase) override;
 
     SystemOrder order() const override { return SystemOrder::Input; }
+    std::uint32_t phases() const override { return PhaseBit(Phase::FrameStart); }
 
 private:
     static std::size_t Index(KeyCode k) { return static_cast<std::size_t>(k); }

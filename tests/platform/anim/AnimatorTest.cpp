@@ -151,6 +151,53 @@ TEST_F(AnimatorTest, TriggerIsConsumedOnceAndWaitsWhileNoTransitionTakesIt) {
     EXPECT_EQ(rx->Count("OnHitStart"), 2);
 }
 
+// Frames where no transition holds are remembered per state and parameter values: any
+// change of either must be seen on the next frame.
+TEST_F(AnimatorTest, QuietFramesDoNotHideALaterChange) {
+    Steps(5);
+    anim->SetInteger("iState", 0);  // the same value: still nothing to take
+    anim->SetFloat("fAttackSpeed03", 1);
+    Steps(3);
+    EXPECT_EQ(State(), "Idle");
+    anim->SetInteger("iState", 1);
+    Steps(1);
+    EXPECT_EQ(State(), "Walk");
+    Steps(5);
+    anim->SetInteger("iState", 0);
+    Steps(1);
+    EXPECT_EQ(State(), "Idle");
+
+    // Attack's exit time brings Idle back while iState still asks for Attack: taken again.
+    anim->SetInteger("iState", 3);
+    Steps(1);
+    EXPECT_EQ(State(), "Attack");
+    Steps(14);
+    EXPECT_EQ(rx->Count("OnAttackEnd"), 1);
+    EXPECT_EQ(State(), "Attack") << "back to Idle at the clip's end, then Attack again";
+    anim->SetInteger("iState", 0);
+    Steps(11);
+    EXPECT_EQ(State(), "Idle");
+
+    Steps(5);
+    anim->SetTrigger("Hit");
+    Steps(1);
+    EXPECT_EQ(State(), "Hit");
+
+    Steps(5);
+    EXPECT_EQ(State(1), "Blink");
+    anim->SetBool("NextAnimation", true);
+    Steps(1);
+    EXPECT_EQ(State(1), "Smile");
+
+    // Rebind resets the values; a value set again afterwards still counts as a change.
+    anim->Rebind();
+    Steps(3);
+    EXPECT_EQ(State(1), "Blink");
+    anim->SetBool("NextAnimation", true);
+    Steps(1);
+    EXPECT_EQ(State(1), "Smile");
+}
+
 TEST_F(AnimatorTest, LoopingClipFiresItsEventEveryLoop) {
     Steps(12, 0.25f);  // 3 s of a 1 s loop with an event at 0.5
     EXPECT_EQ(rx->Count("OnStep"), 3);

@@ -201,6 +201,29 @@ TEST_F(FrameTiming, SystemsRunInTheirSlotOrderNotCreationOrder) {
                                              slot(SystemOrder::Animation), slot(SystemOrder::Game)}));
 }
 
+TEST_F(FrameTiming, ASystemIsCalledInThePhasesItNamesOnly) {
+    struct Seen : WorldSystem {
+        std::vector<Phase> seen;
+        void OnPhase(Phase p) override { seen.push_back(p); }
+    };
+    struct Named : Seen {
+        explicit Named(World&) {}
+        std::uint32_t phases() const override {
+            return PhaseBit(Phase::FrameStart) | PhaseBit(Phase::Animate);
+        }
+    };
+    struct Every : Seen {
+        explicit Every(World&) {}
+    };
+    auto& named = w->Get<Named>();
+    auto& every = w->Get<Every>();
+    Frame();
+    EXPECT_EQ(named.seen, (std::vector<Phase>{Phase::FrameStart, Phase::Animate}));
+    ASSERT_GE(every.seen.size(), 6u) << "a system that names no phases gets them all";
+    EXPECT_EQ(every.seen.front(), Phase::FrameStart);
+    EXPECT_EQ(every.seen.back(), Phase::FrameEnd);
+}
+
 TEST_F(FrameTiming, ASystemThatThrowsIsLoggedAndTheFrameGoesOn) {
     struct Throwing : WorldSystem {
         explicit Throwing(World&) {}

@@ -37,6 +37,18 @@ Matrix4 WalkMatrix(const Transform* t) {
                     glm::scale(Matrix4(1.0f), t->localScale());
     return t->parent() ? WalkMatrix(t->parent()) * local : local;
 }
+Vector3 SafeDivide(const Vector3& a, const Vector3& b) {
+    auto d = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
+    return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
+Vector3 WalkInversePoint(const Transform* t, Vector3 p) {
+    if (t->parent()) p = WalkInversePoint(t->parent(), p);
+    return SafeDivide(glm::inverse(t->localRotation()) * (p - t->localPosition()), t->localScale());
+}
+Vector3 WalkInverseVector(const Transform* t, Vector3 v) {
+    if (t->parent()) v = WalkInverseVector(t->parent(), v);
+    return SafeDivide(glm::inverse(t->localRotation()) * v, t->localScale());
+}
 
 template <typename T>
 bool SameBits(const T& a, const T& b) {
@@ -49,6 +61,9 @@ void ExpectCachedEqualsWalk(const Transform* t, const std::string& what) {
     EXPECT_TRUE(SameBits(t->rotation(), WalkRotation(t))) << name;
     EXPECT_TRUE(SameBits(t->lossyScale(), WalkScale(t))) << name;
     EXPECT_TRUE(SameBits(t->localToWorldMatrix(), WalkMatrix(t))) << name;
+    const Vector3 p{2.5f, -1.25f, 7};
+    EXPECT_TRUE(SameBits(t->InverseTransformPoint(p), WalkInversePoint(t, p))) << name;
+    EXPECT_TRUE(SameBits(t->InverseTransformVector(p), WalkInverseVector(t, p))) << name;
 }
 
 // root (turned, scaled) > mid > {leaf, leaf2}; other stands apart.

@@ -87,4 +87,42 @@ TEST_F(CameraTest, FollowsTheScreenAndFindsTheMainCamera) {
     EXPECT_EQ(Camera::main(w), nullptr);
 }
 
+// The camera keeps what it derives from its pose, field of view, viewport and the screen;
+// after any of them changes it must answer as a camera that never projected anything.
+TEST_F(CameraTest, KeptProjectionFollowsEveryInput) {
+    const Vector3 points[] = {{0.3f, -1.7f, 9}, {-4, 2.5f, 31}};
+    Vector3 euler{0, 0, 0};
+    auto same = [&](const char* what) {
+        GameObject* go = w.CreateObject("fresh");
+        go->transform()->SetEulerAngles(euler);  // the same call gives the same bits
+        Camera* fresh = go->AddComponent<Camera>();
+        fresh->fieldOfView = cam->fieldOfView;
+        fresh->orthographic = cam->orthographic;
+        fresh->orthographicSize = cam->orthographicSize;
+        fresh->rect = cam->rect;
+        for (const Vector3& p : points) {
+            Vector3 a = cam->WorldToScreenPoint(p), b = fresh->WorldToScreenPoint(p);
+            EXPECT_TRUE(a.x == b.x && a.y == b.y && a.z == b.z) << what;
+            Vector3 c = cam->ScreenToWorldPoint(a), d = fresh->ScreenToWorldPoint(a);
+            EXPECT_TRUE(c.x == d.x && c.y == d.y && c.z == d.z) << what;
+        }
+        EXPECT_EQ(cam->aspect(), fresh->aspect()) << what;
+        w.DestroyImmediate(go);
+    };
+    same("at rest");
+    cam->transform()->SetEulerAngles({0, 0, 0});
+    same("at rest, set again");
+    euler = {20, 35, 0};
+    cam->transform()->SetEulerAngles(euler);
+    same("turned");
+    cam->fieldOfView = 40;
+    same("narrower field of view");
+    cam->rect = Rect{0, 0, 0.5f, 1};
+    same("half the viewport");
+    w.Get<Screen>().SetSize(720, 1280);
+    same("another screen size");
+    cam->orthographic = true;
+    same("orthographic");
+}
+
 }  // namespace
