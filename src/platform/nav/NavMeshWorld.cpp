@@ -193,6 +193,21 @@ struct NavMeshWorld::Impl {
         return e;
     }
 
+    // Recent Clear answers (see Clear).
+    struct Cleared {
+        std::uint64_t version = 0;
+        dtPolyRef ref = 0, outRef = 0;
+        Vector3 at{0, 0, 0}, inward{0, 0, 0}, out{0, 0, 0};
+        float radius = 0;
+        bool usedInward = false;
+    };
+    static constexpr int kCleared = 16;
+    mutable Cleared cleared[kCleared];
+    mutable int nextCleared = 0;
+
+    // Bit for bit: a cached answer holds only for exactly the same input.
+    static bool Same(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
     explicit Impl(World& w) : world(&w) {
         if (!w.app().temporaryCachePath.empty())
             bakeFolder = (std::filesystem::path(w.app().temporaryCachePath) / "navmesh").string();
@@ -811,18 +826,54 @@ struct NavMeshWorld::Impl {
     // fits there (the mesh already keeps its build radius from walls). `from` is where the
     // query started: off the mesh, the way back onto it leads away from the edge. Where the
     // area is narrower, the point ends as clear as the search finds it.
+    // Different targets often snap to the same mesh point (a chasing crowd, a target beyond an
+    // edge): the answer is kept per point and radius until the mesh changes. `from` counts
+    // only through the inward direction, and that only when the point touches an edge.
     void Clear(dtPolyRef& ref, Vector3& at, float radius, const Vector3& from) const {
         const float need = radius - settings.agentRadius;
         if (!(need > 1e-3f)) return;
-        const float tolerance = settings.cellSize * 0.5f, limit = need + 0.05f;
         Vector3 inward = at - from;
         inward.y = 0;
         inward = math::Magnitude(inward) > 0.01f ? math::Normalized(inward) : Vector3(0);
+        for (const Cleared& c : cleared)
+            if (c.version == meshVersion && c.ref == ref && c.radius == radius && Same(c.at, at) &&
+                (!c.usedInward || Same(c.inward, inward))) {
+                ref = c.outRef;
+                at = c.out;
+                return;
+            }
+        Cleared& c = cleared[nextCleared];
+        nextCleared = (nextCleared + 1) % kCleared;
+        c.version = meshVersion;
+        c.ref = ref;
+        c.at = at;
+        c.radius = radius;
+        c.inward = inward;
+        c.usedInward = ClearNow(ref, at, need, inward);
+        c.outRef = ref;
+        c.out = at;
+    }
+
+    // True when the inward direction was needed.
+    bool ClearNow(dtPolyRef& ref, Vector3& at, float need, Vector3 inward) const {
+        const float tolerance = settings.cellSize * 0.5f, limit = need + 0.05f;
+        bool usedInward = false;
+        // The clearance last measured, and where: the ring search starts from it when the
+        // walk away from the edges ends without moving.
+        float lastD = -1;
+        dtPolyRef lastRef = 0;
+        Vector3 lastAt;
         for (int i = 0; i < 8; ++i) {
             Vector3 away;
             float d = Clearance(ref, at, limit, &away);
-            if (d >= need - tolerance) return;
-            if (math::Magnitude(away) < 0.5f) away = inward;
+            lastD = d;
+            lastRef = ref;
+            lastAt = at;
+            if (d >= need - tolerance) return usedInward;
+            if (math::Magnitude(away) < 0.5f) {
+                usedInward = usedInward || i == 0;
+                away = inward;
+            }
             if (math::Magnitude(away) < 0.5f) break;
             Vector3 before = at;
             if (!Walk(ref, at, at + away * (need - d + 0.02f)) || math::Distance(before, at) < 1e-3f) break;
@@ -831,7 +882,7 @@ struct NavMeshWorld::Impl {
         // Rings round the point: the nearest spot that is clear enough, else the clearest.
         const dtPolyRef startRef = ref;
         const Vector3 start = at;
-        float best = Clearance(ref, at, limit);
+        float best = lastD >= 0 && lastRef == ref && Same(lastAt, at) ? lastD : Clearance(ref, at, limit);
         for (int ring = 1; ring <= 8 && best < need - tolerance; ++ring) {
             const float r = need * 0.25f * static_cast<float>(ring);
             for (int k = 0; k < 16; ++k) {
@@ -839,6 +890,8 @@ struct NavMeshWorld::Impl {
                 dtPolyRef cref = startRef;
                 Vector3 cand = start;
                 if (!Walk(cref, cand, start + Vector3(std::cos(a), 0, std::sin(a)) * r)) continue;
+                // A walk stopped at once ends at the start, whose clearance best already holds.
+                if (cref == startRef && Same(cand, start)) continue;
                 float d = Clearance(cref, cand, limit);
                 if (d > best + 1e-3f) {
                     best = d;
@@ -847,6 +900,7 @@ struct NavMeshWorld::Impl {
                 }
             }
         }
+        return usedInward;
     }
 
     // The polygon nearest to p within maxDistance on each axis, and the point on it; none

@@ -432,3 +432,57 @@ TEST(NavMeshBake, TheSecondBuildReadsTheBakedTilesAndADamagedFileIsBuiltAgain) {
     }
     std::filesystem::remove_all(cache);
 }
+
+// Targets beyond a corner snap to the corner's mesh points, the first two to the same one, but
+// each comes back in from its own side: a world that has answered the others gives each the answer a fresh world gives,
+// for each radius, and a new one once an obstacle changes the mesh there.
+TEST(NavClearTest, KeptAnswersFollowTheTargetsSideTheRadiusAndTheMesh) {
+    auto room = [](World& w) {
+        NavMeshGeometry g;
+        g.AddFloor(-10, -10, 10, 10);
+        ASSERT_TRUE(NavMesh::Build(g));
+        (void)w;
+    };
+    struct Ask {
+        Vector3 at;
+        float radius;
+    };
+    const std::vector<Ask> asks = {{{9.9f, 0, 12}, 2.0f}, {{9.3f, 0, 12}, 2.0f}, {{12, 0, 9.9f}, 2.0f},
+                                   {{9.9f, 0, 12}, 3.0f}, {{9.9f, 0, 12}, 2.0f}, {{9.3f, 0, 12}, 2.0f}};
+    auto fresh = [&](const Ask& a) {
+        World w;
+        room(w);
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SampleClearPosition(a.at, a.radius, hit));
+        return hit.position;
+    };
+    std::vector<Vector3> expected;
+    for (const Ask& a : asks) expected.push_back(fresh(a));
+    EXPECT_NE(expected[0], expected[1]);
+    EXPECT_NE(expected[1], expected[2]);
+    EXPECT_NE(expected[0], expected[3]);
+
+    World w;
+    room(w);
+    GameObject* go = w.CreateObject("agent");
+    go->transform()->SetPosition({0, 0, 0});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    for (size_t i = 0; i < asks.size(); ++i) {
+        SCOPED_TRACE(i);
+        NavMeshHit hit;
+        ASSERT_TRUE(NavMesh::SampleClearPosition(asks[i].at, asks[i].radius, hit));
+        EXPECT_EQ(hit.position, expected[i]);
+        // An agent's destination for a target a hair away lands on the same mesh point.
+        agent->SetRadius(asks[i].radius);
+        const Vector3 near = asks[i].at + Vector3(0, 0.01f, 0);
+        agent->SetDestination(near);
+        EXPECT_NEAR(math::Distance(agent->destination(), fresh({near, asks[i].radius})), 0, 1e-4f);
+    }
+
+    GameObject* rock = w.CreateObject("rock");
+    rock->transform()->SetPosition(expected[0] + Vector3(0, 1, 0));
+    rock->AddComponent<NavMeshObstacle>()->SetSize({3, 2, 3});
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SampleClearPosition(asks[0].at, asks[0].radius, hit));
+    EXPECT_GT(math::Distance(hit.position, expected[0]), 1.0f) << "off the rock";
+}
