@@ -740,6 +740,17 @@ struct NavMeshWorld::Impl {
         return p;
     }
 
+    // An agent that has never had a target (as placed, or since ResetPath) keeps no desired
+    // velocity and no desired speed, and the crowd leaves both so through its step. Avoidance
+    // then samples velocities scaled by that speed round that velocity: every sample, and so
+    // its answer, is zero, which is also what the crowd takes without avoidance. Skipping it
+    // spares the sampling for the many agents that stand and wait.
+    static bool Still(const dtCrowdAgent* ag) {
+        static constexpr float kZero[3] = {0, 0, 0};
+        return ag->targetState == DT_CROWDAGENT_TARGET_NONE && std::memcmp(ag->dvel, kZero, sizeof ag->dvel) == 0 &&
+               std::memcmp(&ag->desiredSpeed, kZero, sizeof ag->desiredSpeed) == 0;
+    }
+
     void Place(NavMeshAgent* a, const Vector3& at) {
         if (!crowd) return;
         if (a->crowdIndex_ >= 0) crowd->removeAgent(a->crowdIndex_);
@@ -1096,6 +1107,7 @@ struct NavMeshWorld::Impl {
                 }
             }
             dtCrowdAgentParams params = Params(a);
+            if (Still(crowd->getAgent(a->crowdIndex_))) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
             crowd->updateAgentParameters(a->crowdIndex_, &params);
         }
         crowd->update(dt, nullptr);

@@ -486,3 +486,31 @@ TEST(NavClearTest, KeptAnswersFollowTheTargetsSideTheRadiusAndTheMesh) {
     ASSERT_TRUE(NavMesh::SampleClearPosition(asks[0].at, asks[0].radius, hit));
     EXPECT_GT(math::Distance(hit.position, expected[0]), 1.0f) << "off the rock";
 }
+
+// Agents that stood waiting (no avoidance to do) avoid each other again once sent: two sent
+// head-on through each other's place step aside and both get there.
+TEST(NavCrowdTest, WaitingAgentsAvoidEachOtherOnceSent) {
+    World w;
+    NavMeshGeometry g;
+    g.AddFloor(-10, -10, 10, 10);
+    ASSERT_TRUE(NavMesh::Build(g));
+    NavMeshAgent* agents[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = w.CreateObject("a");
+        go->transform()->SetPosition({i == 0 ? -4.0f : 4.0f, 0, 0});
+        agents[i] = go->AddComponent<NavMeshAgent>();
+    }
+    const Vector3 placed = agents[0]->transform()->position();
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    EXPECT_EQ(agents[0]->transform()->position(), placed) << "a waiting agent stays put";
+    ASSERT_TRUE(agents[0]->SetDestination({4, 0, 0}));
+    ASSERT_TRUE(agents[1]->SetDestination({-4, 0, 0}));
+    float aside = 0;
+    for (int i = 0; i < 150; ++i) {
+        w.Step(kFrame);
+        aside = std::max(aside, std::fabs(agents[0]->transform()->position().z));
+    }
+    EXPECT_GT(aside, 0.2f) << "stepped aside";
+    EXPECT_NEAR(agents[0]->transform()->position().x, 4, 0.2f);
+    EXPECT_NEAR(agents[1]->transform()->position().x, -4, 0.2f);
+}
