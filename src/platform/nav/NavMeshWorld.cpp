@@ -162,6 +162,7 @@ struct NavMeshWorld::Impl {
     std::string bakeFolder;  // where baked tiles are kept; empty: always rasterized
     std::vector<NavMeshAgent*> agents;      // registration order
     std::vector<NavMeshObstacle*> obstacles;
+    std::vector<NavMeshAgent*> pending;     // inactive agents whose destination is not worked out yet
 
     // Recent end-point queries: a chasing crowd asks for the same target many times a frame,
     // and again every frame while the target stands. An answer holds until the mesh changes
@@ -216,7 +217,20 @@ struct NavMeshWorld::Impl {
     }
     ~Impl() { Free(); }
 
+    // Works out one waiting destination (see NavMeshAgent::pendingIn_).
+    void Resolve(NavMeshAgent* a) const {
+        NavMeshHit hit;
+        a->destination_ = SampleClear(a->pendingTarget_, a->pendingRadius_, hit, 1000.0f) ? hit.position : a->pendingTarget_;
+        a->pendingIn_ = nullptr;
+    }
+    // Before the mesh changes, every waiting destination is worked out on the mesh it was sent on.
+    void ResolveAll() {
+        for (NavMeshAgent* a : pending) Resolve(a);
+        pending.clear();
+    }
+
     void Free() {
+        ResolveAll();
         ++meshVersion;
         for (NavMeshAgent* a : agents) a->crowdIndex_ = -1;
         for (NavMeshObstacle* o : obstacles) {
@@ -660,6 +674,7 @@ struct NavMeshWorld::Impl {
             } else if (!o->dirty_ && o->carved_ == want) {
                 continue;
             }
+            if (o->carved_ || want) ResolveAll();
             if (o->carved_) {
                 cache->removeObstacle(o->ref_);
                 o->carved_ = false;
@@ -1193,6 +1208,7 @@ struct NavMeshWorld::Impl {
 NavMeshWorld::NavMeshWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 NavMeshWorld::~NavMeshWorld() {
+    impl_->ResolveAll();
     for (NavMeshAgent* a : impl_->agents) a->registeredIn_ = nullptr;
     for (NavMeshObstacle* o : impl_->obstacles) o->registeredIn_ = nullptr;
 }
@@ -1255,6 +1271,22 @@ bool NavMeshWorld::Warp(NavMeshAgent* a, const Vector3& position) {
 
 bool NavMeshWorld::IsOnMesh(const NavMeshAgent* a) const { return impl_->OnMesh(a); }
 
+void NavMeshWorld::AddPending(NavMeshAgent* a) {
+    a->pendingIn_ = this;
+    impl_->pending.push_back(a);
+}
+
+void NavMeshWorld::DropPending(NavMeshAgent* a) {
+    a->pendingIn_ = nullptr;
+    std::erase(impl_->pending, a);
+}
+
+void NavMeshWorld::ResolvePending(const NavMeshAgent* a) {
+    NavMeshAgent* agent = const_cast<NavMeshAgent*>(a);
+    impl_->Resolve(agent);
+    std::erase(impl_->pending, agent);
+}
+
 void NavMeshWorld::AddObstacle(NavMeshObstacle* o) {
     o->registeredIn_ = this;
     o->dirty_ = true;
@@ -1269,6 +1301,7 @@ void NavMeshWorld::ObstacleChanged() {
 void NavMeshWorld::RemoveObstacle(NavMeshObstacle* o) {
     o->registeredIn_ = nullptr;
     bool was = o->carved_;
+    if (was && impl_->cache) impl_->ResolveAll();
     if (was && impl_->cache) impl_->cache->removeObstacle(o->ref_);
     o->carved_ = false;
     o->ref_ = 0;

@@ -514,3 +514,59 @@ TEST(NavCrowdTest, WaitingAgentsAvoidEachOtherOnceSent) {
     EXPECT_NEAR(agents[0]->transform()->position().x, 4, 0.2f);
     EXPECT_NEAR(agents[1]->transform()->position().x, -4, 0.2f);
 }
+
+// An inactive agent's destination reads as the clear point for the target and radius it was
+// sent with, on the mesh as it was then: a later send, a new radius, an obstacle cut, a new
+// build and the agent switched on each come after it.
+TEST_F(NavMeshTest, AnInactiveAgentsDestinationIsTheOneItWasSent) {
+    auto clear = [](Vector3 at, float radius) {
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SampleClearPosition(at, radius, hit));
+        return hit.position;
+    };
+    NavMeshAgent* a = Agent({-5, 0, -8});
+    a->SetEnabled(false);
+    a->SetRadius(2.0f);
+    a->SetDestination({9.9f, 0, 0});
+    a->SetDestination({9.9f, 0, 9.9f});
+    a->SetRadius(1.0f);
+    EXPECT_EQ(a->destination(), clear({9.9f, 0, 9.9f}, 2.0f)) << "the last send, at the radius it had";
+
+    const Vector3 open = clear({5, 0, 8}, 1.0f);
+    a->SetDestination({5, 0, 8});
+    GameObject* rock = w.CreateObject("rock");
+    rock->transform()->SetPosition({5, 1, 8});
+    rock->AddComponent<NavMeshObstacle>()->SetSize({4, 2, 4});
+    ASSERT_GT(math::Distance(clear({5, 0, 8}, 1.0f), open), 1.5f) << "the rock moves the answer";
+    EXPECT_EQ(a->destination(), open) << "sent before the rock";
+    a->SetDestination({5, 0, 8});
+    EXPECT_EQ(a->destination(), clear({5, 0, 8}, 1.0f)) << "sent after it";
+
+    const Vector3 withRock = clear({5, 0, 8}, 1.0f);
+    a->SetDestination({5, 0, 8});
+    w.Destroy(rock);
+    w.Step(kFrame);
+    ASSERT_EQ(clear({5, 0, 8}, 1.0f), open);
+    EXPECT_EQ(a->destination(), withRock) << "sent before the rock went";
+
+    a->SetDestination({9.9f, 0, 0});
+    NavMeshGeometry smaller;
+    smaller.AddFloor(-5, -5, 5, 5);
+    const Vector3 before = clear({9.9f, 0, 0}, 1.0f);
+    ASSERT_TRUE(NavMesh::Build(smaller));
+    EXPECT_EQ(a->destination(), before) << "sent on the first mesh";
+
+    a->SetDestination({9.9f, 0, 0});
+    const Vector3 standing = a->transform()->position();
+    a->SetEnabled(true);
+    EXPECT_EQ(a->destination(), standing) << "switched on, its destination is where it stood";
+
+    NavMeshAgent* gone = Agent({0, 0, 0});
+    gone->SetEnabled(false);
+    gone->SetDestination({1, 0, 1});
+    w.Destroy(gone->gameObject());
+    w.Step(kFrame);
+    NavMeshGeometry again;
+    again.AddFloor(-10, -10, 10, 10);
+    EXPECT_TRUE(NavMesh::Build(again)) << "a destroyed agent left nothing waiting";
+}
