@@ -475,9 +475,14 @@ struct NavMeshWorld::Impl {
     // there is none or it does not read back whole.
     bool ReadBaked(const std::pair<std::uint64_t, std::uint64_t>& key, int tw, int th, std::vector<TileLayers>& out) {
         if (bakeFolder.empty()) return false;
-        std::ifstream in(BakedPath(key), std::ios::binary);
+        std::ifstream in(BakedPath(key), std::ios::binary | std::ios::ate);
         if (!in) return false;
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // One read of the whole file (a character at a time costs more than the tiles' use).
+        const std::streamoff length = in.tellg();
+        if (length < 0) return false;
+        std::string bytes(static_cast<size_t>(length), '\0');
+        in.seekg(0);
+        if (!in.read(bytes.data(), length)) return false;
         size_t at = 0;
         Fnv sum;
         auto take = [&](void* to, size_t n) {
