@@ -390,6 +390,7 @@ struct NavMeshWorld::Impl {
         dtFreeCrowd(crowd);
         crowd = made;
         crowdCapacity = capacity;
+        atRest = false;
         return true;
     }
 
@@ -773,6 +774,7 @@ struct NavMeshWorld::Impl {
 
     void Place(NavMeshAgent* a, const Vector3& at) {
         if (!crowd) return;
+        atRest = false;
         if (a->crowdIndex_ >= 0) crowd->removeAgent(a->crowdIndex_);
         a->crowdIndex_ = -1;
         a->hasPath_ = a->pathPending_ = a->arrived_ = false;
@@ -1037,6 +1039,7 @@ struct NavMeshWorld::Impl {
     }
 
     bool SetDestination(NavMeshAgent* a, const Vector3& target) {
+        atRest = false;
         a->destination_ = target;
         if (!query) return false;
         dtPolyRef endRef = 0;
@@ -1081,6 +1084,7 @@ struct NavMeshWorld::Impl {
     }
 
     void ResetPath(NavMeshAgent* a) {
+        atRest = false;
         if (crowd && a->crowdIndex_ >= 0) crowd->resetMoveTarget(a->crowdIndex_);
         a->hasPath_ = a->pathPending_ = a->arrived_ = false;
         a->remaining_ = 0;
@@ -1111,6 +1115,7 @@ struct NavMeshWorld::Impl {
             Vector3 now = a->transform()->position();
             float moved = math::Distance(now, a->lastWritten_);
             if (moved > 1e-4f) {
+                atRest = false;
                 if (moved > kTeleport || ag->state != DT_CROWDAGENT_STATE_WALKING) {
                     bool had = a->hasPath_;
                     Vector3 dest = a->destination_;
@@ -1130,7 +1135,7 @@ struct NavMeshWorld::Impl {
             if (Still(crowd->getAgent(a->crowdIndex_))) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
             crowd->updateAgentParameters(a->crowdIndex_, &params);
         }
-        crowd->update(dt, nullptr);
+        StepCrowd(dt);
         for (NavMeshAgent* a : agents) {
             if (a->crowdIndex_ < 0) continue;
             const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
@@ -1156,6 +1161,90 @@ struct NavMeshWorld::Impl {
             a->remaining_ = Remaining(ag);
             a->arrived_ = a->remaining_ <= std::max(a->stoppingDistance_, kArrive);
             if (a->remaining_ <= kArrive) a->remaining_ = 0;
+        }
+    }
+
+    // A crowd at rest: every agent still (see Still), without velocity, walking. When a step
+    // of such a crowd gave every agent back exactly its input (position, corridor), the next
+    // step, given the same input, gives the same again; so while nothing changes (the same
+    // agents in the same slots with the same positions, corridors and parameters, the same
+    // mesh, and local boundaries the crowd would keep, checked as it checks them), the
+    // agents sit the step out. The step itself still runs, for the crowd's path queue.
+    struct Input {
+        int slot = -1;
+        dtPolyRef first = 0;
+        float npos[3] = {};
+        float cpos[3] = {};
+        dtCrowdAgentParams params{};
+    };
+    std::vector<Input> restInputs;  // in registration order
+    bool atRest = false;
+    std::uint64_t restVersion = 0;
+
+    static bool Same3(const float* a, const float* b) { return std::memcmp(a, b, 3 * sizeof(float)) == 0; }
+    static bool Resting(const dtCrowdAgent* ag) {
+        static constexpr float kZero[3] = {0, 0, 0};
+        return ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING && Still(ag) && Same3(ag->vel, kZero);
+    }
+    static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+        return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+               a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
+               a.pathOptimizationRange == b.pathOptimizationRange && a.separationWeight == b.separationWeight &&
+               a.updateFlags == b.updateFlags && a.obstacleAvoidanceType == b.obstacleAvoidanceType &&
+               a.queryFilterType == b.queryFilterType && a.userData == b.userData;
+    }
+
+    bool StaysAtRest() {
+        if (!atRest || restVersion != meshVersion) return false;
+        size_t k = 0;
+        for (NavMeshAgent* a : agents) {
+            if (a->crowdIndex_ < 0) continue;
+            if (k >= restInputs.size()) return false;
+            const Input& in = restInputs[k++];
+            dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
+            if (in.slot != a->crowdIndex_ || !Resting(ag) || ag->corridor.getFirstPoly() != in.first ||
+                !Same3(ag->npos, in.npos) || !Same3(ag->corridor.getPos(), in.cpos) || !SameParams(ag->params, in.params))
+                return false;
+            const float updateThr = ag->params.collisionQueryRange * 0.25f;
+            if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) ||
+                !ag->boundary.isValid(query, crowd->getFilter(ag->params.queryFilterType)))
+                return false;
+        }
+        return k == restInputs.size();
+    }
+
+    void StepCrowd(float dt) {
+        if (StaysAtRest()) {
+            for (NavMeshAgent* a : agents)
+                if (a->crowdIndex_ >= 0) crowd->getEditableAgent(a->crowdIndex_)->active = false;
+            crowd->update(dt, nullptr);
+            for (NavMeshAgent* a : agents)
+                if (a->crowdIndex_ >= 0) crowd->getEditableAgent(a->crowdIndex_)->active = true;
+            return;
+        }
+        restInputs.clear();
+        bool still = true;
+        for (NavMeshAgent* a : agents) {
+            if (a->crowdIndex_ < 0) continue;
+            const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
+            still = still && Resting(ag) && Same3(ag->corridor.getPos(), ag->npos);
+            if (!still) break;
+            Input in;
+            in.slot = a->crowdIndex_;
+            in.first = ag->corridor.getFirstPoly();
+            dtVcopy(in.npos, ag->npos);
+            dtVcopy(in.cpos, ag->corridor.getPos());
+            in.params = ag->params;
+            restInputs.push_back(in);
+        }
+        crowd->update(dt, nullptr);
+        atRest = still && !restInputs.empty();
+        restVersion = meshVersion;
+        for (const Input& in : restInputs) {
+            if (!atRest) break;
+            const dtCrowdAgent* ag = crowd->getAgent(in.slot);
+            atRest = Resting(ag) && ag->corridor.getFirstPoly() == in.first && Same3(ag->npos, in.npos) &&
+                     Same3(ag->corridor.getPos(), in.cpos);
         }
     }
 
@@ -1257,6 +1346,7 @@ void NavMeshWorld::AddAgent(NavMeshAgent* a) {
 
 void NavMeshWorld::RemoveAgent(NavMeshAgent* a) {
     if (impl_->crowd && a->crowdIndex_ >= 0) impl_->crowd->removeAgent(a->crowdIndex_);
+    impl_->atRest = false;
     a->crowdIndex_ = -1;
     a->hasPath_ = a->pathPending_ = a->arrived_ = false;
     a->remaining_ = 0;

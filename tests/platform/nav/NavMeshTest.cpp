@@ -570,3 +570,38 @@ TEST_F(NavMeshTest, AnInactiveAgentsDestinationIsTheOneItWasSent) {
     again.AddFloor(-10, -10, 10, 10);
     EXPECT_TRUE(NavMesh::Build(again)) << "a destroyed agent left nothing waiting";
 }
+
+// A crowd standing still stays put, and stirs as soon as something changes: a grown agent
+// and one placed in their midst push the others apart.
+TEST(NavCrowdTest, AStandingCrowdStirsWhenSomethingChanges) {
+    World w;
+    NavMeshGeometry g;
+    g.AddFloor(-10, -10, 10, 10);
+    ASSERT_TRUE(NavMesh::Build(g));
+    auto agent = [&](Vector3 at) {
+        GameObject* go = w.CreateObject("a");
+        go->transform()->SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    };
+    NavMeshAgent* left = agent({-0.6f, 0, 0});
+    NavMeshAgent* right = agent({0.6f, 0, 0});
+    left->SetRadius(0.5f);
+    right->SetRadius(0.5f);
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    const Vector3 l0 = left->transform()->position(), r0 = right->transform()->position();
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    EXPECT_EQ(left->transform()->position(), l0);
+    EXPECT_EQ(right->transform()->position(), r0);
+
+    right->SetRadius(1.0f);  // now they overlap
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    const float apart = math::Distance(left->transform()->position(), right->transform()->position());
+    EXPECT_GT(apart, 1.3f) << "the grown one pushed";
+
+    const Vector3 l1 = left->transform()->position();
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    NavMeshAgent* middle = agent((l1 + right->transform()->position()) * 0.5f);
+    middle->SetRadius(1.0f);
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    EXPECT_GT(math::Distance(left->transform()->position(), l1), 0.1f) << "the newcomer pushed";
+}
