@@ -46,7 +46,8 @@ constexpr float kArrive = 0.05f;          // closer than this to the destination
 constexpr float kTeleport = 2.0f;         // a transform moved further than this re-places the agent
 constexpr float kMaxAgentRadius = 2.0f;   // crowd placement searches 2x this around an agent
 constexpr float kSourceTolerance = 0.1f;  // how far off the mesh a ray's source may start
-constexpr int kFirstCrowd = 32;           // crowd slots at first; more as agents come
+constexpr int kFirstCrowd = 32;
+constexpr float kNearOrigin = 1000.0f;     // coordinates whose float rounding stays far under a millimetre           // crowd slots at first; more as agents come
 constexpr int kBuildThreads = 4;          // threads a big mesh build rasterizes its tiles on
 constexpr int kTilesPerThread = 16;       // fewer tiles than this per thread: not worth one
 
@@ -841,13 +842,18 @@ struct NavMeshWorld::Impl {
     }
 
     // Walks from a mesh point towards `to` over the surface; false when it cannot.
-    bool Walk(dtPolyRef& ref, Vector3& at, const Vector3& to) const {
+    // `edge`, when given, tells whether the walk stopped short of `to` with its whole way in
+    // hand: then it stopped on an edge of the walkable area, in the polygon it names.
+    bool Walk(dtPolyRef& ref, Vector3& at, const Vector3& to, bool* edge = nullptr) const {
         float c[3], t[3], result[3];
         Put(c, at);
         Put(t, to);
-        dtPolyRef visited[32];
+        constexpr int kVisits = 32;
+        dtPolyRef visited[kVisits];
         int n = 0;
-        if (dtStatusFailed(query->moveAlongSurface(ref, c, t, &filter, result, visited, &n, 32)) || n == 0) return false;
+        const dtStatus st = query->moveAlongSurface(ref, c, t, &filter, result, visited, &n, kVisits);
+        if (dtStatusFailed(st) || n == 0) return false;
+        if (edge) *edge = n < kVisits && !dtStatusDetail(st, DT_BUFFER_TOO_SMALL) && (result[0] != t[0] || result[2] != t[2]);
         ref = visited[n - 1];
         float h = result[1];
         if (dtStatusSucceed(query->getPolyHeight(ref, result, &h))) result[1] = h;
@@ -922,9 +928,13 @@ struct NavMeshWorld::Impl {
                 float a = static_cast<float>(k) * (math::kPi / 8);
                 dtPolyRef cref = startRef;
                 Vector3 cand = start;
-                if (!Walk(cref, cand, start + Vector3(std::cos(a), 0, std::sin(a)) * r)) continue;
+                bool edge = false;
+                if (!Walk(cref, cand, start + Vector3(std::cos(a), 0, std::sin(a)) * r, &edge)) continue;
                 // A walk stopped at once ends at the start, whose clearance best already holds.
                 if (cref == startRef && Same(cand, start)) continue;
+                // One stopped on an edge has no clearance there (its distance to that edge is
+                // rounding, well under 1e-3 this near the origin), so it cannot beat best.
+                if (edge && std::fabs(cand.x) < kNearOrigin && std::fabs(cand.z) < kNearOrigin) continue;
                 float d = Clearance(cref, cand, limit);
                 if (d > best + 1e-3f) {
                     best = d;
