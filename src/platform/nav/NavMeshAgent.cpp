@@ -6,10 +6,12 @@
 namespace platform {
 
 NavMeshAgent::~NavMeshAgent() {
+    if (pendingIn_) pendingIn_->DropPending(this);
     if (registeredIn_) registeredIn_->RemoveAgent(this);
 }
 
 void NavMeshAgent::OnEnable() {
+    if (pendingIn_) pendingIn_->DropPending(this);
     if (!registeredIn_) world().Get<NavMeshWorld>().AddAgent(this);
 }
 
@@ -20,12 +22,18 @@ void NavMeshAgent::OnDisable() {
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     if (!registeredIn_) {
         // Not active: the nearest mesh point still reads back, as a query would give it.
-        NavMeshHit hit;
-        destination_ =
-            world().Get<NavMeshWorld>().SampleClearPosition(target, radius_, hit, 1000.0f) ? hit.position : target;
+        pendingTarget_ = target;
+        pendingRadius_ = radius_;
+        if (!pendingIn_) world().Get<NavMeshWorld>().AddPending(this);
         return false;
     }
+    if (pendingIn_) pendingIn_->DropPending(this);
     return registeredIn_->SetDestination(this, target);
+}
+
+Vector3 NavMeshAgent::destination() const {
+    if (pendingIn_) pendingIn_->ResolvePending(this);
+    return destination_;
 }
 
 void NavMeshAgent::ResetPath() {

@@ -19,7 +19,7 @@ public:
     // `destination()` then reads back at once. False when the agent is not on a mesh (the
     // destination then reads as that point, or `target` when there is no mesh).
     bool SetDestination(const Vector3& target);
-    Vector3 destination() const { return destination_; }
+    Vector3 destination() const;
     void ResetPath();
     // Moves the agent (and its object) to the nearest mesh point; clears the path.
     bool Warp(const Vector3& position);
@@ -58,8 +58,14 @@ public:
 private:
     friend class NavMeshWorld;
     NavMeshWorld* registeredIn_ = nullptr;
+    // Not active, the destination is worked out when it is read (a chaser sends one every
+    // frame and rarely reads it), on the mesh as it was sent: the navigation works out the
+    // ones waiting before its mesh changes.
+    mutable NavMeshWorld* pendingIn_ = nullptr;
+    Vector3 pendingTarget_{0, 0, 0};
+    float pendingRadius_ = 0;
     int crowdIndex_ = -1;
-    Vector3 destination_{0, 0, 0};
+    mutable Vector3 destination_{0, 0, 0};
     Vector3 lastWritten_{0, 0, 0};
     Vector3 velocity_{0, 0, 0};
     float remaining_ = 0;

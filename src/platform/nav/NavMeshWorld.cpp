@@ -46,7 +46,8 @@ constexpr float kArrive = 0.05f;          // closer than this to the destination
 constexpr float kTeleport = 2.0f;         // a transform moved further than this re-places the agent
 constexpr float kMaxAgentRadius = 2.0f;   // crowd placement searches 2x this around an agent
 constexpr float kSourceTolerance = 0.1f;  // how far off the mesh a ray's source may start
-constexpr int kFirstCrowd = 32;           // crowd slots at first; more as agents come
+constexpr int kFirstCrowd = 32;
+constexpr float kNearOrigin = 1000.0f;     // coordinates whose float rounding stays far under a millimetre           // crowd slots at first; more as agents come
 constexpr int kBuildThreads = 4;          // threads a big mesh build rasterizes its tiles on
 constexpr int kTilesPerThread = 16;       // fewer tiles than this per thread: not worth one
 
@@ -162,6 +163,7 @@ struct NavMeshWorld::Impl {
     std::string bakeFolder;  // where baked tiles are kept; empty: always rasterized
     std::vector<NavMeshAgent*> agents;      // registration order
     std::vector<NavMeshObstacle*> obstacles;
+    std::vector<NavMeshAgent*> pending;     // inactive agents whose destination is not worked out yet
 
     // Recent end-point queries: a chasing crowd asks for the same target many times a frame,
     // and again every frame while the target stands. An answer holds until the mesh changes
@@ -193,6 +195,21 @@ struct NavMeshWorld::Impl {
         return e;
     }
 
+    // Recent Clear answers (see Clear).
+    struct Cleared {
+        std::uint64_t version = 0;
+        dtPolyRef ref = 0, outRef = 0;
+        Vector3 at{0, 0, 0}, inward{0, 0, 0}, out{0, 0, 0};
+        float radius = 0;
+        bool usedInward = false;
+    };
+    static constexpr int kCleared = 16;
+    mutable Cleared cleared[kCleared];
+    mutable int nextCleared = 0;
+
+    // Bit for bit: a cached answer holds only for exactly the same input.
+    static bool Same(const Vector3& a, const Vector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
     explicit Impl(World& w) : world(&w) {
         if (!w.app().temporaryCachePath.empty())
             bakeFolder = (std::filesystem::path(w.app().temporaryCachePath) / "navmesh").string();
@@ -201,7 +218,20 @@ struct NavMeshWorld::Impl {
     }
     ~Impl() { Free(); }
 
+    // Works out one waiting destination (see NavMeshAgent::pendingIn_).
+    void Resolve(NavMeshAgent* a) const {
+        NavMeshHit hit;
+        a->destination_ = SampleClear(a->pendingTarget_, a->pendingRadius_, hit, 1000.0f) ? hit.position : a->pendingTarget_;
+        a->pendingIn_ = nullptr;
+    }
+    // Before the mesh changes, every waiting destination is worked out on the mesh it was sent on.
+    void ResolveAll() {
+        for (NavMeshAgent* a : pending) Resolve(a);
+        pending.clear();
+    }
+
     void Free() {
+        ResolveAll();
         ++meshVersion;
         for (NavMeshAgent* a : agents) a->crowdIndex_ = -1;
         for (NavMeshObstacle* o : obstacles) {
@@ -361,6 +391,7 @@ struct NavMeshWorld::Impl {
         dtFreeCrowd(crowd);
         crowd = made;
         crowdCapacity = capacity;
+        atRest = false;
         return true;
     }
 
@@ -446,9 +477,14 @@ struct NavMeshWorld::Impl {
     // there is none or it does not read back whole.
     bool ReadBaked(const std::pair<std::uint64_t, std::uint64_t>& key, int tw, int th, std::vector<TileLayers>& out) {
         if (bakeFolder.empty()) return false;
-        std::ifstream in(BakedPath(key), std::ios::binary);
+        std::ifstream in(BakedPath(key), std::ios::binary | std::ios::ate);
         if (!in) return false;
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        // One read of the whole file (a character at a time costs more than the tiles' use).
+        const std::streamoff length = in.tellg();
+        if (length < 0) return false;
+        std::string bytes(static_cast<size_t>(length), '\0');
+        in.seekg(0);
+        if (!in.read(bytes.data(), length)) return false;
         size_t at = 0;
         Fnv sum;
         auto take = [&](void* to, size_t n) {
@@ -645,6 +681,7 @@ struct NavMeshWorld::Impl {
             } else if (!o->dirty_ && o->carved_ == want) {
                 continue;
             }
+            if (o->carved_ || want) ResolveAll();
             if (o->carved_) {
                 cache->removeObstacle(o->ref_);
                 o->carved_ = false;
@@ -725,8 +762,20 @@ struct NavMeshWorld::Impl {
         return p;
     }
 
+    // An agent that has never had a target (as placed, or since ResetPath) keeps no desired
+    // velocity and no desired speed, and the crowd leaves both so through its step. Avoidance
+    // then samples velocities scaled by that speed round that velocity: every sample, and so
+    // its answer, is zero, which is also what the crowd takes without avoidance. Skipping it
+    // spares the sampling for the many agents that stand and wait.
+    static bool Still(const dtCrowdAgent* ag) {
+        static constexpr float kZero[3] = {0, 0, 0};
+        return ag->targetState == DT_CROWDAGENT_TARGET_NONE && std::memcmp(ag->dvel, kZero, sizeof ag->dvel) == 0 &&
+               std::memcmp(&ag->desiredSpeed, kZero, sizeof ag->desiredSpeed) == 0;
+    }
+
     void Place(NavMeshAgent* a, const Vector3& at) {
         if (!crowd) return;
+        atRest = false;
         if (a->crowdIndex_ >= 0) crowd->removeAgent(a->crowdIndex_);
         a->crowdIndex_ = -1;
         a->hasPath_ = a->pathPending_ = a->arrived_ = false;
@@ -793,13 +842,18 @@ struct NavMeshWorld::Impl {
     }
 
     // Walks from a mesh point towards `to` over the surface; false when it cannot.
-    bool Walk(dtPolyRef& ref, Vector3& at, const Vector3& to) const {
+    // `edge`, when given, tells whether the walk stopped short of `to` with its whole way in
+    // hand: then it stopped on an edge of the walkable area, in the polygon it names.
+    bool Walk(dtPolyRef& ref, Vector3& at, const Vector3& to, bool* edge = nullptr) const {
         float c[3], t[3], result[3];
         Put(c, at);
         Put(t, to);
-        dtPolyRef visited[32];
+        constexpr int kVisits = 32;
+        dtPolyRef visited[kVisits];
         int n = 0;
-        if (dtStatusFailed(query->moveAlongSurface(ref, c, t, &filter, result, visited, &n, 32)) || n == 0) return false;
+        const dtStatus st = query->moveAlongSurface(ref, c, t, &filter, result, visited, &n, kVisits);
+        if (dtStatusFailed(st) || n == 0) return false;
+        if (edge) *edge = n < kVisits && !dtStatusDetail(st, DT_BUFFER_TOO_SMALL) && (result[0] != t[0] || result[2] != t[2]);
         ref = visited[n - 1];
         float h = result[1];
         if (dtStatusSucceed(query->getPolyHeight(ref, result, &h))) result[1] = h;
@@ -811,18 +865,54 @@ struct NavMeshWorld::Impl {
     // fits there (the mesh already keeps its build radius from walls). `from` is where the
     // query started: off the mesh, the way back onto it leads away from the edge. Where the
     // area is narrower, the point ends as clear as the search finds it.
+    // Different targets often snap to the same mesh point (a chasing crowd, a target beyond an
+    // edge): the answer is kept per point and radius until the mesh changes. `from` counts
+    // only through the inward direction, and that only when the point touches an edge.
     void Clear(dtPolyRef& ref, Vector3& at, float radius, const Vector3& from) const {
         const float need = radius - settings.agentRadius;
         if (!(need > 1e-3f)) return;
-        const float tolerance = settings.cellSize * 0.5f, limit = need + 0.05f;
         Vector3 inward = at - from;
         inward.y = 0;
         inward = math::Magnitude(inward) > 0.01f ? math::Normalized(inward) : Vector3(0);
+        for (const Cleared& c : cleared)
+            if (c.version == meshVersion && c.ref == ref && c.radius == radius && Same(c.at, at) &&
+                (!c.usedInward || Same(c.inward, inward))) {
+                ref = c.outRef;
+                at = c.out;
+                return;
+            }
+        Cleared& c = cleared[nextCleared];
+        nextCleared = (nextCleared + 1) % kCleared;
+        c.version = meshVersion;
+        c.ref = ref;
+        c.at = at;
+        c.radius = radius;
+        c.inward = inward;
+        c.usedInward = ClearNow(ref, at, need, inward);
+        c.outRef = ref;
+        c.out = at;
+    }
+
+    // True when the inward direction was needed.
+    bool ClearNow(dtPolyRef& ref, Vector3& at, float need, Vector3 inward) const {
+        const float tolerance = settings.cellSize * 0.5f, limit = need + 0.05f;
+        bool usedInward = false;
+        // The clearance last measured, and where: the ring search starts from it when the
+        // walk away from the edges ends without moving.
+        float lastD = -1;
+        dtPolyRef lastRef = 0;
+        Vector3 lastAt;
         for (int i = 0; i < 8; ++i) {
             Vector3 away;
             float d = Clearance(ref, at, limit, &away);
-            if (d >= need - tolerance) return;
-            if (math::Magnitude(away) < 0.5f) away = inward;
+            lastD = d;
+            lastRef = ref;
+            lastAt = at;
+            if (d >= need - tolerance) return usedInward;
+            if (math::Magnitude(away) < 0.5f) {
+                usedInward = usedInward || i == 0;
+                away = inward;
+            }
             if (math::Magnitude(away) < 0.5f) break;
             Vector3 before = at;
             if (!Walk(ref, at, at + away * (need - d + 0.02f)) || math::Distance(before, at) < 1e-3f) break;
@@ -831,14 +921,20 @@ struct NavMeshWorld::Impl {
         // Rings round the point: the nearest spot that is clear enough, else the clearest.
         const dtPolyRef startRef = ref;
         const Vector3 start = at;
-        float best = Clearance(ref, at, limit);
+        float best = lastD >= 0 && lastRef == ref && Same(lastAt, at) ? lastD : Clearance(ref, at, limit);
         for (int ring = 1; ring <= 8 && best < need - tolerance; ++ring) {
             const float r = need * 0.25f * static_cast<float>(ring);
             for (int k = 0; k < 16; ++k) {
                 float a = static_cast<float>(k) * (math::kPi / 8);
                 dtPolyRef cref = startRef;
                 Vector3 cand = start;
-                if (!Walk(cref, cand, start + Vector3(std::cos(a), 0, std::sin(a)) * r)) continue;
+                bool edge = false;
+                if (!Walk(cref, cand, start + Vector3(std::cos(a), 0, std::sin(a)) * r, &edge)) continue;
+                // A walk stopped at once ends at the start, whose clearance best already holds.
+                if (cref == startRef && Same(cand, start)) continue;
+                // One stopped on an edge has no clearance there (its distance to that edge is
+                // rounding, well under 1e-3 this near the origin), so it cannot beat best.
+                if (edge && std::fabs(cand.x) < kNearOrigin && std::fabs(cand.z) < kNearOrigin) continue;
                 float d = Clearance(cref, cand, limit);
                 if (d > best + 1e-3f) {
                     best = d;
@@ -847,6 +943,7 @@ struct NavMeshWorld::Impl {
                 }
             }
         }
+        return usedInward;
     }
 
     // The polygon nearest to p within maxDistance on each axis, and the point on it; none
@@ -952,6 +1049,7 @@ struct NavMeshWorld::Impl {
     }
 
     bool SetDestination(NavMeshAgent* a, const Vector3& target) {
+        atRest = false;
         a->destination_ = target;
         if (!query) return false;
         dtPolyRef endRef = 0;
@@ -996,6 +1094,7 @@ struct NavMeshWorld::Impl {
     }
 
     void ResetPath(NavMeshAgent* a) {
+        atRest = false;
         if (crowd && a->crowdIndex_ >= 0) crowd->resetMoveTarget(a->crowdIndex_);
         a->hasPath_ = a->pathPending_ = a->arrived_ = false;
         a->remaining_ = 0;
@@ -1026,6 +1125,7 @@ struct NavMeshWorld::Impl {
             Vector3 now = a->transform()->position();
             float moved = math::Distance(now, a->lastWritten_);
             if (moved > 1e-4f) {
+                atRest = false;
                 if (moved > kTeleport || ag->state != DT_CROWDAGENT_STATE_WALKING) {
                     bool had = a->hasPath_;
                     Vector3 dest = a->destination_;
@@ -1042,9 +1142,10 @@ struct NavMeshWorld::Impl {
                 }
             }
             dtCrowdAgentParams params = Params(a);
+            if (Still(crowd->getAgent(a->crowdIndex_))) params.updateFlags &= ~DT_CROWD_OBSTACLE_AVOIDANCE;
             crowd->updateAgentParameters(a->crowdIndex_, &params);
         }
-        crowd->update(dt, nullptr);
+        StepCrowd(dt);
         for (NavMeshAgent* a : agents) {
             if (a->crowdIndex_ < 0) continue;
             const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
@@ -1070,6 +1171,90 @@ struct NavMeshWorld::Impl {
             a->remaining_ = Remaining(ag);
             a->arrived_ = a->remaining_ <= std::max(a->stoppingDistance_, kArrive);
             if (a->remaining_ <= kArrive) a->remaining_ = 0;
+        }
+    }
+
+    // A crowd at rest: every agent still (see Still), without velocity, walking. When a step
+    // of such a crowd gave every agent back exactly its input (position, corridor), the next
+    // step, given the same input, gives the same again; so while nothing changes (the same
+    // agents in the same slots with the same positions, corridors and parameters, the same
+    // mesh, and local boundaries the crowd would keep, checked as it checks them), the
+    // agents sit the step out. The step itself still runs, for the crowd's path queue.
+    struct Input {
+        int slot = -1;
+        dtPolyRef first = 0;
+        float npos[3] = {};
+        float cpos[3] = {};
+        dtCrowdAgentParams params{};
+    };
+    std::vector<Input> restInputs;  // in registration order
+    bool atRest = false;
+    std::uint64_t restVersion = 0;
+
+    static bool Same3(const float* a, const float* b) { return std::memcmp(a, b, 3 * sizeof(float)) == 0; }
+    static bool Resting(const dtCrowdAgent* ag) {
+        static constexpr float kZero[3] = {0, 0, 0};
+        return ag->active && ag->state == DT_CROWDAGENT_STATE_WALKING && Still(ag) && Same3(ag->vel, kZero);
+    }
+    static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
+        return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
+               a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
+               a.pathOptimizationRange == b.pathOptimizationRange && a.separationWeight == b.separationWeight &&
+               a.updateFlags == b.updateFlags && a.obstacleAvoidanceType == b.obstacleAvoidanceType &&
+               a.queryFilterType == b.queryFilterType && a.userData == b.userData;
+    }
+
+    bool StaysAtRest() {
+        if (!atRest || restVersion != meshVersion) return false;
+        size_t k = 0;
+        for (NavMeshAgent* a : agents) {
+            if (a->crowdIndex_ < 0) continue;
+            if (k >= restInputs.size()) return false;
+            const Input& in = restInputs[k++];
+            dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
+            if (in.slot != a->crowdIndex_ || !Resting(ag) || ag->corridor.getFirstPoly() != in.first ||
+                !Same3(ag->npos, in.npos) || !Same3(ag->corridor.getPos(), in.cpos) || !SameParams(ag->params, in.params))
+                return false;
+            const float updateThr = ag->params.collisionQueryRange * 0.25f;
+            if (dtVdist2DSqr(ag->npos, ag->boundary.getCenter()) > dtSqr(updateThr) ||
+                !ag->boundary.isValid(query, crowd->getFilter(ag->params.queryFilterType)))
+                return false;
+        }
+        return k == restInputs.size();
+    }
+
+    void StepCrowd(float dt) {
+        if (StaysAtRest()) {
+            for (NavMeshAgent* a : agents)
+                if (a->crowdIndex_ >= 0) crowd->getEditableAgent(a->crowdIndex_)->active = false;
+            crowd->update(dt, nullptr);
+            for (NavMeshAgent* a : agents)
+                if (a->crowdIndex_ >= 0) crowd->getEditableAgent(a->crowdIndex_)->active = true;
+            return;
+        }
+        restInputs.clear();
+        bool still = true;
+        for (NavMeshAgent* a : agents) {
+            if (a->crowdIndex_ < 0) continue;
+            const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
+            still = still && Resting(ag) && Same3(ag->corridor.getPos(), ag->npos);
+            if (!still) break;
+            Input in;
+            in.slot = a->crowdIndex_;
+            in.first = ag->corridor.getFirstPoly();
+            dtVcopy(in.npos, ag->npos);
+            dtVcopy(in.cpos, ag->corridor.getPos());
+            in.params = ag->params;
+            restInputs.push_back(in);
+        }
+        crowd->update(dt, nullptr);
+        atRest = still && !restInputs.empty();
+        restVersion = meshVersion;
+        for (const Input& in : restInputs) {
+            if (!atRest) break;
+            const dtCrowdAgent* ag = crowd->getAgent(in.slot);
+            atRest = Resting(ag) && ag->corridor.getFirstPoly() == in.first && Same3(ag->npos, in.npos) &&
+                     Same3(ag->corridor.getPos(), in.cpos);
         }
     }
 
@@ -1127,6 +1312,7 @@ struct NavMeshWorld::Impl {
 NavMeshWorld::NavMeshWorld(World& world) : impl_(std::make_unique<Impl>(world)) {}
 
 NavMeshWorld::~NavMeshWorld() {
+    impl_->ResolveAll();
     for (NavMeshAgent* a : impl_->agents) a->registeredIn_ = nullptr;
     for (NavMeshObstacle* o : impl_->obstacles) o->registeredIn_ = nullptr;
 }
@@ -1170,6 +1356,7 @@ void NavMeshWorld::AddAgent(NavMeshAgent* a) {
 
 void NavMeshWorld::RemoveAgent(NavMeshAgent* a) {
     if (impl_->crowd && a->crowdIndex_ >= 0) impl_->crowd->removeAgent(a->crowdIndex_);
+    impl_->atRest = false;
     a->crowdIndex_ = -1;
     a->hasPath_ = a->pathPending_ = a->arrived_ = false;
     a->remaining_ = 0;
@@ -1189,6 +1376,22 @@ bool NavMeshWorld::Warp(NavMeshAgent* a, const Vector3& position) {
 
 bool NavMeshWorld::IsOnMesh(const NavMeshAgent* a) const { return impl_->OnMesh(a); }
 
+void NavMeshWorld::AddPending(NavMeshAgent* a) {
+    a->pendingIn_ = this;
+    impl_->pending.push_back(a);
+}
+
+void NavMeshWorld::DropPending(NavMeshAgent* a) {
+    a->pendingIn_ = nullptr;
+    std::erase(impl_->pending, a);
+}
+
+void NavMeshWorld::ResolvePending(const NavMeshAgent* a) {
+    NavMeshAgent* agent = const_cast<NavMeshAgent*>(a);
+    impl_->Resolve(agent);
+    std::erase(impl_->pending, agent);
+}
+
 void NavMeshWorld::AddObstacle(NavMeshObstacle* o) {
     o->registeredIn_ = this;
     o->dirty_ = true;
@@ -1203,6 +1406,7 @@ void NavMeshWorld::ObstacleChanged() {
 void NavMeshWorld::RemoveObstacle(NavMeshObstacle* o) {
     o->registeredIn_ = nullptr;
     bool was = o->carved_;
+    if (was && impl_->cache) impl_->ResolveAll();
     if (was && impl_->cache) impl_->cache->removeObstacle(o->ref_);
     o->carved_ = false;
     o->ref_ = 0;

@@ -54,6 +54,9 @@ private:
     void ResetPath(NavMeshAgent* a);
     bool Warp(NavMeshAgent* a, const Vector3& position);
     bool IsOnMesh(const NavMeshAgent* a) const;
+    void AddPending(NavMeshAgent* a);
+    void DropPending(NavMeshAgent* a);
+    void ResolvePending(const NavMeshAgent* a);
     void AddObstacle(NavMeshObstacle* o);
     void RemoveObstacle(NavMeshObstacle* o);
     void ObstacleChanged();

@@ -432,3 +432,176 @@ TEST(NavMeshBake, TheSecondBuildReadsTheBakedTilesAndADamagedFileIsBuiltAgain) {
     }
     std::filesystem::remove_all(cache);
 }
+
+// Targets beyond a corner snap to the corner's mesh points, the first two to the same one, but
+// each comes back in from its own side: a world that has answered the others gives each the answer a fresh world gives,
+// for each radius, and a new one once an obstacle changes the mesh there.
+TEST(NavClearTest, KeptAnswersFollowTheTargetsSideTheRadiusAndTheMesh) {
+    auto room = [](World& w) {
+        NavMeshGeometry g;
+        g.AddFloor(-10, -10, 10, 10);
+        ASSERT_TRUE(NavMesh::Build(g));
+        (void)w;
+    };
+    struct Ask {
+        Vector3 at;
+        float radius;
+    };
+    const std::vector<Ask> asks = {{{9.9f, 0, 12}, 2.0f}, {{9.3f, 0, 12}, 2.0f}, {{12, 0, 9.9f}, 2.0f},
+                                   {{9.9f, 0, 12}, 3.0f}, {{9.9f, 0, 12}, 2.0f}, {{9.3f, 0, 12}, 2.0f}};
+    auto fresh = [&](const Ask& a) {
+        World w;
+        room(w);
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SampleClearPosition(a.at, a.radius, hit));
+        return hit.position;
+    };
+    std::vector<Vector3> expected;
+    for (const Ask& a : asks) expected.push_back(fresh(a));
+    EXPECT_NE(expected[0], expected[1]);
+    EXPECT_NE(expected[1], expected[2]);
+    EXPECT_NE(expected[0], expected[3]);
+
+    World w;
+    room(w);
+    GameObject* go = w.CreateObject("agent");
+    go->transform()->SetPosition({0, 0, 0});
+    auto* agent = go->AddComponent<NavMeshAgent>();
+    for (size_t i = 0; i < asks.size(); ++i) {
+        SCOPED_TRACE(i);
+        NavMeshHit hit;
+        ASSERT_TRUE(NavMesh::SampleClearPosition(asks[i].at, asks[i].radius, hit));
+        EXPECT_EQ(hit.position, expected[i]);
+        // An agent's destination for a target a hair away lands on the same mesh point.
+        agent->SetRadius(asks[i].radius);
+        const Vector3 near = asks[i].at + Vector3(0, 0.01f, 0);
+        agent->SetDestination(near);
+        EXPECT_NEAR(math::Distance(agent->destination(), fresh({near, asks[i].radius})), 0, 1e-4f);
+    }
+
+    GameObject* rock = w.CreateObject("rock");
+    rock->transform()->SetPosition(expected[0] + Vector3(0, 1, 0));
+    rock->AddComponent<NavMeshObstacle>()->SetSize({3, 2, 3});
+    NavMeshHit hit;
+    ASSERT_TRUE(NavMesh::SampleClearPosition(asks[0].at, asks[0].radius, hit));
+    EXPECT_GT(math::Distance(hit.position, expected[0]), 1.0f) << "off the rock";
+}
+
+// Agents that stood waiting (no avoidance to do) avoid each other again once sent: two sent
+// head-on through each other's place step aside and both get there.
+TEST(NavCrowdTest, WaitingAgentsAvoidEachOtherOnceSent) {
+    World w;
+    NavMeshGeometry g;
+    g.AddFloor(-10, -10, 10, 10);
+    ASSERT_TRUE(NavMesh::Build(g));
+    NavMeshAgent* agents[2];
+    for (int i = 0; i < 2; ++i) {
+        GameObject* go = w.CreateObject("a");
+        go->transform()->SetPosition({i == 0 ? -4.0f : 4.0f, 0, 0});
+        agents[i] = go->AddComponent<NavMeshAgent>();
+    }
+    const Vector3 placed = agents[0]->transform()->position();
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    EXPECT_EQ(agents[0]->transform()->position(), placed) << "a waiting agent stays put";
+    ASSERT_TRUE(agents[0]->SetDestination({4, 0, 0}));
+    ASSERT_TRUE(agents[1]->SetDestination({-4, 0, 0}));
+    float aside = 0;
+    for (int i = 0; i < 150; ++i) {
+        w.Step(kFrame);
+        aside = std::max(aside, std::fabs(agents[0]->transform()->position().z));
+    }
+    EXPECT_GT(aside, 0.2f) << "stepped aside";
+    EXPECT_NEAR(agents[0]->transform()->position().x, 4, 0.2f);
+    EXPECT_NEAR(agents[1]->transform()->position().x, -4, 0.2f);
+}
+
+// An inactive agent's destination reads as the clear point for the target and radius it was
+// sent with, on the mesh as it was then: a later send, a new radius, an obstacle cut, a new
+// build and the agent switched on each come after it.
+TEST_F(NavMeshTest, AnInactiveAgentsDestinationIsTheOneItWasSent) {
+    auto clear = [](Vector3 at, float radius) {
+        NavMeshHit hit;
+        EXPECT_TRUE(NavMesh::SampleClearPosition(at, radius, hit));
+        return hit.position;
+    };
+    NavMeshAgent* a = Agent({-5, 0, -8});
+    a->SetEnabled(false);
+    a->SetRadius(2.0f);
+    a->SetDestination({9.9f, 0, 0});
+    a->SetDestination({9.9f, 0, 9.9f});
+    a->SetRadius(1.0f);
+    EXPECT_EQ(a->destination(), clear({9.9f, 0, 9.9f}, 2.0f)) << "the last send, at the radius it had";
+
+    const Vector3 open = clear({5, 0, 8}, 1.0f);
+    a->SetDestination({5, 0, 8});
+    GameObject* rock = w.CreateObject("rock");
+    rock->transform()->SetPosition({5, 1, 8});
+    rock->AddComponent<NavMeshObstacle>()->SetSize({4, 2, 4});
+    ASSERT_GT(math::Distance(clear({5, 0, 8}, 1.0f), open), 1.5f) << "the rock moves the answer";
+    EXPECT_EQ(a->destination(), open) << "sent before the rock";
+    a->SetDestination({5, 0, 8});
+    EXPECT_EQ(a->destination(), clear({5, 0, 8}, 1.0f)) << "sent after it";
+
+    const Vector3 withRock = clear({5, 0, 8}, 1.0f);
+    a->SetDestination({5, 0, 8});
+    w.Destroy(rock);
+    w.Step(kFrame);
+    ASSERT_EQ(clear({5, 0, 8}, 1.0f), open);
+    EXPECT_EQ(a->destination(), withRock) << "sent before the rock went";
+
+    a->SetDestination({9.9f, 0, 0});
+    NavMeshGeometry smaller;
+    smaller.AddFloor(-5, -5, 5, 5);
+    const Vector3 before = clear({9.9f, 0, 0}, 1.0f);
+    ASSERT_TRUE(NavMesh::Build(smaller));
+    EXPECT_EQ(a->destination(), before) << "sent on the first mesh";
+
+    a->SetDestination({9.9f, 0, 0});
+    const Vector3 standing = a->transform()->position();
+    a->SetEnabled(true);
+    EXPECT_EQ(a->destination(), standing) << "switched on, its destination is where it stood";
+
+    NavMeshAgent* gone = Agent({0, 0, 0});
+    gone->SetEnabled(false);
+    gone->SetDestination({1, 0, 1});
+    w.Destroy(gone->gameObject());
+    w.Step(kFrame);
+    NavMeshGeometry again;
+    again.AddFloor(-10, -10, 10, 10);
+    EXPECT_TRUE(NavMesh::Build(again)) << "a destroyed agent left nothing waiting";
+}
+
+// A crowd standing still stays put, and stirs as soon as something changes: a grown agent
+// and one placed in their midst push the others apart.
+TEST(NavCrowdTest, AStandingCrowdStirsWhenSomethingChanges) {
+    World w;
+    NavMeshGeometry g;
+    g.AddFloor(-10, -10, 10, 10);
+    ASSERT_TRUE(NavMesh::Build(g));
+    auto agent = [&](Vector3 at) {
+        GameObject* go = w.CreateObject("a");
+        go->transform()->SetPosition(at);
+        return go->AddComponent<NavMeshAgent>();
+    };
+    NavMeshAgent* left = agent({-0.6f, 0, 0});
+    NavMeshAgent* right = agent({0.6f, 0, 0});
+    left->SetRadius(0.5f);
+    right->SetRadius(0.5f);
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    const Vector3 l0 = left->transform()->position(), r0 = right->transform()->position();
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    EXPECT_EQ(left->transform()->position(), l0);
+    EXPECT_EQ(right->transform()->position(), r0);
+
+    right->SetRadius(1.0f);  // now they overlap
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    const float apart = math::Distance(left->transform()->position(), right->transform()->position());
+    EXPECT_GT(apart, 1.3f) << "the grown one pushed";
+
+    const Vector3 l1 = left->transform()->position();
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    NavMeshAgent* middle = agent((l1 + right->transform()->position()) * 0.5f);
+    middle->SetRadius(1.0f);
+    for (int i = 0; i < 10; ++i) w.Step(kFrame);
+    EXPECT_GT(math::Distance(left->transform()->position(), l1), 0.1f) << "the newcomer pushed";
+}
