@@ -479,12 +479,13 @@ struct NavMeshWorld::Impl {
         if (bakeFolder.empty()) return false;
         std::ifstream in(BakedPath(key), std::ios::binary | std::ios::ate);
         if (!in) return false;
-        // One read of the whole file (a character at a time costs more than the tiles' use).
+        // One read of the whole file (a character at a time costs more than the tiles' build).
         const std::streamoff length = in.tellg();
         if (length < 0) return false;
         std::string bytes(static_cast<size_t>(length), '\0');
         in.seekg(0);
-        if (!in.read(bytes.data(), length)) return false;
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || in.peek() != std::char_traits<char>::eof())
+            return false;
         size_t at = 0;
         Fnv sum;
         auto take = [&](void* to, size_t n) {
