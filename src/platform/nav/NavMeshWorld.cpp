@@ -100,8 +100,11 @@ float PathLength(const Vector3& from, const float* pts, int n) {
 // of the same level instead of being rasterized again. The file: a header (magic, format,
 // the key again, the tile grid), then per tile its layers (size, bytes), then a checksum of
 // everything before it. A file that does not read back whole is ignored and built again.
+// Format 2 adds, after the layers, the finished mesh tile each layer made (size, bytes; size 0
+// for none), in the order the build makes them, so a baked level is not built from its layers
+// again at each load.
 constexpr std::uint32_t kBakeMagic = 0x4b42514du;  // "MQBK"
-constexpr std::uint32_t kBakeFormat = 1;
+constexpr std::uint32_t kBakeFormat = 2;
 
 struct Fnv {
     std::uint64_t h = 1469598103934665603ull;
@@ -328,8 +331,9 @@ struct NavMeshWorld::Impl {
         // go into the cache in tile order: the same cache, whatever the thread count.
         const int tiles = tw * th;
         std::vector<TileLayers> built(static_cast<size_t>(tiles));
+        std::vector<std::pair<unsigned char*, int>> meshTiles;
         const auto key = BakeKey(g, s);
-        const bool baked = ReadBaked(key, tw, th, built);
+        const bool baked = ReadBaked(key, tw, th, built, meshTiles);
         const auto rasterize = [&](rcContext& context, TileInput& input, int i) {
             TileLayers& out = built[static_cast<size_t>(i)];
             out.ok = RasterizeTile(context, verts, tris, areas, triBounds, g.solids(), input, bmin, bmax, i % tw, i / tw, out);
@@ -351,7 +355,6 @@ struct NavMeshWorld::Impl {
                 });
             for (std::thread& t : pool) t.join();
         }
-        if (!baked) WriteBaked(key, tw, th, built);
         bool tilesOk = true;
         for (TileLayers& tile : built) {
             tilesOk = tilesOk && tile.ok;
@@ -361,9 +364,14 @@ struct NavMeshWorld::Impl {
                     tilesOk = false;
                 }
         }
-        if (!tilesOk) return Fail("tile");
-        for (int ty = 0; ty < th; ++ty)
-            for (int tx = 0; tx < tw; ++tx) cache->buildNavMeshTilesAt(tx, ty, mesh);
+        if (!tilesOk) {
+            FreeMeshTiles(meshTiles);
+            return Fail("tile");
+        }
+        if (!baked || !AddBakedMeshTiles(tw, th, meshTiles))
+            for (int ty = 0; ty < th; ++ty)
+                for (int tx = 0; tx < tw; ++tx) cache->buildNavMeshTilesAt(tx, ty, mesh);
+        if (!baked) WriteBaked(key, tw, th, built);
 
         if (!MakeCrowd(std::min(std::max(1, s.maxAgents), kFirstCrowd))) return Fail("crowd");
 
@@ -475,7 +483,46 @@ struct NavMeshWorld::Impl {
 
     // The layers of every tile from the baked file of this input; false (nothing kept) when
     // there is none or it does not read back whole.
-    bool ReadBaked(const std::pair<std::uint64_t, std::uint64_t>& key, int tw, int th, std::vector<TileLayers>& out) {
+    static void FreeMeshTiles(std::vector<std::pair<unsigned char*, int>>& meshTiles) {
+        for (auto& [data, size] : meshTiles) dtFree(data);
+        meshTiles.clear();
+    }
+
+    // The cache's layers at a tile location, in the order buildNavMeshTilesAt takes them.
+    int LayersAt(int tx, int ty, dtCompressedTileRef* refs) const {
+        return cache->getTilesAt(tx, ty, refs, kMaxLayersPerTile);
+    }
+
+    // The baked mesh tiles added as buildNavMeshTilesAt would add the tiles it makes from the
+    // layers (the same tiles, in the same order, so the mesh gives the same refs and links);
+    // false, with nothing added, when they do not match the cache's layers one for one.
+    bool AddBakedMeshTiles(int tw, int th, std::vector<std::pair<unsigned char*, int>>& meshTiles) {
+        size_t layers = 0;
+        dtCompressedTileRef refs[kMaxLayersPerTile];
+        for (int ty = 0; ty < th; ++ty)
+            for (int tx = 0; tx < tw; ++tx) layers += static_cast<size_t>(LayersAt(tx, ty, refs));
+        if (layers != meshTiles.size()) {
+            FreeMeshTiles(meshTiles);
+            return false;
+        }
+        size_t next = 0;
+        for (int ty = 0; ty < th; ++ty)
+            for (int tx = 0; tx < tw; ++tx) {
+                const int n = LayersAt(tx, ty, refs);
+                for (int i = 0; i < n; ++i) {
+                    const dtTileCacheLayerHeader* header = cache->getTileByRef(refs[i])->header;
+                    auto [data, size] = meshTiles[next];
+                    meshTiles[next++] = {nullptr, 0};
+                    mesh->removeTile(mesh->getTileRefAt(header->tx, header->ty, header->tlayer), nullptr, nullptr);
+                    if (data && dtStatusFailed(mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) dtFree(data);
+                }
+            }
+        meshTiles.clear();
+        return true;
+    }
+
+    bool ReadBaked(const std::pair<std::uint64_t, std::uint64_t>& key, int tw, int th, std::vector<TileLayers>& out,
+                   std::vector<std::pair<unsigned char*, int>>& meshTilesOut) {
         if (bakeFolder.empty()) return false;
         std::ifstream in(BakedPath(key), std::ios::binary | std::ios::ate);
         if (!in) return false;
@@ -501,9 +548,12 @@ struct NavMeshWorld::Impl {
             magic != kBakeMagic || format != kBakeFormat || k1 != key.first || k2 != key.second || w != tw || h != th)
             return false;
         std::vector<TileLayers> tiles(static_cast<size_t>(tw) * static_cast<size_t>(th));
+        std::vector<std::pair<unsigned char*, int>> meshTiles;
+        size_t layerCount = 0;
         auto freeAll = [&] {
             for (TileLayers& t : tiles)
                 for (auto& [data, size] : t.layers) dtFree(data);
+            FreeMeshTiles(meshTiles);
         };
         for (TileLayers& t : tiles) {
             std::int32_t count = 0;
@@ -515,12 +565,25 @@ struct NavMeshWorld::Impl {
                 if (!data) return freeAll(), false;
                 take(data, static_cast<size_t>(size));
                 t.layers.emplace_back(data, size);
+                ++layerCount;
             }
+        }
+        for (size_t i = 0; i < layerCount; ++i) {
+            std::int32_t size = 0;
+            if (!take(&size, 4) || size < 0 || static_cast<size_t>(size) > bytes.size() - at) return freeAll(), false;
+            unsigned char* data = nullptr;
+            if (size > 0) {
+                data = static_cast<unsigned char*>(dtAlloc(static_cast<size_t>(size), DT_ALLOC_PERM));
+                if (!data) return freeAll(), false;
+                take(data, static_cast<size_t>(size));
+            }
+            meshTiles.emplace_back(data, size);
         }
         sum.Bytes(bytes.data(), at);
         std::uint64_t check = 0;
         if (!take(&check, 8) || check != sum.h || at != bytes.size()) return freeAll(), false;
         out = std::move(tiles);
+        meshTilesOut = std::move(meshTiles);
         return true;
     }
 
@@ -548,6 +611,20 @@ struct NavMeshWorld::Impl {
                 put(data, static_cast<size_t>(size));
             }
         }
+        // The mesh tiles as the build made them, before any obstacle or flag change.
+        dtCompressedTileRef refs[kMaxLayersPerTile];
+        for (int ty = 0; ty < th; ++ty)
+            for (int tx = 0; tx < tw; ++tx) {
+                const int n = LayersAt(tx, ty, refs);
+                for (int i = 0; i < n; ++i) {
+                    const dtTileCacheLayerHeader* header = cache->getTileByRef(refs[i])->header;
+                    const dtMeshTile* tile = static_cast<const dtNavMesh*>(mesh)->getTileAt(header->tx, header->ty,
+                                                                                          header->tlayer);
+                    const std::int32_t size = tile && tile->header ? tile->dataSize : 0;
+                    put(&size, 4);
+                    if (size > 0) put(tile->data, static_cast<size_t>(size));
+                }
+            }
         Fnv sum;
         sum.Bytes(bytes.data(), bytes.size());
         put(&sum.h, 8);

@@ -604,4 +604,61 @@ TEST(NavCrowdTest, AStandingCrowdStirsWhenSomethingChanges) {
     middle->SetRadius(1.0f);
     for (int i = 0; i < 10; ++i) w.Step(kFrame);
     EXPECT_GT(math::Distance(left->transform()->position(), l1), 0.1f) << "the newcomer pushed";
+namespace {
+
+// What a level of many tiles, two of its floors one above the other, answers: points snapped
+// to it, paths across it, rays along it, then the same once an obstacle is carved into it.
+std::vector<Vector3> AnswersOfATwoFloorLevel(const std::filesystem::path& cache) {
+    WorldOptions o;
+    o.app.temporaryCachePath = cache.string();
+    World w(std::move(o));
+    NavMeshGeometry g;
+    g.AddFloor(-30, -12, 60, 12);
+    g.AddFloor(0, -12, 30, 12, 3);  // a second layer over a third of the tiles
+    g.AddBox({45, 1, 2}, {1, 2, 16});
+    auto& nav = w.Get<NavMeshWorld>();
+    EXPECT_TRUE(nav.Build(g));
+    std::vector<Vector3> out;
+    auto ask = [&] {
+        NavMeshHit hit;
+        for (float x = -28; x <= 58; x += 7)
+            for (float z = -10; z <= 10; z += 5)
+                for (float y : {0.0f, 3.0f}) {
+                    out.push_back(nav.SamplePosition({x, y, z}, hit, 2.0f) ? hit.position : Vector3(-1e9f));
+                    nav.Raycast({x, y, z}, {x + 9, y, z + 3}, hit);
+                    out.push_back(hit.position);
+                }
+        for (const auto& [from, to] : {std::pair{Vector3(-25, 0, -8), Vector3(55, 0, 8)},
+                                       std::pair{Vector3(5, 3, 0), Vector3(25, 3, -9)},
+                                       std::pair{Vector3(50, 0, 9), Vector3(-20, 0, -9)}}) {
+            std::vector<Vector3> corners;
+            nav.CalculatePath(from, to, corners);
+            out.insert(out.end(), corners.begin(), corners.end());
+            out.push_back(Vector3(static_cast<float>(corners.size())));
+        }
+    };
+    ask();
+    GameObject* rock = w.CreateObject("rock");
+    rock->transform()->SetPosition({15, 0.5f, 0});
+    rock->AddComponent<NavMeshObstacle>()->SetSize({4, 2, 20});
+    ask();
+    return out;
+}
+
+}  // namespace
+
+// A level read back from its baked file (layers and finished mesh tiles) answers as one built
+// from its geometry, before and after an obstacle is carved into it.
+TEST(NavMeshBake, ALevelReadFromItsBakedFileAnswersAsABuiltOne) {
+    const std::filesystem::path cache =
+        std::filesystem::temp_directory_path() / ("qm_nav_bake2_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(cache);
+    const std::vector<Vector3> built = AnswersOfATwoFloorLevel({});
+    const std::vector<Vector3> baking = AnswersOfATwoFloorLevel(cache);
+    ASSERT_EQ(BakedFiles(cache).size(), 1u);
+    const std::vector<Vector3> read = AnswersOfATwoFloorLevel(cache);
+    EXPECT_EQ(baking, built);
+    ASSERT_EQ(read.size(), built.size());
+    for (size_t i = 0; i < read.size(); ++i) ASSERT_EQ(read[i], built[i]) << "answer " << i;
+    std::filesystem::remove_all(cache);
 }
