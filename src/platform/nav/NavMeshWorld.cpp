@@ -104,7 +104,8 @@ float PathLength(const Vector3& from, const float* pts, int n) {
 // for none), in the order the build makes them, so a baked level is not built from its layers
 // again at each load.
 constexpr std::uint32_t kBakeMagic = 0x4b42514du;  // "MQBK"
-constexpr std::uint32_t kBakeFormat = 2;
+// Format 3: the checksum reads 8 bytes at a time.
+constexpr std::uint32_t kBakeFormat = 3;
 
 struct Fnv {
     std::uint64_t h = 1469598103934665603ull;
@@ -122,6 +123,27 @@ struct Fnv {
 };
 
 // Two independent hashes of the build's whole input.
+// The baked file's checksum, a word at a time: the file runs to megabytes, and a hash of
+// one byte at a time cost more than the rest of reading it.
+std::uint64_t FileCheck(const char* data, size_t n) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    auto mix = [&](std::uint64_t w) {
+        h ^= w;
+        h *= 0x9fb21c651e98df25ull;
+        h ^= h >> 32;
+    };
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, data + i, 8);
+        mix(w);
+    }
+    std::uint64_t tail = 0;
+    std::memcpy(&tail, data + i, n - i);
+    mix(tail);
+    return h;
+}
+
 std::pair<std::uint64_t, std::uint64_t> BakeKey(const NavMeshGeometry& g, const NavMeshBuildSettings& s) {
     Fnv a, b;
     b.h = 0x84222325cbf29ce4ull;
@@ -534,7 +556,6 @@ struct NavMeshWorld::Impl {
         if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size())) || in.peek() != std::char_traits<char>::eof())
             return false;
         size_t at = 0;
-        Fnv sum;
         auto take = [&](void* to, size_t n) {
             if (bytes.size() - at < n) return false;
             std::memcpy(to, bytes.data() + at, n);
@@ -579,9 +600,9 @@ struct NavMeshWorld::Impl {
             }
             meshTiles.emplace_back(data, size);
         }
-        sum.Bytes(bytes.data(), at);
+        const std::uint64_t sum = FileCheck(bytes.data(), at);
         std::uint64_t check = 0;
-        if (!take(&check, 8) || check != sum.h || at != bytes.size()) return freeAll(), false;
+        if (!take(&check, 8) || check != sum || at != bytes.size()) return freeAll(), false;
         out = std::move(tiles);
         meshTilesOut = std::move(meshTiles);
         return true;
@@ -625,9 +646,8 @@ struct NavMeshWorld::Impl {
                     if (size > 0) put(tile->data, static_cast<size_t>(size));
                 }
             }
-        Fnv sum;
-        sum.Bytes(bytes.data(), bytes.size());
-        put(&sum.h, 8);
+        const std::uint64_t sum = FileCheck(bytes.data(), bytes.size());
+        put(&sum, 8);
         std::error_code ec;
         std::filesystem::create_directories(bakeFolder, ec);
         const std::filesystem::path path = BakedPath(key);
