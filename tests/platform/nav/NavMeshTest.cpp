@@ -604,6 +604,8 @@ TEST(NavCrowdTest, AStandingCrowdStirsWhenSomethingChanges) {
     middle->SetRadius(1.0f);
     for (int i = 0; i < 10; ++i) w.Step(kFrame);
     EXPECT_GT(math::Distance(left->transform()->position(), l1), 0.1f) << "the newcomer pushed";
+}
+
 namespace {
 
 // What a level of many tiles, two of its floors one above the other, answers: points snapped
