@@ -88,9 +88,19 @@ Transform* Transform::root() {
     return t;
 }
 
+void Transform::RemoveWatcher(TransformWatcher* w) {
+    for (TransformWatcher** p = &watchers_; *p; p = &(*p)->nextWatcher_)
+        if (*p == w) {
+            *p = w->nextWatcher_;
+            w->nextWatcher_ = nullptr;
+            return;
+        }
+}
+
 void Transform::MarkStale() {
     stale_ = kAll;
     ++poseVersion_;
+    NotifyWatchers();
     for (Transform* c : children_)
         if (!(c->stale_ & kPose)) c->MarkStale();
 }
@@ -113,15 +123,10 @@ void Transform::RefreshPosition() const {
     stale_ &= static_cast<std::uint8_t>(~kPosition);
 }
 
-void Transform::SetPosition(const Vector3& p) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
-    Changed();
-}
+void Transform::SetPosition(const Vector3& p) { SetLocal(localPosition_, parent_ ? parent_->InverseTransformPoint(p) : p); }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-    inverseStale_ = true;
-    Changed();
+    SetLocalRotationExact(glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q));
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {

@@ -7,6 +7,7 @@
 // already stale, so writes cost little however often they come. Not thread-safe (reads fill
 // the cache).
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +16,22 @@
 namespace platform {
 
 class GameObject;
+class Transform;
+
+// Hears a transform's world pose may have changed (a write to it or an ancestor, a parent
+// change) or its object's layer was set. A pose change is told when the pose was read since
+// the last change, so a watcher that re-reads the pose after each call misses none.
+class TransformWatcher {
+public:
+    virtual void TransformChanged() = 0;
+
+protected:
+    ~TransformWatcher() = default;
+
+private:
+    friend class Transform;
+    TransformWatcher* nextWatcher_ = nullptr;
+};
 
 class Transform {
 public:
@@ -42,24 +59,10 @@ public:
     Quaternion localRotation() const { return localRotation_; }
     Vector3 localScale() const { return localScale_; }
     Vector3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
-    void SetLocalPosition(const Vector3& p) {
-        localPosition_ = p;
-        Changed();
-    }
-    void SetLocalRotation(const Quaternion& q) {
-        localRotation_ = glm::normalize(q);
-        inverseStale_ = true;
-        Changed();
-    }
-    void SetLocalScale(const Vector3& s) {
-        localScale_ = s;
-        Changed();
-    }
-    void SetLocalEulerAngles(const Vector3& e) {
-        localRotation_ = math::Euler(e);
-        inverseStale_ = true;
-        Changed();
-    }
+    void SetLocalPosition(const Vector3& p) { SetLocal(localPosition_, p); }
+    void SetLocalRotation(const Quaternion& q) { SetLocalRotationExact(glm::normalize(q)); }
+    void SetLocalScale(const Vector3& s) { SetLocal(localScale_, s); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotationExact(math::Euler(e)); }
 
     Vector3 position() const {
         if (stale_ & kPosition) RefreshPosition();
@@ -78,6 +81,15 @@ public:
     std::uint32_t poseVersion() const {
         if (stale_ & kPose) RefreshPose();
         return poseVersion_;
+    }
+    // A watcher stays until removed (before it or the transform goes).
+    void AddWatcher(TransformWatcher* w) {
+        w->nextWatcher_ = watchers_;
+        watchers_ = w;
+    }
+    void RemoveWatcher(TransformWatcher* w);
+    void NotifyWatchers() const {
+        for (TransformWatcher* w = watchers_; w; w = w->nextWatcher_) w->TransformChanged();
     }
     Vector3 eulerAngles() const { return math::EulerAngles(rotation()); }
     void SetPosition(const Vector3& p);
@@ -116,6 +128,25 @@ private:
     // clear has every ancestor's kPose clear, and clearing any bit clears kPose first, so a
     // stale transform has only stale transforms below it.
     enum : std::uint8_t { kPose = 1, kPosition = 2, kMatrix = 4, kAll = 7 };
+    // A value bit for bit equal to the stored one changes nothing cached, so the write leaves
+    // the versions (this transform's and those below) alone. NaN never equals itself: such a
+    // write always counts as a change.
+    template <typename T>
+    static bool Same(const T& a, const T& b) {
+        return a == b && std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+    template <typename T>
+    void SetLocal(T& field, const T& value) {
+        if (Same(field, value)) return;
+        field = value;
+        Changed();
+    }
+    void SetLocalRotationExact(const Quaternion& q) {
+        if (Same(localRotation_, q)) return;
+        localRotation_ = q;
+        inverseStale_ = true;
+        Changed();
+    }
     // After a write to this transform's local pose or parent.
     void Changed() {
         if (!(stale_ & kPose)) MarkStale();
@@ -136,6 +167,7 @@ private:
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    TransformWatcher* watchers_ = nullptr;
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};

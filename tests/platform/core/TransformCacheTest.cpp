@@ -4,9 +4,11 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -151,6 +153,39 @@ TEST(TransformCache, AReadBetweenWritesInOneFrameSeesEachWrite) {
     Transform* late = h.w.CreateObject("late", leaf)->transform();
     late->SetLocalPosition({0, 0, 1});
     ExpectCachedEqualsWalk(late, "created below");
+}
+
+// A write of the stored value, bit for bit, leaves the versions alone; -0 for 0 and a NaN
+// (never equal to itself) are changes.
+TEST(TransformCache, AWriteOfTheSameBitsKeepsTheVersions) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(Transform*)> write;
+        bool moved;
+    };
+    const std::vector<Case> cases = {
+        {"same local position", [](Transform* m) { m->SetLocalPosition({1, 2, 3}); }, false},
+        {"same world position", [](Transform* m) { m->SetPosition(m->position()); }, false},
+        {"same local rotation", [](Transform* m) { m->SetLocalRotation({1, 0, 0, 0}); }, false},
+        {"same local scale", [](Transform* m) { m->SetLocalScale({1, 1, 1}); }, false},
+        {"-0 for 0", [](Transform* m) { m->SetLocalPosition({1, 2, -0.0f}); }, true},
+        {"NaN for NaN", [nan](Transform* m) { m->SetLocalPosition({1, 2, nan}); }, true},
+    };
+    for (const Case& c : cases) {
+        Hierarchy h;
+        Transform* root = h.t["root"];
+        Transform* leaf = h.t["leaf"];
+        root->SetLocalPosition({1, 2, std::string(c.name) == "NaN for NaN" ? nan : 0.0f});
+        root->SetLocalRotation({1, 0, 0, 0});
+        root->SetLocalScale({1, 1, 1});
+        (void)leaf->position();  // read, so a change would mark it again
+        const std::uint32_t vr = root->poseVersion(), vl = leaf->poseVersion();
+        c.write(root);
+        EXPECT_EQ(root->poseVersion() != vr, c.moved) << c.name;
+        EXPECT_EQ(leaf->poseVersion() != vl, c.moved) << c.name;
+        ExpectCachedEqualsWalk(leaf, c.name);
+    }
 }
 
 }  // namespace
