@@ -15,6 +15,10 @@ int Collider::layer() const { return gameObject()->layer(); }
 
 Vector3 Collider::worldCenter() const { return transform()->TransformPoint(desc_.center); }
 
+void Collider::TouchBody() {
+    if (registeredIn_) registeredIn_->Touch(this);
+}
+
 void Collider::OnEnable() {
     if (!registeredIn_) world().Get<PhysicsWorld>().Add(this);
 }

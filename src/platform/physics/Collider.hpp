@@ -45,7 +45,10 @@ public:
     ColliderDesc desc() const { return desc_; }
 
     bool isTrigger() const { return isTrigger_; }
-    void SetIsTrigger(bool value) { isTrigger_ = value; }
+    void SetIsTrigger(bool value) {
+        isTrigger_ = value;
+        Touched();
+    }
     Vector3 center() const { return desc_.center; }
     void SetCenter(const Vector3& c) { EditDesc().center = c; }
 
@@ -65,11 +68,17 @@ protected:
     // Every write to the volume goes through here, so the physics world knows it changed.
     ColliderDesc& EditDesc() {
         ++descVersion_;
+        Touched();
         return desc_;
     }
 
 private:
     friend class PhysicsWorld;
+    // Tells the physics world the collider needs posing again.
+    void Touched() {
+        if (body_) TouchBody();
+    }
+    void TouchBody();
     bool isTrigger_ = false;
     PhysicsWorld* registeredIn_ = nullptr;
     void* body_ = nullptr;  // the physics world's record while registered

@@ -25,8 +25,7 @@ namespace {
 
 constexpr float kMinExtent = 1e-4f;
 constexpr float kMaxRayLength = 1e5f;  // longer rays are cut here to keep Bullet's numbers sane
-constexpr int kMaxRounds = 8;
-constexpr size_t kPrefetchFrom = 64;  // bodies: fewer stay in the cache from one pass to the next          // exits caused by exit callbacks, delivered in the same point
+constexpr int kMaxRounds = 8;  // exits caused by exit callbacks, delivered in the same point
 
 btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 
@@ -51,7 +50,15 @@ struct Held {
 // A slot of the physics world. A removed collider's slot is retired until the next delivery
 // point has sent its exits, then reused; `serial` tells the lives of one slot apart, so a
 // pair or an event naming an older life is recognised as stale without a lookup.
-struct Body {
+struct Body final : TransformWatcher {
+    // Files the body for the next sync (once, however many changes come before it).
+    void TransformChanged() override {
+        if (filed) return;
+        filed = true;
+        dirty->push_back(this);
+    }
+    std::vector<Body*>* dirty = nullptr;  // the physics world's bodies to pose again
+    bool filed = false;                   // in that list
     Collider* col = nullptr;
     GameObject* go = nullptr;
     const Transform* transform = nullptr;  // the collider's, for the life of the slot's collider
@@ -89,14 +96,6 @@ struct Body {
 };
 
 namespace {
-
-inline void Prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#else
-    (void)p;
-#endif
-}
 
 Body* BodyOf(const btCollisionObject* o) { return o ? static_cast<Body*>(o->getUserPointer()) : nullptr; }
 
@@ -213,6 +212,10 @@ struct PhysicsWorld::Impl {
     std::vector<Body*> freeSlots;
     std::vector<Body*> live;     // enabled colliders
     std::vector<Body*> retired;  // removed since the last delivery point
+    // Bodies whose transform, volume, trigger flag or layer may have changed since their last
+    // pose, and those whose pose does not equal itself (NaN), posed again at each sync: every
+    // other live body is as at its last pose.
+    std::vector<Body*> dirty, syncing;
     std::vector<Contact> contacts, found, merged;
     std::vector<Event> events;
     std::vector<LeftExit> leftExits, leftDelivering;
@@ -233,6 +236,7 @@ struct PhysicsWorld::Impl {
 
     ~Impl() {
         for (Body* b : live) {
+            if (b->transform) const_cast<Transform*>(b->transform)->RemoveWatcher(b);
             if (b->inWorld) cw.removeCollisionObject(&b->obj);
             b->col->body_ = nullptr;
             b->col->registeredIn_ = nullptr;
@@ -341,25 +345,36 @@ struct PhysicsWorld::Impl {
         return true;
     }
 
+    void File(Body* b) {
+        if (b->filed) return;
+        b->filed = true;
+        dirty.push_back(b);
+    }
+
     void SyncAll() {
         const size_t n = live.size();
         if (refilter) {
+            for (Body* b : dirty) b->filed = false;
+            dirty.clear();
             for (size_t i = 0; i < n; ++i)
                 if (Pose(*live[i])) cw.updateSingleAabb(&live[i]->obj);
-        } else if (n < kPrefetchFrom) {
-            for (size_t i = 0; i < n; ++i) {
-                Body* b = live[i];
-                if (!Unchanged(*b) && Pose(*b)) cw.updateSingleAabb(&b->obj);
+            for (size_t i = 0; i < n; ++i)
+                if (!live[i]->clean) File(live[i]);
+        } else if (!dirty.empty()) {
+            // The filed bodies in the live list's order, as the walk over all would take them.
+            syncing.clear();
+            syncing.swap(dirty);
+            size_t kept = 0;
+            for (Body* b : syncing) {
+                b->filed = false;
+                if (b->live) syncing[kept++] = b;
             }
-        } else {
-            // Many bodies and their transforms lie apart in memory: they are fetched a few ahead.
-            constexpr size_t kAhead = 8;
-            for (size_t i = 0; i < n; ++i) {
-                if (i + kAhead < n) Prefetch(live[i + kAhead]);
-                if (i + kAhead / 2 < n) Prefetch(live[i + kAhead / 2]->transform);
-                Body* b = live[i];
+            syncing.resize(kept);
+            std::sort(syncing.begin(), syncing.end(), [](const Body* x, const Body* y) { return x->index < y->index; });
+            for (Body* b : syncing)
                 if (!Unchanged(*b) && Pose(*b)) cw.updateSingleAabb(&b->obj);
-            }
+            for (Body* b : syncing)
+                if (!b->clean) File(b);
         }
         refilter = false;
         syncedStamp = stamp;
@@ -371,9 +386,10 @@ struct PhysicsWorld::Impl {
 
     // Whether every live body is filed in the tree of its object's layer now (a layer set
     // since the last pose is read by the query's filter but not yet by the broadphase).
+    // Only a filed body's layer can have changed since its last pose.
     bool LayersFiled() const {
-        for (const Body* b : live)
-            if (b->go->layer() != b->layer) return false;
+        for (const Body* b : dirty)
+            if (b->live && b->go->layer() != b->layer) return false;
         return true;
     }
 
@@ -399,8 +415,11 @@ struct PhysicsWorld::Impl {
         b->shape.reset();
         live.push_back(b);
         c->body_ = b;
+        b->dirty = &dirty;
+        const_cast<Transform*>(b->transform)->AddWatcher(b);
         Pose(*b);
         cw.updateSingleAabb(&b->obj);
+        if (!b->clean) File(b);
     }
 
     // No call here: the pairs of the collider end at the next delivery point.
@@ -408,6 +427,7 @@ struct PhysicsWorld::Impl {
         auto* b = static_cast<Body*>(c->body_);
         c->body_ = nullptr;
         if (!b) return;
+        const_cast<Transform*>(b->transform)->RemoveWatcher(b);
         if (b->inWorld) cw.removeCollisionObject(&b->obj);
         b->inWorld = false;
         b->clean = false;
@@ -952,6 +972,10 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layer1, int layer2) const {
 void PhysicsWorld::Add(Collider* c) {
     c->registeredIn_ = this;
     impl_->Add(c);
+}
+
+void PhysicsWorld::Touch(Collider* c) {
+    if (auto* b = static_cast<Body*>(c->body_)) impl_->File(b);
 }
 
 void PhysicsWorld::Remove(Collider* c) {

@@ -76,6 +76,7 @@ private:
     friend class Collider;
     void Add(Collider* c);
     void Remove(Collider* c);
+    void Touch(Collider* c);
 
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -201,6 +201,50 @@ TEST_F(RaycastTest, AMaskedRayReadsALayerSetWithinThePhase) {
     EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100.0f, mask).size(), 2u);
 }
 
+// Only the bodies told of a change are posed again at a sync: every way a body changes must
+// still reach the next query (two colliders on one object, a trigger flag, a collider
+// switched off and on while its change is pending).
+TEST_F(RaycastTest, EveryChangeOfABodyReachesTheNextQuery) {
+    GameObject* target = Box("target", {0, 0, 5}, {1, 1, 1}, wall);
+    auto* first = target->GetComponent<BoxCollider>();
+    auto* second = target->AddComponent<BoxCollider>();
+    second->SetCenter({0, 0, -2});
+    second->SetEnabled(false);
+    Box("back", {0, 0, 20}, {4, 4, 1}, wall);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float distance;  // along +z, triggers ignored
+    };
+    const std::vector<Case> cases = {
+        {"as built", [] {}, 4.5f},
+        {"second collider on", [&] { second->SetEnabled(true); }, 2.5f},
+        {"object moved: both colliders follow", [&] { target->transform()->SetPosition({0, 0, 7}); }, 4.5f},
+        {"second made a trigger", [&] { second->SetIsTrigger(true); }, 6.5f},
+        {"second back to solid", [&] { second->SetIsTrigger(false); }, 4.5f},
+        {"moved again", [&] { target->transform()->SetPosition({0, 0, 9}); }, 6.5f},
+        {"moved while off, then on", [&] {
+             second->SetEnabled(false);
+             target->transform()->SetPosition({0, 0, 5});
+             second->SetEnabled(true);
+         }, 2.5f},
+        {"moved and turned off and on in one phase", [&] {
+             target->transform()->SetPosition({0, 0, 6});
+             first->SetEnabled(false);
+             first->SetEnabled(true);
+         }, 3.5f},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        w.Step(0.02f);
+        RaycastHit hit;
+        const bool met =
+            Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, LayerMask::kEverything, QueryTriggerInteraction::Ignore);
+        ASSERT_TRUE(met) << c.what;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.what;
+    }
+}
+
 // Each setter of a volume reaches the next step's queries.
 TEST_F(RaycastTest, EveryVolumeSetterReachesTheQueries) {
     GameObject* s = w.CreateObject("sphere");
