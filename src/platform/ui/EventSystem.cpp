@@ -97,7 +97,9 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
     ForEachUiObject([&](GameObject* go, int index) {
         for (const auto& c : go->components()) {
             auto* g = detail::MemoCast<Graphic>(c.get());
-            if (!g || !g->alive()) continue;
+            // A graphic that takes no pointers (most texts) is refused before its point test,
+            // as ReceivesPointers would refuse it after.
+            if (!g || !g->alive() || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
             RectTransform* rt = g->rectTransform();
             if (!rt || !rt->ContainsScreenPoint(p) || !g->ReceivesPointers()) continue;
             hits.push_back({go, ui::FindCanvas(go)->sortingCanvas()->sortingOrder, index});
