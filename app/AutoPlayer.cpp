@@ -190,8 +190,10 @@ bool Unhittable(const qm::Enemy& e) {
 // The enemy whose targeting point the weapon aims at.
 const qm::Enemy* AimedAt(const qm::EnemyManager& enemies, const platform::GameObject* target) {
     if (!target) return nullptr;
-    for (qm::Enemy* e : enemies.GetEnemyList_Enable())
-        if (const platform::Transform* t = e->GetTargetingTrans(); t && t->gameObject() == target) return e;
+    // GetEnemyList_Enable's enemies, in its order, without the list.
+    for (const auto& ref : enemies.GetEnemyList_InUse())
+        if (const qm::Enemy* e = ref.get(); e && e->IsTargeting())
+            if (const platform::Transform* t = e->GetTargetingTrans(); t && t->gameObject() == target) return e;
     return nullptr;
 }
 
@@ -199,8 +201,9 @@ const qm::Enemy* AimedAt(const qm::EnemyManager& enemies, const platform::GameOb
 const qm::Enemy* NearestHittable(const qm::EnemyManager& enemies, const Vector3& at) {
     const qm::Enemy* best = nullptr;
     float bestD = 0;
-    for (qm::Enemy* e : enemies.GetEnemyList_Enable()) {
-        if (Unhittable(*e)) continue;
+    for (const auto& ref : enemies.GetEnemyList_InUse()) {
+        const qm::Enemy* e = ref.get();
+        if (!e || !e->IsTargeting() || Unhittable(*e)) continue;
         const float d = FlatDistance(at, e->transform()->position());
         if (!best || d < bestD) best = e, bestD = d;
     }
@@ -230,6 +233,13 @@ const qm::Enemy* SkillPromptWaitsFor(platform::World& world, const qm::Player& p
         return nullptr;
     const qm::Enemy* nearest = enemies->GetEnemy_NearestToTarget(player.GetMyTransform(), 0);
     return nearest && !WellInView(world, nearest->transform()->position()) ? nearest : nullptr;
+}
+
+// RelicManager::GetRunRelicCount, without its copy of the relic list while no card-shuffle
+// relic is held (the count is read every frame of a room).
+int RunRelicCount(const qm::RelicManager& relics) {
+    if (relics._eCardShuffleRelic != qm::RelicTemper::NO_RELIC) return relics.GetRunRelicCount();
+    return static_cast<int>(relics._listAcquireRelicData.size()) + relics.GetPendingResumeRelicCount();
 }
 
 }  // namespace
@@ -379,7 +389,7 @@ void AutoPlayer::SeeRoomCounts() {
     }
     if (const qm::RelicManager* r = qm::RelicManager::_this.get()) {
         // Relics taken: the copies gained; one used up (a revive) or lost to a trade takes none back.
-        const int held = r->GetRunRelicCount();
+        const int held = RunRelicCount(*r);
         if (held > room_.relicsAtStart) room_.relics += held - room_.relicsAtStart;
         room_.relicsAtStart = held;
     }

@@ -46,6 +46,7 @@ void GameObject::SetActive(bool value) {
 }
 
 void GameObject::OnParentChanged() {
+    world_->rootsStale_ = true;
     Transform* p = transform_.parent();
     if (p && p->gameObject()->scene_ != scene_) SetSceneRecursive(p->gameObject()->scene_);
     ActiveChangeScope scope(*world_);

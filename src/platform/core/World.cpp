@@ -154,6 +154,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* go = owned.get();
     objects_.push_back(std::move(owned));
+    rootsStale_ = true;
     if (parent) {
         go->scene_ = parent->gameObject()->scene();
         go->transform_.parent_ = parent;
@@ -184,6 +185,16 @@ void World::ForEachObject(const std::function<void(GameObject*)>& fn) const {
         for (GameObject* root : s->GetRootGameObjects()) WalkDepthFirst(root, fn);
 }
 
+const std::vector<GameObject*>& World::rootObjects() const {
+    if (rootsStale_) {
+        roots_.clear();
+        for (const auto& o : objects_)
+            if (o->alive() && !o->transform()->parent()) roots_.push_back(o.get());
+        rootsStale_ = false;
+    }
+    return roots_;
+}
+
 GameObject* World::Find(std::string_view path) const {
     std::string_view first = path.substr(0, path.find('/'));
     std::string_view rest = first.size() < path.size() ? path.substr(first.size() + 1) : std::string_view{};
@@ -195,8 +206,9 @@ GameObject* World::Find(std::string_view path) const {
         return found;
     }
     // The first root of that name, scene by scene in load order (the kept-across-loads scene
-    // last), that holds the rest of the path: one pass over the objects, no list made (the
-    // unattended player looks for its buttons every few frames).
+    // last), that holds the rest of the path: one pass over the roots, kept from call to call
+    // while no object comes, goes or changes parent (the unattended player looks for its
+    // buttons every few frames).
     const int scenes = scenes_->sceneCount();
     auto rank = [&](const Scene* scene) {
         for (int i = 0; i < scenes; ++i)
@@ -204,8 +216,7 @@ GameObject* World::Find(std::string_view path) const {
         return scene == scenes_->dontDestroyOnLoadScene() ? scenes : -1;
     };
     int foundRank = scenes + 1;
-    for (const auto& o : objects_) {
-        // The name first: it lies in the object, the parent behind one more pointer.
+    for (GameObject* o : rootObjects()) {
         if (o->name() != first || !o->alive() || o->transform()->parent()) continue;
         const int r = rank(o->scene());
         if (r < 0 || r >= foundRank) continue;
@@ -300,6 +311,7 @@ void World::DestroyNow(GameObject* go) {
         g->MarkDead();
     }
     objectsDirty_ = true;  // swept once the destroys of this frame are done
+    rootsStale_ = true;
 }
 
 void World::CompactObjects() {

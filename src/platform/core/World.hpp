@@ -160,6 +160,9 @@ public:
         });
         return out;
     }
+    // The live parentless objects of every scene, in creation order (each scene's
+    // GetRootGameObjects is its share of this list).
+    const std::vector<GameObject*>& rootObjects() const;
     // Every object of the loaded scenes, scene by scene, depth first in hierarchy order.
     void ForEachObject(const std::function<void(GameObject*)>& fn) const;
 
@@ -318,6 +321,10 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> objects_;  // dead ones until CompactObjects
     bool objectsDirty_ = false;
+    // The live parentless objects in objects_' order, for Find by path; made again after an
+    // object is created, destroyed or moved under another parent.
+    mutable std::vector<GameObject*> roots_;
+    mutable bool rootsStale_ = true;
     std::vector<Component*> behaviours_;  // creation order; null where one was removed
     // One bit per slot of behaviours_, set for every behaviour that is started, active and
     // enabled (and perhaps some that no longer are, cleared when a loop meets them): the

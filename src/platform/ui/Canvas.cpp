@@ -4,9 +4,20 @@
 #include "platform/core/World.hpp"
 #include "platform/render/Screen.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/MemoCast.hpp"
 #include "platform/ui/RectTransform.hpp"
 
 namespace platform {
+
+namespace {
+// go->GetComponent<T>() by memoised casts: raycasts climb to the canvas of every graphic hit.
+template <typename T>
+T* First(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (auto* t = detail::MemoCast<T>(c.get()); t && c->alive()) return t;
+    return nullptr;
+}
+}  // namespace
 
 void Canvas::Awake() {
     world().Get<EventSystem>().AddCanvas(this);
@@ -42,14 +53,14 @@ void Canvas::Resize(float width, float height) {
 
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
-        if (t->gameObject()->GetComponent<Canvas>()) return false;
+        if (First<Canvas>(t->gameObject())) return false;
     return true;
 }
 
 const Canvas* Canvas::sortingCanvas() const {
     const Canvas* c = this;
     for (Transform* t = transform()->parent(); t && !c->overrideSorting; t = t->parent())
-        if (auto* up = t->gameObject()->GetComponent<Canvas>()) c = up;
+        if (auto* up = First<Canvas>(t->gameObject())) c = up;
     return c;
 }
 
@@ -87,7 +98,7 @@ float GroupAlpha(const GameObject* go) {
 Canvas* FindCanvas(const GameObject* go) {
     Canvas* nearest = nullptr;
     for (const Transform* t = go->transform(); t; t = t->parent()) {
-        if (auto* c = t->gameObject()->GetComponent<Canvas>()) {
+        if (auto* c = First<Canvas>(t->gameObject())) {
             if (!c->enabled()) return nullptr;
             if (!nearest) nearest = c;
         }
@@ -98,8 +109,8 @@ Canvas* FindCanvas(const GameObject* go) {
 bool RaycasterAllows(const GameObject* go) {
     for (const Transform* t = go->transform(); t; t = t->parent()) {
         const GameObject* up = t->gameObject();
-        if (!up->GetComponent<Canvas>()) continue;
-        if (auto* r = up->GetComponent<GraphicRaycaster>()) return r->enabled();
+        if (!First<Canvas>(up)) continue;
+        if (auto* r = First<GraphicRaycaster>(up)) return r->enabled();
     }
     return true;
 }

@@ -69,7 +69,10 @@ void EventSystem::ForEachUiObject(F&& fn) const {
         const auto scene = std::find(scenes.begin(), scenes.end(), top->scene());
         if (scene == scenes.end()) continue;  // not in a loaded scene: no walk meets it
         const auto at = static_cast<size_t>(scene - scenes.begin());
-        if (sceneRoots[at].empty()) sceneRoots[at] = scenes[at]->GetRootGameObjects();
+        // The scene's roots (GetRootGameObjects), from the world's list of roots.
+        if (sceneRoots[at].empty())
+            for (GameObject* r : world_->rootObjects())
+                if (r->scene() == scenes[at]) sceneRoots[at].push_back(r);
         const auto& tops = sceneRoots[at];
         const auto rank = std::find(tops.begin(), tops.end(), top);
         if (rank == tops.end()) continue;
@@ -93,8 +96,10 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
     std::vector<Hit> hits;
     ForEachUiObject([&](GameObject* go, int index) {
         for (const auto& c : go->components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
-            if (!g || !g->alive()) continue;
+            auto* g = detail::MemoCast<Graphic>(c.get());
+            // A graphic that takes no pointers (most texts) is refused before its point test,
+            // as ReceivesPointers would refuse it after.
+            if (!g || !g->alive() || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
             RectTransform* rt = g->rectTransform();
             if (!rt || !rt->ContainsScreenPoint(p) || !g->ReceivesPointers()) continue;
             hits.push_back({go, ui::FindCanvas(go)->sortingCanvas()->sortingOrder, index});
@@ -127,7 +132,7 @@ void EventSystem::FileGraphics() {
     std::vector<Hit> all;
     ForEachUiObject([&](GameObject* go, int index) {
         for (const auto& c : go->components())
-            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->alive() && g->ReceivesPointers() && g->rectTransform())
+            if (auto* g = detail::MemoCast<Graphic>(c.get()); g && g->alive() && g->ReceivesPointers() && g->rectTransform())
                 all.push_back({go, g, ui::FindCanvas(go)->sortingCanvas()->sortingOrder, index});
     });
     std::stable_sort(all.begin(), all.end(), [](const Hit& a, const Hit& b) {
@@ -189,11 +194,11 @@ bool EventSystem::Execute(GameObject* target, const char* what, F&& call) {
         }
     } leave{receivers, executeDepth_};
     for (const auto& c : target->components())
-        if (dynamic_cast<T*>(c.get())) receivers.emplace_back(c.get());
+        if (detail::MemoCast<T>(c.get())) receivers.emplace_back(c.get());
     for (auto& r : receivers) {
         Component* c = r.get();
         if (!c || !keep || !c->isActiveAndEnabled()) continue;
-        world_->SafeCall(c, what, [&] { call(*dynamic_cast<T*>(c)); });
+        world_->SafeCall(c, what, [&] { call(*detail::MemoCast<T>(c)); });
         handled = true;
     }
     return handled;

@@ -21,6 +21,7 @@
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
 #include "platform/core/Ref.hpp"
+#include "platform/ui/MemoCast.hpp"
 #include "platform/ui/PointerEventData.hpp"
 
 namespace platform {
@@ -80,7 +81,7 @@ public:
     template <typename T>
     static bool HasHandler(const GameObject* go) {
         for (const auto& c : go->components())
-            if (dynamic_cast<T*>(c.get()) && c->alive() && c->isActiveAndEnabled()) return true;
+            if (detail::MemoCast<T>(c.get()) && c->alive() && c->isActiveAndEnabled()) return true;
         return false;
     }
 

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const { return RectTransform::Of(gameObject()); }
 
 // One walk up for what ui::FindCanvas, ui::RaycasterAllows and ui::GroupsAllowRaycasts each
 // look for (a drag asks this of every graphic under the pointer, every frame).

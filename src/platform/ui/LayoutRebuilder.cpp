@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
 #include "platform/ui/LayoutGroup.hpp"
+#include "platform/ui/MemoCast.hpp"
 
 namespace platform {
 
@@ -46,8 +47,12 @@ void LayoutRebuilder::RebuildAll(World& world) {
     std::vector<LayoutGroup*> groups;
     world.Get<EventSystem>().ForEachActiveUiObject([](Canvas& canvas) { canvas.SyncToScreen(); },
                                                    [&](GameObject* go) {
-                                                       for (auto* g : go->GetComponents<LayoutGroup>())
-                                                           if (g->enabled()) groups.push_back(g);
+                                                       // GetComponents<LayoutGroup>, without a list
+                                                       // and a dynamic_cast per component.
+                                                       for (const auto& c : go->components())
+                                                           if (auto* g = detail::MemoCast<LayoutGroup>(c.get());
+                                                               g && c->alive() && g->enabled())
+                                                               groups.push_back(g);
                                                    });
     Apply(groups);
 }

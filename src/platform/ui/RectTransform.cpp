@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
+#include "platform/ui/MemoCast.hpp"
 
 namespace platform {
 
@@ -11,10 +12,16 @@ namespace {
 Vector2 XY(const Vector3& v) { return {v.x, v.y}; }
 }  // namespace
 
+RectTransform* RectTransform::Of(const GameObject* go) {
+    for (const auto& c : go->components())
+        if (auto* rt = detail::MemoCast<RectTransform>(c.get()); rt && c->alive()) return rt;
+    return nullptr;
+}
+
 Rect RectTransform::parentRect() const {
     Transform* p = transform()->parent();
     if (!p) return {};
-    if (auto* pr = p->gameObject()->GetComponent<RectTransform>()) return pr->rect();
+    if (auto* pr = Of(p->gameObject())) return pr->rect();
     return {};
 }
 

@@ -57,6 +57,10 @@ public:
     // The parent's rectangle (an empty one at the origin for a root).
     Rect parentRect() const;
 
+    // go->GetComponent<RectTransform>(), cheaper: rectangles climb their parents' many times a
+    // frame.
+    static RectTransform* Of(const GameObject* go);
+
 private:
     Vector2 AnchorReference() const;
 

@@ -130,6 +130,36 @@ TEST(FindByPath, FirstRootHoldingThePathSceneBySceneInLoadOrder) {
     (void)hidden;
 }
 
+// The roots a search looks under are kept between searches: they follow objects that come,
+// go and change parent, and each scene's share of them is its GetRootGameObjects.
+TEST(FindByPath, FollowsRootsThatComeGoAndMove) {
+    World w;
+    auto sceneRoots = [&](Scene* s) {
+        std::vector<GameObject*> out;
+        for (GameObject* r : w.rootObjects())
+            if (r->scene() == s) out.push_back(r);
+        return out;
+    };
+    Scene* scene = w.scenes().LoadSceneImmediate("");
+    EXPECT_EQ(w.Find("Canvas/Ok"), nullptr);
+    GameObject* canvas = w.CreateObject("Canvas");
+    GameObject* ok = w.CreateObject("Ok", canvas->transform());
+    EXPECT_EQ(w.Find("Canvas/Ok"), ok);  // made after a search that missed
+    GameObject* holder = w.CreateObject("Holder");
+    canvas->transform()->SetParent(holder->transform());
+    EXPECT_EQ(w.Find("Canvas/Ok"), nullptr);  // no longer a root
+    EXPECT_EQ(w.Find("Holder/Canvas/Ok"), ok);
+    EXPECT_EQ(sceneRoots(scene), scene->GetRootGameObjects());
+    canvas->transform()->SetParent(nullptr);
+    EXPECT_EQ(w.Find("Canvas/Ok"), ok);
+    EXPECT_EQ(sceneRoots(scene), scene->GetRootGameObjects());
+    w.Destroy(canvas);
+    w.Step(0.1f);
+    EXPECT_EQ(w.Find("Canvas/Ok"), nullptr);
+    EXPECT_EQ(sceneRoots(scene), scene->GetRootGameObjects());
+    ASSERT_EQ(sceneRoots(scene).size(), 1u);
+}
+
 TEST(Determinism, SameSeedSameTrace) {
     auto run = [](std::uint32_t seed) {
         World w({.seed = seed});

@@ -275,3 +275,25 @@ TEST(PointerRouting, RaycastsRankEveryCanvasInHierarchyOrder) {
     s.ui.Tap({540, 960});
     EXPECT_EQ(s.clicks, (std::vector<std::string>{"HeldBtn", "MovedBtn"}));
 }
+
+// The memoised handler cast gives dynamic_cast's answer for each type, the first time and every
+// time after, whether the interface lies before or after the component part of the object.
+TEST(PointerRouting, MemoCastAgreesWithDynamicCast) {
+    struct DragFirst : IDragHandler, Component {
+        void OnDrag(PointerEventData&) override {}
+    };
+    struct DragLast : Component, IPointerUpHandler, IDragHandler {
+        void OnPointerUp(PointerEventData&) override {}
+        void OnDrag(PointerEventData&) override {}
+    };
+    struct Plain : Component {};
+    World world;
+    GameObject* go = world.CreateObject("go");
+    std::vector<Component*> all = {go->AddComponent<DragFirst>(), go->AddComponent<DragLast>(), go->AddComponent<Plain>()};
+    for (int pass = 0; pass < 2; ++pass)
+        for (Component* c : all) {
+            EXPECT_EQ(detail::MemoCast<IDragHandler>(c), dynamic_cast<IDragHandler*>(c));
+            EXPECT_EQ(detail::MemoCast<IPointerUpHandler>(c), dynamic_cast<IPointerUpHandler*>(c));
+        }
+    EXPECT_EQ(detail::MemoCast<IDragHandler>(nullptr), nullptr);
+}
