@@ -165,7 +165,7 @@ TEST(TransformCache, AWriteOfTheSameBitsKeepsTheVersions) {
         bool moved;
     };
     const std::vector<Case> cases = {
-        {"same local position", [](Transform* m) { m->SetLocalPosition({1, 2, 3}); }, false},
+        {"same local position", [](Transform* m) { m->SetLocalPosition({1, 2, 0}); }, false},
         {"same world position", [](Transform* m) { m->SetPosition(m->position()); }, false},
         {"same local rotation", [](Transform* m) { m->SetLocalRotation({1, 0, 0, 0}); }, false},
         {"same local scale", [](Transform* m) { m->SetLocalScale({1, 1, 1}); }, false},
