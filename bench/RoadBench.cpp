@@ -4,8 +4,9 @@
 // real time it runs (game seconds per wall second, target 1000), and where the wall time goes:
 // the start-up before the first frame, the World steps of battle, lobby and other frames (title,
 // loading), and the time between steps (waiting for the server's replies, the unattended
-// player, the trace). Arg 0: the navigation cache in the fresh folder too, so both levels' tiles
-// are baked (a first launch); arg 1: the cache kept between runs, as a phone keeps its cache.
+// player, the trace). Arg 0: the navigation cache in the fresh folder too (a first launch: the
+// levels' tiles come from the build's packaged folder); arg 1: the cache kept between runs, as a
+// phone keeps its cache.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 

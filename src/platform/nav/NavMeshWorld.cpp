@@ -97,7 +97,8 @@ float PathLength(const Vector3& from, const float* pts, int n) {
 
 // Baked tiles. A level's tiles depend only on its geometry and the build settings, so they
 // are kept in the World's cache folder under a hash of both and read back at the next build
-// of the same level instead of being rasterized again. The file: a header (magic, format,
+// of the same level instead of being rasterized again. The build bakes the shipped levels into
+// the packaged folder the same way (qm_bake_navmesh), so a first launch builds none of them. The file: a header (magic, format,
 // the key again, the tile grid), then per tile its layers (size, bytes), then a checksum of
 // everything before it. A file that does not read back whole is ignored and built again.
 // Format 2 adds, after the layers, the finished mesh tile each layer made (size, bytes; size 0
@@ -186,6 +187,7 @@ struct NavMeshWorld::Impl {
     int crowdCapacity = 0;
     dtQueryFilter filter;
     std::string bakeFolder;  // where baked tiles are kept; empty: always rasterized
+    std::string packagedFolder;  // tiles baked at build time for the shipped levels (read only)
     std::vector<NavMeshAgent*> agents;      // registration order
     std::vector<NavMeshObstacle*> obstacles;
     std::vector<NavMeshAgent*> pending;     // inactive agents whose destination is not worked out yet
@@ -238,6 +240,8 @@ struct NavMeshWorld::Impl {
     explicit Impl(World& w) : world(&w) {
         if (!w.app().temporaryCachePath.empty())
             bakeFolder = (std::filesystem::path(w.app().temporaryCachePath) / "navmesh").string();
+        if (!w.app().streamingAssetsPath.empty())
+            packagedFolder = (std::filesystem::path(w.app().streamingAssetsPath) / "navmesh").string();
         filter.setIncludeFlags(0xffff);
         filter.setExcludeFlags(0);
     }
@@ -355,7 +359,9 @@ struct NavMeshWorld::Impl {
         std::vector<TileLayers> built(static_cast<size_t>(tiles));
         std::vector<std::pair<unsigned char*, int>> meshTiles;
         const auto key = BakeKey(g, s);
-        const bool baked = ReadBaked(key, tw, th, built, meshTiles);
+        // The cache first (it is what this install made), then the tiles packaged with the levels.
+        const bool baked = ReadBaked(bakeFolder, key, tw, th, built, meshTiles) ||
+                           ReadBaked(packagedFolder, key, tw, th, built, meshTiles);
         const auto rasterize = [&](rcContext& context, TileInput& input, int i) {
             TileLayers& out = built[static_cast<size_t>(i)];
             out.ok = RasterizeTile(context, verts, tris, areas, triBounds, g.solids(), input, bmin, bmax, i % tw, i / tw, out);
@@ -499,8 +505,8 @@ struct NavMeshWorld::Impl {
         bool ok = true;
     };
 
-    std::filesystem::path BakedPath(const std::pair<std::uint64_t, std::uint64_t>& key) const {
-        return std::filesystem::path(bakeFolder) / fmt::format("{:016x}{:016x}.tiles", key.first, key.second);
+    static std::filesystem::path BakedPath(const std::string& folder, const std::pair<std::uint64_t, std::uint64_t>& key) {
+        return std::filesystem::path(folder) / fmt::format("{:016x}{:016x}.tiles", key.first, key.second);
     }
 
     // The layers of every tile from the baked file of this input; false (nothing kept) when
@@ -543,10 +549,10 @@ struct NavMeshWorld::Impl {
         return true;
     }
 
-    bool ReadBaked(const std::pair<std::uint64_t, std::uint64_t>& key, int tw, int th, std::vector<TileLayers>& out,
-                   std::vector<std::pair<unsigned char*, int>>& meshTilesOut) {
-        if (bakeFolder.empty()) return false;
-        std::ifstream in(BakedPath(key), std::ios::binary | std::ios::ate);
+    bool ReadBaked(const std::string& folder, const std::pair<std::uint64_t, std::uint64_t>& key, int tw, int th,
+                   std::vector<TileLayers>& out, std::vector<std::pair<unsigned char*, int>>& meshTilesOut) {
+        if (folder.empty()) return false;
+        std::ifstream in(BakedPath(folder, key), std::ios::binary | std::ios::ate);
         if (!in) return false;
         // One read of the whole file (a character at a time costs more than the tiles' build).
         const std::streamoff length = in.tellg();
@@ -650,7 +656,7 @@ struct NavMeshWorld::Impl {
         put(&sum, 8);
         std::error_code ec;
         std::filesystem::create_directories(bakeFolder, ec);
-        const std::filesystem::path path = BakedPath(key);
+        const std::filesystem::path path = BakedPath(bakeFolder, key);
         // Written aside and moved in place, so a reader never meets half a file.
         const std::filesystem::path part = path.string() + fmt::format(".{}.part", static_cast<const void*>(this));
         {

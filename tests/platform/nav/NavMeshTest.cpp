@@ -610,9 +610,11 @@ namespace {
 
 // What a level of many tiles, two of its floors one above the other, answers: points snapped
 // to it, paths across it, rays along it, then the same once an obstacle is carved into it.
-std::vector<Vector3> AnswersOfATwoFloorLevel(const std::filesystem::path& cache) {
+std::vector<Vector3> AnswersOfATwoFloorLevel(const std::filesystem::path& cache,
+                                             const std::filesystem::path& packaged = {}) {
     WorldOptions o;
     o.app.temporaryCachePath = cache.string();
+    o.app.streamingAssetsPath = packaged.string();
     World w(std::move(o));
     NavMeshGeometry g;
     g.AddFloor(-30, -12, 60, 12);
@@ -663,4 +665,26 @@ TEST(NavMeshBake, ALevelReadFromItsBakedFileAnswersAsABuiltOne) {
     ASSERT_EQ(read.size(), built.size());
     for (size_t i = 0; i < read.size(); ++i) ASSERT_EQ(read[i], built[i]) << "answer " << i;
     std::filesystem::remove_all(cache);
+}
+
+// Tiles packaged with the levels are read when the install's own cache has none (nothing is
+// copied into the cache); a damaged packaged file is built again and cached as before.
+TEST(NavMeshBake, PackagedTilesServeAFirstLaunch) {
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("qm_nav_packaged_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(root);
+    const std::filesystem::path baking = root / "baking", packaged = root / "packaged", cache = root / "cache";
+    const std::vector<Vector3> built = AnswersOfATwoFloorLevel({});
+    AnswersOfATwoFloorLevel(baking);
+    std::filesystem::create_directories(packaged);
+    std::filesystem::rename(baking / "navmesh", packaged / "navmesh");
+    ASSERT_EQ(BakedFiles(packaged).size(), 1u);
+
+    EXPECT_EQ(AnswersOfATwoFloorLevel(cache, packaged), built);
+    EXPECT_TRUE(BakedFiles(cache).empty()) << "read from the packaged folder, not built";
+
+    std::filesystem::resize_file(BakedFiles(packaged).front(), 100);
+    EXPECT_EQ(AnswersOfATwoFloorLevel(cache, packaged), built);
+    EXPECT_EQ(BakedFiles(cache).size(), 1u) << "built again and cached";
+    std::filesystem::remove_all(root);
 }
