@@ -360,8 +360,10 @@ struct NavMeshWorld::Impl {
         std::vector<std::pair<unsigned char*, int>> meshTiles;
         const auto key = BakeKey(g, s);
         // The cache first (it is what this install made), then the tiles packaged with the levels.
-        const bool baked = ReadBaked(bakeFolder, key, tw, th, built, meshTiles) ||
-                           ReadBaked(packagedFolder, key, tw, th, built, meshTiles);
+        const bool cached = ReadBaked(bakeFolder, key, tw, th, built, meshTiles);
+        const bool baked = cached || ReadBaked(packagedFolder, key, tw, th, built, meshTiles);
+        world->Log(LogLevel::Debug, fmt::format("navigation mesh: {}x{} tiles {}", tw, th,
+                                                cached ? "from the cache" : baked ? "packaged" : "built"));
         const auto rasterize = [&](rcContext& context, TileInput& input, int i) {
             TileLayers& out = built[static_cast<size_t>(i)];
             out.ok = RasterizeTile(context, verts, tris, areas, triBounds, g.solids(), input, bmin, bmax, i % tw, i / tw, out);
