@@ -5,7 +5,7 @@
 
 #include "enemies/EnemyBody.hpp"
 #include "enemies/EnemyMelee.hpp"
-#include "enemies/Enemy_DeathAction.hpp"
+#include "enemies/Enemy_DeadSpecial.hpp"
 #include "enemies/Enemy_Dummy.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
 #include "foundation/core/Poolable.hpp"

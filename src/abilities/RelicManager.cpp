@@ -11,7 +11,7 @@
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle/Player_Fire.hpp"
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"

@@ -18,7 +18,7 @@
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle/Player_Fire.hpp"
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "foundation/GameDataDefine.hpp"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "enemies/EnemyStateOnHit.hpp"
+#include "enemies/EnemySpecialStateData.hpp"
 #include "platform/core/Component.hpp"
 #include "platform/core/Math.hpp"
 

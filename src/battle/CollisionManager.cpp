@@ -11,7 +11,7 @@
 #include "battle/EpicOptionManager.hpp"
 #include "battle/Player.hpp"
 #include "battle/PlayerManager.hpp"
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 #include "battle/StageManager.hpp"
 #include "battle/TextEffectManager.hpp"
 #include "battle_ui/TutorialManager.hpp"

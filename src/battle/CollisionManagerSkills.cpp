@@ -4,10 +4,10 @@
 #include "abilities/Skill.hpp"
 #include "battle/CollisionManager.hpp"
 #include "battle/DPSManager.hpp"
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "enemies/Enemy.hpp"
-#include "enemies/EnemyStateOnHit.hpp"
+#include "enemies/EnemySpecialStateData.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "platform/core/Transform.hpp"
 

@@ -9,7 +9,7 @@
 #include "battle_ui/CharacterUI.hpp"
 #include "battle_ui/UIManager.hpp"
 #include "enemies/EnemyBody.hpp"
-#include "enemies/Enemy_DeathAction.hpp"
+#include "enemies/Enemy_DeadSpecial.hpp"
 #include "enemies/Enemy_TargetColision.hpp"
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/core/CoroutineManager.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "abilities/RelicManager.hpp"
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 #include "content/abilities/Register.hpp"
 #include "content/abilities/RelicStrikeTemplates.hpp"
 #include "enemies/EnemyTestSupport.hpp"

@@ -9,7 +9,7 @@
 #include "battle/CollisionManager.hpp"
 #include "battle/GameManager.hpp"
 #include "battle/PlayerFixture.hpp"
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 #include "content/enemies/EnemyTemplates.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/Enemy_TargetColision.hpp"

@@ -7,7 +7,7 @@
 #include "battle/GameManager.hpp"
 #include "battle/Roulette.hpp"
 #include "battle/RunTestSupport.hpp"
-#include "battle/InvincibleStateControl.hpp"
+#include "battle/SpecialStateControl.hpp"
 #include "content/battle/weapons/WeaponContent.hpp"
 #include "foundation/tables/StageRows.hpp"
 #include "platform/nav/NavMeshAgent.hpp"

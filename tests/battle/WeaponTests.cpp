@@ -18,7 +18,7 @@
 #include "battle/PlayerManager.hpp"
 #include "battle/PlayerStat.hpp"
 #include "battle/Player_Fire.hpp"
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 #include "battle/TextEffectManager.hpp"
 #include "content/battle/BattleLayers.hpp"
 #include "content/battle/weapons/WeaponContent.hpp"

@@ -9,7 +9,7 @@
 #include "battle/BulletManager.hpp"
 #include "battle/PlayerManager.hpp"
 #include "battle/PlayerStat.hpp"
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 #include "battle/TextEffectManager.hpp"
 #include "content/battle/BattleLayers.hpp"
 #include "content/enemies/ElementGiantKinds.hpp"

@@ -8,7 +8,7 @@
 #include "battle/Bullet_Player.hpp"
 #include "battle/Bullet_Player_Luncher.hpp"
 #include "battle/CollisionManager.hpp"
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Transform.hpp"
 #include "platform/core/World.hpp"

@@ -1,4 +1,4 @@
-#include "enemies/Enemy_DeathAction.hpp"
+#include "enemies/Enemy_DeadSpecial.hpp"
 
 #include <cmath>
 

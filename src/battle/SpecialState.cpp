@@ -1,4 +1,4 @@
-#include "battle/TimedEnemyStates.hpp"
+#include "battle/SpecialState.hpp"
 
 #include "battle/EffectManager.hpp"
 #include "battle/TextEffectManager.hpp"

@@ -1,4 +1,4 @@
-#include "battle/InvincibleStateControl.hpp"
+#include "battle/SpecialStateControl.hpp"
 
 #include <algorithm>
 
