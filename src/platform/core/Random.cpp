@@ -7,12 +7,27 @@
 
 namespace platform {
 
+namespace {
+
+// One step of splitmix64: a full-avalanche mix, so seeds one apart give unrelated words.
+std::uint64_t SplitMix64(std::uint64_t& state) {
+    std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+}  // namespace
+
 void RandomGenerator::InitState(std::uint32_t seed) {
-    // Mersenne-style seeding of the four words, so that small seeds still differ everywhere.
-    x_ = seed;
-    y_ = x_ * 1812433253u + 1u;
-    z_ = y_ * 1812433253u + 1u;
-    w_ = z_ * 1812433253u + 1u;
+    // The four words come from a mixing stream over the seed: a plain linear spread of a small
+    // seed leaves the first draws of neighbouring seeds alike (and skewed).
+    std::uint64_t state = seed;
+    const std::uint64_t a = SplitMix64(state), b = SplitMix64(state);
+    x_ = static_cast<std::uint32_t>(a);
+    y_ = static_cast<std::uint32_t>(a >> 32);
+    z_ = static_cast<std::uint32_t>(b);
+    w_ = static_cast<std::uint32_t>(b >> 32);
     if ((x_ | y_ | z_ | w_) == 0) w_ = 1;
 }
 
