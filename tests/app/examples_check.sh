@@ -6,6 +6,9 @@
 # of that folder, since scripts change the account. Set-ups with the same command lines are run
 # once for the whole check. A script line without --persistent plays on an empty folder.
 #
+# Every script plays twice, each time on a copy of its own, and both plays must print one trace
+# hash: the same inputs give the same trace.
+#
 # A run passes when it exits 0, prints no `error: ` or `warning: ` line, and its trace holds
 # the script's expectations, comment lines the input script reader skips:
 #   # expect: TEXT       the trace holds TEXT, after the text of the expect line before it
@@ -50,6 +53,9 @@ persistent_of() {
     [ "${args[i]}" = --persistent ] && { echo "${args[i + 1]}"; return; }
   done
 }
+
+# The trace hash of a run's summary line in log $1.
+hash_of() { sed -n 's/^summary: .*, trace \([0-9a-f]\{16\}\)$/\1/p' "$1"; }
 
 # A run's log against the rules above; $1 names the run in messages.
 check_log() {
@@ -159,17 +165,26 @@ while IFS=$'\t' read -r block line; do
       setup_of[$key]=$made
     fi
     cp -a "${setup_of[$key]}" "$folder"
+    cp -a "${setup_of[$key]}" "$folder.again"
   fi
   # Scripts play side by side (each on its own folder); their logs are read once all are done.
   read -r -a args <<<"$line"
   while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n; done
   (play "$folder" "$folder.log"; echo $? >"$folder.code"; rm -rf "$folder") &
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do wait -n; done
+  (play "$folder.again" "$folder.again.log"; rm -rf "$folder.again") &
   run_line[scripts]=$line
   run_script[scripts]=$script
 done <<<"$commands"
 wait
 for n in "${!run_line[@]}"; do
   check_log "./scripts/play.sh${run_line[n]}" "$(cat "$work/run$n.code" 2>/dev/null || echo 99)" "$work/run$n.log" "${run_script[n]}"
+  first=$(hash_of "$work/run$n.log") again=$(hash_of "$work/run$n.again.log")
+  if [ -z "$first" ] || [ "$first" != "$again" ]; then
+    echo "FAIL: ./scripts/play.sh${run_line[n]}: two plays gave the trace hashes ${first:-none} and ${again:-none}; the first lines apart:"
+    diff <(grep -E '^\[[0-9]+\] ' "$work/run$n.log") <(grep -E '^\[[0-9]+\] ' "$work/run$n.again.log") | head -n 6 | sed 's/^/    /'
+    fail=1
+  fi
 done
 
 if [ "$scripts" -eq 0 ]; then
@@ -183,5 +198,5 @@ for f in examples/*.txt; do
     fail=1
   }
 done
-[ "$fail" -eq 0 ] && echo "$scripts example scripts on $setups set-ups: ok ($((SECONDS - started)) s)"
+[ "$fail" -eq 0 ] && echo "$scripts example scripts on $setups set-ups, each twice with one trace hash: ok ($((SECONDS - started)) s)"
 exit "$fail"

@@ -20,15 +20,20 @@ void ServiceWorker::Post(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return;
-        jobs_.push_back(std::move(job));
+        held_.push_back(std::move(job));
     }
-    wake_.notify_one();
 }
 
 void ServiceWorker::WaitIdle() {
     if (OnWorkerThread()) return;  // a job waiting for itself would never end
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return (jobs_.empty() || stopping_) && !busy_; });
+    // Jobs the delivered ones post are part of the same delivery.
+    while (!held_.empty() && !stopping_) {
+        for (auto& job : held_) jobs_.push_back(std::move(job));
+        held_.clear();
+        wake_.notify_one();
+        idle_.wait(lock, [this] { return (jobs_.empty() || stopping_) && !busy_; });
+    }
 }
 
 std::uint64_t ServiceWorker::jobsRun() const {
@@ -65,6 +70,7 @@ void ServiceWorker::Run() {
         if (jobs_.empty()) idle_.notify_all();
     }
     jobs_.clear();
+    held_.clear();
     busy_ = false;
     idle_.notify_all();
 }

@@ -27,7 +27,11 @@ Device& Services::device() { return world_.Get<Device>(); }
 void Services::Quit() { world_.Quit(); }
 
 void Services::OnPhase(Phase phase) {
-    if (phase == Phase::FrameStart) webViews_->Pump();
+    if (phase != Phase::FrameStart) return;
+    // What the services were asked during the last frame is answered now, before this frame's
+    // game code runs: never during a frame, where load would decide which frame sees it.
+    worker_->WaitIdle();
+    webViews_->Pump();
 }
 
 }  // namespace platform

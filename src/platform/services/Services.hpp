@@ -2,7 +2,8 @@
 // The World's outside services, one module (world.Get<Services>()). Each is an interface
 // whose default is the headless implementation; tests and the player script outcomes through
 // the headless accessors. Completions of the identity, ad and push services arrive on the
-// module's worker thread, as on a phone; web view callbacks arrive at the start of a frame.
+// module's worker thread, as on a phone, delivered at the start of the frame after the call
+// (the frame waits for them); web view callbacks arrive at the start of a frame.
 #include <memory>
 
 #include "platform/core/Math.hpp"
@@ -53,7 +54,8 @@ public:
     HeadlessSystemApps& headlessApps() { return *apps_; }
     HeadlessWebViews& headlessWebViews() { return *webViews_; }
     ServiceWorker& worker() { return *worker_; }
-    // Blocks until the worker has delivered everything posted so far.
+    // Delivers everything posted so far on the worker and blocks until it has run (each frame's
+    // start does it too).
     void WaitForWorker() { worker_->WaitIdle(); }
 
     void OnPhase(Phase phase) override;
