@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -23,6 +25,7 @@
 #include "platform/core/DateTime.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
+#include "platform/io/Files.hpp"
 #include "platform/io/HttpClient.hpp"
 #include "platform/ui/InputScript.hpp"
 
@@ -54,7 +57,102 @@ std::string ServerError(const std::string& server) {
     return fmt::format("--server {}: {}", server, why);
 }
 
+std::int64_t UnixTicksOf(const char* text) { return platform::DateTime::ParseDefault(text)->UnixTicks(); }
+
+// How far the kept date runs ahead of the device's: a run killed at any frame leaves a date no
+// earlier than any its saves hold, at one small write per ten minutes of game time.
+constexpr std::int64_t kClockLease = 10 * 60 * platform::kTicksPerSecond;
+
+// The date the folder's last run left (nothing on a fresh folder); a file that cannot be
+// trusted is refused with a warning on `out`, and the date starts as on a fresh folder.
+std::optional<std::int64_t> ReadDeviceClock(const std::filesystem::path& file, std::ostream& out) {
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return std::nullopt;
+    const auto refuse = [&](const std::string& why) -> std::optional<std::int64_t> {
+        out << fmt::format("warning: {}: {}; the device's date starts at {}", file.string(), why, kPlayerStartTime)
+            << std::endl;
+        return std::nullopt;
+    };
+    const auto text = platform::ReadFileBytes(file);
+    if (!text) return refuse("cannot be read");
+    std::string_view t = *text;
+    if (!t.empty() && t.back() == '\n') t.remove_suffix(1);
+    const auto date = t.size() == 19 ? platform::DateTime::ParseDefault(t) : std::nullopt;
+    if (!date) return refuse("not a date yyyy-MM-dd HH:mm:ss");
+    if (date->UnixTicks() < UnixTicksOf(kPlayerStartTime) || date->UnixTicks() > UnixTicksOf(kPlayerLatestTime))
+        return refuse(fmt::format("{} is not from {} to {}", t, kPlayerStartTime, kPlayerLatestTime));
+    return date->UnixTicks();
+}
+
+// Keeps the device's date in the persistent folder: ahead of the clock while the run goes on,
+// the exact end (to the second above) once it is over. Each write replaces the file whole.
+class DeviceClockKeeper {
+public:
+    DeviceClockKeeper(std::filesystem::path file, const platform::ManualClock& wall, std::ostream& out)
+        : file_(std::move(file)), wall_(wall), out_(out) {
+        Cover();
+    }
+    ~DeviceClockKeeper() { Write(wall_.UnixTicks()); }
+    DeviceClockKeeper(const DeviceClockKeeper&) = delete;
+    DeviceClockKeeper& operator=(const DeviceClockKeeper&) = delete;
+
+    // Before the game sees a date past the kept one, the kept one moves ahead.
+    void Cover() {
+        if (wall_.UnixTicks() > kept_) Write(wall_.UnixTicks() + kClockLease);
+    }
+
+private:
+    void Write(std::int64_t ticks) {
+        ticks = (ticks + platform::kTicksPerSecond - 1) / platform::kTicksPerSecond * platform::kTicksPerSecond;
+        if (const auto status = platform::WriteFileAtomic(file_, platform::DateTime::FromUnixTicks(ticks).ToString() + "\n");
+            !status) {
+            if (!warned_)
+                out_ << "warning: the device's date cannot be kept: " << status.error
+                     << " (the next run on the folder may start earlier)" << std::endl;
+            warned_ = true;
+            return;
+        }
+        kept_ = ticks;
+    }
+
+    std::filesystem::path file_;
+    const platform::ManualClock& wall_;
+    std::ostream& out_;
+    std::int64_t kept_ = std::numeric_limits<std::int64_t>::min();
+    bool warned_ = false;
+};
+
 }  // namespace
+
+std::string ParseAway(const std::string& text, std::int64_t* seconds) {
+    const std::string bad = fmt::format(
+        "--away {} is not a duration of whole minutes, hours or days such as 90m, 5h, 2d or 1d12h (at most {}d)", text,
+        kMaxAwaySeconds / 86400);
+    if (text.empty()) return bad;
+    std::int64_t total = 0;
+    int lastUnit = 4;  // each unit once, the largest first
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t start = i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+        if (i == start || i == text.size() || i - start > 9) return bad;
+        int unit = 0;
+        std::int64_t per = 0;
+        switch (text[i]) {
+            case 'd': unit = 3, per = 86400; break;
+            case 'h': unit = 2, per = 3600; break;
+            case 'm': unit = 1, per = 60; break;
+            default: return bad;
+        }
+        if (unit >= lastUnit) return bad;
+        lastUnit = unit;
+        std::int64_t n = 0;
+        std::from_chars(text.data() + start, text.data() + i, n);
+        total += n * per;
+        if (total > kMaxAwaySeconds) return bad;
+    }
+    *seconds = total;
+    return {};
+}
 
 std::string StepError(double step) {
     if (!std::isfinite(step) || step < kMinStep || step > 1)
@@ -79,6 +177,8 @@ std::string ApplyOptions(const GivenOptions& given, PlayerOptions& o) {
             return fmt::format("--step {} is not a number of seconds from {} to 1", given.step, kMinStep);
         o.step = static_cast<float>(step);
     }
+    if (given.away)
+        if (std::string error = ParseAway(*given.away, &o.awaySeconds); !error.empty()) return error;
     const bool chapterRun = ModeIs(o.mode, {{"GAME_SCENE", "0"}, {"REPLAY", "6"}});
     if (given.chapter && !chapterRun)
         return "--chapter applies to --mode GAME_SCENE or REPLAY" +
@@ -114,8 +214,24 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
 
     platform::WorldOptions wo;
     wo.seed = options.seed;
-    // A realistic date, so the configuration rows apply and the account is not stamped 1970.
-    auto wall = std::make_shared<platform::ManualClock>(platform::DateTime::Parse(kPlayerStartTime)->UnixTicks());
+    // A realistic date, so the configuration rows apply and the account is not stamped 1970;
+    // on a folder played before, where its last run left it (and --away later).
+    const std::filesystem::path clockFile = std::filesystem::path(options.persistentFolder) / kDeviceClockFile;
+    const std::optional<std::int64_t> kept = ReadDeviceClock(clockFile, out);
+    const std::int64_t start = kept.value_or(UnixTicksOf(kPlayerStartTime)) + options.awaySeconds * platform::kTicksPerSecond;
+    if (start > UnixTicksOf(kPlayerLatestTime)) {
+        out << fmt::format("error: --away {}s would take the device's date past {}", options.awaySeconds, kPlayerLatestTime)
+            << std::endl;
+        result.exitCode = 2;
+        return result;
+    }
+    if (kept || options.awaySeconds > 0)
+        out << fmt::format("device date {}{}", platform::DateTime::FromUnixTicks(start).ToString(),
+                           kept ? " (where the folder's last run left it" +
+                                      (options.awaySeconds > 0 ? std::string(", and the time away)") : std::string(")"))
+                                : std::string(" (the time away)"))
+            << '\n';
+    auto wall = std::make_shared<platform::ManualClock>(start);
     wo.wall = wall;
     wo.app.dataPath = options.dataFolder;
     wo.app.persistentDataPath = options.persistentFolder;
@@ -217,6 +333,8 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     // The title runs the sign-in chain unless a developer walk was asked for.
     const bool signInTitle = options.firstScene == "TitleScene" && options.mode.empty();
     content::title::SetSignInTitle(signInTitle);
+    // From here the game may save the date: the folder keeps it from now on.
+    DeviceClockKeeper clockKeeper(clockFile, *wall, out);
     PlayerTitle title;
     AutoPlayer autoPlayer;
     autoPlayer.SetRuns(options.runs >= 0 ? options.runs : options.mode.empty() ? 1 : 0);
@@ -251,6 +369,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         if (signInTitle) title.BeforeFrame(world);
         if (options.autoplay) autoPlayer.BeforeFrame(world);
         wall->AdvanceSeconds(options.step);
+        clockKeeper.Cover();
         if (options.beforeStep) options.beforeStep();
         world.Step(options.step);
         if (options.afterStep) options.afterStep();

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <ostream>
 #include <string>
@@ -14,6 +15,9 @@ struct PlayerOptions {
     std::int64_t frames = 600;
     float step = 1.0f / 60.0f;
     std::uint32_t seed = 1;
+    // How long the player was away before this launch (--away): the device's date starts that
+    // much after where the persistent folder's last run left it.
+    std::int64_t awaySeconds = 0;
     std::string dataFolder;
     std::string persistentFolder;
     // Files the engine makes again from the content and keeps between runs (baked navigation
@@ -54,6 +58,7 @@ struct PlayerOptions {
 struct GivenOptions {
     std::string frames;  // -n as written
     std::string step;    // --step as written (empty: the default)
+    std::optional<std::string> away;  // --away as written (nothing: not given)
     bool chapter = false, hell = false, challenge = false;  // given at all
 };
 
@@ -62,8 +67,20 @@ std::string ApplyOptions(const GivenOptions& given, PlayerOptions& options);
 
 // The frame cap of an unattended road run without -n: a guard, never reached by a road that plays.
 inline constexpr std::int64_t kRoadFrameCap = 400000;
-// The device's date when a run starts (a Monday morning); it moves on with the frames.
+// The device's date when a run on a fresh folder starts (a Monday morning); it moves on with
+// the frames. A later run on the folder starts where the last one left the date (kept in
+// kDeviceClockFile), never earlier, since the saves hold times of that run.
 inline constexpr const char* kPlayerStartTime = "2024-01-01 09:00:00";
+// The file of the persistent folder that keeps the device's date, "yyyy-MM-dd HH:mm:ss".
+inline constexpr const char* kDeviceClockFile = "device-clock.txt";
+// The latest date a run may start at: a kept date past it is refused as damaged.
+inline constexpr const char* kPlayerLatestTime = "2099-12-31 23:59:59";
+// The longest --away.
+inline constexpr std::int64_t kMaxAwaySeconds = 365LL * 86400;
+
+// --away's value: whole minutes, hours or days ("90m", "5h", "2d", or "1d12h30m", largest unit
+// first); the reason when it is not one.
+std::string ParseAway(const std::string& text, std::int64_t* seconds);
 
 struct PlayerResult {
     int exitCode = 0;

@@ -20,11 +20,13 @@ int main(int argc, char** argv) {
     app::PlayerOptions o;
     o.dataFolder = QM_DEFAULT_CONTENT_DIR;
     o.persistentFolder = "quenmark-data";
-    std::string frames = std::to_string(o.frames), step;
+    std::string frames = std::to_string(o.frames), step, away;
     CLI::App cli{"quenmark: the headless player"};
     CLI::Option* framesOption = cli.add_option("-n,--frames", frames, "frames to run (the run also ends when the app quits)");
     cli.add_option("--step", step, "seconds per frame (at least 0.0001, at most 1)");
     cli.add_option("--seed", o.seed, "seed of the random generator");
+    CLI::Option* awayOption =
+        cli.add_option("--away", away, "time away since the folder's last run, e.g. 90m, 5h, 2d (the device's date starts that much later)");
     cli.add_option("--data", o.dataFolder, "packaged content folder");
     cli.add_option("--persistent", o.persistentFolder, "persistent data folder (saves, preferences)");
     cli.add_option("--cache", o.cacheFolder, "folder of files made again from the content (default: cache in the persistent folder)");
@@ -59,6 +61,7 @@ int main(int argc, char** argv) {
     app::GivenOptions given;
     given.frames = frames;
     given.step = step;
+    if (awayOption->count() > 0) given.away = away;
     given.chapter = chapter->count() > 0;
     given.hell = hell->count() > 0;
     given.challenge = challenge->count() > 0;
