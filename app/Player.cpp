@@ -338,7 +338,11 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     PlayerTitle title;
     AutoPlayer autoPlayer;
     autoPlayer.SetRuns(options.runs >= 0 ? options.runs : options.mode.empty() ? 1 : 0);
-    autoPlayer.SetAway([wall](platform::World&, double seconds) { wall->AdvanceSeconds(seconds); });
+    // The development server's clock is the device's: it moves on with the time away at once.
+    autoPlayer.SetAway([wall, &title](platform::World& w, double seconds) {
+        wall->AdvanceSeconds(seconds);
+        title.SyncServerClock(w);
+    });
     if (signInTitle && !title.Start(options, world, out)) {
         result.exitCode = 2;
         return result;
@@ -368,6 +372,7 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
            world.Get<platform::ContentFaults>().empty() && !(options.autoplay && autoPlayer.finished())) {
         if (signInTitle) title.BeforeFrame(world);
         if (options.autoplay) autoPlayer.BeforeFrame(world);
+        if (signInTitle) title.SettleRequests(world);
         wall->AdvanceSeconds(options.step);
         clockKeeper.Cover();
         if (options.beforeStep) options.beforeStep();

@@ -93,17 +93,22 @@ bool PlayerTitle::Shown(Watched& watched, double now) {
 
 void PlayerTitle::Tap(platform::World& world, const std::string& path) { world.Get<platform::InputQueue>().Tap(path); }
 
-void PlayerTitle::BeforeFrame(platform::World& world) {
-    // Every request on the wire and a sign-in on the service thread finish before the frame:
-    // requests posted together go out one after the other, and which of their replies a frame
-    // sees must not depend on how fast the server thread ran.
+void PlayerTitle::SettleRequests(platform::World& world) {
+    // Requests posted together go out one after the other: all of them are waited for.
     auto& http = world.Get<platform::HttpClient>();
     const auto deadline = std::chrono::steady_clock::now() + kRequestWait;
     while (http.pending() > 0 && std::chrono::steady_clock::now() < deadline)
         if (http.Poll() == 0) http.WaitForReply(deadline);
+}
+
+void PlayerTitle::SyncServerClock(const platform::World& world) { wallTicks_->store(world.wall().UnixTicks()); }
+
+void PlayerTitle::BeforeFrame(platform::World& world) {
+    // Every request on the wire and a sign-in on the service thread finish before the frame.
+    SettleRequests(world);
     world.Get<platform::Services>().WaitForWorker();
     // Past the wait, so every request of the last frame was answered at that frame's time.
-    wallTicks_->store(world.wall().UnixTicks());
+    SyncServerClock(world);
 
     if (!autoTaps_) return;
     const double now = world.time().unscaledTime;

@@ -36,6 +36,12 @@ public:
     bool Start(const PlayerOptions& options, platform::World& world, std::ostream& out);
     // Before each frame.
     void BeforeFrame(platform::World& world);
+    // Right before the frame's step: every request on the wire is answered and delivered, those
+    // posted since BeforeFrame too (the unattended player's return from the background sends
+    // some), so no reply's frame depends on how fast the server thread ran.
+    void SettleRequests(platform::World& world);
+    // The server's clock takes the World's wall clock now (after a jump of the device's date).
+    void SyncServerClock(const platform::World& world);
     // After each frame of any run: a trace line for every server popup shown.
     void AfterFrame(platform::World& world);
     // The server popup still up, as "title: text" (empty: none is up).

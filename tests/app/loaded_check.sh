@@ -8,7 +8,7 @@ player=$1
 root=$2
 copies=${3:-6}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$root" || exit 1
 fail=0
 

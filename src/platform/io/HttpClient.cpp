@@ -5,6 +5,8 @@
 #include <charconv>
 #include <condition_variable>
 #include <deque>
+#include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -277,6 +279,7 @@ struct HttpClient::Shared {
     // main thread only
     RequestId nextId = 1;
     std::map<RequestId, Completion> completions;
+    std::map<RequestId, std::int64_t> postedFrame;  // the World's frame count at the post
 
     void Run() {
         for (;;) {
@@ -318,6 +321,7 @@ HttpClient::~HttpClient() {
 HttpClient::RequestId HttpClient::PostForm(HttpRequest request, Completion completion) {
     RequestId id = shared_->nextId++;
     shared_->completions.emplace(id, std::move(completion));
+    if (world_) shared_->postedFrame.emplace(id, world_->time().frameCount);
     {
         std::lock_guard lock(shared_->mutex);
         shared_->jobs.emplace_back(id, std::move(request));
@@ -327,14 +331,23 @@ HttpClient::RequestId HttpClient::PostForm(HttpRequest request, Completion compl
     return id;
 }
 
-int HttpClient::Poll() {
+int HttpClient::Poll() { return Deliver(std::numeric_limits<std::int64_t>::max()); }
+
+int HttpClient::Deliver(std::int64_t beforeFrame) {
     std::vector<std::pair<RequestId, HttpResponse>> ready;
     {
         std::lock_guard lock(shared_->mutex);
-        ready.swap(shared_->done);
+        auto& done = shared_->done;
+        const auto later = std::stable_partition(done.begin(), done.end(), [&](const auto& reply) {
+            const auto it = shared_->postedFrame.find(reply.first);
+            return it == shared_->postedFrame.end() || it->second < beforeFrame;
+        });
+        ready.assign(std::make_move_iterator(done.begin()), std::make_move_iterator(later));
+        done.erase(done.begin(), later);
     }
     int ran = 0;
     for (auto& [id, response] : ready) {
+        shared_->postedFrame.erase(id);
         auto it = shared_->completions.find(id);
         if (it == shared_->completions.end()) continue;
         Completion completion = std::move(it->second);
@@ -367,7 +380,7 @@ void HttpClient::Cancel(RequestId id) {
 }
 
 void HttpClient::OnPhase(Phase phase) {
-    if (phase == Phase::FrameStart) Poll();
+    if (phase == Phase::FrameStart && world_) Deliver(world_->time().frameCount);
 }
 
 }  // namespace platform

@@ -82,7 +82,9 @@ public:
 
     // A client polled by hand (Poll).
     HttpClient();
-    // The World's client: polled at the start of every frame.
+    // The World's client: polled at the start of every frame, for the requests posted before
+    // that frame (a reply never lands in the frame that sent its request, however fast the
+    // server answers, so the frame it lands in does not depend on timing).
     explicit HttpClient(World& world);
     ~HttpClient() override;
     HttpClient(const HttpClient&) = delete;
@@ -108,6 +110,9 @@ public:
     std::uint32_t phases() const override { return PhaseBit(Phase::FrameStart); }
 
 private:
+    // Poll for the requests posted before frame `beforeFrame`.
+    int Deliver(std::int64_t beforeFrame);
+
     struct Shared;
     std::shared_ptr<Shared> shared_;
     World* world_ = nullptr;
