@@ -281,3 +281,40 @@ TEST_F(HttpClientTest, TheTimeOutBoundsTheWholeExchange) {
 }
 
 }  // namespace
+
+namespace {
+
+// A request sent in a frame's input phase (as a tap's handler does) is answered at the next
+// frame's start, even when its reply is back before this frame's network poll: how fast the
+// server answers never decides the frame.
+struct PostsInTheInputPhase : WorldSystem {
+    explicit PostsInTheInputPhase(World& w) : world(w) {}
+    void OnPhase(Phase) override {
+        if (url.empty()) return;
+        auto& client = world.Get<HttpClient>();
+        client.PostForm(HttpRequest{url}, [this](const HttpResponse&) { deliveredAt = world.time().frameCount; });
+        url.clear();
+        // The reply is back before the network's poll of this frame.
+        client.WaitForReply(std::chrono::steady_clock::now() + std::chrono::seconds(10));
+    }
+    SystemOrder order() const override { return SystemOrder::Input; }
+    std::uint32_t phases() const override { return PhaseBit(Phase::FrameStart); }
+    World& world;
+    std::string url;
+    std::int64_t deliveredAt = -1;
+};
+
+TEST_F(HttpClientTest, AReplyNeverLandsInTheFrameThatSentItsRequest) {
+    World world;
+    world.Get<HttpClient>();
+    auto& poster = world.Get<PostsInTheInputPhase>();
+    world.Step(0.02f);
+    poster.url = Url("/echo");
+    world.Step(0.02f);
+    const std::int64_t sentAt = world.time().frameCount;
+    EXPECT_EQ(poster.deliveredAt, -1) << "delivered in the frame that sent it";
+    world.Step(0.02f);
+    EXPECT_EQ(poster.deliveredAt, sentAt + 1);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -210,6 +211,32 @@ TEST_F(HeadlessServicesTest, AWorldTornDownWithJobsInFlightEndsCleanly) {
     for (int i = 0; i < 100; ++i) s.worker().Post([&] { ++ran; });
     w.reset();
     EXPECT_LE(ran.load(), 100);
+}
+
+}  // namespace
+
+namespace {
+
+// A job posted during a frame runs at the next frame's start, never while the frame goes on,
+// however long the frame takes: which frame sees a service's answer is the calls' to decide.
+TEST(ServiceDelivery, AJobPostedInAFrameRunsAtTheNextFrameStart) {
+    World world;
+    auto& services = world.Get<Services>();
+    std::atomic<std::int64_t> ranAt{-1};
+    services.worker().Post([&] { ranAt = world.time().frameCount; });
+    world.Step(0.02f);
+    EXPECT_EQ(ranAt.load(), 1) << "posted before frame 1: delivered at its start";
+    services.worker().Post([&] { ranAt = world.time().frameCount; });
+    // A slow rest of the frame: the worker would have had all the time it needs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(ranAt.load(), 1) << "ran while the frame went on";
+    world.Step(0.02f);
+    EXPECT_EQ(ranAt.load(), 2);
+    // What a delivered job posts is part of the same delivery.
+    std::atomic<int> chained{0};
+    services.worker().Post([&] { services.worker().Post([&] { ++chained; }); });
+    world.Step(0.02f);
+    EXPECT_EQ(chained.load(), 1);
 }
 
 }  // namespace
