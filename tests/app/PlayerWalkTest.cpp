@@ -30,6 +30,8 @@ TEST(PlayerWalk, ScriptedFingerMovesThePlayerThroughTheRoom) {
     o.frames = 300;
     std::ostringstream first, second;
     const auto a = app::RunPlayer(o, first);
+    // A folder of its own: a second launch on the first one starts at a later date.
+    o.persistentFolder = (folder / "again").string();
     const auto b = app::RunPlayer(o, second);
     EXPECT_EQ(a.traceHash, b.traceHash);
     fs::remove_all(folder);
