@@ -73,6 +73,8 @@ std::optional<std::int64_t> ReadDeviceClock(const std::filesystem::path& file, s
             << std::endl;
         return std::nullopt;
     };
+    // A date is 20 bytes; a larger file is not read at all.
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > 64) return refuse("not a date yyyy-MM-dd HH:mm:ss");
     const auto text = platform::ReadFileBytes(file);
     if (!text) return refuse("cannot be read");
     std::string_view t = *text;
@@ -220,7 +222,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     const std::optional<std::int64_t> kept = ReadDeviceClock(clockFile, out);
     const std::int64_t start = kept.value_or(UnixTicksOf(kPlayerStartTime)) + options.awaySeconds * platform::kTicksPerSecond;
     if (start > UnixTicksOf(kPlayerLatestTime)) {
-        out << fmt::format("error: --away {}s would take the device's date past {}", options.awaySeconds, kPlayerLatestTime)
+        out << fmt::format("error: --away of {} s after {} would take the device's date past {}", options.awaySeconds,
+                           platform::DateTime::FromUnixTicks(kept.value_or(UnixTicksOf(kPlayerStartTime))).ToString(),
+                           kPlayerLatestTime)
             << std::endl;
         result.exitCode = 2;
         return result;

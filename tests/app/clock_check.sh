@@ -58,8 +58,7 @@ for _ in $(seq 1 1200); do
   kill -0 "$pid" 2>/dev/null || break
   sleep 0.1
 done
-kill -KILL "$pid" 2>/dev/null
-wait "$pid" 2>/dev/null
+{ kill -KILL "$pid" && wait "$pid"; } 2>/dev/null
 reached=$(sed -n 's/^\[\([0-9]*\)\] .*/\1/p' "$work/4.log" | tail -n 1)
 check "the road was killed before its end" [ -z "$(grep '^summary: ' "$work/4.log")" ]
 run "$work/5.log" -n 60
