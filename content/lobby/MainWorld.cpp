@@ -1,8 +1,8 @@
 // The main screen: the top bar, the world screen's bottom panel, the tab bar, the middle area with
 // the chapter carousel, the ten badges and the boost labels.
-#include <initializer_list>
-
 #include <fmt/format.h>
+
+#include <initializer_list>
 
 #include "content/lobby/LobbyScreens.hpp"
 #include "content/lobby/LobbyUi.hpp"
@@ -89,14 +89,16 @@ void BuildMainWorld(LobbyScene& s) {
     // screen (Init) the first tile stands centred at 0, the last at 1, and each chapter's step of
     // the bar is one tile. A drag anywhere on it moves the row (the swipe the screen reads).
     platform::GameObject* view =
-        UiFactory::CreateImage(w, "ChapterView", worldMid, UiRect{{0, 60}, {kTileWidth, 620}, {0, 0.5f}, {1, 0.5f}})
+        UiFactory::CreateImage(w, "ChapterView", worldMid,
+                               UiRect{{0, 60}, {kTileWidth, 620}, {0, 0.5f}, {1, 0.5f}})
             ->gameObject();
     // The row grows to the right from the view's left edge, where the bar's 0 puts it.
-    platform::GameObject* content =
-        UiFactory::CreateObject(w, "Content", view->transform(), UiRect{{0, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 0.5f}});
+    platform::GameObject* content = UiFactory::CreateObject(
+        w, "Content", view->transform(), UiRect{{0, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 0.5f}});
     m->_layout = content->AddComponent<platform::HorizontalLayoutGroup>();
     m->_layout->childAlignment = platform::TextAnchor::MiddleLeft;
-    content->AddComponent<platform::ContentSizeFitter>()->horizontalFit = platform::ContentSizeFitter::FitMode::PreferredSize;
+    content->AddComponent<platform::ContentSizeFitter>()->horizontalFit =
+        platform::ContentSizeFitter::FitMode::PreferredSize;
     m->_transContent = content;
     platform::GameObject* bar = UiFactory::CreateObject(w, "ChapterScroll", view->transform(), UiRect{{0, -320}, {1600, 20}});
     auto* scroll = bar->AddComponent<platform::Scrollbar>();
@@ -114,14 +116,17 @@ void BuildMainWorld(LobbyScene& s) {
     m->_txtChapterRecord = Label(w, "TxtChapterRecord", worldMid, 0, -220);
     // The arrows stand beside the centred tile, clear of the side bar (right) and the boost
     // labels and mode buttons (left).
-    m->_goWorldLeftBtn = Bind(w, "BtnLeft", worldMid, -kArrowX, 60, m, &MainScene_World::BtnChapterMove, -1)->gameObject();
-    m->_goWorldRightBtn = Bind(w, "BtnRight", worldMid, kArrowX, 60, m, &MainScene_World::BtnChapterMove, 1)->gameObject();
+    m->_goWorldLeftBtn =
+        Bind(w, "BtnLeft", worldMid, -kArrowX, 60, m, &MainScene_World::BtnChapterMove, -1)->gameObject();
+    m->_goWorldRightBtn =
+        Bind(w, "BtnRight", worldMid, kArrowX, 60, m, &MainScene_World::BtnChapterMove, 1)->gameObject();
     // The normal screen's button goes to hell, the hell screen's back to normal.
     m->_goBtnModeChange =
-        Bind(w, "BtnModeChange", worldMid, -820, -120, m, &MainScene_World::BtnChangeMode, qm::GameMode::HELL)->gameObject();
-    m->_goBtnModeChange_Hell =
-        Bind(w, "BtnModeChange_Hell", worldMid, -820, -120, m, &MainScene_World::BtnChangeMode, qm::GameMode::NORMAL)
+        Bind(w, "BtnModeChange", worldMid, -820, -120, m, &MainScene_World::BtnChangeMode, qm::GameMode::HELL)
             ->gameObject();
+    m->_goBtnModeChange_Hell = Bind(w, "BtnModeChange_Hell", worldMid, -820, -120, m,
+                                    &MainScene_World::BtnChangeMode, qm::GameMode::NORMAL)
+                                   ->gameObject();
     // Boost labels, one per boost row type.
     platform::GameObject* boosts = UiFactory::CreateObject(w, "Boosts", worldMid, UiRect{{-700, 300}, {300, 300}});
     float y = 100;
@@ -186,7 +191,8 @@ void BuildMainWorld(LobbyScene& s) {
     // their screens; their badges wait on the world screen's side bar until then.
     // The side bar: one column of buttons (each screen's own, placed by it 100 apart from +200 to
     // -300) at the right edge, right of the chapter arrows and below the top bar.
-    platform::GameObject* side = UiFactory::CreateObject(w, "SideButtons", worldMid, UiRect{{kSideX, 100}, {240, 600}});
+    platform::GameObject* side =
+        UiFactory::CreateObject(w, "SideButtons", worldMid, UiRect{{kSideX, 100}, {240, 600}});
     platform::Transform* anchors[MainScene_World::kBadgeCount] = {
         equip->transform(), m->_goBtnTimeReward->transform(), side->transform(), side->transform(), side->transform(),
         side->transform(),  shop->transform(),                talent->transform(), side->transform(), side->transform()};

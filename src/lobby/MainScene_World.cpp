@@ -429,8 +429,9 @@ void MainScene_World::BtnChapterMove(int32_t iMove) {
 
 void MainScene_World::TraceChapter(const char* how) {
     const bool hell = GameDataDefine::_eGameMode == GameMode::HELL;
-    world().trace().Add(world().time().frameCount, fmt::format("lobby: carousel at {} chapter {} ({})", hell ? "hell" : "normal",
-                                                               _iCurrentChapterNum, how));
+    world().trace().Add(world().time().frameCount,
+                        fmt::format("lobby: carousel at {} chapter {} ({})", hell ? "hell" : "normal",
+                                    _iCurrentChapterNum, how));
 }
 
 void MainScene_World::MoveStart() {
@@ -479,7 +480,8 @@ void MainScene_World::UpdateGesture() {
     const bool held = platform::Input::GetMouseButton(0);
     const platform::Transform* down = _tranDown ? _tranDown->transform() : nullptr;
     const platform::Transform* up = _tranUp ? _tranUp->transform() : nullptr;
-    const bool inBand = down && up && _vec2MousePos.y >= down->position().y && _vec2MousePos.y <= up->position().y;
+    const bool inBand =
+        down && up && _vec2MousePos.y >= down->position().y && _vec2MousePos.y <= up->position().y;
     bool swiped = false;
     if (inBand) {
         const float width = static_cast<float>(std::max(1, world().Get<platform::Screen>().width()));

@@ -20,7 +20,9 @@ namespace {
 constexpr const char* kScreen = "MainCanvas/Mid/PCSelect";
 
 struct CharacterScreenTest : LobbyFixture {
-    MainScene_PC_Select& Pc() { return *MainScene_World::_this->_goPCSelect->GetComponent<MainScene_PC_Select>(); }
+    MainScene_PC_Select& Pc() {
+        return *MainScene_World::_this->_goPCSelect->GetComponent<MainScene_PC_Select>();
+    }
     void Open() {
         ASSERT_TRUE(ReachQuietLobby());
         ASSERT_TRUE(Tap("MainCanvas/Bottom_2/BtnEquip"));
@@ -34,9 +36,13 @@ struct CharacterScreenTest : LobbyFixture {
         ASSERT_TRUE(Shown(kScreen));
         errors.clear();
     }
-    platform::Rect SlotRect(size_t i) { return Pc()._listPCSlot.at(i)->GetComponent<platform::RectTransform>()->screenRect(); }
+    platform::Rect SlotRect(size_t i) {
+        return Pc()._listPCSlot.at(i)->GetComponent<platform::RectTransform>()->screenRect();
+    }
     float Middle() const { return static_cast<float>(w->Get<platform::Screen>().width()) / 2; }
-    std::string Centred() { return PlayerDataManager::_this->_listPlayerNormalData.at(Pc()._iCurrentCharacter)->No; }
+    std::string Centred() {
+        return PlayerDataManager::_this->_listPlayerNormalData.at(Pc()._iCurrentCharacter)->No;
+    }
 };
 
 TEST_F(CharacterScreenTest, ADragOnTheFirstOpeningMovesFromTheCharacterShownAndSnapsBack) {
@@ -71,7 +77,8 @@ TEST_F(CharacterScreenTest, ADragOnTheFirstOpeningMovesFromTheCharacterShownAndS
 
 TEST_F(CharacterScreenTest, TheExitTakesItsTapBackToTheEquipmentTab) {
     Open();
-    const platform::Rect exit = w->Find(std::string(kScreen) + "/BtnExit")->GetComponent<platform::RectTransform>()->screenRect();
+    const platform::Rect exit =
+        w->Find(std::string(kScreen) + "/BtnExit")->GetComponent<platform::RectTransform>()->screenRect();
     platform::GameObject* hit = w->Get<platform::EventSystem>().Raycast(exit.center());
     platform::GameObject* taker = platform::EventSystem::GetEventHandler<platform::IPointerClickHandler>(hit);
     ASSERT_NE(taker, nullptr);

@@ -38,7 +38,8 @@ struct WorldScreenTest : LobbyFixture {
             g._saveGameDataProgress->_iFinalClearChapter = normal;
             g._saveGameDataProgress->_iFinalClearStage = stage;
             g._saveGameDataProgress->_iFinalClearChapter_Hell = hell;
-            for (TUTORIAL_TYPE t : {TUTORIAL_TYPE::Hell_Unlock, TUTORIAL_TYPE::TimeAttack_Unlock, TUTORIAL_TYPE::DailyDungeon_Unlock})
+            for (TUTORIAL_TYPE t : {TUTORIAL_TYPE::Hell_Unlock, TUTORIAL_TYPE::TimeAttack_Unlock,
+                                    TUTORIAL_TYPE::DailyDungeon_Unlock})
                 g.ClearTutorial(t);
         };
     }
@@ -68,7 +69,8 @@ struct WorldScreenTest : LobbyFixture {
     std::string PressedAt(const std::string& path) const {
         const platform::Rect r = RectOf(path);
         platform::GameObject* hit = w->Get<platform::EventSystem>().Raycast(r.center());
-        platform::GameObject* taker = platform::EventSystem::GetEventHandler<platform::IPointerClickHandler>(hit);
+        platform::GameObject* taker =
+            platform::EventSystem::GetEventHandler<platform::IPointerClickHandler>(hit);
         return taker ? taker->name() : "nothing";
     }
     std::vector<bool> Unlocked(const std::vector<platform::Ref<MainScene_StageUI>>& tiles) const {
@@ -79,7 +81,8 @@ struct WorldScreenTest : LobbyFixture {
     std::string Text(const platform::Ref<platform::Text>& t) const { return t ? t->text() : ""; }
     // The screen x of the current mode's tile of the chapter, against the screen's middle.
     float TileOffset(int32_t chapter) {
-        const auto& tiles = GameDataDefine::_eGameMode == GameMode::HELL ? Main()._listStageUI_Hell : Main()._listStageUI;
+        const auto& tiles =
+            GameDataDefine::_eGameMode == GameMode::HELL ? Main()._listStageUI_Hell : Main()._listStageUI;
         const platform::Rect r = tiles.at(chapter - 1)->GetComponent<platform::RectTransform>()->screenRect();
         return r.center().x - static_cast<float>(w->Get<platform::Screen>().width()) / 2;
     }
@@ -113,8 +116,11 @@ TEST_F(WorldScreenTest, TilesLockBeyondTheFrontierInBothModesAndTheRecordTellsEa
         const char* record;  // MaxStage 10, 12, 12, 15, 15
         bool left, right;
     };
-    const Step steps[] = {{1, "10/10", false, true}, {2, "12/12", true, true}, {3, "12/12", true, true},
-                          {4, "4/15", true, true},   {5, "0/15", true, false}};
+    const Step steps[] = {{1, "10/10", false, true},
+                          {2, "12/12", true, true},
+                          {3, "12/12", true, true},
+                          {4, "4/15", true, true},
+                          {5, "0/15", true, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.chapter);
         if (s.chapter > 1) ASSERT_TRUE(Tap(kRight));
@@ -136,15 +142,20 @@ TEST_F(WorldScreenTest, TilesLockBeyondTheFrontierInBothModesAndTheRecordTellsEa
 }
 
 // Chapter 4 cleared: the mode buttons show; hell opens tile by tile behind the hell frontier.
-TEST_F(WorldScreenTest, ModeButtonsShowFromChapterFour) { ModeButtons(4, 0, {true, false, false, false, false}); }
-TEST_F(WorldScreenTest, HellTilesUnlockUpToTheHellFrontier) { ModeButtons(5, 1, {true, true, false, false, false}); }
+TEST_F(WorldScreenTest, ModeButtonsShowFromChapterFour) {
+    ModeButtons(4, 0, {true, false, false, false, false});
+}
+TEST_F(WorldScreenTest, HellTilesUnlockUpToTheHellFrontier) {
+    ModeButtons(5, 1, {true, true, false, false, false});
+}
 
 TEST_F(WorldScreenTest, TheArrowsTakeTheirTapsAndTheCarouselCentresTheChapter) {
     Cleared(5, 0, 0);
     ASSERT_TRUE(ReachQuietLobby());
     // Nothing of the side bar lies over the arrows.
     EXPECT_EQ(PressedAt(kRight), "BtnRight");
-    for (const char* side : {"BtnPopupShop", "BtnMail", "BtnSeason", "BtnAchievement", "BtnSlimeLogBook", "BtnInvite"})
+    for (const char* side :
+         {"BtnPopupShop", "BtnMail", "BtnSeason", "BtnAchievement", "BtnSlimeLogBook", "BtnInvite"})
         EXPECT_EQ(PressedAt(std::string(kWorldMid) + "/SideButtons/" + side), side);
     EXPECT_NEAR(TileOffset(1), 0, 1);
     for (int32_t chapter = 2; chapter <= 5; ++chapter) {
@@ -197,7 +208,8 @@ TEST_F(WorldScreenTest, BoostLabelsShowAboveAHundredPercent) {
     const std::string coin = boosts + std::to_string(static_cast<int>(ConfigDataType::COIN_BOOST));
     ASSERT_TRUE(Shown(coin));
     EXPECT_EQ(w->Find(coin + "/TxtDesc")->GetComponent<platform::Text>()->text(), "150%");
-    EXPECT_FALSE(Shown(boosts + std::to_string(static_cast<int>(ConfigDataType::EXP_BOOST)))) << "100: no boost";
+    EXPECT_FALSE(Shown(boosts + std::to_string(static_cast<int>(ConfigDataType::EXP_BOOST))))
+        << "100: no boost";
     EXPECT_FALSE(Shown(boosts + std::to_string(static_cast<int>(ConfigDataType::MAT_BOOST)))) << "no row";
 }
 
@@ -222,8 +234,10 @@ TEST_F(WorldScreenTest, TheEnergyTimerCountsDownToTheNextPointAndHidesWhenFull) 
     // Above the maximum: the text says so, the bar is full, no timer.
     g.UseEnergy(2);
     Frame();
-    EXPECT_EQ(Text(Main()._txtStamina), std::to_string(g._iMaxEnergy + 2) + "/" + std::to_string(g._iMaxEnergy));
-    EXPECT_FLOAT_EQ(Main()._imgStaminaBar->GetComponent<platform::RectTransform>()->sizeDelta().x, Main()._fOriWidthStamina);
+    EXPECT_EQ(Text(Main()._txtStamina),
+              std::to_string(g._iMaxEnergy + 2) + "/" + std::to_string(g._iMaxEnergy));
+    EXPECT_FLOAT_EQ(Main()._imgStaminaBar->GetComponent<platform::RectTransform>()->sizeDelta().x,
+                    Main()._fOriWidthStamina);
     EXPECT_FALSE(Shown(timer));
 }
 
@@ -238,7 +252,8 @@ TEST_F(WorldScreenTest, TheTermsPopupOpensItsPageAndOkOrTheBackKeyClosesIt) {
         std::string url;
         bool backKey;
     };
-    const Case cases[] = {{"BtnTerms", ServerDefine::_gTermsUrl, false}, {"BtnPrivacy", ServerDefine::_gPrivacyUrl, true}};
+    const Case cases[] = {{"BtnTerms", ServerDefine::_gTermsUrl, false},
+                          {"BtnPrivacy", ServerDefine::_gPrivacyUrl, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         ASSERT_FALSE(c.url.empty());
