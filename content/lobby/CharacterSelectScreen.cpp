@@ -10,13 +10,22 @@ namespace content::lobby {
 
 using namespace inventoryui;
 
+namespace {
+constexpr float kSlotWidth = 300;  // the slot template's width (InventorySlots.cpp)
+constexpr float kSlotSpacing = 40;
+}  // namespace
+
 qm::MainScene_PC_Select* BuildCharacterSelect(platform::World& w, platform::GameObject* go) {
     auto* p = go->AddComponent<qm::MainScene_PC_Select>();
     auto* t = go->transform();
-    auto* carousel = Panel(w, "Carousel", t, {{0, 250}, {1920, 360}});
-    auto* content = Panel(w, "Content", carousel->transform(), Full());
+    // The view is one slot wider than the screen: with the layout's margins of half the screen,
+    // the first slot stands centred at 0, the last at 1, and each step of the bar is one slot.
+    auto* carousel = Panel(w, "Carousel", t, {{0, 250}, {kSlotWidth, 360}, {0, 0.5f}, {1, 0.5f}});
+    // The row grows to the right from the view's left edge, where the bar's 0 puts it.
+    auto* content = Panel(w, "Content", carousel->transform(), {{0, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 0.5f}});
     auto* layout = content->AddComponent<platform::HorizontalLayoutGroup>();
-    layout->spacing = 40;
+    layout->spacing = kSlotSpacing;
+    layout->childAlignment = platform::TextAnchor::MiddleLeft;
     p->_layout = layout;
     p->_rectContent = content;
     p->_slot = kPCSlot;
@@ -28,7 +37,9 @@ qm::MainScene_PC_Select* BuildCharacterSelect(platform::World& w, platform::Game
     auto* scroll = carousel->AddComponent<platform::ScrollRect>();
     scroll->content = content->GetComponent<platform::RectTransform>();
     scroll->vertical = false;
-    scroll->movementType = platform::ScrollRect::MovementType::Unrestricted;
+    // Kept within the row: the bar cannot pass its ends, so a content dragged beyond them would
+    // stay there out of step with the bar the snap moves.
+    scroll->movementType = platform::ScrollRect::MovementType::Clamped;
     scroll->SetHorizontalScrollbar(p->_scrollbar.get());
     // The band of world height in which a touch drives the carousel: the whole screen here. At
     // rest the screen tests height 0, which the band must hold for the snap to run.

@@ -55,7 +55,9 @@ void BuildLogBook(LobbyScene& s) {
             return BuildSlot(world, parent);
         });
 
-    platform::GameObject* go = Group(w, "Popup_SlimeLogBook", s.popupCanvas);
+    // On the 3D popup canvas with the monster models; the reward list and the limit warning it
+    // asks for show over it from the popup canvas.
+    platform::GameObject* go = Group(w, "Popup_SlimeLogBook", s.popup3D);
     auto* book = go->AddComponent<qm::MainScene_Popup_SlimeLogBook>();
     platform::Transform* root = go->transform();
     platform::GameObject* content = UiFactory::CreateObject(w, "Content", root, UiRect{{0, 0}, {900, 1000}});

@@ -2,6 +2,8 @@
 // the chapter carousel, the ten badges and the boost labels.
 #include <fmt/format.h>
 
+#include <initializer_list>
+
 #include "content/lobby/LobbyScreens.hpp"
 #include "content/lobby/LobbyUi.hpp"
 #include "lobby/MainScene_Popup_RewardList.hpp"
@@ -10,6 +12,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/LayoutGroup.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Scrollbar.hpp"
 
 namespace content::lobby {
@@ -18,6 +21,12 @@ namespace {
 
 using qm::MainScene_World;
 using Mid = MainScene_World::Mid;
+
+constexpr float kTileWidth = 600;
+// The side bar's buttons are 240 wide: at 820 they span 700 .. 940; the arrows (240 wide) end
+// at 640, beside the 600-wide centred tile.
+constexpr float kSideX = 820;
+constexpr float kArrowX = 520;
 
 platform::GameObject* Mark(platform::World& w, const char* name, platform::Transform* parent, float x, float y,
                            bool shown = false) {
@@ -28,7 +37,7 @@ platform::GameObject* Mark(platform::World& w, const char* name, platform::Trans
 
 // One tile of the carousel; the hell tile differs only by its pictures, chosen in Init.
 platform::GameObject* BuildTile(platform::World& w, platform::Transform* parent, const char* name) {
-    platform::GameObject* go = UiFactory::CreateObject(w, name, parent, UiRect{{0, 0}, {600, 600}});
+    platform::GameObject* go = UiFactory::CreateObject(w, name, parent, UiRect{{0, 0}, {kTileWidth, 600}});
     auto* tile = go->AddComponent<qm::MainScene_StageUI>();
     platform::GameObject* child = UiFactory::CreateObject(w, "Child", go->transform(), UiFactory::Stretch());
     platform::GameObject* unlock = UiFactory::CreateObject(w, "Unlock", child->transform(), UiFactory::Stretch());
@@ -76,27 +85,48 @@ void BuildMainWorld(LobbyScene& s) {
     // The carousel.
     m->_goChapterBg = UiFactory::CreateImage(w, "ChapterBg", worldMid, UiFactory::Stretch())->gameObject();
     m->_goChapterBg_Hell = UiFactory::CreateImage(w, "ChapterBg_Hell", worldMid, UiFactory::Stretch())->gameObject();
-    platform::GameObject* view = UiFactory::CreateObject(w, "ChapterView", worldMid, UiRect{{0, 60}, {1920, 620}});
-    platform::GameObject* content = UiFactory::CreateObject(w, "Content", view->transform(), UiRect{{0, 0}, {1920, 600}});
+    // The chapter view is one tile wider than the screen: with the layout's margins of half the
+    // screen (Init) the first tile stands centred at 0, the last at 1, and each chapter's step of
+    // the bar is one tile. A drag anywhere on it moves the row (the swipe the screen reads).
+    platform::GameObject* view =
+        UiFactory::CreateImage(w, "ChapterView", worldMid,
+                               UiRect{{0, 60}, {kTileWidth, 620}, {0, 0.5f}, {1, 0.5f}})
+            ->gameObject();
+    // The row grows to the right from the view's left edge, where the bar's 0 puts it.
+    platform::GameObject* content = UiFactory::CreateObject(
+        w, "Content", view->transform(), UiRect{{0, 0}, {0, 0}, {0, 0}, {0, 1}, {0, 0.5f}});
     m->_layout = content->AddComponent<platform::HorizontalLayoutGroup>();
+    m->_layout->childAlignment = platform::TextAnchor::MiddleLeft;
+    content->AddComponent<platform::ContentSizeFitter>()->horizontalFit =
+        platform::ContentSizeFitter::FitMode::PreferredSize;
     m->_transContent = content;
     platform::GameObject* bar = UiFactory::CreateObject(w, "ChapterScroll", view->transform(), UiRect{{0, -320}, {1600, 20}});
     auto* scroll = bar->AddComponent<platform::Scrollbar>();
     scroll->direction = platform::Scrollbar::Direction::LeftToRight;
     m->_scrollbar = scroll;
+    auto* scrollView = view->AddComponent<platform::ScrollRect>();
+    scrollView->content = content->GetComponent<platform::RectTransform>();
+    scrollView->vertical = false;
+    scrollView->movementType = platform::ScrollRect::MovementType::Clamped;
+    scrollView->SetHorizontalScrollbar(scroll);
     m->_tranDown = UiFactory::CreateObject(w, "GestureDown", worldMid, UiRect{{0, -250}, {10, 10}});
     m->_tranUp = UiFactory::CreateObject(w, "GestureUp", worldMid, UiRect{{0, 370}, {10, 10}});
     m->_txtChapterNo = Label(w, "TxtChapterNo", worldMid, 0, 420);
     m->_txtChapterName = Label(w, "TxtChapterName", worldMid, 0, 360);
     m->_txtChapterRecord = Label(w, "TxtChapterRecord", worldMid, 0, -220);
-    m->_goWorldLeftBtn = Bind(w, "BtnLeft", worldMid, -800, 60, m, &MainScene_World::BtnChapterMove, -1)->gameObject();
-    m->_goWorldRightBtn = Bind(w, "BtnRight", worldMid, 800, 60, m, &MainScene_World::BtnChapterMove, 1)->gameObject();
+    // The arrows stand beside the centred tile, clear of the side bar (right) and the boost
+    // labels and mode buttons (left).
+    m->_goWorldLeftBtn =
+        Bind(w, "BtnLeft", worldMid, -kArrowX, 60, m, &MainScene_World::BtnChapterMove, -1)->gameObject();
+    m->_goWorldRightBtn =
+        Bind(w, "BtnRight", worldMid, kArrowX, 60, m, &MainScene_World::BtnChapterMove, 1)->gameObject();
     // The normal screen's button goes to hell, the hell screen's back to normal.
     m->_goBtnModeChange =
-        Bind(w, "BtnModeChange", worldMid, 700, 360, m, &MainScene_World::BtnChangeMode, qm::GameMode::HELL)->gameObject();
-    m->_goBtnModeChange_Hell =
-        Bind(w, "BtnModeChange_Hell", worldMid, 700, 360, m, &MainScene_World::BtnChangeMode, qm::GameMode::NORMAL)
+        Bind(w, "BtnModeChange", worldMid, -820, -120, m, &MainScene_World::BtnChangeMode, qm::GameMode::HELL)
             ->gameObject();
+    m->_goBtnModeChange_Hell = Bind(w, "BtnModeChange_Hell", worldMid, -820, -120, m,
+                                    &MainScene_World::BtnChangeMode, qm::GameMode::NORMAL)
+                                   ->gameObject();
     // Boost labels, one per boost row type.
     platform::GameObject* boosts = UiFactory::CreateObject(w, "Boosts", worldMid, UiRect{{-700, 300}, {300, 300}});
     float y = 100;
@@ -124,6 +154,12 @@ void BuildMainWorld(LobbyScene& s) {
     m->_txtStaminaTime = Label(w, "TxtStaminaTime", top, -250, -60);
     m->_txtGold = Label(w, "TxtGold", top, 250, 0);
     m->_txtCash = Label(w, "TxtCash", top, 600, 0);
+    // The bar stays over the screens that keep it (the character screen's exit lies under the
+    // level): its readings show, they take no taps.
+    for (platform::Graphic* g : std::initializer_list<platform::Graphic*>{
+             m->_txtUserLv.get(), m->_imgUserXP.get(), m->_txtStamina.get(), m->_imgStaminaBar.get(),
+             m->_txtStaminaTime.get(), m->_txtGold.get(), m->_txtCash.get()})
+        g->raycastTarget = false;
 
     // ---- the world screen's bottom panel
     platform::GameObject* bottom1 = UiFactory::CreateObject(w, "Bottom_1", root, UiRect{{0, -300}, {1920, 200}});
@@ -153,7 +189,10 @@ void BuildMainWorld(LobbyScene& s) {
     // ---- badges: 0 inventory, 1 idle reward, 2 package shop, 3 achievements, 4 season, 5 mail,
     // 6 shop, 7 talents, 8 log book, 9 invitations. The buttons of 2-5, 8 and 9 come with
     // their screens; their badges wait on the world screen's side bar until then.
-    platform::GameObject* side = UiFactory::CreateObject(w, "SideButtons", worldMid, UiRect{{820, 100}, {200, 600}});
+    // The side bar: one column of buttons (each screen's own, placed by it 100 apart from +200 to
+    // -300) at the right edge, right of the chapter arrows and below the top bar.
+    platform::GameObject* side =
+        UiFactory::CreateObject(w, "SideButtons", worldMid, UiRect{{kSideX, 100}, {240, 600}});
     platform::Transform* anchors[MainScene_World::kBadgeCount] = {
         equip->transform(), m->_goBtnTimeReward->transform(), side->transform(), side->transform(), side->transform(),
         side->transform(),  shop->transform(),                talent->transform(), side->transform(), side->transform()};

@@ -437,6 +437,7 @@ void MainScene_PC_Select::BtnExit() {
         inv->OpenInventory();
     }
     lobbylinks::SetUnderBarAnim(1);
+    Trace(*this, "characters: closed, back to the equipment tab");
     gameObject()->SetActive(false);
 }
 

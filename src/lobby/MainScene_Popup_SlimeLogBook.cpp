@@ -278,7 +278,7 @@ void MainScene_Popup_SlimeLogBook::BtnExit() {
         main->NewCheckIndividual(8);
         main->SetUnderBarAnim(2);
     }
-    if (auto* pm = MainScene_PopupManager::_this.get()) pm->DisableSafeAreaMid();
+    if (auto* pm = MainScene_PopupManager::_this.get()) pm->DisablePopup_3D();
     gameObject()->SetActive(false);
 }
 
@@ -293,7 +293,7 @@ void MainScene_PopupManager::PopupOpen_SlimeLogBook() {
         main->DisableTopBottom();
         if (auto* go = main->_goMainScene.get()) go->SetActive(false);
     }
-    EnableSafeAreaMid();
+    EnablePopup_3D();
     book->gameObject()->SetActive(true);
     book->SetData();
 }

@@ -420,9 +420,18 @@ void MainScene_World::BtnChangeMode(GameMode eMode) {
 }
 
 void MainScene_World::BtnChapterMove(int32_t iMove) {
+    const int32_t before = _iCurrentChapterNum;
     if (iMove == -1 && _iCurrentChapterNum > 1) --_iCurrentChapterNum;
     if (iMove == 1 && _iCurrentChapterNum < static_cast<int>(_arrPosTemp.size())) ++_iCurrentChapterNum;
+    if (_iCurrentChapterNum != before) TraceChapter("arrow");
     ChapterChange();
+}
+
+void MainScene_World::TraceChapter(const char* how) {
+    const bool hell = GameDataDefine::_eGameMode == GameMode::HELL;
+    world().trace().Add(world().time().frameCount,
+                        fmt::format("lobby: carousel at {} chapter {} ({})", hell ? "hell" : "normal",
+                                    _iCurrentChapterNum, how));
 }
 
 void MainScene_World::MoveStart() {
@@ -471,7 +480,10 @@ void MainScene_World::UpdateGesture() {
     const bool held = platform::Input::GetMouseButton(0);
     const platform::Transform* down = _tranDown ? _tranDown->transform() : nullptr;
     const platform::Transform* up = _tranUp ? _tranUp->transform() : nullptr;
-    if (down && up && _vec2MousePos.y >= down->position().y && _vec2MousePos.y <= up->position().y) {
+    const bool inBand =
+        down && up && _vec2MousePos.y >= down->position().y && _vec2MousePos.y <= up->position().y;
+    bool swiped = false;
+    if (inBand) {
         const float width = static_cast<float>(std::max(1, world().Get<platform::Screen>().width()));
         if (_fGestureTime <= 0 && held) {
             _fGestureTime = 0.5f;
@@ -481,11 +493,17 @@ void MainScene_World::UpdateGesture() {
             _fGestureTime -= world().time().deltaTime;
         } else if (_fGestureTime > 0 && bar && bar->value() != _fScrollValue) {
             const float x = mouse.x / width;
+            const int32_t before = _iCurrentChapterNum;
             if (_vec3ScreenPos.x - x > 0.2f && _iCurrentChapterNum < count) ++_iCurrentChapterNum;
             else if (x - _vec3ScreenPos.x > 0.2f && _iCurrentChapterNum > 1) --_iCurrentChapterNum;
             _fGestureTime = 0;
+            swiped = _iCurrentChapterNum != before;
+            if (swiped) TraceChapter("swipe");
         }
     }
+    // A drag of the row that moved no chapter: the row glides back.
+    if (inBand && !swiped && platform::Input::GetMouseButtonUp(0) && bar && bar->value() != _fScrollValue)
+        TraceChapter("drag, back");
     if (!held && bar && _iCurrentChapterNum >= 1 && _iCurrentChapterNum <= count) {
         const float target = _arrPosTemp[_iCurrentChapterNum - 1];
         const float v = bar->value() + (target - bar->value()) * 0.1f;

@@ -174,6 +174,8 @@ class MainScene_World : public platform::Component {
   private:
     void UpdateEnergyTimer();
     void UpdateGesture();
+    // A trace line for the chapter the carousel moved to, and how.
+    void TraceChapter(const char* how);
     int32_t FinalClear(GameMode eMode) const;
     std::vector<platform::Ref<MainScene_StageUI>>& Tiles();
 };

@@ -47,7 +47,11 @@ TEST_F(LobbyStartUp, NewAccountSavesTheIdleStampOnceAndAReturnSavesNothing) {
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Traced("lobby: notices 0"));
     EXPECT_TRUE(Traced("tutorial: lobby step 7 shown"));
-    EXPECT_FALSE(Traced("lobby: idle reward due")) << "0 minutes since the stamp";
+    // The idle reward's check ends the start-up chain, once the tutorial is done.
+    ASSERT_TRUE(FinishTutorials());
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(MainSceneManager::_this->_bChainDone);
+    EXPECT_FALSE(Traced("lobby: idle reward opened")) << "0 minutes since the stamp";
 
     ASSERT_TRUE(Relaunch());
     EXPECT_TRUE(Traced("lobby: start-up (run none), save []"));

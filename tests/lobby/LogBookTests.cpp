@@ -13,7 +13,7 @@
 namespace qm::test {
 namespace {
 
-constexpr const char* kBook = "PopupCanvas/Popup_SlimeLogBook";
+constexpr const char* kBook = "PopupCanvas3D/Popup_SlimeLogBook";
 constexpr const char* kButton = "MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook";
 
 struct LogBookTest : LobbyFixture {
@@ -36,6 +36,10 @@ TEST_F(LogBookTest, AnEmptyBookShowsUnknownSlotsAndADisabledClaimAll) {
     Frame();
     ASSERT_TRUE(Shown(kBook));
     EXPECT_FALSE(Shown("MainCanvas/Tops")) << "full screen: the top bar hides";
+    // The book shows on the 3D popup canvas with its models, not on the safe-area panel.
+    EXPECT_TRUE(Shown("PopupCanvas3D"));
+    EXPECT_FALSE(Shown("PopupCanvas/SafeAreaMid"));
+    EXPECT_FALSE(Shown("PopupCanvas/SafeAreaMidBG"));
     ASSERT_EQ(Book()._listLogBookSlot.size(), 46u);
     for (size_t i = 0; i < Book()._listLogBookSlot.size(); ++i) {
         EXPECT_EQ(Slot(i)._imgSlime->spriteName(), "slime_unknown");
@@ -46,6 +50,7 @@ TEST_F(LogBookTest, AnEmptyBookShowsUnknownSlotsAndADisabledClaimAll) {
     EXPECT_FLOAT_EQ(Book()._scroll->value(), 1.0f);
     ASSERT_TRUE(Tap(std::string(kBook) + "/BtnExit"));
     EXPECT_FALSE(Shown(kBook));
+    EXPECT_FALSE(Shown("PopupCanvas3D")) << "the exit turns the 3D canvas off";
     EXPECT_TRUE(Shown("MainCanvas/Tops"));
 }
 

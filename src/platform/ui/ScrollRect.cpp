@@ -56,7 +56,25 @@ void ScrollRect::MoveContent(Vector2 d) {
     t->SetPosition({p.x + d.x, p.y + d.y, p.z});
 }
 
+void ScrollRect::Remember() {
+    RectTransform* c = content.get();
+    RectTransform* v = View();
+    if (!c || !v) return;
+    seenContent_ = c->screenRect();
+    seenView_ = v->screenRect();
+}
+
+void ScrollRect::LateUpdate() {
+    RectTransform* c = content.get();
+    RectTransform* v = View();
+    if (!c || !v) return;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(c);
+    if (c->screenRect() == seenContent_ && v->screenRect() == seenView_) return;
+    Changed();
+}
+
 void ScrollRect::Changed() {
+    Remember();
     if (!updatingBars_) {
         updatingBars_ = true;
         Vector2 range = scrollRange();
@@ -84,6 +102,7 @@ void ScrollRect::Link(Ref<Scrollbar>& slot, Scrollbar* s, int axis) {
             s->SetSize(View()->screenRect().size()[axis] / content->screenRect().size()[axis]);
             s->SetValueWithoutNotify(Normalized(axis));
         }
+        Remember();
     }
     Ref<ScrollRect> self(this);
     s->onValueChanged.AddListener(this, [self, axis](float value) {

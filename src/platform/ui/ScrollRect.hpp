@@ -2,7 +2,10 @@
 // A scroll view: a content rectangle moved inside a viewport by dragging or by a normalised
 // position (0 bottom / left, 1 top / right). Linked scroll bars follow the content and move
 // it. Nothing glides: a drag moves the content by the pointer's movement, kept in bounds
-// unless the movement is unrestricted.
+// unless the movement is unrestricted. Once a frame (LateUpdate) the content's layout is
+// applied and, when the content or the viewport moved or changed size since the bars last
+// followed it (children added, a layout grown), the bars are set to where the content now is,
+// so a bar's value always tells the content's place.
 #include "platform/core/Component.hpp"
 #include "platform/ui/PointerEventData.hpp"
 #include "platform/ui/UiEvent.hpp"
@@ -40,6 +43,7 @@ public:
     void StopMovement() {}
 
     bool dragging() const { return dragging_; }
+    void LateUpdate() override;
     void OnBeginDrag(PointerEventData& e) override;
     void OnDrag(PointerEventData& e) override;
     void OnEndDrag(PointerEventData& e) override;
@@ -52,7 +56,11 @@ private:
     void Changed();
     void Link(Ref<Scrollbar>& slot, Scrollbar* s, int axis);
 
+    // The content's and the viewport's rectangles when the bars last followed them.
+    void Remember();
+
     Ref<Scrollbar> hbar_, vbar_;
+    Rect seenContent_, seenView_;
     bool dragging_ = false;
     bool updatingBars_ = false;
 };

@@ -159,6 +159,41 @@ TEST(ScrollView, ScrollbarAndContentMoveTogether) {
     ASSERT_EQ(barValues.size(), 2u);
 }
 
+// A bar linked while its content is empty, the content then filled and grown around its middle:
+// after the frame the bar tells where the content is, so setting it to 0 moves the content there.
+TEST(ScrollView, ABarLinkedBeforeItsContentGrewFollowsTheContentAndMovesIt) {
+    UiScene s;
+    GameObject* view = UiFactory::CreateObject(s.world, "View", s.root(), {{0, 0}, {400, 200}});
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->vertical = false;
+    GameObject* content =
+        UiFactory::CreateObject(s.world, "Content", view->transform(), UiFactory::Stretch());
+    content->AddComponent<HorizontalLayoutGroup>();
+    content->AddComponent<ContentSizeFitter>()->horizontalFit = ContentSizeFitter::FitMode::PreferredSize;
+    auto* bar =
+        UiFactory::CreateObject(s.world, "Bar", s.root(), {{0, -200}, {400, 20}})->AddComponent<Scrollbar>();
+    bar->direction = Scrollbar::Direction::LeftToRight;
+    scroll->content = content->GetComponent<RectTransform>();
+    scroll->SetHorizontalScrollbar(bar);
+    EXPECT_FLOAT_EQ(bar->value(), 0);
+    for (int i = 0; i < 5; ++i)
+        UiFactory::CreateImage(s.world, "Cell" + std::to_string(i), content->transform(),
+                               {{0, 0}, {200, 200}});
+    s.world.Step(1.0f / 60);
+    // 1000 wide around the view's middle: 300 of its 600 beyond the view lie to the left.
+    EXPECT_NEAR(bar->value(), 0.5f, 1e-5f);
+    EXPECT_NEAR(bar->size(), 0.4f, 1e-5f);
+    bar->SetValue(0);
+    EXPECT_NEAR(content->GetComponent<RectTransform>()->screenRect().x,
+                view->GetComponent<RectTransform>()->screenRect().x, 1e-3f);
+    // Nothing moved: the next frames leave the bar alone.
+    std::vector<float> barValues;
+    bar->onValueChanged.AddListener([&](float v) { barValues.push_back(v); });
+    s.world.Step(1.0f / 60);
+    s.world.Step(1.0f / 60);
+    EXPECT_TRUE(barValues.empty());
+}
+
 TEST(SpriteRegistry, LoadsAtlasManifestsAndSkipsABrokenOne) {
     auto dir = std::filesystem::temp_directory_path() / "qm_ui_atlas_test";
     std::filesystem::remove_all(dir);
