@@ -257,8 +257,11 @@ std::vector<std::string> TextKeyFindings(const LocalizingManager& loc,
     std::vector<std::string> out;
     for (const auto& [key, file] : Named(sources, std::regex(R"re("(local\d{4})")re")))
         if (!loc.FindData(key)) out.push_back(fmt::format("texts {}: the key \"{}\" has no row", file, key));
-    for (const auto& [key, file] : Named(sources, std::regex(R"re(TableText::LocalOr\w*\(\s*"(local\d{4})")re")))
-        out.push_back(fmt::format("texts {}: \"{}\" is read from the table columns' texts, where it has no row", file, key));
+    static const std::regex columns(R"re(TableText::\w+\(\s*"(local\d{4})")re");
+    for (const auto& [file, text] : sources)
+        for (std::sregex_iterator it(text.begin(), text.end(), columns), end; it != end; ++it)
+            out.push_back(fmt::format("texts {}: \"{}\" is read from the table columns' texts, where it has no row", file,
+                                      (*it)[1].str()));
     return out;
 }
 
