@@ -67,6 +67,7 @@
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Scrollbar.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/UiDriver.hpp"
 #include "progress/GameDataManager.hpp"
 #include "progress/SaveGameData.hpp"
 #include "support/LobbyFixture.hpp"
@@ -525,8 +526,11 @@ struct ContentChecks : LobbyFixture {
     }
     bool Step(const std::string& path) {
         if (Tap(path)) {
+            // A screen's tutorial shows a moment after it opens, its second step a moment later.
             Seconds(0.5f);
             Settle();
+            FinishTutorials();
+            Seconds(1.5f);
             FinishTutorials();
             return true;
         }
@@ -628,6 +632,168 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
     if (std::getenv("QM_TOUR_DEBUG"))
         for (const std::string& f : findings) std::cout << "found: " << f << "\n";
     for (const std::string& f : Unexpected(findings)) ADD_FAILURE() << f;
+}
+
+// ---- each check caught at its fault, on a broken copy of a shipped screen (so they stay proven
+// once the faults above are mended)
+
+bool Has(const std::vector<std::string>& findings, const std::string& start) {
+    return std::any_of(findings.begin(), findings.end(), [&](const std::string& f) { return f.rfind(start, 0) == 0; });
+}
+
+struct ContentCheckProofs : ContentChecks {
+    void SetUp() override {
+        ContentChecks::SetUp();
+        ASSERT_TRUE(ReachQuietLobby());
+    }
+    GameObject* Object(const std::string& path) {
+        GameObject* go = w->Find(path);
+        EXPECT_TRUE(go) << path;
+        for (const std::string& e : tourErrors) ADD_FAILURE() << e;
+        tourErrors.clear();
+        return go;
+    }
+    // Puts the object's centre on the other's, so it is drawn over it.
+    void MoveOnto(GameObject* go, GameObject* target) {
+        platform::LayoutRebuilder::RebuildAll(*w);
+        const platform::Vector2 c = target->GetComponent<platform::RectTransform>()->screenRect().center();
+        go->transform()->SetPosition({c.x, c.y, 0});
+    }
+};
+
+TEST_F(ContentCheckProofs, TapsCatchAPointerTargetDrawnOverAButton) {
+    // The arrow with a side button over it, as the world screen was laid out.
+    const std::string arrow = "MainCanvas/Mid/Mid_World/BtnRight";
+    MoveOnto(Object("MainCanvas/Mid/Mid_World/SideButtons/BtnAchievement"), Object(arrow));
+    EXPECT_TRUE(Has(TapFindings(*w, {"MainCanvas"}, {}),
+                    "taps " + arrow + ": a tap at its centre reaches MainCanvas/Mid/Mid_World/SideButtons/BtnAchievement"));
+
+    // The character screen's exit under the top bar's level label, a text that takes pointers.
+    ASSERT_TRUE(Step("MainCanvas/Bottom_2/BtnEquip"));
+    ASSERT_TRUE(Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter"));
+    const std::string exit = "MainCanvas/Mid/PCSelect/BtnExit";
+    GameObject* level = Object("MainCanvas/Tops/TxtUserLv");
+    level->GetComponent<platform::Text>()->raycastTarget = true;
+    MoveOnto(level, Object(exit));
+    EXPECT_TRUE(Has(TapFindings(*w, {"MainCanvas"}, {}), "taps " + exit + ": a tap at its centre reaches MainCanvas/Tops/TxtUserLv"));
+    // A popup over the screen covers it on purpose.
+    EXPECT_FALSE(Has(TapFindings(*w, {"MainCanvas"}, {"MainCanvas/Tops"}), "taps " + exit));
+}
+
+TEST_F(ContentCheckProofs, TextsCatchAKeyOnScreenAndAKeyWithoutItsRow) {
+    ASSERT_TRUE(Step("MainCanvas/Bottom_2/BtnEquip"));
+    ASSERT_TRUE(Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter"));
+    EXPECT_FALSE(Has(TextFindings(*w), "texts MainCanvas/Mid/PCSelect/"));
+    // The select button as it shipped, and a label showing a key that has a row (the forge's did).
+    auto* select = w->Find("MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text")->GetComponent<platform::Text>();
+    select->SetText("local0040");
+    EXPECT_TRUE(Has(TextFindings(*w), "texts MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text: shows the key \"local0040\""));
+    select->SetText("local0046");
+    EXPECT_TRUE(Has(TextFindings(*w), "texts MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text: shows the key \"local0046\""));
+    select->SetText("scene_pc_select");
+    EXPECT_TRUE(Has(TextFindings(*w), "texts MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text: shows the key"));
+
+    // The code: a key the logic's list lacks, and one of its keys read from the columns' list.
+    const std::vector<std::pair<std::string, std::string>> code = {
+        {"content/lobby/CharacterSelectScreen.cpp", R"(Label(w, "Text", group, "local0040", Full());)"},
+        {"src/battle_ui/PopupPause.cpp", R"(TableText::LocalOr("local0003"))"},
+        {"src/lobby/MainScene_World.cpp", R"(Toast("local0089");)"}};
+    const auto found = TextKeyFindings(*LocalizingManager::_this, code);
+    EXPECT_TRUE(Has(found, "texts content/lobby/CharacterSelectScreen.cpp: the key \"local0040\" has no row"));
+    EXPECT_TRUE(Has(found, "texts src/battle_ui/PopupPause.cpp: \"local0003\" is read from the table columns' texts"));
+    EXPECT_EQ(found.size(), 2u);
+}
+
+TEST_F(ContentCheckProofs, AnimatorsCatchAMissingControllerAndAnEventNoClipCalls) {
+    const auto lobby = Sources({"src/lobby", "src/equipment_shop", "content/lobby"});
+    auto* forge = w->FindObjectOfType<MainScene_Forge>(true);
+    ASSERT_TRUE(forge && forge->_anim);
+    const std::string at = "animators MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge: ";
+    // No controller, as the forge shipped.
+    forge->_anim->SetController(std::shared_ptr<const platform::AnimatorController>());
+    EXPECT_TRUE(Has(AnimatorFindings(*w, AnimatorUses(*w), lobby), at + "no controller"));
+    // The triggers, but no clip calling the event the fusion waits for.
+    auto c = platform::AnimatorController::Parse(R"({"name": "ForgeWithoutEvents",
+        "parameters": [{"name": "Idle", "type": "trigger"}, {"name": "Active", "type": "trigger"},
+                       {"name": "Start", "type": "trigger"}],
+        "clips": [{"name": "Fuse", "length": 1.5}],
+        "layers": [{"name": "Base Layer", "states": [{"name": "Idle", "clip": "Fuse"}]}]})");
+    ASSERT_TRUE(c);
+    forge->_anim->SetController(std::make_shared<const platform::AnimatorController>(*c));
+    const auto found = AnimatorFindings(*w, AnimatorUses(*w), lobby);
+    EXPECT_TRUE(Has(found, at + "no state of \"ForgeWithoutEvents\" calls \"AnimationFinish\""));
+    EXPECT_FALSE(Has(found, at + "\"ForgeWithoutEvents\" has no parameter"));
+    // A parameter the code sets that the check has no use for.
+    EXPECT_TRUE(Has(AnimatorFindings(*w, {}, {{"src/lobby/X.cpp", R"(a->SetTrigger("Spin");)"}}),
+                    "animators src/lobby/X.cpp: sets \"Spin\""));
+}
+
+TEST_F(ContentCheckProofs, ScrollsCatchABarNoViewMovesAndAViewOutOfStepWithItsBar) {
+    // The chapter bar with no scroll view moving it, as the world screen shipped.
+    auto* world = MainScene_World::_this.get();
+    for (platform::ScrollRect* s : w->FindObjectsOfType<platform::ScrollRect>(true))
+        if (s->horizontalScrollbar() == world->_scrollbar.get()) s->SetHorizontalScrollbar(nullptr);
+    const auto wiring = ScrollWiringFindings(*w);
+    EXPECT_TRUE(Has(wiring, "scrolls MainCanvas/Mid/Mid_World/ChapterView/ChapterScroll: no scroll view moves this bar"));
+    EXPECT_TRUE(Has(wiring, "scrolls MainCanvas/Mid/Mid_World/ChapterView/ChapterScroll: no scroll view of "
+                            "MainScene_World::UpdateGesture moves its content"));
+
+    // A carousel whose bar reads one place while its view stands at another.
+    ASSERT_TRUE(Step("MainCanvas/Bottom_2/BtnEquip"));
+    ASSERT_TRUE(Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter"));
+    Seconds(2.0f);
+    auto* pc = w->FindObjectOfType<MainScene_PC_Select>();
+    ASSERT_TRUE(pc && pc->_scrollbar);
+    auto* carousel = w->Find("MainCanvas/Mid/PCSelect/Carousel")->GetComponent<platform::ScrollRect>();
+    ASSERT_TRUE(carousel);
+    pc->_scrollbar->SetValueWithoutNotify(carousel->horizontalNormalizedPosition() > 0.5f ? 0.0f : 1.0f);
+    EXPECT_TRUE(Has(ScrollStepFindings(*w), "scrolls MainCanvas/Mid/PCSelect/Carousel: the view stands at"));
+}
+
+TEST_F(ContentCheckProofs, ManagersCatchALookupTheSceneDoesNotAnswer) {
+    const auto lobby = Sources({"src/lobby", "src/equipment_shop", "content/lobby"});
+    // The review prompt's manager gone from the scene, as no scene made one.
+    for (ReviewManager* r : w->FindObjectsOfType<ReviewManager>(true)) w->DestroyImmediate(r->gameObject());
+    EXPECT_TRUE(Has(ManagerFindings(*w, Lookups(), lobby), "managers ReviewManager: not in the lobby scene"));
+    // A lookup the check does not know yet.
+    EXPECT_TRUE(Has(ManagerFindings(*w, Lookups(), {{"src/lobby/X.cpp", "world().FindObjectOfType<NewManager>(true)"}}),
+                    "managers NewManager: src/lobby/X.cpp looks it up"));
+}
+
+// The labels that showed keys ("local0040" on the select button; "Just now", "{0} min ago" and
+// "{0} h ago" on the forge's and the materials popup's empty lists) show their texts, and follow a
+// language change.
+TEST_F(ContentCheckProofs, TheLabelsThatShowedKeysShowTheirTextsInTheLanguageChosen) {
+    platform::UiDriver ui(*w);
+    ASSERT_TRUE(Step("MainCanvas/Bottom_2/BtnEquip"));
+    ASSERT_TRUE(Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter"));
+    EXPECT_EQ(ui.ReadText("MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup"), "Select");
+    platform::Ref<platform::Text> select(ui.Get<platform::Text>("MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text"));
+    w->Get<platform::InputQueue>().PressKey(platform::KeyCode::Escape);
+    Frames(3);
+
+    const std::string forge = "MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge/";
+    ASSERT_TRUE(Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnForge"));
+    ASSERT_TRUE(Shown(forge + "NoForge"));  // a new account has no three copies
+    EXPECT_EQ(ui.ReadText(forge + "NoForge"), "No three matching items to fuse yet.");
+    platform::Ref<platform::Text> noForge(ui.Get<platform::Text>(forge + "NoForge"));
+    ASSERT_TRUE(Step(forge + "BtnDismantleTab"));
+    ASSERT_TRUE(Shown(forge + "NoDismantle"));  // its one item is equipped
+    EXPECT_EQ(ui.ReadText(forge + "NoDismantle"), "No items to dismantle.");
+    ASSERT_TRUE(Step(forge + "BtnExit"));
+
+    ASSERT_TRUE(Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnMat"));
+    ASSERT_TRUE(Shown("PopupCanvas/PopupInvenMat/NoMaterials"));
+    EXPECT_EQ(ui.ReadText("PopupCanvas/PopupInvenMat/NoMaterials"), "No materials yet.");
+    ASSERT_TRUE(Step("PopupCanvas/PopupInvenMat/BtnExit"));
+
+    // In Korean.
+    ServerDataManager::_this->Language("ko");
+    LocalizingManager::_this->ChangeTextAll(Language_Type::ko);
+    Frames(1);
+    ASSERT_TRUE(noForge && select);
+    EXPECT_EQ(noForge->text(), "합성할 수 있는 같은 아이템 3개가 아직 없습니다.");
+    EXPECT_EQ(select->text(), "선택");
 }
 
 }  // namespace
