@@ -69,6 +69,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiDriver.hpp"
 #include "progress/GameDataManager.hpp"
+#include "progress/RewardListData.hpp"
 #include "progress/SaveGameData.hpp"
 #include "support/LobbyFixture.hpp"
 
@@ -542,7 +543,7 @@ struct ContentChecks : LobbyFixture {
         for (int i = 0; i < maxSteps && !PopupRoots().empty(); ++i) {
             const std::string top = PopupRoots().front();
             bool tapped = false;
-            for (const char* way : {"/BtnExit", "/BtnYesNo/BtnNo", "/BtnOkGroup/BtnOk", "/BtnNo", "/BtnBg"})
+            for (const char* way : {"/BtnExit", "/BtnYesNo/BtnNo", "/BtnOkGroup/BtnOk", "/BtnNo", "/BtnOk", "/BtnBg"})
                 if (!tapped && Shown(top + way)) tapped = Tap(top + way);
             if (std::getenv("QM_TOUR_DEBUG")) std::cout << "close " << top << " tapped " << tapped << "\n";
             if (!tapped) w->Get<platform::InputQueue>().PressKey(platform::KeyCode::Escape);
@@ -593,11 +594,33 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
     Check("world tab", main);
     Popup("MainCanvas/Mid/Mid_World/SideButtons/BtnMail", "mail");
     Popup("MainCanvas/Mid/Mid_World/SideButtons/BtnAchievement", "achievements");
-    Popup("MainCanvas/Mid/Mid_World/SideButtons/BtnInvite", "invitations");
+    if (Step("MainCanvas/Mid/Mid_World/SideButtons/BtnInvite")) {
+        Check("invitations", PopupRoots());
+        Popup("PopupCanvas/Popup_Invite/BtnCodeInput", "invitation code");
+        CloseAll();
+    }
     Popup("MainCanvas/Mid/Mid_World/SideButtons/BtnPopupShop", "package shop");
-    Popup("MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook", "log book");
+    if (Step("MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook")) {
+        Check("log book", PopupRoots());
+        if (Step("PopupCanvas/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg")) Check("log book entry", {"PopupCanvas/Popup_SlimeLogBook/Info"});
+        CloseAll();
+    }
     Popup("MainCanvas/Mid/Mid_World/SideButtons/BtnSeason", "season pass");
     Popup("MainCanvas/Tops/BtnEnergy", "energy shop");
+    // The hell screen and back.
+    if (Step("MainCanvas/Mid/Mid_World/BtnModeChange")) {
+        Check("hell world tab", main);
+        Step("MainCanvas/Mid/Mid_World/BtnModeChange_Hell");
+    }
+    // Popups no button of the world screen opens.
+    if (auto* pm = MainScene_PopupManager::_this.get()) {
+        pm->PopupOpen_RewardList(RewardListData::Create(11, "0", 100));
+        Check("reward list", PopupRoots());
+        CloseAll();
+        pm->PopupReview([] {}, [] {}, [] {});
+        Check("review question", PopupRoots());
+        CloseAll();
+    }
     if (Step("MainCanvas/Bottom_1/BtnMode")) {
         Check("mode menu", main);
         Popup("MainCanvas/Mid/Mid_World/ModeMenu/BtnTimeAttack", "time attack");
@@ -610,6 +633,8 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
         Check("option tab", main);
         Popup("MainCanvas/Mid/Mid_Option/Option/Language/Btn", "language");
         Popup("MainCanvas/Mid/Mid_Option/Option/BtnCoupon", "coupon");
+        Popup("MainCanvas/Mid/Mid_Option/Option/BtnTerms", "terms");
+        Popup("MainCanvas/Mid/Mid_Option/Option/BtnPrivacy", "privacy");
     }
     if (Step("MainCanvas/Bottom_2/BtnEquip")) {
         Check("equipment tab", main);
@@ -617,6 +642,7 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
         Popup("MainCanvas/Mid/Mid_Inven/Inventory/Weapon", "weapon info");
         if (Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter")) {
             Check("character select", main);
+            Popup("MainCanvas/Mid/PCSelect/BtnLvUp", "character level-up");
             // The back key: the exit is covered today (listed above).
             w->Get<platform::InputQueue>().PressKey(platform::KeyCode::Escape);
             Frames(3);
