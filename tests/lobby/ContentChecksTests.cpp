@@ -117,12 +117,6 @@ constexpr Listed kFoundNotYetMended[] = {
      "content/lobby/InventoryTab.cpp BuildForge: the fusion list has no scroll view"},
     {"scrolls MainCanvas/Mid/Mid_Inven/Inventory/Scroll:",
      "content/lobby/InventoryTab.cpp: the inventory grid has no scroll view"},
-    {"texts src/battle_ui/PopupPause.cpp:",
-     "keys of the logic's list read through TableText::LocalOr (the table columns' list): the pause popup shows them raw"},
-    {"texts src/battle_ui/PopupNpc_Store_Btn.cpp:", "as above: the store's gold and purchase texts show raw"},
-    {"texts src/battle_ui/PopupFinish.cpp:", "as above: the challenge titles and the goal text show raw"},
-    {"texts src/battle_ui/PopupStartReward.cpp:", "as above: the start reward's gold and gem words show raw"},
-    {"texts src/online/ServerManager.cpp:", "as above: the server popup's default Yes, No and OK labels show raw"},
 };
 
 std::vector<std::span<const Listed>> FaultLists() { return {kKnownFaultsBeingMended, kFoundNotYetMended}; }
@@ -820,6 +814,40 @@ TEST_F(ContentCheckProofs, TheLabelsThatShowedKeysShowTheirTextsInTheLanguageCho
     ASSERT_TRUE(noForge && select);
     EXPECT_EQ(noForge->text(), "합성할 수 있는 같은 아이템 3개가 아직 없습니다.");
     EXPECT_EQ(select->text(), "선택");
+}
+
+}  // namespace
+}  // namespace qm::test
+
+namespace qm::test {
+namespace {
+
+// Keys of the logic's text list shown through the table columns' lookup came out raw: the battle's
+// pause question and the server popup's buttons, played through the shipped screens.
+struct LogicTexts : LobbyFixture {};
+
+TEST_F(LogicTexts, TheBattlesHomeQuestionAndTheServerPopupsButtonsShowTheirTexts) {
+    ASSERT_TRUE(ReachQuietLobby());
+    platform::UiDriver ui(*w);
+    // A refused save: the server popup with its default button texts.
+    dev->InjectFault("5_set_gamedata.php", devserver::Fault::Reply("0", "401").Times(1));
+    Account().SaveDataAll();
+    ASSERT_GE(FramesUntil([] { return ServerManager::_this->_popupNormal.shown; }, 600), 0);
+    const auto& popup = ServerManager::_this->_popupNormal;
+    for (const std::string& label : {popup.labelOk, popup.labelYes, popup.labelNo})
+        if (!label.empty()) EXPECT_FALSE(LooksLikeKey(label)) << label;
+    EXPECT_TRUE(popup.labelOk == "OK" || popup.labelYes == "Yes") << popup.labelOk << " / " << popup.labelYes;
+    ServerManager::_this->PopupBtnOk();
+    ASSERT_TRUE(Settle());
+
+    // The battle's pause, then home: the question whether to leave the run.
+    ASSERT_TRUE(Tap("MainCanvas/Bottom_1/BtnGameStart"));
+    ASSERT_GE(FramesUntil([&] { return Shown("HudCanvas/BtnPause"); }, 3000), 0);
+    Seconds(2.0f);
+    ASSERT_TRUE(Tap("HudCanvas/BtnPause"));
+    ASSERT_TRUE(Tap("PopupCanvas/PopupPause/BtnHome"));
+    Frames(2);
+    EXPECT_EQ(ui.ReadText("WarningCanvas/PopupNormal/Text"), "Return to the lobby? The rewards of this run will be lost.");
 }
 
 }  // namespace
