@@ -253,6 +253,8 @@ std::vector<std::string> TextKeyFindings(const LocalizingManager& loc,
     std::vector<std::string> out;
     for (const auto& [key, file] : Named(sources, std::regex(R"re("(local\d{4})")re")))
         if (!loc.FindData(key)) out.push_back(fmt::format("texts {}: the key \"{}\" has no row", file, key));
+    for (const auto& [key, file] : Named(sources, std::regex(R"re("(scene_\w+)")re")))
+        if (!loc.FindData_Scene(key)) out.push_back(fmt::format("texts {}: the scene key \"{}\" has no row", file, key));
     static const std::regex columns(R"re(TableText::\w+\(\s*"(local\d{4})")re");
     for (const auto& [file, text] : sources)
         for (std::sregex_iterator it(text.begin(), text.end(), columns), end; it != end; ++it)
@@ -539,7 +541,6 @@ struct ContentChecks : LobbyFixture {
             bool tapped = false;
             for (const char* way : {"/BtnExit", "/BtnYesNo/BtnNo", "/BtnOkGroup/BtnOk", "/BtnNo", "/BtnOk", "/BtnBg"})
                 if (!tapped && Shown(top + way)) tapped = Tap(top + way);
-            if (std::getenv("QM_TOUR_DEBUG")) std::cout << "close " << top << " tapped " << tapped << "\n";
             if (!tapped) w->Get<platform::InputQueue>().PressKey(platform::KeyCode::Escape);
             Frames(3);
             Settle();
@@ -649,8 +650,6 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
     }
     CheckScene();
     for (const std::string& e : tourErrors) ADD_FAILURE() << "tour: " << e;
-    if (std::getenv("QM_TOUR_DEBUG"))
-        for (const std::string& f : findings) std::cout << "found: " << f << "\n";
     for (const std::string& f : Unexpected(findings)) ADD_FAILURE() << f;
 }
 
@@ -717,11 +716,13 @@ TEST_F(ContentCheckProofs, TextsCatchAKeyOnScreenAndAKeyWithoutItsRow) {
     const std::vector<std::pair<std::string, std::string>> code = {
         {"content/lobby/CharacterSelectScreen.cpp", R"(Label(w, "Text", group, "local0040", Full());)"},
         {"src/battle_ui/PopupPause.cpp", R"(TableText::LocalOr("local0003"))"},
-        {"src/lobby/MainScene_World.cpp", R"(Toast("local0089");)"}};
+        {"src/lobby/MainScene_World.cpp", R"(Toast("local0089");)"},
+        {"content/lobby/Options.cpp", R"(Localised(w, "Title", root, 0, 390, "scene_option_titel");)"}};
     const auto found = TextKeyFindings(*LocalizingManager::_this, code);
     EXPECT_TRUE(Has(found, "texts content/lobby/CharacterSelectScreen.cpp: the key \"local0040\" has no row"));
     EXPECT_TRUE(Has(found, "texts src/battle_ui/PopupPause.cpp: \"local0003\" is read from the table columns' texts"));
-    EXPECT_EQ(found.size(), 2u);
+    EXPECT_TRUE(Has(found, "texts content/lobby/Options.cpp: the scene key \"scene_option_titel\" has no row"));
+    EXPECT_EQ(found.size(), 3u);
 }
 
 TEST_F(ContentCheckProofs, AnimatorsCatchAMissingControllerAndAnEventNoClipCalls) {
@@ -834,8 +835,9 @@ TEST_F(LogicTexts, TheBattlesHomeQuestionAndTheServerPopupsButtonsShowTheirTexts
     Account().SaveDataAll();
     ASSERT_GE(FramesUntil([] { return ServerManager::_this->_popupNormal.shown; }, 600), 0);
     const auto& popup = ServerManager::_this->_popupNormal;
-    for (const std::string& label : {popup.labelOk, popup.labelYes, popup.labelNo})
-        if (!label.empty()) EXPECT_FALSE(LooksLikeKey(label)) << label;
+    for (const std::string& label : {popup.labelOk, popup.labelYes, popup.labelNo}) {
+        EXPECT_FALSE(LooksLikeKey(label)) << label;
+    }
     EXPECT_TRUE(popup.labelOk == "OK" || popup.labelYes == "Yes") << popup.labelOk << " / " << popup.labelYes;
     ServerManager::_this->PopupBtnOk();
     ASSERT_TRUE(Settle());
