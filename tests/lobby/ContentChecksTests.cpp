@@ -597,7 +597,9 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
     Popup("MainCanvas/Mid/Mid_World/SideButtons/BtnPopupShop", "package shop");
     if (Step("MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook")) {
         Check("log book", PopupRoots());
-        if (Step("PopupCanvas/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg")) Check("log book entry", {"PopupCanvas/Popup_SlimeLogBook/Info"});
+        // An entry's panel lies over the book's grid on purpose: only the panel is checked.
+        if (Step("PopupCanvas/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg"))
+            Check("log book entry", {"PopupCanvas/Popup_SlimeLogBook/Info"});
         CloseAll();
     }
     Popup("MainCanvas/Mid/Mid_World/SideButtons/BtnSeason", "season pass");
