@@ -7,6 +7,7 @@
 //   managers:  every manager the lobby's screens look up is in the lobby scene.
 // A finding is "<check> <path>: <what>". One listed below (known, or meant) is skipped; a listed
 // entry that no longer turns up fails too, so the lists stay true.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,17 +22,30 @@
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
-
+#include "battle/EquipmentManager.hpp"
 #include "battle_ui/TutorialManager.hpp"
 #include "equipment_shop/EquipLobbyLinks.hpp"
 #include "equipment_shop/Inventory_Slot.hpp"
+#include "equipment_shop/MainScene_Forge.hpp"
+#include "equipment_shop/MainScene_Inventory.hpp"
+#include "equipment_shop/MainScene_Popup_PopupShop.hpp"
+#include "equipment_shop/MainScene_ShopBoxPopup.hpp"
 #include "foundation/audio/AudioManager.hpp"
+#include "foundation/core/BackBtnManager.hpp"
+#include "foundation/core/CoroutineManager.hpp"
+#include "foundation/localization/LocalizingManager.hpp"
+#include "foundation/localization/LocalizingText.hpp"
 #include "foundation/lookups/ModeDataManager.hpp"
 #include "foundation/lookups/PlayerDataManager.hpp"
 #include "foundation/lookups/QuestDataManager.hpp"
 #include "foundation/lookups/ShopDataManager.hpp"
 #include "foundation/ui/MyAtlasManager.hpp"
+#include "lobby/MainSceneManager.hpp"
+#include "lobby/MainScene_PC_Select.hpp"
+#include "lobby/MainScene_PopupManager.hpp"
+#include "lobby/MainScene_Popup_Achievement.hpp"
+#include "lobby/MainScene_Popup_PC_LevelUp.hpp"
+#include "lobby/MainScene_World.hpp"
 #include "online/AppPlayManager.hpp"
 #include "online/ServerManager.hpp"
 #include "online/services/AdManager.hpp"
@@ -41,23 +55,6 @@
 #include "online/services/GoogleSignInManager.hpp"
 #include "online/services/ReviewManager.hpp"
 #include "online/services/WebView.hpp"
-#include "progress/QuestManager.hpp"
-#include "progress/ServerDataManager.hpp"
-#include "battle/EquipmentManager.hpp"
-#include "equipment_shop/MainScene_Forge.hpp"
-#include "equipment_shop/MainScene_Inventory.hpp"
-#include "equipment_shop/MainScene_Popup_PopupShop.hpp"
-#include "equipment_shop/MainScene_ShopBoxPopup.hpp"
-#include "foundation/core/BackBtnManager.hpp"
-#include "foundation/core/CoroutineManager.hpp"
-#include "foundation/localization/LocalizingManager.hpp"
-#include "foundation/localization/LocalizingText.hpp"
-#include "lobby/MainSceneManager.hpp"
-#include "lobby/MainScene_PC_Select.hpp"
-#include "lobby/MainScene_PopupManager.hpp"
-#include "lobby/MainScene_Popup_Achievement.hpp"
-#include "lobby/MainScene_Popup_PC_LevelUp.hpp"
-#include "lobby/MainScene_World.hpp"
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/EventSystem.hpp"
@@ -69,8 +66,10 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiDriver.hpp"
 #include "progress/GameDataManager.hpp"
+#include "progress/QuestManager.hpp"
 #include "progress/RewardListData.hpp"
 #include "progress/SaveGameData.hpp"
+#include "progress/ServerDataManager.hpp"
 #include "support/LobbyFixture.hpp"
 
 namespace qm::test {
@@ -87,13 +86,17 @@ struct Listed {
 // mend lands (an entry the checks no longer find fails the tour, so it cannot outstay its fault).
 constexpr Listed kKnownFaultsBeingMended[] = {
     {"taps MainCanvas/Mid/Mid_World/BtnRight:",
-     "content/lobby/SeasonPass.cpp and Achievements.cpp draw BtnSeason and BtnAchievement over the carousel's arrow"},
+     "content/lobby/SeasonPass.cpp and Achievements.cpp draw BtnSeason and BtnAchievement over the "
+     "carousel's arrow"},
     {"taps MainCanvas/Mid/PCSelect/BtnExit:",
-     "content/lobby/MainWorld.cpp: the top bar's TxtUserLv takes pointers and lies over the character screen's exit"},
+     "content/lobby/MainWorld.cpp: the top bar's TxtUserLv takes pointers and lies over the character "
+     "screen's exit"},
     {"animators MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge:",
-     "content/lobby/InventoryTab.cpp BuildForge: the forge's animator has no controller, so AnimationFinish never comes"},
+     "content/lobby/InventoryTab.cpp BuildForge: the forge's animator has no controller, so AnimationFinish "
+     "never comes"},
     {"animators MainCanvas/Mid/Mid_Inven/InventoryScreen/Forging:",
-     "content/lobby/InventoryTab.cpp BuildForge: the result screen's animator has no controller for its Finish"},
+     "content/lobby/InventoryTab.cpp BuildForge: the result screen's animator has no controller for its "
+     "Finish"},
     {"scrolls MainCanvas/Mid/Mid_World/ChapterView/ChapterScroll:",
      "content/lobby/MainWorld.cpp: the chapter view has no scroll view, so a swipe never moves the bar"},
     {"scrolls MainCanvas/Mid/PCSelect/Carousel:",
@@ -105,25 +108,34 @@ constexpr Listed kKnownFaultsBeingMended[] = {
 // goes, as above).
 constexpr Listed kFoundNotYetMended[] = {
     {"scrolls PopupCanvas/Popup_SlimeLogBook/Scrollbar:",
-     "content/lobby/LogBook.cpp: the book's grid has no scroll view (its last row lies under the reward button)"},
-    {"taps PopupCanvas/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg: a tap at its centre reaches "
+     "content/lobby/LogBook.cpp: the book's grid has no scroll view (its last row lies under the reward "
+     "button)"},
+    {"taps PopupCanvas/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg: a tap at its centre "
+     "reaches "
      "PopupCanvas/Popup_SlimeLogBook/BtnGetRewardAllOff",
      "content/lobby/LogBook.cpp: the grid that cannot scroll runs under the reward button"},
-    {"scrolls PopupCanvas/Popup_Season/Scrollbar:", "content/lobby/SeasonPass.cpp: the reward rows have no scroll view"},
-    {"scrolls PopupCanvas/Popup_Invite/Scrollbar:", "content/lobby/Invite.cpp: the invitation list has no scroll view"},
-    {"scrolls PopupCanvas/Popup_Achievement/Scrollbar:", "content/lobby/Achievements.cpp: the list has no scroll view"},
-    {"scrolls MainCanvas/Mid/Mid_Shop/Shop/Scrollbar:", "content/lobby/ShopTab.cpp: the shop page has no scroll view"},
+    {"scrolls PopupCanvas/Popup_Season/Scrollbar:",
+     "content/lobby/SeasonPass.cpp: the reward rows have no scroll view"},
+    {"scrolls PopupCanvas/Popup_Invite/Scrollbar:",
+     "content/lobby/Invite.cpp: the invitation list has no scroll view"},
+    {"scrolls PopupCanvas/Popup_Achievement/Scrollbar:",
+     "content/lobby/Achievements.cpp: the list has no scroll view"},
+    {"scrolls MainCanvas/Mid/Mid_Shop/Shop/Scrollbar:",
+     "content/lobby/ShopTab.cpp: the shop page has no scroll view"},
     {"scrolls MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge/Scroll:",
      "content/lobby/InventoryTab.cpp BuildForge: the fusion list has no scroll view"},
     {"scrolls MainCanvas/Mid/Mid_Inven/Inventory/Scroll:",
      "content/lobby/InventoryTab.cpp: the inventory grid has no scroll view"},
 };
 
-std::vector<std::span<const Listed>> FaultLists() { return {kKnownFaultsBeingMended, kFoundNotYetMended}; }
+std::vector<std::span<const Listed>> FaultLists() {
+    return {kKnownFaultsBeingMended, kFoundNotYetMended};
+}
 
 // Findings that are so on purpose.
 constexpr Listed kOnPurpose[] = {
-    {"taps MainCanvas/Mid/PCSelect/Carousel/Content/PC_Select_Slot: a tap at its centre reaches MainCanvas/Mid/PCSelect/Btn",
+    {"taps MainCanvas/Mid/PCSelect/Carousel/Content/PC_Select_Slot: a tap at its centre reaches "
+     "MainCanvas/Mid/PCSelect/Btn",
      "the carousel's far slots slide under its arrows, which are drawn above the row to stay tappable"},
     {"taps MainCanvas/Mid/Mid_Inven/Inventory/Armor: a tap at its centre reaches nothing",
      "an empty equipped slot shows no frame and has nothing to open (Inventory_Slot::Click)"},
@@ -135,7 +147,8 @@ constexpr Listed kOnPurpose[] = {
 
 std::string PathOf(const GameObject* go) {
     std::vector<std::string> names;
-    for (const platform::Transform* t = go->transform(); t; t = t->parent()) names.push_back(t->gameObject()->name());
+    for (const platform::Transform* t = go->transform(); t; t = t->parent())
+        names.push_back(t->gameObject()->name());
     std::string out;
     for (auto it = names.rbegin(); it != names.rend(); ++it) out += (out.empty() ? "" : "/") + *it;
     return out;
@@ -206,25 +219,30 @@ std::vector<std::string> TextFindings(platform::World& w) {
             if (!t->isActiveAndEnabled()) continue;
             const std::string& s = t->text();
             const bool key = LooksLikeKey(s) ||
-                             (loc && !s.empty() && (loc->FindData(s) || loc->FindData_JsonData(s) || loc->FindData_Scene(s)));
+                             (loc && !s.empty() &&
+                              (loc->FindData(s) || loc->FindData_JsonData(s) || loc->FindData_Scene(s)));
             if (key) out.push_back(fmt::format("texts {}: shows the key \"{}\"", PathOf(go), s));
         }
         for (auto* lt : go->GetComponents<LocalizingText>())
             if (loc && !loc->FindData_Scene(lt->GetKey()))
-                out.push_back(fmt::format("texts {}: its scene key \"{}\" has no row", PathOf(go), lt->GetKey()));
+                out.push_back(
+                    fmt::format("texts {}: its scene key \"{}\" has no row", PathOf(go), lt->GetKey()));
     });
     return out;
 }
 
 // ---- the source, for what the code names
 
-std::string SourceDir() { return QM_SOURCE_DIR; }
+std::string SourceDir() {
+    return QM_SOURCE_DIR;
+}
 
 // Every .cpp and .hpp under the folders of the repository, with its text.
 std::vector<std::pair<std::string, std::string>> Sources(const std::vector<std::string>& dirs) {
     std::vector<std::pair<std::string, std::string>> out;
     for (const std::string& dir : dirs)
-        for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(SourceDir()) / dir)) {
+        for (const auto& e :
+             std::filesystem::recursive_directory_iterator(std::filesystem::path(SourceDir()) / dir)) {
             const std::string ext = e.path().extension().string();
             if (!e.is_regular_file() || (ext != ".cpp" && ext != ".hpp")) continue;
             std::ifstream in(e.path());
@@ -254,12 +272,14 @@ std::vector<std::string> TextKeyFindings(const LocalizingManager& loc,
     for (const auto& [key, file] : Named(sources, std::regex(R"re("(local\d{4})")re")))
         if (!loc.FindData(key)) out.push_back(fmt::format("texts {}: the key \"{}\" has no row", file, key));
     for (const auto& [key, file] : Named(sources, std::regex(R"re("(scene_\w+)")re")))
-        if (!loc.FindData_Scene(key)) out.push_back(fmt::format("texts {}: the scene key \"{}\" has no row", file, key));
+        if (!loc.FindData_Scene(key))
+            out.push_back(fmt::format("texts {}: the scene key \"{}\" has no row", file, key));
     static const std::regex columns(R"re(TableText::\w+\(\s*"(local\d{4})")re");
     for (const auto& [file, text] : sources)
         for (std::sregex_iterator it(text.begin(), text.end(), columns), end; it != end; ++it)
-            out.push_back(fmt::format("texts {}: \"{}\" is read from the table columns' texts, where it has no row", file,
-                                      (*it)[1].str()));
+            out.push_back(
+                fmt::format("texts {}: \"{}\" is read from the table columns' texts, where it has no row",
+                            file, (*it)[1].str()));
     return out;
 }
 
@@ -287,11 +307,17 @@ std::vector<AnimatorUse> AnimatorUses(platform::World& w) {
     using P = ParamType;
     return {
         {"MainScene_World::SetTabBar (src/lobby/MainScene_World.cpp)",
-         [&w] { return Field(w, &MainScene_World::_animBtn); }, {{"iconNo", P::Int}}, {}},
+         [&w] { return Field(w, &MainScene_World::_animBtn); },
+         {{"iconNo", P::Int}},
+         {}},
         {"MainScene_Popup_Achievement (src/lobby/MainScene_Popup_Achievement.cpp)",
-         [&w] { return Field(w, &MainScene_Popup_Achievement::_animTab); }, {{"iCategory", P::Int}}, {}},
+         [&w] { return Field(w, &MainScene_Popup_Achievement::_animTab); },
+         {{"iCategory", P::Int}},
+         {}},
         {"MainScene_Popup_PopupShop::BtnCategory (src/equipment_shop/MainScene_Popup_PopupShop.cpp)",
-         [&w] { return Field(w, &MainScene_Popup_PopupShop::_animBtn); }, {{"iCategory", P::Int}}, {}},
+         [&w] { return Field(w, &MainScene_Popup_PopupShop::_animBtn); },
+         {{"iCategory", P::Int}},
+         {}},
         {"MainScene_Popup_PC_LevelUp (src/lobby/MainScene_Popup_PC_LevelUp.cpp)",
          [&w] {
              std::vector<platform::Animator*> out;
@@ -300,17 +326,28 @@ std::vector<AnimatorUse> AnimatorUses(platform::World& w) {
                      if (a) out.push_back(a.get());
              return out;
          },
-         {{"UnlockEffect", P::Trigger}, {"UnlockEffectEnd", P::Trigger}}, {}},
+         {{"UnlockEffect", P::Trigger}, {"UnlockEffectEnd", P::Trigger}},
+         {}},
         {"MainScene_ShopBoxPopup (src/equipment_shop/MainScene_ShopBoxPopup.cpp): the reveal",
-         [&w] { return Field(w, &MainScene_ShopBoxPopup::_anim); }, {{"iState", P::Int}}, {"ActionFinish"}},
+         [&w] { return Field(w, &MainScene_ShopBoxPopup::_anim); },
+         {{"iState", P::Int}},
+         {"ActionFinish"}},
         {"MainScene_ShopBoxPopup (src/equipment_shop/MainScene_ShopBoxPopup.cpp): the box",
-         [&w] { return Field(w, &MainScene_ShopBoxPopup::_animBox); }, {{"open", P::Trigger}}, {"PlayActionArr"}},
-        {"MainScene_Forge (src/equipment_shop/MainScene_Forge.cpp)", [&w] { return Field(w, &MainScene_Forge::_anim); },
-         {{"Idle", P::Trigger}, {"Active", P::Trigger}, {"Start", P::Trigger}}, {"AnimationFinish"}},
-        {"MainScene_Forging (src/equipment_shop/MainScene_Forge.cpp)", [&w] { return Field(w, &MainScene_Forging::_anim); },
-         {{"Finish", P::Trigger}}, {}},
-        {"Player_Inven::SetAnim (src/equipment_shop/Inventory_Slot.cpp)", [&w] { return Field(w, &Player_Inven::_anim); },
-         {{"iType", P::Int}}, {}},
+         [&w] { return Field(w, &MainScene_ShopBoxPopup::_animBox); },
+         {{"open", P::Trigger}},
+         {"PlayActionArr"}},
+        {"MainScene_Forge (src/equipment_shop/MainScene_Forge.cpp)",
+         [&w] { return Field(w, &MainScene_Forge::_anim); },
+         {{"Idle", P::Trigger}, {"Active", P::Trigger}, {"Start", P::Trigger}},
+         {"AnimationFinish"}},
+        {"MainScene_Forging (src/equipment_shop/MainScene_Forge.cpp)",
+         [&w] { return Field(w, &MainScene_Forging::_anim); },
+         {{"Finish", P::Trigger}},
+         {}},
+        {"Player_Inven::SetAnim (src/equipment_shop/Inventory_Slot.cpp)",
+         [&w] { return Field(w, &Player_Inven::_anim); },
+         {{"iType", P::Int}},
+         {}},
     };
 }
 
@@ -329,17 +366,20 @@ std::vector<std::string> AnimatorFindings(platform::World& w, const std::vector<
         for (const platform::AnimationClip& clip : c->clips)
             for (const platform::AnimationEvent& e : clip.events) {
                 bool received = false;
-                for (const auto& comp : a->gameObject()->components()) received |= comp->methods().Has(e.function);
+                for (const auto& comp : a->gameObject()->components())
+                    received |= comp->methods().Has(e.function);
                 if (!received)
-                    out.push_back(fmt::format("animators {}: the clip \"{}\" of \"{}\" calls \"{}\", which nothing there takes",
-                                              PathOf(a->gameObject()), clip.name, c->name, e.function));
+                    out.push_back(fmt::format(
+                        "animators {}: the clip \"{}\" of \"{}\" calls \"{}\", which nothing there takes",
+                        PathOf(a->gameObject()), clip.name, c->name, e.function));
             }
     }
     std::set<std::string> named;
     for (const AnimatorUse& use : uses) {
         for (const auto& p : use.parameters) named.insert(p.first);
         const auto animators = use.animators();
-        if (animators.empty()) out.push_back(fmt::format("animators {}: its animator is not in the scene", use.code));
+        if (animators.empty())
+            out.push_back(fmt::format("animators {}: its animator is not in the scene", use.code));
         for (platform::Animator* a : animators) {
             const platform::AnimatorController* c = a->controller();
             if (!c) continue;  // said above
@@ -347,19 +387,22 @@ std::vector<std::string> AnimatorFindings(platform::World& w, const std::vector<
             for (const auto& [name, type] : use.parameters) {
                 const int i = c->FindParameter(name);
                 if (i < 0 || c->parameters[static_cast<size_t>(i)].type != type)
-                    out.push_back(fmt::format("animators {}: \"{}\" has no parameter \"{}\" of the type {} sets", where,
-                                              c->name, name, use.code));
+                    out.push_back(
+                        fmt::format("animators {}: \"{}\" has no parameter \"{}\" of the type {} sets", where,
+                                    c->name, name, use.code));
             }
             for (const std::string& event : use.events) {
                 bool played = false;
                 for (const platform::AnimatorLayer& layer : c->layers)
                     for (const platform::AnimatorState& st : layer.states)
                         if (st.clip >= 0)
-                            for (const platform::AnimationEvent& e : c->clips[static_cast<size_t>(st.clip)].events)
+                            for (const platform::AnimationEvent& e :
+                                 c->clips[static_cast<size_t>(st.clip)].events)
                                 played |= e.function == event;
                 if (!played)
-                    out.push_back(fmt::format("animators {}: no state of \"{}\" calls \"{}\", which {} waits for", where,
-                                              c->name, event, use.code));
+                    out.push_back(
+                        fmt::format("animators {}: no state of \"{}\" calls \"{}\", which {} waits for",
+                                    where, c->name, event, use.code));
             }
         }
     }
@@ -369,7 +412,8 @@ std::vector<std::string> AnimatorFindings(platform::World& w, const std::vector<
     for (const auto& [name, file] : Named(sources, forge)) names.emplace(name, file);
     for (const auto& [name, file] : names)
         if (!named.count(name))
-            out.push_back(fmt::format("animators {}: sets \"{}\", which no animator use of this check names", file, name));
+            out.push_back(fmt::format("animators {}: sets \"{}\", which no animator use of this check names",
+                                      file, name));
     return out;
 }
 
@@ -381,12 +425,14 @@ std::vector<std::string> ScrollWiringFindings(platform::World& w) {
     std::vector<std::string> out;
     std::set<const platform::Scrollbar*> linked;
     for (platform::ScrollRect* s : w.FindObjectsOfType<platform::ScrollRect>(true)) {
-        if (!s->content) out.push_back(fmt::format("scrolls {}: a scroll view without content", PathOf(s->gameObject())));
+        if (!s->content)
+            out.push_back(fmt::format("scrolls {}: a scroll view without content", PathOf(s->gameObject())));
         linked.insert(s->horizontalScrollbar());
         linked.insert(s->verticalScrollbar());
     }
     for (platform::Scrollbar* b : w.FindObjectsOfType<platform::Scrollbar>(true))
-        if (!linked.count(b)) out.push_back(fmt::format("scrolls {}: no scroll view moves this bar", PathOf(b->gameObject())));
+        if (!linked.count(b))
+            out.push_back(fmt::format("scrolls {}: no scroll view moves this bar", PathOf(b->gameObject())));
     struct Carousel {
         const char* code;
         platform::Scrollbar* bar;
@@ -419,8 +465,9 @@ std::vector<std::string> ScrollStepFindings(platform::World& w) {
     std::vector<std::string> out;
     for (platform::ScrollRect* s : w.FindObjectsOfType<platform::ScrollRect>()) {
         if (!s->isActiveAndEnabled() || !s->content) continue;
-        const std::pair<platform::Scrollbar*, float> bars[] = {{s->horizontalScrollbar(), s->horizontalNormalizedPosition()},
-                                                               {s->verticalScrollbar(), s->verticalNormalizedPosition()}};
+        const std::pair<platform::Scrollbar*, float> bars[] = {
+            {s->horizontalScrollbar(), s->horizontalNormalizedPosition()},
+            {s->verticalScrollbar(), s->verticalNormalizedPosition()}};
         for (const auto& [bar, at] : bars)
             if (bar && std::abs(bar->value() - at) > 0.01f)
                 out.push_back(fmt::format("scrolls {}: the view stands at {:.3f} while its bar reads {:.3f}",
@@ -490,7 +537,9 @@ std::vector<std::string> ManagerFindings(platform::World& w, const std::vector<L
     for (const auto& [name, file] : Named(sources, std::regex(R"re(FindObjectOfType<(?:qm::)?(\w+)>)re")))
         names.emplace(name, file);
     for (const auto& [name, file] : names)
-        if (!known.count(name)) out.push_back(fmt::format("managers {}: {} looks it up; this check does not know it", name, file));
+        if (!known.count(name))
+            out.push_back(
+                fmt::format("managers {}: {} looks it up; this check does not know it", name, file));
     return out;
 }
 
@@ -502,7 +551,8 @@ struct ContentChecks : LobbyFixture {
 
     void Check(const std::string& state, const std::vector<std::string>& roots) {
         Frames(2);
-        for (const std::string& f : TapFindings(*w, roots, PopupRoots())) findings.insert(f + " (" + state + ")");
+        for (const std::string& f : TapFindings(*w, roots, PopupRoots()))
+            findings.insert(f + " (" + state + ")");
         for (const std::string& f : TextFindings(*w)) findings.insert(f + " (" + state + ")");
         for (const std::string& f : ScrollStepFindings(*w)) findings.insert(f + " (" + state + ")");
     }
@@ -539,7 +589,8 @@ struct ContentChecks : LobbyFixture {
         for (int i = 0; i < maxSteps && !PopupRoots().empty(); ++i) {
             const std::string top = PopupRoots().front();
             bool tapped = false;
-            for (const char* way : {"/BtnExit", "/BtnYesNo/BtnNo", "/BtnOkGroup/BtnOk", "/BtnNo", "/BtnOk", "/BtnBg"})
+            for (const char* way :
+                 {"/BtnExit", "/BtnYesNo/BtnNo", "/BtnOkGroup/BtnOk", "/BtnNo", "/BtnOk", "/BtnBg"})
                 if (!tapped && Shown(top + way)) tapped = Tap(top + way);
             if (!tapped) w->Get<platform::InputQueue>().PressKey(platform::KeyCode::Escape);
             Frames(3);
@@ -569,8 +620,10 @@ struct ContentChecks : LobbyFixture {
         }
         for (std::span<const Listed> list : FaultLists())
             for (const Listed& l : list)
-                if (std::none_of(found.begin(), found.end(), [&](const std::string& f) { return matches(f, l); }))
-                    out.push_back(fmt::format("listed fault no longer found (take it off the list): {}", l.finding));
+                if (std::none_of(found.begin(), found.end(),
+                                 [&](const std::string& f) { return matches(f, l); }))
+                    out.push_back(
+                        fmt::format("listed fault no longer found (take it off the list): {}", l.finding));
         return out;
     }
 };
@@ -580,8 +633,8 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
         g._saveGameDataProgress->_iFinalClearChapter = 5;
         g._inGameData_Normal._iCash = 5000;
         // The unlock notices of chapter 5 have been seen: the tour starts on the world screen.
-        for (TUTORIAL_TYPE t : {TUTORIAL_TYPE::Hell_Unlock, TUTORIAL_TYPE::TimeAttack_Unlock, TUTORIAL_TYPE::DailyDungeon_Unlock,
-                                TUTORIAL_TYPE::Telant_Unlock})
+        for (TUTORIAL_TYPE t : {TUTORIAL_TYPE::Hell_Unlock, TUTORIAL_TYPE::TimeAttack_Unlock,
+                                TUTORIAL_TYPE::DailyDungeon_Unlock, TUTORIAL_TYPE::Telant_Unlock})
             g.ClearTutorial(t);
     };
     ASSERT_TRUE(ReachQuietLobby());
@@ -646,7 +699,8 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
         }
         if (Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnForge")) {
             Check("forge", main);
-            if (Step("MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge/BtnDismantleTab")) Check("dismantle", main);
+            if (Step("MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge/BtnDismantleTab"))
+                Check("dismantle", main);
             Step("MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge/BtnExit");
         }
     }
@@ -659,7 +713,8 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
 // once the faults above are mended)
 
 bool Has(const std::vector<std::string>& findings, const std::string& start) {
-    return std::any_of(findings.begin(), findings.end(), [&](const std::string& f) { return f.rfind(start, 0) == 0; });
+    return std::any_of(findings.begin(), findings.end(),
+                       [&](const std::string& f) { return f.rfind(start, 0) == 0; });
 }
 
 struct ContentCheckProofs : ContentChecks {
@@ -687,7 +742,8 @@ TEST_F(ContentCheckProofs, TapsCatchAPointerTargetDrawnOverAButton) {
     const std::string arrow = "MainCanvas/Mid/Mid_World/BtnRight";
     MoveOnto(Object("MainCanvas/Mid/Mid_World/SideButtons/BtnAchievement"), Object(arrow));
     EXPECT_TRUE(Has(TapFindings(*w, {"MainCanvas"}, {}),
-                    "taps " + arrow + ": a tap at its centre reaches MainCanvas/Mid/Mid_World/SideButtons/BtnAchievement"));
+                    "taps " + arrow +
+                        ": a tap at its centre reaches MainCanvas/Mid/Mid_World/SideButtons/BtnAchievement"));
 
     // The character screen's exit under the top bar's level label, a text that takes pointers.
     ASSERT_TRUE(Step("MainCanvas/Bottom_2/BtnEquip"));
@@ -696,7 +752,8 @@ TEST_F(ContentCheckProofs, TapsCatchAPointerTargetDrawnOverAButton) {
     GameObject* level = Object("MainCanvas/Tops/TxtUserLv");
     level->GetComponent<platform::Text>()->raycastTarget = true;
     MoveOnto(level, Object(exit));
-    EXPECT_TRUE(Has(TapFindings(*w, {"MainCanvas"}, {}), "taps " + exit + ": a tap at its centre reaches MainCanvas/Tops/TxtUserLv"));
+    EXPECT_TRUE(Has(TapFindings(*w, {"MainCanvas"}, {}),
+                    "taps " + exit + ": a tap at its centre reaches MainCanvas/Tops/TxtUserLv"));
     // A popup over the screen covers it on purpose.
     EXPECT_FALSE(Has(TapFindings(*w, {"MainCanvas"}, {"MainCanvas/Tops"}), "taps " + exit));
 }
@@ -706,13 +763,17 @@ TEST_F(ContentCheckProofs, TextsCatchAKeyOnScreenAndAKeyWithoutItsRow) {
     ASSERT_TRUE(Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter"));
     EXPECT_FALSE(Has(TextFindings(*w), "texts MainCanvas/Mid/PCSelect/"));
     // The select button as it shipped, and a label showing a key that has a row (the forge's did).
-    auto* select = w->Find("MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text")->GetComponent<platform::Text>();
+    auto* select =
+        w->Find("MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text")->GetComponent<platform::Text>();
     select->SetText("local0040");
-    EXPECT_TRUE(Has(TextFindings(*w), "texts MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text: shows the key \"local0040\""));
+    EXPECT_TRUE(Has(TextFindings(*w),
+                    "texts MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text: shows the key \"local0040\""));
     select->SetText("local0046");
-    EXPECT_TRUE(Has(TextFindings(*w), "texts MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text: shows the key \"local0046\""));
+    EXPECT_TRUE(Has(TextFindings(*w),
+                    "texts MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text: shows the key \"local0046\""));
     select->SetText("scene_pc_select");
-    EXPECT_TRUE(Has(TextFindings(*w), "texts MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text: shows the key"));
+    EXPECT_TRUE(
+        Has(TextFindings(*w), "texts MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text: shows the key"));
 
     // The code: a key the logic's list lacks, and one of its keys read from the columns' list.
     const std::vector<std::pair<std::string, std::string>> code = {
@@ -721,9 +782,12 @@ TEST_F(ContentCheckProofs, TextsCatchAKeyOnScreenAndAKeyWithoutItsRow) {
         {"src/lobby/MainScene_World.cpp", R"(Toast("local0089");)"},
         {"content/lobby/Options.cpp", R"(Localised(w, "Title", root, 0, 390, "scene_option_titel");)"}};
     const auto found = TextKeyFindings(*LocalizingManager::_this, code);
-    EXPECT_TRUE(Has(found, "texts content/lobby/CharacterSelectScreen.cpp: the key \"local0040\" has no row"));
-    EXPECT_TRUE(Has(found, "texts src/battle_ui/PopupPause.cpp: \"local0003\" is read from the table columns' texts"));
-    EXPECT_TRUE(Has(found, "texts content/lobby/Options.cpp: the scene key \"scene_option_titel\" has no row"));
+    EXPECT_TRUE(
+        Has(found, "texts content/lobby/CharacterSelectScreen.cpp: the key \"local0040\" has no row"));
+    EXPECT_TRUE(Has(
+        found, "texts src/battle_ui/PopupPause.cpp: \"local0003\" is read from the table columns' texts"));
+    EXPECT_TRUE(
+        Has(found, "texts content/lobby/Options.cpp: the scene key \"scene_option_titel\" has no row"));
     EXPECT_EQ(found.size(), 3u);
 }
 
@@ -757,9 +821,11 @@ TEST_F(ContentCheckProofs, ScrollsCatchABarNoViewMovesAndAViewOutOfStepWithItsBa
     for (platform::ScrollRect* s : w->FindObjectsOfType<platform::ScrollRect>(true))
         if (s->horizontalScrollbar() == world->_scrollbar.get()) s->SetHorizontalScrollbar(nullptr);
     const auto wiring = ScrollWiringFindings(*w);
-    EXPECT_TRUE(Has(wiring, "scrolls MainCanvas/Mid/Mid_World/ChapterView/ChapterScroll: no scroll view moves this bar"));
-    EXPECT_TRUE(Has(wiring, "scrolls MainCanvas/Mid/Mid_World/ChapterView/ChapterScroll: no scroll view of "
-                            "MainScene_World::UpdateGesture moves its content"));
+    EXPECT_TRUE(Has(
+        wiring, "scrolls MainCanvas/Mid/Mid_World/ChapterView/ChapterScroll: no scroll view moves this bar"));
+    EXPECT_TRUE(Has(wiring,
+                    "scrolls MainCanvas/Mid/Mid_World/ChapterView/ChapterScroll: no scroll view of "
+                    "MainScene_World::UpdateGesture moves its content"));
 
     // A carousel whose bar reads one place while its view stands at another.
     ASSERT_TRUE(Step("MainCanvas/Bottom_2/BtnEquip"));
@@ -779,8 +845,9 @@ TEST_F(ContentCheckProofs, ManagersCatchALookupTheSceneDoesNotAnswer) {
     for (ReviewManager* r : w->FindObjectsOfType<ReviewManager>(true)) w->DestroyImmediate(r->gameObject());
     EXPECT_TRUE(Has(ManagerFindings(*w, Lookups(), lobby), "managers ReviewManager: not in the lobby scene"));
     // A lookup the check does not know yet.
-    EXPECT_TRUE(Has(ManagerFindings(*w, Lookups(), {{"src/lobby/X.cpp", "world().FindObjectOfType<NewManager>(true)"}}),
-                    "managers NewManager: src/lobby/X.cpp looks it up"));
+    EXPECT_TRUE(Has(
+        ManagerFindings(*w, Lookups(), {{"src/lobby/X.cpp", "world().FindObjectOfType<NewManager>(true)"}}),
+        "managers NewManager: src/lobby/X.cpp looks it up"));
 }
 
 // The labels that showed keys ("local0040" on the select button; "Just now", "{0} min ago" and
@@ -791,7 +858,8 @@ TEST_F(ContentCheckProofs, TheLabelsThatShowedKeysShowTheirTextsInTheLanguageCho
     ASSERT_TRUE(Step("MainCanvas/Bottom_2/BtnEquip"));
     ASSERT_TRUE(Step("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter"));
     EXPECT_EQ(ui.ReadText("MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup"), "Select");
-    platform::Ref<platform::Text> select(ui.Get<platform::Text>("MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text"));
+    platform::Ref<platform::Text> select(
+        ui.Get<platform::Text>("MainCanvas/Mid/PCSelect/BtnSelect/SelectGroup/Text"));
     w->Get<platform::InputQueue>().PressKey(platform::KeyCode::Escape);
     Frames(3);
 
@@ -851,7 +919,8 @@ TEST_F(LogicTexts, TheBattlesHomeQuestionAndTheServerPopupsButtonsShowTheirTexts
     ASSERT_TRUE(Tap("HudCanvas/BtnPause"));
     ASSERT_TRUE(Tap("PopupCanvas/PopupPause/BtnHome"));
     Frames(2);
-    EXPECT_EQ(ui.ReadText("WarningCanvas/PopupNormal/Text"), "Return to the lobby? The rewards of this run will be lost.");
+    EXPECT_EQ(ui.ReadText("WarningCanvas/PopupNormal/Text"),
+              "Return to the lobby? The rewards of this run will be lost.");
 }
 
 }  // namespace
