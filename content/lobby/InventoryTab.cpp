@@ -71,7 +71,8 @@ void BuildForge(platform::World& w, platform::Transform* parent, qm::MainScene_I
     forge->_rectContent = list->GetComponent<platform::RectTransform>();
     forge->_prefInvenSlot = kSlotPick;
     const platform::UiRect emptyList{{0, -260}, {800, 80}};
-    forge->_goNoForgePossibleItem = LocalisedLabel(w, "NoForge", go->transform(), "scene_forge_empty", emptyList)->gameObject();
+    forge->_goNoForgePossibleItem =
+        LocalisedLabel(w, "NoForge", go->transform(), "scene_forge_empty", emptyList)->gameObject();
     forge->_goNoDismantlePossibleItem =
         LocalisedLabel(w, "NoDismantle", go->transform(), "scene_dismantle_empty", emptyList)->gameObject();
     forge->_scroll = Bar(w, "Scroll", go->transform(), {{920, -260}, {20, 420}});
