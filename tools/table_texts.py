@@ -154,6 +154,10 @@ SCENE = {
     "scene_option_coupon": ("Coupon", "쿠폰", "クーポン"),
     "scene_coupon_title": ("Enter Coupon", "쿠폰 입력", "クーポン入力"),
     "scene_language_title": ("Choose Language", "언어 선택", "言語選択"),
+    "scene_pc_select": ("Select", "선택", "選択"),
+    "scene_forge_empty": ("No three matching items to fuse yet.", "합성할 수 있는 같은 아이템 3개가 아직 없습니다.", "合成できる同じアイテムが3つまだありません。"),
+    "scene_dismantle_empty": ("No items to dismantle.", "분해할 아이템이 없습니다.", "分解できるアイテムがありません。"),
+    "scene_inven_mat_empty": ("No materials yet.", "아직 재료가 없습니다.", "まだ素材がありません。"),
 }
 
 # --- Pieces of the table-column texts -----------------------------------------------------------

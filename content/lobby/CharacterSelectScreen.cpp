@@ -61,7 +61,7 @@ qm::MainScene_PC_Select* BuildCharacterSelect(platform::World& w, platform::Game
     p->_goSelected = Panel(w, "InUse", select->transform(), {{0, 80}, {200, 30}});
     // The three groups are switched through the parent of their text.
     auto* selectGroup = Panel(w, "SelectGroup", select->transform(), Full());
-    p->_txtSelectedBtn = Label(w, "Text", selectGroup->transform(), "local0040", Full());
+    p->_txtSelectedBtn = LocalisedLabel(w, "Text", selectGroup->transform(), "scene_pc_select", Full());
     auto* priceGroup = Panel(w, "PriceGroup", select->transform(), Full());
     p->_imgCharacterCost = Picture(w, "CostIcon", priceGroup->transform(), {{-90, 0}, {60, 60}});
     p->_txtCharacterCost = Label(w, "Price", priceGroup->transform(), "", {{40, 0}, {200, 60}});

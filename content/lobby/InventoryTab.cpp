@@ -70,9 +70,11 @@ void BuildForge(platform::World& w, platform::Transform* parent, qm::MainScene_I
     grid->spacing = {10, 10};
     forge->_rectContent = list->GetComponent<platform::RectTransform>();
     forge->_prefInvenSlot = kSlotPick;
-    forge->_goNoForgePossibleItem = Label(w, "NoForge", go->transform(), "local0046", {{0, -260}, {800, 80}})->gameObject();
+    const platform::UiRect emptyList{{0, -260}, {800, 80}};
+    forge->_goNoForgePossibleItem =
+        LocalisedLabel(w, "NoForge", go->transform(), "scene_forge_empty", emptyList)->gameObject();
     forge->_goNoDismantlePossibleItem =
-        Label(w, "NoDismantle", go->transform(), "local0047", {{0, -260}, {800, 80}})->gameObject();
+        LocalisedLabel(w, "NoDismantle", go->transform(), "scene_dismantle_empty", emptyList)->gameObject();
     forge->_scroll = Bar(w, "Scroll", go->transform(), {{920, -260}, {20, 420}});
 
     auto* resultGo = Panel(w, "Forging", parent, Full());

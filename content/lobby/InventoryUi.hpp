@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "foundation/localization/LocalizingManager.hpp"
+#include "foundation/localization/LocalizingText.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Button.hpp"
@@ -42,6 +44,15 @@ inline platform::Text* Label(platform::World& w, const std::string& name, platfo
                              const platform::UiRect& rect) {
     auto* t = platform::UiFactory::CreateText(w, name, parent, std::move(text), rect);
     t->raycastTarget = false;
+    return t;
+}
+// A label showing its scene key's text, that follows language changes.
+inline platform::Text* LocalisedLabel(platform::World& w, const std::string& name, platform::Transform* parent,
+                                      const char* key, const platform::UiRect& rect) {
+    std::string text = key;
+    if (auto* loc = qm::LocalizingManager::_this.get()) text = loc->GetLocalizingValue_Scene(key);
+    platform::Text* t = Label(w, name, parent, std::move(text), rect);
+    t->gameObject()->AddComponent<qm::LocalizingText>()->_key = key;
     return t;
 }
 // A button whose tap reaches the target while it lives.

@@ -98,7 +98,8 @@ qm::MainScene_Popup_Inven_Mat* BuildOwnedMaterials(platform::World& w, platform:
     grid->spacing = {20, 20};
     p->_rectContent = content;
     p->_prefInvenMatSlot = kSlotMat;
-    p->_goNoMaterials = Label(w, "NoMaterials", t, "local0048", {{0, 40}, {800, 80}})->gameObject();
+    p->_goNoMaterials =
+        LocalisedLabel(w, "NoMaterials", t, "scene_inven_mat_empty", {{0, 40}, {800, 80}})->gameObject();
     Button(w, "BtnExit", t, {{0, -360}, {300, 90}}, p, [p] { p->BtnExit(); });
     go->SetActive(false);
     return p;

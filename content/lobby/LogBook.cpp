@@ -21,7 +21,9 @@ namespace content::lobby {
 namespace {
 
 platform::GameObject* Mark(platform::World& w, const char* name, platform::Transform* parent, float x, float y) {
-    platform::GameObject* go = UiFactory::CreateImage(w, name, parent, UiRect{{x, y}, {40, 40}})->gameObject();
+    platform::Image* img = UiFactory::CreateImage(w, name, parent, UiRect{{x, y}, {40, 40}});
+    img->raycastTarget = false;  // a mark over a slot leaves the tap to the slot's button
+    platform::GameObject* go = img->gameObject();
     go->SetActive(false);
     return go;
 }
@@ -33,6 +35,7 @@ platform::GameObject* BuildSlot(platform::World& w, platform::Transform* parent)
     slot->_goSlimeOn = Mark(w, "SlimeOn", go->transform(), 0, 0);
     slot->_goSlimeOff = Mark(w, "SlimeOff", go->transform(), 0, 0);
     slot->_imgSlime = UiFactory::CreateImage(w, "ImgSlime", go->transform(), UiRect{{0, 0}, {160, 160}});
+    slot->_imgSlime->raycastTarget = false;  // the slot's button under it takes the tap
     slot->_goNew = Mark(w, "New", go->transform(), 80, 80);
     return go;
 }

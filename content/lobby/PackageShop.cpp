@@ -67,6 +67,7 @@ void BuildPackageShop(LobbyScene& s) {
     popup->_txtRemainTime = Caption(w, "TxtRemainTime", t, 500, 400, 400);
     platform::GameObject* tabs = Area(w, "Tabs", t, 0, 320, 1400, 100);
     auto* anim = tabs->AddComponent<platform::Animator>();
+    anim->SetController("Animation/MainScene_Popup_PopupShop");
     popup->_animBtn = anim;
     static constexpr const char* kTabNames[] = {"Limit", "Daily", "Weekly", "First"};
     for (int i = 0; i < MainScene_Popup_PopupShop::kTabs; ++i) {

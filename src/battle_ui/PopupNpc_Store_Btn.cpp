@@ -5,7 +5,7 @@
 #include "battle/BattleSeam.hpp"
 #include "battle/EquipmentManager.hpp"
 #include "battle_ui/PopupManager.hpp"
-#include "foundation/tables/TableText.hpp"
+#include "foundation/localization/LocalizingManager.hpp"
 #include "foundation/ui/MyAtlasManager.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
@@ -14,13 +14,19 @@
 namespace qm {
 
 namespace {
+// A text of the logic's list; the key itself while no localisation is loaded.
+std::string Localized(const std::string& key) {
+    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
+    return key;
+}
+
 constexpr int32_t kRewardEquipment = 41;
 constexpr int32_t kRewardMaterial = 42;
 }  // namespace
 
 void PopupNpc_Store_Btn::SetData(const StoreRewardData& data, std::function<void()> action) {
     if (!bValues_) {
-        values = {TableText::LocalOr("local0026"), TableText::LocalOr("local0027"), TableText::LocalOr("local0028")};
+        values = {Localized("local0026"), Localized("local0027"), Localized("local0028")};
         bValues_ = true;
     }
     _data = data;

@@ -13,7 +13,7 @@
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/TimeManager.hpp"
 #include "battle/EquipmentManager.hpp"
-#include "foundation/tables/TableText.hpp"
+#include "foundation/localization/LocalizingManager.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/UiFactory.hpp"
@@ -23,6 +23,12 @@
 namespace qm {
 
 namespace {
+// A text of the logic's list; the key itself while no localisation is loaded.
+std::string Localized(const std::string& key) {
+    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
+    return key;
+}
+
 SaveLocalData_Settings* Settings() {
     auto* sdm = ServerDataManager::_this.get();
     return sdm && sdm->_saveLocalData_Settings ? sdm->_saveLocalData_Settings.get() : nullptr;
@@ -128,7 +134,7 @@ void PopupPause::BtnHome() {
     platform::Ref<PopupPause> self(this);
     if (auto* pm = PopupManager::_this.get())
         pm->PopupYesNo(
-            "", TableText::LocalOr("local0003"),
+            "", Localized("local0003"),
             [self] {
                 if (self) self->ActionYes();
             },
@@ -149,10 +155,10 @@ std::string Popup_LimitWarning::RowText(int32_t iType) {
     static const char* kMaterials[] = {"42001", "42002", "42003", "42004", "42005",
                                        "43001", "43002", "43003", "43004"};
     switch (iType) {
-        case 0: return fmt::format("{} : {}", TableText::LocalOr("local0029"), gdm->_lLimitCoin);
-        case 1: return fmt::format("{} : {}", TableText::LocalOr("local0030"), gdm->_iLimitJewel);
-        case 2: return fmt::format("{} : {}", TableText::LocalOr("local0031"), gdm->_iLimitEnergy);
-        case 3: return fmt::format("{} : {}", TableText::LocalOr("local0095"), gdm->_iLimitEquip);
+        case 0: return fmt::format("{} : {}", Localized("local0029"), gdm->_lLimitCoin);
+        case 1: return fmt::format("{} : {}", Localized("local0030"), gdm->_iLimitJewel);
+        case 2: return fmt::format("{} : {}", Localized("local0031"), gdm->_iLimitEnergy);
+        case 3: return fmt::format("{} : {}", Localized("local0095"), gdm->_iLimitEquip);
         default: break;
     }
     if (iType < 4 || iType > 12) return {};

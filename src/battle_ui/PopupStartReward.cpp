@@ -12,6 +12,7 @@
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
 #include "foundation/core/TimeManager.hpp"
+#include "foundation/localization/LocalizingManager.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
 #include "foundation/tables/RewardRows.hpp"
 #include "foundation/tables/TableText.hpp"
@@ -20,6 +21,15 @@
 #include "progress/GameInfoManager.hpp"
 
 namespace qm {
+
+namespace {
+// A text of the logic's list; the key itself while no localisation is loaded.
+std::string Localized(const std::string& key) {
+    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
+    return key;
+}
+
+}  // namespace
 
 void PopupStartReward::OnEnable() {
     if (auto* back = BackBtnManager::_this.get()) back->StopBack();
@@ -31,8 +41,8 @@ void PopupStartReward::OnDisable() {
 std::string PopupStartReward::RewardText(const RewardListData& data) {
     switch (data._iType) {
         case RewardCode::Material: return TableText::LocalOr(data._strNo);
-        case RewardCode::Cash2: return fmt::format("{} {}", data._iAmount, TableText::LocalOr("local0030"));
-        case RewardCode::Gold2: return fmt::format("{} {}", data._iAmount, TableText::LocalOr("local0029"));
+        case RewardCode::Cash2: return fmt::format("{} {}", data._iAmount, Localized("local0030"));
+        case RewardCode::Gold2: return fmt::format("{} {}", data._iAmount, Localized("local0029"));
         default: return {};
     }
 }

@@ -5,9 +5,9 @@
 #include "foundation/ServerTextEncoding.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/core/FunctionManager.hpp"
+#include "foundation/localization/LocalizingManager.hpp"
 #include "foundation/tables/JsonDataManager.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
-#include "foundation/tables/TableText.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/World.hpp"
 
@@ -22,6 +22,11 @@ struct ServerManager::Exchange {
 };
 
 namespace {
+// A text of the logic's list; the key itself while no localisation is loaded.
+std::string Localized(const std::string& key) {
+    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
+    return key;
+}
 
 // Drops the completion of an attempt whose routine ends early (stopped, or its object gone).
 struct CancelOnExit {
@@ -330,10 +335,10 @@ void ServerManager::ShowPopup(bool yesNo, const std::string& strTitle, const std
         _popupNormal.title = strTitle;
     _popupNormal.text = strText;
     if (yesNo) {
-        _popupNormal.labelYes = b1.empty() ? TableText::LocalOr("local0018") : b1;
-        _popupNormal.labelNo = b2.empty() ? TableText::LocalOr("local0019") : b2;
+        _popupNormal.labelYes = b1.empty() ? Localized("local0018") : b1;
+        _popupNormal.labelNo = b2.empty() ? Localized("local0019") : b2;
     } else {
-        _popupNormal.labelOk = b1.empty() ? TableText::LocalOr("local0020") : b1;
+        _popupNormal.labelOk = b1.empty() ? Localized("local0020") : b1;
     }
 }
 

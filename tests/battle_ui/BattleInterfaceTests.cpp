@@ -25,7 +25,6 @@
 #include "enemies/Enemy.hpp"
 #include "foundation/core/TimeManager.hpp"
 #include "foundation/lookups/ModeDataManager.hpp"
-#include "foundation/tables/TableText.hpp"
 #include "platform/ui/InputQueue.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "progress/ServerDataManager.hpp"
@@ -172,7 +171,8 @@ TEST_F(BattleInterfaceTest, LimitWarningWritesOneRowPerKnownCodeAndReusesRows) {
     PopupManager::_this->PopupLimitWarning(0, {0, 4, 99});
     auto& warn = *PopupManager::_this->_scrPopupLimitWarning;
     ASSERT_EQ(warn._listLimitText.size(), 2u);
-    EXPECT_EQ(warn._listLimitText[0]->text(), TableText::LocalOr("local0029") + " : " + std::to_string(account->_lLimitCoin));
+    // No localisation is loaded here: the logic's key stands for its text.
+    EXPECT_EQ(warn._listLimitText[0]->text(), "local0029 : " + std::to_string(account->_lLimitCoin));
     EXPECT_TRUE(warn._goTitle[0]->activeSelf());
     EXPECT_FALSE(warn._goTitle[1]->activeSelf());
     PopupManager::_this->PopupLimitWarning(1, {1});
@@ -314,7 +314,7 @@ TEST_F(BattleInterfaceTest, ADailyDungeonFailedAtStageFiveShowsLevelFourAndNoRew
     StageManager::_this->SetStageNo(5);
     PopupManager::_this->PopupFinish(false);
     PopupFinish_Daily& p = *PopupManager::_this->_scrPopupFinish_Daily;
-    EXPECT_EQ(p._txtDifficulty->text(), "4" + TableText::LocalOr("local0101"));
+    EXPECT_EQ(p._txtDifficulty->text(), "4local0101");  // the key: no localisation loaded
     for (auto& slot : p._listSlot) EXPECT_FALSE(slot->gameObject()->activeSelf());
     EXPECT_FALSE(p._goResult[0]->activeSelf());
     EXPECT_TRUE(p._goResult[1]->activeSelf());
@@ -337,7 +337,7 @@ TEST_F(BattleInterfaceTest, ATimeAttackClearedExactlyOnAGradesTimeEarnsTheNextSl
     EXPECT_EQ(p._iGrade, 3);
     EXPECT_EQ(p._txtRank->text(), "A");
     EXPECT_EQ(p._txtClearTime->text(), "01:00.00");
-    EXPECT_EQ(p._txtGoal->text(), TableText::LocalOr("local0122") + "   01:30");
+    EXPECT_EQ(p._txtGoal->text(), "local0122   01:30");  // the key: no localisation loaded
     EXPECT_TRUE(p._listSlot[0]->gameObject()->activeSelf());
     EXPECT_TRUE(p._listSlot[1]->gameObject()->activeSelf());
     EXPECT_FALSE(p._listSlot[2]->gameObject()->activeSelf());
