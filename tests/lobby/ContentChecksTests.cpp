@@ -85,34 +85,24 @@ struct Listed {
 // Faults other branches are mending. The checks skip them until then; empty this list as each
 // mend lands (an entry the checks no longer find fails the tour, so it cannot outstay its fault).
 constexpr Listed kKnownFaultsBeingMended[] = {
-    {"taps MainCanvas/Mid/Mid_World/BtnRight:",
-     "content/lobby/SeasonPass.cpp and Achievements.cpp draw BtnSeason and BtnAchievement over the "
-     "carousel's arrow"},
-    {"taps MainCanvas/Mid/PCSelect/BtnExit:",
-     "content/lobby/MainWorld.cpp: the top bar's TxtUserLv takes pointers and lies over the character "
-     "screen's exit"},
     {"animators MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge:",
      "content/lobby/InventoryTab.cpp BuildForge: the forge's animator has no controller, so AnimationFinish "
      "never comes"},
     {"animators MainCanvas/Mid/Mid_Inven/InventoryScreen/Forging:",
      "content/lobby/InventoryTab.cpp BuildForge: the result screen's animator has no controller for its "
      "Finish"},
-    {"scrolls MainCanvas/Mid/Mid_World/ChapterView/ChapterScroll:",
-     "content/lobby/MainWorld.cpp: the chapter view has no scroll view, so a swipe never moves the bar"},
-    {"scrolls MainCanvas/Mid/PCSelect/Carousel:",
-     "content/lobby/CharacterSelectScreen.cpp: the view is linked to its bar while the content is empty"},
     {"managers ReviewManager:", "no scene creates the review prompt's manager"},
 };
 
 // Faults these checks found that no branch mends yet; each wants its own mend (then its entry
 // goes, as above).
 constexpr Listed kFoundNotYetMended[] = {
-    {"scrolls PopupCanvas/Popup_SlimeLogBook/Scrollbar:",
+    {"scrolls PopupCanvas3D/Popup_SlimeLogBook/Scrollbar:",
      "content/lobby/LogBook.cpp: the book's grid has no scroll view (its last row lies under the reward "
      "button)"},
-    {"taps PopupCanvas/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg: a tap at its centre "
+    {"taps PopupCanvas3D/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg: a tap at its centre "
      "reaches "
-     "PopupCanvas/Popup_SlimeLogBook/BtnGetRewardAllOff",
+     "PopupCanvas3D/Popup_SlimeLogBook/BtnGetRewardAllOff",
      "content/lobby/LogBook.cpp: the grid that cannot scroll runs under the reward button"},
     {"scrolls PopupCanvas/Popup_Season/Scrollbar:",
      "content/lobby/SeasonPass.cpp: the reward rows have no scroll view"},
@@ -651,8 +641,8 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
     if (Step("MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook")) {
         Check("log book", PopupRoots());
         // An entry's panel lies over the book's grid on purpose: only the panel is checked.
-        if (Step("PopupCanvas/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg"))
-            Check("log book entry", {"PopupCanvas/Popup_SlimeLogBook/Info"});
+        if (Step("PopupCanvas3D/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg"))
+            Check("log book entry", {"PopupCanvas3D/Popup_SlimeLogBook/Info"});
         CloseAll();
     }
     Popup("MainCanvas/Mid/Mid_World/SideButtons/BtnSeason", "season pass");
