@@ -91,7 +91,8 @@ bool TakeKey(int32_t iChestNo) {
     return true;
 }
 
-EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne) {
+EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne, bool* bFirstBox) {
+    if (bFirstBox) *bFirstBox = false;
     GameDataManager* gdm = GameDataManager::_this.get();
     const ShopDataManager* data = ShopDataManager::_this.get();
     if (!gdm || !data) return nullptr;
@@ -117,7 +118,7 @@ EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne) {
             }
             // A box without such a weapon keeps all its rows rather than draw from none.
             if (!first.empty()) rows = std::move(first);
-            gdm->ClearTutorial(step);
+            if (gdm->MarkTutorial(step) && bFirstBox) *bFirstBox = true;
         }
     }
     if (rows.empty()) return nullptr;
@@ -126,6 +127,17 @@ EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne) {
     for (const ShopBoxRewardData* r : rows) weights.push_back(r->Rate);
     const auto pick = static_cast<std::size_t>(std::max(0.0f, FunctionManager::Choose(weights)));
     return InGameData_Equip_Info::Create(rows[std::min(pick, rows.size() - 1)]->Reward_No, *gdm->Tables());
+}
+
+std::vector<SaveDataType> BoxParts(bool bFirstBox) {
+    std::vector<SaveDataType> parts = {SaveDataType::NORMAL, SaveDataType::PURCHASE, SaveDataType::INVEN};
+    if (bFirstBox) parts.push_back(SaveDataType::PROGRESS);
+    return parts;
+}
+
+int32_t TenPrice(int32_t iTenPrice, std::size_t iRolled) {
+    const auto rolled = static_cast<int64_t>(std::min<std::size_t>(iRolled, 10));
+    return static_cast<int32_t>(static_cast<int64_t>(iTenPrice) * rolled / 10);
 }
 
 bool CanPay(int32_t iCostType, int64_t lPrice) {
