@@ -89,7 +89,7 @@ struct ReviewLobby : LobbyFixture {
 
 TEST_F(ReviewLobby, ASpecialBoxByAdAsksWhenItsResultClosesAndYesOpensTheReviewPage) {
     Lobby();
-    ASSERT_NE(AppPlayManager::_this->GetReviewManager(), nullptr);
+    ASSERT_NE(w->FindObjectOfType<ReviewManager>(true), nullptr) << "the game-server client's review manager";
     SpecialBoxByAd();
     ASSERT_TRUE(Shown(kReview)) << "reason 1 armed by the ad, asked when the result closes";
     Answer("BtnYes");
@@ -155,7 +155,8 @@ TEST_F(ReviewLobby, AClearedChapterAsksWhenTheLobbyIsEnteredAgain) {
     // The chapter's last room ends the run with a clear.
     GameManager::_this->FinishGame(true, false);
     ASSERT_TRUE(Settle());
-    ASSERT_TRUE(AppPlayManager::_this->GetReviewManager()->_bChapterClear);
+    ReviewManager* review = w->FindObjectOfType<ReviewManager>(true);
+    ASSERT_TRUE(review && review->_bChapterClear);
     GameManager::_this->ReturnMainScene();
     ASSERT_GE(FramesUntil([&] { return MainSceneManager::_this && Shown(kReview); }, 3000), 0)
         << "reason 0 armed by the clear, asked at the lobby's set-up";
