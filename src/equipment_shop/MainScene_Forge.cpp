@@ -1,7 +1,8 @@
 #include "equipment_shop/MainScene_Forge.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <map>
 
 #include "battle/EquipmentManager.hpp"
@@ -384,7 +385,8 @@ void MainScene_Forge::FusionRefused(const FusionUndo& undo) {
         auto& inventory = gdm->GetGameData_Inven_Equip();
         for (const auto& [at, item] : undo.deleted)
             if (std::find(inventory.begin(), inventory.end(), item) == inventory.end())
-                inventory.insert(inventory.begin() + static_cast<std::ptrdiff_t>(std::min(at, inventory.size())), item);
+                inventory.insert(
+                    inventory.begin() + static_cast<std::ptrdiff_t>(std::min(at, inventory.size())), item);
         if (auto a = gdm->GetSaveGameData_Achievement(); a && a->_iEquipment_ForgeCount > 0)
             a->_iEquipment_ForgeCount -= 1;
     }

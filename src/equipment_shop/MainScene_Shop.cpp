@@ -358,7 +358,8 @@ void MainScene_Shop::PopupYes_Ten() {
     // that rolls nothing charges nothing.
     const int32_t price = shop::TenPrice(_shopData.Ten_Cost_Qty, _listEquip.size());
     if (_listEquip.empty()) {
-        shop::Trace(world(), fmt::format("ten boxes {}: nothing rolled, nothing charged", _shopData.Chest_No));
+        shop::Trace(world(),
+                    fmt::format("ten boxes {}: nothing rolled, nothing charged", _shopData.Chest_No));
         return;
     }
     ShopLobby::Get().NewCheckIndividual(0);

@@ -238,7 +238,8 @@ void MainScene_ShopBoxPopup::BtnOneMore_One() {
     }
     gdm->AddGameData_Inven_Equip(item);
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
-    shop::Trace(world(), fmt::format("one more box {} by {}: {}", chest, byKey ? "key" : "cash", item->_strNo));
+    shop::Trace(world(),
+                fmt::format("one more box {} by {}: {}", chest, byKey ? "key" : "cash", item->_strNo));
     platform::Ref<MainScene_ShopBoxPopup> self(this);
     gdm->SaveData(
         [self](bool ok) {
@@ -268,7 +269,8 @@ void MainScene_ShopBoxPopup::BtnOneMore_Ten() {
         if (EquipPtr item = RandomReward(_shopData.Chest_No)) rolled.push_back(std::move(item));
     // What did not roll is not charged; with nothing rolled the popup keeps its last result.
     if (rolled.empty()) {
-        shop::Trace(world(), fmt::format("ten more boxes {}: nothing rolled, nothing charged", _shopData.Chest_No));
+        shop::Trace(world(),
+                    fmt::format("ten more boxes {}: nothing rolled, nothing charged", _shopData.Chest_No));
         return;
     }
     const int32_t price = shop::TenPrice(_iCost, rolled.size());

@@ -88,7 +88,8 @@ void MainSceneManager::StartUp() {
     // review question.
     if (auto* pm = MainScene_PopupManager::_this.get()) pm->Init();
     if (auto* main = MainScene_World::_this.get()) main->Init();
-    if (auto* main = MainScene_World::_this.get(); main && main->_screens.inventoryInit) main->_screens.inventoryInit();
+    if (auto* main = MainScene_World::_this.get(); main && main->_screens.inventoryInit)
+        main->_screens.inventoryInit();
     if (auto* back = BackBtnManager::_this.get()) back->Init();
 
     gdm->PlayReservationAquireReward();

@@ -86,7 +86,8 @@ struct ForgeLobby : LobbyFixture {
     }
     void FillSlots() {
         for (size_t i = 0; i < 3; ++i) TapCell(i);
-        for (int i = 0; i < 3; ++i) ASSERT_TRUE(Shown(std::string(kForge) + "/ForgeSlot" + std::to_string(i) + "/Icon"));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(Shown(std::string(kForge) + "/ForgeSlot" + std::to_string(i) + "/Icon"));
     }
     // The server's copy of a part, as JSON.
     platform::Json ServerPart(SaveDataType type) {
@@ -169,7 +170,8 @@ TEST_F(ForgeLobby, ARefusedFusionSaveGivesTheForgeBackAndARetriedSaveFusesOnce) 
         EXPECT_EQ(before[i]->_iLv, levels[i]);
     }
     EXPECT_EQ(ForgeCount(), forged);
-    for (int i = 0; i < 3; ++i) EXPECT_FALSE(Shown(std::string(kForge) + "/ForgeSlot" + std::to_string(i) + "/Icon"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(Shown(std::string(kForge) + "/ForgeSlot" + std::to_string(i) + "/Icon"));
 
     // The forge takes taps again: the same three fuse, and a save the server asks to retry
     // completes once.

@@ -50,7 +50,8 @@ struct ReviewLobby : LobbyFixture {
             a.GetSaveGameData_Purchase()->_strPurchaseEquipSpecialAdTime =
                 AccountClock::Write(AccountClock::Now().AddHours(-100));
             if (pastTheWait)
-                a._saveGameDataProgress->_strReviewLastRequestTime = AccountClock::Write(AccountClock::Now().AddHours(-1));
+                a._saveGameDataProgress->_strReviewLastRequestTime =
+                    AccountClock::Write(AccountClock::Now().AddHours(-1));
             if (shape) shape(a);
         };
     }
@@ -58,7 +59,9 @@ struct ReviewLobby : LobbyFixture {
     platform::Json ServerProgress() {
         std::string data;
         const int64_t user = std::stoll(ServerDefine::_gUserId);
-        dev->WithStore([&](devserver::Store& s) { data = s.GetPart(user, static_cast<int>(SaveDataType::PROGRESS)).data; });
+        dev->WithStore([&](devserver::Store& s) {
+            data = s.GetPart(user, static_cast<int>(SaveDataType::PROGRESS)).data;
+        });
         return platform::Json::parse(data, nullptr, false);
     }
     std::vector<std::string> ReviewPagesOpened() {
@@ -126,8 +129,11 @@ TEST_F(ReviewLobby, AFusionToClassFiveAsksWhenTheForgeIsLeft) {
     // The three class-4 copies lead the list (class descending within the part and group).
     for (size_t i = 0; i < 3; ++i) {
         platform::LayoutRebuilder::RebuildAll(*w);
-        const platform::Vector2 c =
-            forge._listInvenSlot[i]->gameObject()->GetComponent<platform::RectTransform>()->screenRect().center();
+        const platform::Vector2 c = forge._listInvenSlot[i]
+                                        ->gameObject()
+                                        ->GetComponent<platform::RectTransform>()
+                                        ->screenRect()
+                                        .center();
         w->Get<platform::InputQueue>().PointerDown(c);
         w->Get<platform::InputQueue>().PointerUp(c);
         Frame();
@@ -150,7 +156,9 @@ TEST_F(ReviewLobby, AFusionToClassFiveAsksWhenTheForgeIsLeft) {
 TEST_F(ReviewLobby, AClearedChapterAsksWhenTheLobbyIsEnteredAgain) {
     Lobby();
     ASSERT_TRUE(Tap("MainCanvas/Bottom_1/BtnGameStart"));
-    ASSERT_GE(FramesUntil([] { return GameManager::_this && GameDataDefine::_eMode == Mode::GAME_SCENE; }, 3000), 0);
+    ASSERT_GE(
+        FramesUntil([] { return GameManager::_this && GameDataDefine::_eMode == Mode::GAME_SCENE; }, 3000),
+        0);
     Seconds(2.0f);
     // The chapter's last room ends the run with a clear.
     GameManager::_this->FinishGame(true, false);

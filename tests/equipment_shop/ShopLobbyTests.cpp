@@ -47,12 +47,15 @@ struct ShopLobby : LobbyFixture {
     const std::vector<std::string>& OnceOnly() {
         return Account().GetSaveGameData_Purchase()->_listPurchaseOneChancePackage;
     }
-    platform::Json ServerJson(SaveDataType type) { return platform::Json::parse(ServerPart(type), nullptr, false); }
+    platform::Json ServerJson(SaveDataType type) {
+        return platform::Json::parse(ServerPart(type), nullptr, false);
+    }
     // The server's tutorial mark of the normal box's first opening, and its count of items.
     bool ServerFirstBoxDone() {
         const platform::Json p = ServerJson(SaveDataType::PROGRESS);
         const auto i = static_cast<size_t>(TUTORIAL_TYPE::ShopBox_Normal) - 1;
-        return p.contains("_listTutorial") && p["_listTutorial"].size() > i && p["_listTutorial"][i].get<int>() != -1;
+        return p.contains("_listTutorial") && p["_listTutorial"].size() > i &&
+               p["_listTutorial"][i].get<int>() != -1;
     }
     size_t ServerItems() {
         const platform::Json inven = ServerJson(SaveDataType::INVEN);
@@ -77,7 +80,11 @@ struct ShopLobby : LobbyFixture {
         ASSERT_GE(FramesUntil([&] { return Shown(popup); }, 120), 0);
         const size_t shown = TraceWith("results shown").size() + TraceWith("result shown").size();
         ASSERT_TRUE(Tap(std::string(popup) + "/Box/BtnBox"));
-        ASSERT_GE(FramesUntil([&] { return TraceWith("results shown").size() + TraceWith("result shown").size() > shown; }, 300), 0);
+        ASSERT_GE(
+            FramesUntil(
+                [&] { return TraceWith("results shown").size() + TraceWith("result shown").size() > shown; },
+                300),
+            0);
         Frame();
     }
     // The shop's box rows and box contents replaced for the test (the lookups read the spans).
@@ -159,7 +166,8 @@ TEST_F(ShopLobby, TheFirstBoxWeaponAndItsTutorialMarkAreSavedTogetherOrNotAtAll)
     ASSERT_GE(FramesUntil([] { return ServerManager::_this->_popupNormal.shown; }, 300), 0);
     const auto sent = Uploads();
     ASSERT_EQ(sent.size(), uploads + 1) << "one request for the opening";
-    EXPECT_NE(std::find(sent.back().begin(), sent.back().end(), int(SaveDataType::PROGRESS)), sent.back().end());
+    EXPECT_NE(std::find(sent.back().begin(), sent.back().end(), int(SaveDataType::PROGRESS)),
+              sent.back().end());
     EXPECT_NE(std::find(sent.back().begin(), sent.back().end(), int(SaveDataType::INVEN)), sent.back().end());
     ServerManager::_this->PopupBtnOk();
     ASSERT_TRUE(Settle());
@@ -266,7 +274,8 @@ TEST_F(ShopLobby, TheShopBadgeLightsForAFreeBoxOnceAndStaysOffAfterTheShopWasOpe
     seedAccount = [](GameDataManager& a) {
         a._saveGameDataProgress->_iFinalClearChapter = 1;
         // The special box's wait is over too.
-        a.GetSaveGameData_Purchase()->_strPurchaseEquipSpecialAdTime = AccountClock::Write(AccountClock::Now().AddHours(-100));
+        a.GetSaveGameData_Purchase()->_strPurchaseEquipSpecialAdTime =
+            AccountClock::Write(AccountClock::Now().AddHours(-100));
     };
     ASSERT_TRUE(InLobby());
     MainScene_World& main = *MainScene_World::_this;
@@ -284,7 +293,8 @@ TEST_F(ShopLobby, TheShopBadgeLightsForAFreeBoxOnceAndStaysOffAfterTheShopWasOpe
     // Both free boxes taken: no badge; the normal box's next free use an hour later raises it.
     ASSERT_TRUE(Tap(kShopTab));
     Frame();
-    for (const char* box : {"MainCanvas/Mid/Mid_Shop/Shop/BoxNormal/BtnOne_1", "MainCanvas/Mid/Mid_Shop/Shop/BoxSpecial/BtnOne_2"}) {
+    for (const char* box : {"MainCanvas/Mid/Mid_Shop/Shop/BoxNormal/BtnOne_1",
+                            "MainCanvas/Mid/Mid_Shop/Shop/BoxSpecial/BtnOne_2"}) {
         ASSERT_TRUE(Tap(box));
         ASSERT_TRUE(Settle());
         OpenAndReveal(kOne);
@@ -318,7 +328,7 @@ TEST_F(ShopLobby, TheShopBadgeRuleCountsFreeBoxesAndKeysAndNothingWhileTheShopIs
     auto& purchase = *Account().GetSaveGameData_Purchase();
     struct Case {
         const char* what;
-        int normalUses;        // of the day's two
+        int normalUses;         // of the day's two
         double specialWaitedH;  // hours since the last special box by ad (72 to wait)
         int normalKeys, specialKeys;
         bool lit;
@@ -333,7 +343,8 @@ TEST_F(ShopLobby, TheShopBadgeRuleCountsFreeBoxesAndKeysAndNothingWhileTheShopIs
         SCOPED_TRACE(c.what);
         purchase._iNormalAdTimeCount = c.normalUses;
         purchase._strPurchaseEquipNormalAdTime = AccountClock::Write(AccountClock::Now().AddHours(-1.01));
-        purchase._strPurchaseEquipSpecialAdTime = AccountClock::Write(AccountClock::Now().AddHours(-c.specialWaitedH));
+        purchase._strPurchaseEquipSpecialAdTime =
+            AccountClock::Write(AccountClock::Now().AddHours(-c.specialWaitedH));
         Account().FindGameData_Inven_Mat("43002")->_iCount = c.normalKeys;
         Account().FindGameData_Inven_Mat("43003")->_iCount = c.specialKeys;
         // A switch of the main screen's middle sets the badge by the rule.
