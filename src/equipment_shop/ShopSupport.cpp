@@ -100,9 +100,9 @@ EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne, bool* bFirstBox
     for (const ShopBoxRewardData& r : data->GetRandomBoxRewardDataList())
         if (r.Chest_No == iChestNo) rows.push_back(&r);
 
+    TUTORIAL_TYPE step{};
+    int32_t firstClass = 0;
     if (bOne && (iCostType == kRollKey || iCostType == kRollAd)) {
-        TUTORIAL_TYPE step{};
-        int32_t firstClass = 0;
         if (iChestNo == kChestNormal && !gdm->IsTutorial(TUTORIAL_TYPE::ShopBox_Normal)) {
             step = TUTORIAL_TYPE::ShopBox_Normal;
             firstClass = 2;
@@ -118,7 +118,6 @@ EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne, bool* bFirstBox
             }
             // A box without such a weapon keeps all its rows rather than draw from none.
             if (!first.empty()) rows = std::move(first);
-            if (gdm->MarkTutorial(step) && bFirstBox) *bFirstBox = true;
         }
     }
     if (rows.empty()) return nullptr;
@@ -126,7 +125,10 @@ EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne, bool* bFirstBox
     weights.reserve(rows.size());
     for (const ShopBoxRewardData* r : rows) weights.push_back(r->Rate);
     const auto pick = static_cast<std::size_t>(std::max(0.0f, FunctionManager::Choose(weights)));
-    return InGameData_Equip_Info::Create(rows[std::min(pick, rows.size() - 1)]->Reward_No, *gdm->Tables());
+    EquipPtr item = InGameData_Equip_Info::Create(rows[std::min(pick, rows.size() - 1)]->Reward_No, *gdm->Tables());
+    // Marked only with an item to go with it: the mark never travels without its weapon.
+    if (item && firstClass != 0 && gdm->MarkTutorial(step) && bFirstBox) *bFirstBox = true;
+    return item;
 }
 
 std::vector<SaveDataType> BoxParts(bool bFirstBox) {
