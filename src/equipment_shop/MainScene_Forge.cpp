@@ -178,6 +178,8 @@ Inventory_Slot* MainScene_Forge::CellAt(size_t i) {
         Inventory_Slot* cell =
             NewInventorySlot(*this, _prefInvenSlot, _rectContent.get() ? _rectContent->transform() : nullptr);
         if (!cell) return nullptr;
+        // Named by their place in the list ("Slot0" ...), so that each cell can be found.
+        cell->gameObject()->SetName(fmt::format("Slot{}", _listInvenSlot.size()));
         cell->gameObject()->SetActive(false);
         _listInvenSlot.emplace_back(cell);
     }

@@ -7,15 +7,12 @@
 #include <algorithm>
 
 #include "devserver/DevServer.hpp"
-#include "equipment_shop/Inventory_Slot.hpp"
 #include "equipment_shop/MainScene_Forge.hpp"
 #include "equipment_shop/MainScene_Inventory.hpp"
 #include "online/ServerDefine.hpp"
 #include "online/ServerManager.hpp"
 #include "platform/io/Json.hpp"
 #include "platform/ui/InputQueue.hpp"
-#include "platform/ui/LayoutRebuilder.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiDriver.hpp"
 #include "progress/GameDataManager.hpp"
 #include "support/LobbyFixture.hpp"
@@ -70,20 +67,8 @@ struct ForgeLobby : LobbyFixture {
         Frame();
         ASSERT_TRUE(Shown(kForge));
     }
-    // A tap at the centre of the shown list cell of that index, through the input queue.
-    void TapCell(size_t i) {
-        std::vector<Inventory_Slot*> cells;
-        for (auto& c : Forge()._listInvenSlot)
-            if (c && c->gameObject()->activeInHierarchy()) cells.push_back(c.get());
-        ASSERT_LT(i, cells.size());
-        platform::LayoutRebuilder::RebuildAll(*w);  // as a tap by path places itself
-        const platform::Vector2 centre =
-            cells[i]->gameObject()->GetComponent<platform::RectTransform>()->screenRect().center();
-        auto& input = w->Get<platform::InputQueue>();
-        input.PointerDown(centre, 0);
-        input.PointerUp(centre, 0);
-        Frame();
-    }
+    // A tap on the list cell of that place, through the input queue.
+    void TapCell(size_t i) { ASSERT_TRUE(Tap(std::string(kForge) + "/List/Slot" + std::to_string(i))); }
     void FillSlots() {
         for (size_t i = 0; i < 3; ++i) TapCell(i);
         for (int i = 0; i < 3; ++i)

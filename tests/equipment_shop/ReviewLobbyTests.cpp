@@ -8,7 +8,6 @@
 
 #include "battle/GameManager.hpp"
 #include "devserver/DevServer.hpp"
-#include "equipment_shop/Inventory_Slot.hpp"
 #include "equipment_shop/MainScene_Forge.hpp"
 #include "foundation/GameDataDefine.hpp"
 #include "lobby/MainSceneManager.hpp"
@@ -17,9 +16,6 @@
 #include "online/services/ReviewManager.hpp"
 #include "platform/io/Json.hpp"
 #include "platform/services/Services.hpp"
-#include "platform/ui/InputQueue.hpp"
-#include "platform/ui/LayoutRebuilder.hpp"
-#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiDriver.hpp"
 #include "progress/AccountClock.hpp"
 #include "progress/GameDataManager.hpp"
@@ -127,17 +123,7 @@ TEST_F(ReviewLobby, AFusionToClassFiveAsksWhenTheForgeIsLeft) {
     ASSERT_GE(FramesUntil([&] { return !forge.ListBuilding(); }), 0);
     Frame();
     // The three class-4 copies lead the list (class descending within the part and group).
-    for (size_t i = 0; i < 3; ++i) {
-        platform::LayoutRebuilder::RebuildAll(*w);
-        const platform::Vector2 c = forge._listInvenSlot[i]
-                                        ->gameObject()
-                                        ->GetComponent<platform::RectTransform>()
-                                        ->screenRect()
-                                        .center();
-        w->Get<platform::InputQueue>().PointerDown(c);
-        w->Get<platform::InputQueue>().PointerUp(c);
-        Frame();
-    }
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(std::string(kForge) + "/List/Slot" + std::to_string(i)));
     ASSERT_TRUE(Tap(std::string(kForge) + "/FuseArea/BtnForge"));
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(Traced("forge: three copies fused into 41010105 class 5"));
