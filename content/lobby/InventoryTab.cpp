@@ -40,6 +40,7 @@ void BuildForge(platform::World& w, platform::Transform* parent, qm::MainScene_I
     auto* go = Panel(w, "Forge", parent, Full());
     auto* forge = go->AddComponent<qm::MainScene_Forge>();
     forge->_anim = go->AddComponent<platform::Animator>();
+    forge->_anim->SetController("Animation/MainScene_Forge");
     for (int i = 0; i < 3; ++i) {
         auto* slotButton = Button(w, fmt::format("ForgeSlot{}", i), go->transform(), {{-300.0f + 300 * i, 250}, {150, 150}},
                                   forge, [forge, i] { forge->BtnForgeSlot(i); });
@@ -80,6 +81,7 @@ void BuildForge(platform::World& w, platform::Transform* parent, qm::MainScene_I
     auto* resultGo = Panel(w, "Forging", parent, Full());
     auto* result = resultGo->AddComponent<qm::MainScene_Forging>();
     result->_anim = resultGo->AddComponent<platform::Animator>();
+    result->_anim->SetController("Animation/MainScene_Forging");
     result->_rectBg = Panel(w, "Bg", resultGo->transform(), {{0, 0}, {1400, 800}})->GetComponent<platform::RectTransform>();
     result->_imgIconBg = Picture(w, "IconBg", resultGo->transform(), {{-450, 200}, {200, 200}});
     result->_imgIcon = Picture(w, "Icon", resultGo->transform(), {{-450, 200}, {160, 160}});

@@ -13,7 +13,9 @@
 #include "foundation/lookups/ShopDataManager.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_World.hpp"
+#include "online/AppPlayManager.hpp"
 #include "online/services/AdManager.hpp"
+#include "online/services/ReviewManager.hpp"
 #include "platform/ui/Scrollbar.hpp"
 #include "progress/GameDataManager.hpp"
 
@@ -134,12 +136,17 @@ void JoinBadges(MainScene_World* m) {
             w->SetNewBadge(6, false);
             return;
         }
-        if (w->IsNewBadge(6)) return;
+        // Each kind raises the badge once a visit, on its own: with both boxes free both marks are
+        // set in the same frame. A badge already lit (by the rule at the screen's switch) stands
+        // for the boxes free then, so they are marked too: once the shop was opened, neither
+        // lights it again.
+        const bool shown = w->IsNewBadge(6);
         if (!w->_bOnceNormalBox && FreeNormalBox()) {
-            w->SetNewBadge(6, true);
+            if (!shown) w->SetNewBadge(6, true);
             w->_bOnceNormalBox = true;
-        } else if (!w->_bOnceSpecialBox && FreeSpecialBox()) {
-            w->SetNewBadge(6, true);
+        }
+        if (!w->_bOnceSpecialBox && FreeSpecialBox()) {
+            if (!shown) w->SetNewBadge(6, true);
             w->_bOnceSpecialBox = true;
         }
     };
@@ -178,6 +185,8 @@ void BuildShopTab(LobbyScene& s) {
     auto* bar = UiFactory::CreateObject(w, "Scrollbar", go->transform(), UiRect{{920, 0}, {20, 800}})
                     ->AddComponent<platform::Scrollbar>();
     shop->_scrollbar = bar;
+    // The review prompt lives with the game-server client (none in a walk without a server).
+    if (qm::AppPlayManager* app = qm::AppPlayManager::_this.get()) shop->_review = app->GetReviewManager();
     BuildBoxResultPopups(s, *shop);
 
     platform::Ref<MainScene_Shop> ref(shop);

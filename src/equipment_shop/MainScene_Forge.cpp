@@ -1,7 +1,8 @@
 #include "equipment_shop/MainScene_Forge.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <map>
 
 #include "battle/EquipmentManager.hpp"
@@ -11,6 +12,7 @@
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/core/BackBtnManager.hpp"
 #include "foundation/tables/CharacterRows.hpp"
+#include "online/AppPlayManager.hpp"
 #include "online/services/ReviewManager.hpp"
 #include "platform/core/RoutineRunner.hpp"
 #include "platform/core/World.hpp"
@@ -24,6 +26,11 @@ using namespace equipui;
 namespace {
 GameDataManager* Gdm() { return GameDataManager::_this.get(); }
 const EquipmentManager* Em() { return EquipmentManager::_this.get(); }
+// The store review prompt of the game-server client; none in a walk without a server.
+ReviewManager* Review() {
+    AppPlayManager* app = AppPlayManager::_this.get();
+    return app ? app->GetReviewManager() : nullptr;
+}
 }  // namespace
 
 MainScene_Forge::MainScene_Forge() {
@@ -171,6 +178,8 @@ Inventory_Slot* MainScene_Forge::CellAt(size_t i) {
         Inventory_Slot* cell =
             NewInventorySlot(*this, _prefInvenSlot, _rectContent.get() ? _rectContent->transform() : nullptr);
         if (!cell) return nullptr;
+        // Named by their place in the list ("Slot0" ...), so that each cell can be found.
+        cell->gameObject()->SetName(fmt::format("Slot{}", _listInvenSlot.size()));
         cell->gameObject()->SetActive(false);
         _listInvenSlot.emplace_back(cell);
     }
@@ -337,6 +346,15 @@ void MainScene_Forge::BtnForge() {
     const EquipmentData* next = em->FindEquipment(kept->_iGroup, kept->_iClass + 1);
     // Without the next class's row nothing is made and nothing is deleted.
     if (!next || entries[1] == kept || entries[2] == kept || entries[1] == entries[2]) return;
+    // What the fusion changes, so that a save the server refuses can be taken back.
+    FusionUndo undo{kept, kept->_iClass, kept->_strNo, {}};
+    auto& inventory = gdm->GetGameData_Inven_Equip();
+    for (const EquipPtr& gone : {entries[1], entries[2]}) {
+        const auto at = std::find(inventory.begin(), inventory.end(), gone);
+        undo.deleted.emplace_back(static_cast<size_t>(at - inventory.begin()), gone);
+    }
+    std::sort(undo.deleted.begin(), undo.deleted.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
     kept->_iClass += 1;
     kept->_strNo = next->No;
     if (auto a = gdm->GetSaveGameData_Achievement()) a->_iEquipment_ForgeCount += 1;
@@ -352,14 +370,46 @@ void MainScene_Forge::BtnForge() {
         [self](bool ok) {
             if (auto* f = self.get()) f->SaveFinishAction(ok);
         },
+        [self, undo = std::move(undo)] {
+            if (auto* f = self.get()) f->FusionRefused(undo);
+        },
         {SaveDataType::INVEN, SaveDataType::NORMAL, SaveDataType::ACHIEVEMENT});
+}
+
+void MainScene_Forge::FusionRefused(const FusionUndo& undo) {
+    // The server kept none of it (its message is up): the three copies come back as they were,
+    // the count of fusions too, and the forge takes taps again. A retried fusion starts afresh.
+    if (GameDataManager* gdm = Gdm()) {
+        if (undo.kept) {
+            undo.kept->_iClass = undo.iClass;
+            undo.kept->_strNo = undo.strNo;
+        }
+        auto& inventory = gdm->GetGameData_Inven_Equip();
+        for (const auto& [at, item] : undo.deleted)
+            if (std::find(inventory.begin(), inventory.end(), item) == inventory.end())
+                inventory.insert(
+                    inventory.begin() + static_cast<std::ptrdiff_t>(std::min(at, inventory.size())), item);
+        if (auto a = gdm->GetSaveGameData_Achievement(); a && a->_iEquipment_ForgeCount > 0)
+            a->_iEquipment_ForgeCount -= 1;
+    }
+    if (forged_ == undo.kept) forged_ = nullptr;
+    _bDontTouch = false;
+    Trace(*this, "forge: fusion refused by the server, taken back");
+    if (!gameObject()->activeInHierarchy()) return;
+    for (int i = 0; i < 3; ++i) {
+        if (auto* cell = _listForgeSeletedSlot[i].get()) cell->ResetForge();
+        _listForgeSeletedSlot[i] = {};
+        ClearForgeSlot(i);
+    }
+    Trigger("Idle", {"Active", "Start"});
+    CreateLine();
 }
 
 void MainScene_Forge::SaveFinishAction(bool bResult) {
     if (!bResult) return;
     Trigger("Start", {"Idle", "Active"});
     if (forged_ && forged_->_iClass > 4)
-        if (auto* review = world().FindObjectOfType<ReviewManager>(true)) review->ConditionCheck(2);
+        if (ReviewManager* review = Review()) review->ConditionCheck(2);
     PlaySfx("fx_equip_fusion");
 }
 
@@ -481,7 +531,7 @@ void MainScene_Forge::BtnExit() {
         inv->CreateLine_Invoke(_bChange);
     }
     lobbylinks::SetUnderBarAnim(1);
-    if (auto* review = world().FindObjectOfType<ReviewManager>(true)) review->RequestReview();
+    if (ReviewManager* review = Review()) review->RequestReview();
 }
 
 // ---- [SECTION] result screen

@@ -77,6 +77,16 @@ class MainScene_Forge : public platform::Component {
     bool ListBuilding() const { return building_; }
 
   private:
+    // A fusion as it was before its save: the kept copy's class and number, and the two deleted
+    // copies with their places in the inventory list.
+    struct FusionUndo {
+        EquipPtr kept;
+        int32_t iClass = 0;
+        std::string strNo;
+        std::vector<std::pair<size_t, EquipPtr>> deleted;
+    };
+    // The fusion's save was refused (no retry on offer): taken back, the forge unlocked.
+    void FusionRefused(const FusionUndo& undo);
     platform::Routine IECreateLine_Forge(uint32_t gen);
     platform::Routine IECreateLine_Dismantle(uint32_t gen);
     Inventory_Slot* CellAt(size_t i);

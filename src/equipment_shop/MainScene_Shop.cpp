@@ -174,7 +174,7 @@ void MainScene_Shop::ShowAdForms() {
 // ---- boxes
 
 EquipPtr MainScene_Shop::RandomReward(int32_t iChestNo, int32_t iCostType, bool bOne) {
-    return shop::RollBox(iChestNo, iCostType, bOne);
+    return shop::RollBox(iChestNo, iCostType, bOne, &firstBox_);
 }
 
 void MainScene_Shop::AddItem(const EquipPtr& item) {
@@ -217,7 +217,7 @@ void MainScene_Shop::BtnBoxOpen_One(int32_t iChestNo) {
             [self](bool ok) {
                 if (self) self->SaveFinishAction_Normal_One(ok);
             },
-            kBoxParts);
+            shop::BoxParts(firstBox_));
         return;
     }
     if (!shop::CanPay(shop::kCostCash, row->One_Cost_Qty)) {
@@ -311,7 +311,7 @@ void MainScene_Shop::AdAction() {
         [self, shown = equip != nullptr](bool ok) {
             if (self && shown) self->SaveFinishAction_Ad(ok);
         },
-        kBoxParts);
+        shop::BoxParts(firstBox_));
 }
 
 void MainScene_Shop::SaveFinishAction_Ad(bool bResult) {
@@ -354,12 +354,20 @@ void MainScene_Shop::PopupYes_Ten() {
         _listEquip.push_back(item);
         AddItem(item);
     }
+    // What did not roll (a reward row without its item) is not charged, as a single opening
+    // that rolls nothing charges nothing.
+    const int32_t price = shop::TenPrice(_shopData.Ten_Cost_Qty, _listEquip.size());
+    if (_listEquip.empty()) {
+        shop::Trace(world(),
+                    fmt::format("ten boxes {}: nothing rolled, nothing charged", _shopData.Chest_No));
+        return;
+    }
     ShopLobby::Get().NewCheckIndividual(0);
-    gdm->UseCash(-_shopData.Ten_Cost_Qty);
+    gdm->UseCash(-price);
     ShopLobby::Get().SetTopCash(gdm->GetTotalCash());
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
-    shop::Trace(world(), fmt::format("ten boxes {} for {} cash: {} items", _shopData.Chest_No,
-                                     _shopData.Ten_Cost_Qty, _listEquip.size()));
+    shop::Trace(world(), fmt::format("ten boxes {} for {} cash: {} items", _shopData.Chest_No, price,
+                                     _listEquip.size()));
     platform::Ref<MainScene_Shop> self(this);
     gdm->SaveData(
         [self](bool ok) {

@@ -74,6 +74,7 @@ class MainScene_Shop : public platform::Component {
     void ShowAdForms();
     void AddItem(const EquipPtr& item);
     int32_t adChest_ = 0;  // the box whose ad is showing
+    bool firstBox_ = false;  // the last roll was a first-box roll (its save carries PROGRESS)
 };
 
 }  // namespace qm

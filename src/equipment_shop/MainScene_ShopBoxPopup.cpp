@@ -66,15 +66,10 @@ void MainScene_ShopBoxPopup::ShowBoxArt(int32_t iChestNo) {
     shop::SetActive(_goNormal.get(), iChestNo != shop::kChestSpecial);
 }
 
-// The icon follows the currency the price is charged in.
-void MainScene_ShopBoxPopup::SetPriceIcon(int32_t iCostType, bool bTen) {
-    _iCostType = iCostType == shop::kCostGold ? shop::kCostGold : shop::kCostCash;
-    auto* icon = _imgBtnIcon.get();
-    if (!icon) return;
-    if (iCostType == shop::kCostGold)
-        icon->sprite = EtcSprite("icon_gold");
-    else if (iCostType == shop::kCostCash || bTen)
-        icon->sprite = EtcSprite("icon_cash");
+// The icon shows the currency the price is charged in: cash for every box price, whatever the
+// row's cost type (a gold icon over a cash charge would mislead).
+void MainScene_ShopBoxPopup::SetPriceIcon() {
+    if (auto* icon = _imgBtnIcon.get()) icon->sprite = EtcSprite("icon_cash");
 }
 
 void MainScene_ShopBoxPopup::SetData(const EquipmentData& item, const ShopBoxData& box, bool bItemOrAd,
@@ -103,18 +98,17 @@ void MainScene_ShopBoxPopup::SetData(const EquipmentData& item, const ShopBoxDat
     if (auto* desc = _txtDesc.get()) desc->SetText(item.GetLocalText_ItemDesc());
 
     if (bItemOrAd && box.Is_Item == 1 && shop::KeysOwned(box.Chest_No) > 0) {
-        _iCostType = shop::kCostCash;
         if (auto* icon = _imgBtnIcon.get())
             if (const MyAtlasManager* atlas = MyAtlasManager::_this.get())
                 icon->sprite = atlas->GetMaterialSprite(shop::KeyOf(box.Chest_No));
         if (auto* t = _txtBtnText.get()) t->SetText("1");
     } else if (bItemOrAd) {
         _iCost = box.One_Cost_Qty;
-        SetPriceIcon(box.One_Cost_Type, false);
+        SetPriceIcon();
         if (auto* t = _txtBtnText.get()) t->SetText(std::to_string(_iCost));
     } else {
         _iCost = box.One_More_Cost_Qty;
-        SetPriceIcon(box.One_More_Cost_Type, false);
+        SetPriceIcon();
         if (auto* t = _txtBtnText.get()) t->SetText(std::to_string(_iCost));
     }
     ShopLobby::Get().SetTouchTop(false);
@@ -142,7 +136,7 @@ void MainScene_ShopBoxPopup::SetData(const std::vector<EquipPtr>& items, const S
         _iCells = i + 1;
     }
     _iCost = box.Ten_More_Cost_Qty;
-    SetPriceIcon(box.Ten_More_Cost_Type, true);
+    SetPriceIcon();
     if (auto* t = _txtBtnText.get()) t->SetText(std::to_string(_iCost));
     ShopLobby::Get().SetTouchTop(false);
 }
@@ -227,8 +221,8 @@ void MainScene_ShopBoxPopup::BtnOneMore_One() {
     _bUseItem = false;
     const int32_t chest = _shopData.Chest_No;
     const bool byKey = _shopData.Is_Item == 1 && shop::KeysOwned(chest) > 0;
-    if (!byKey && !shop::CanPay(_iCostType, _iCost)) {
-        ShopLobby::Get().Toast(shop::Text(shop::ShortageKey(_iCostType)));
+    if (!byKey && !shop::CanPay(shop::kBoxCurrency, _iCost)) {
+        ShopLobby::Get().Toast(shop::Text(shop::ShortageKey(shop::kBoxCurrency)));
         return;
     }
     EquipPtr item = RandomReward(chest);
@@ -240,13 +234,12 @@ void MainScene_ShopBoxPopup::BtnOneMore_One() {
         _bUseItem = true;
         shop::TakeKey(chest);
     } else {
-        shop::Pay(_iCostType, _iCost);
+        shop::Pay(shop::kBoxCurrency, _iCost);
     }
     gdm->AddGameData_Inven_Equip(item);
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
     shop::Trace(world(),
-                fmt::format("one more box {} by {}: {}", chest,
-                            byKey ? "key" : (_iCostType == shop::kCostGold ? "gold" : "cash"), item->_strNo));
+                fmt::format("one more box {} by {}: {}", chest, byKey ? "key" : "cash", item->_strNo));
     platform::Ref<MainScene_ShopBoxPopup> self(this);
     gdm->SaveData(
         [self](bool ok) {
@@ -257,10 +250,9 @@ void MainScene_ShopBoxPopup::BtnOneMore_One() {
 
 void MainScene_ShopBoxPopup::SaveFinishAction_One(bool bResult) {
     if (!bResult || !_equipData) return;
-    const int32_t paidIn = _iCostType;
     SetData(*_equipData, _shopData, _bUseItem, nullptr);
     ShopLobby::Get().NewCheckIndividual(0);
-    shop::RefreshTop(paidIn);
+    shop::RefreshTop(shop::kBoxCurrency);
     Replay();
 }
 
@@ -268,21 +260,27 @@ void MainScene_ShopBoxPopup::BtnOneMore_Ten() {
     if (!_bFinish) return;
     GameDataManager* gdm = GameDataManager::_this.get();
     if (!gdm) return;
-    if (!shop::CanPay(_iCostType, _iCost)) {
-        ShopLobby::Get().Toast(shop::Text(shop::ShortageKey(_iCostType)));
+    if (!shop::CanPay(shop::kBoxCurrency, _iCost)) {
+        ShopLobby::Get().Toast(shop::Text(shop::ShortageKey(shop::kBoxCurrency)));
         return;
     }
-    ResetReveal();
-    _listEquip.clear();
-    for (int i = 0; i < 10; ++i) {
-        EquipPtr item = RandomReward(_shopData.Chest_No);
-        if (!item) continue;
-        _listEquip.push_back(item);
-        gdm->AddGameData_Inven_Equip(item);
+    std::vector<EquipPtr> rolled;
+    for (int i = 0; i < 10; ++i)
+        if (EquipPtr item = RandomReward(_shopData.Chest_No)) rolled.push_back(std::move(item));
+    // What did not roll is not charged; with nothing rolled the popup keeps its last result.
+    if (rolled.empty()) {
+        shop::Trace(world(),
+                    fmt::format("ten more boxes {}: nothing rolled, nothing charged", _shopData.Chest_No));
+        return;
     }
-    shop::Pay(_iCostType, _iCost);
+    const int32_t price = shop::TenPrice(_iCost, rolled.size());
+    ResetReveal();
+    _listEquip = std::move(rolled);
+    for (const EquipPtr& item : _listEquip) gdm->AddGameData_Inven_Equip(item);
+    shop::Pay(shop::kBoxCurrency, price);
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
-    shop::Trace(world(), fmt::format("ten more boxes {}: {} items", _shopData.Chest_No, _listEquip.size()));
+    shop::Trace(world(), fmt::format("ten more boxes {} for {} cash: {} items", _shopData.Chest_No, price,
+                                     _listEquip.size()));
     platform::Ref<MainScene_ShopBoxPopup> self(this);
     gdm->SaveData(
         [self](bool ok) {
@@ -293,10 +291,9 @@ void MainScene_ShopBoxPopup::BtnOneMore_Ten() {
 
 void MainScene_ShopBoxPopup::SaveFinishAction_Ten(bool bResult) {
     if (!bResult) return;
-    const int32_t paidIn = _iCostType;
     SetData(_listEquip, _shopData, nullptr);
     ShopLobby::Get().NewCheckIndividual(0);
-    shop::RefreshTop(paidIn);
+    shop::RefreshTop(shop::kBoxCurrency);
     Replay();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // MainScene_ShopBoxPopup: the box opening result, one item or ten, and its "one more" purchase of
-// the same box (by key, or at the box row's price in the currency of its cost type). The items are
-// already in the inventory and saved when it opens; it shows them.
+// the same box (by key, or at the box row's price in cash, as the shop's own box buttons charge).
+// The items are already in the inventory and saved when it opens; it shows them.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -46,8 +46,7 @@ class MainScene_ShopBoxPopup : public platform::Component {
     std::function<void()> _actionExit;
     ShopBoxData _shopData;
     int32_t _iClassNo = 0;
-    int32_t _iCost = 0;       // price of one more; 0 when one more opens with a key
-    int32_t _iCostType = 20;  // the currency of _iCost (10 gold, else cash)
+    int32_t _iCost = 0;  // cash price of one more; 0 when one more opens with a key
     bool _bFinish = false;
     bool _bOne = true;
     std::vector<EquipPtr> _listEquip;
@@ -83,7 +82,7 @@ class MainScene_ShopBoxPopup : public platform::Component {
   private:
     std::size_t _iCells = 0;  // grid cells filled by the last ten-box form
     void ShowBoxArt(int32_t iChestNo);
-    void SetPriceIcon(int32_t iCostType, bool bTen);
+    void SetPriceIcon();
     void ResetReveal();
     // Hidden and shown again, so that the opening plays anew.
     void Replay();

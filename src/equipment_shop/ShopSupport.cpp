@@ -91,7 +91,8 @@ bool TakeKey(int32_t iChestNo) {
     return true;
 }
 
-EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne) {
+EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne, bool* bFirstBox) {
+    if (bFirstBox) *bFirstBox = false;
     GameDataManager* gdm = GameDataManager::_this.get();
     const ShopDataManager* data = ShopDataManager::_this.get();
     if (!gdm || !data) return nullptr;
@@ -99,9 +100,9 @@ EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne) {
     for (const ShopBoxRewardData& r : data->GetRandomBoxRewardDataList())
         if (r.Chest_No == iChestNo) rows.push_back(&r);
 
+    TUTORIAL_TYPE step{};
+    int32_t firstClass = 0;
     if (bOne && (iCostType == kRollKey || iCostType == kRollAd)) {
-        TUTORIAL_TYPE step{};
-        int32_t firstClass = 0;
         if (iChestNo == kChestNormal && !gdm->IsTutorial(TUTORIAL_TYPE::ShopBox_Normal)) {
             step = TUTORIAL_TYPE::ShopBox_Normal;
             firstClass = 2;
@@ -117,7 +118,6 @@ EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne) {
             }
             // A box without such a weapon keeps all its rows rather than draw from none.
             if (!first.empty()) rows = std::move(first);
-            gdm->ClearTutorial(step);
         }
     }
     if (rows.empty()) return nullptr;
@@ -125,7 +125,21 @@ EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne) {
     weights.reserve(rows.size());
     for (const ShopBoxRewardData* r : rows) weights.push_back(r->Rate);
     const auto pick = static_cast<std::size_t>(std::max(0.0f, FunctionManager::Choose(weights)));
-    return InGameData_Equip_Info::Create(rows[std::min(pick, rows.size() - 1)]->Reward_No, *gdm->Tables());
+    EquipPtr item = InGameData_Equip_Info::Create(rows[std::min(pick, rows.size() - 1)]->Reward_No, *gdm->Tables());
+    // Marked only with an item to go with it: the mark never travels without its weapon.
+    if (item && firstClass != 0 && gdm->MarkTutorial(step) && bFirstBox) *bFirstBox = true;
+    return item;
+}
+
+std::vector<SaveDataType> BoxParts(bool bFirstBox) {
+    std::vector<SaveDataType> parts = {SaveDataType::NORMAL, SaveDataType::PURCHASE, SaveDataType::INVEN};
+    if (bFirstBox) parts.push_back(SaveDataType::PROGRESS);
+    return parts;
+}
+
+int32_t TenPrice(int32_t iTenPrice, std::size_t iRolled) {
+    const auto rolled = static_cast<int64_t>(std::min<std::size_t>(iRolled, 10));
+    return static_cast<int32_t>(static_cast<int64_t>(iTenPrice) * rolled / 10);
 }
 
 bool CanPay(int32_t iCostType, int64_t lPrice) {

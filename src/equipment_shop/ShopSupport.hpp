@@ -7,6 +7,7 @@
 
 #include "platform/core/DateTime.hpp"
 #include "progress/InGameData.hpp"
+#include "progress/SaveDataType.hpp"
 
 namespace platform {
 class GameObject;
@@ -61,9 +62,21 @@ bool TakeKey(int32_t iChestNo);
 
 // The weighted roll of a box: the chest's rows in table order by Rate. A single opening by key or
 // ad before the box's first-box tutorial is done draws only the weapons of the first-box class (2
-// normal, 3 special) and completes that tutorial. A new level-1 item; null for a chest without
-// rows or a row without an equipment row.
-EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne);
+// normal, 3 special) and marks that tutorial done in memory (`bFirstBox` says so): the opening's
+// own save carries PROGRESS with the item, so the mark and the weapon reach the server together or
+// not at all. A new level-1 item; null for a chest without rows or a row without an equipment row.
+EquipPtr RollBox(int32_t iChestNo, int32_t iCostType, bool bOne, bool* bFirstBox = nullptr);
+// The parts a box opening saves in one request: NORMAL, PURCHASE and INVEN, and PROGRESS after a
+// first-box roll.
+std::vector<SaveDataType> BoxParts(bool bFirstBox);
+
+// Every box price (one, one more, ten, ten more) is counted in cash, whatever the row's cost
+// type: the shop's own buttons charge cash, and one more charges the same currency.
+inline constexpr int32_t kBoxCurrency = kCostCash;
+
+// The price of a ten-box opening of which `iRolled` items rolled: the row's price for ten, less
+// the share of what did not roll (rounded in the player's favour).
+int32_t TenPrice(int32_t iTenPrice, std::size_t iRolled);
 
 // Whether the balance covers a price of that cost type (10 gold, anything else cash), and the
 // spend without a top-bar refresh. A spend the balance cannot cover takes nothing and says false.

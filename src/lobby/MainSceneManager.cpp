@@ -84,9 +84,12 @@ void MainSceneManager::StartUp() {
         AddSaveDataType(list, SaveDataType::TIME_REWARD);
     }
 
-    if (auto* main = MainScene_World::_this.get()) main->Init();
-    if (auto* main = MainScene_World::_this.get(); main && main->_screens.inventoryInit) main->_screens.inventoryInit();
+    // The popup registry first: it hides every popup, and the main screen's set-up may open the
+    // review question.
     if (auto* pm = MainScene_PopupManager::_this.get()) pm->Init();
+    if (auto* main = MainScene_World::_this.get()) main->Init();
+    if (auto* main = MainScene_World::_this.get(); main && main->_screens.inventoryInit)
+        main->_screens.inventoryInit();
     if (auto* back = BackBtnManager::_this.get()) back->Init();
 
     gdm->PlayReservationAquireReward();

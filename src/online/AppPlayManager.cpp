@@ -11,6 +11,7 @@
 #include "foundation/lookups/PlayerDataManager.hpp"
 #include "online/ServerManager.hpp"
 #include "online/ServerReply.hpp"
+#include "online/services/ReviewManager.hpp"
 #include "platform/core/DateTime.hpp"
 #include "platform/core/GameObject.hpp"
 #include "platform/core/Log.hpp"
@@ -56,6 +57,8 @@ AppPlayManager::~AppPlayManager() = default;
 
 void AppPlayManager::Awake() {
     _this = this;
+    _reviewManager = gameObject()->GetComponent<ReviewManager>();
+    if (!_reviewManager) _reviewManager = gameObject()->AddComponent<ReviewManager>();
     LoadSettings();
     if (auto* store = ServerDataManager::_this.get()) store->SetServerLink(this);
 }

@@ -27,6 +27,7 @@
 
 namespace qm {
 
+class ReviewManager;
 class ServerManager;
 class ServerReply;
 
@@ -60,6 +61,10 @@ public:
     // The review page pattern: {0} game server, {1} user id, {2} device id, {3} store number.
     static inline std::string _strReviewPage = "{0}8_set_review.php?user_id={1}&device_id={2}&store_no={3}";
 
+    // The store review prompt, a component of this object (made with the client when the scene
+    // did not give it one): it lives as long as the client, across the lobby and the battles.
+    platform::Ref<ReviewManager> _reviewManager;
+
     std::string _strPlatformID;
     std::string _strPlatformType;
     std::vector<int32_t> _listGetGameDataType;
@@ -85,6 +90,7 @@ public:
     ~AppPlayManager() override;
     void Awake() override;
     void OnDestroy() override;
+    ReviewManager* GetReviewManager() const { return _reviewManager.get(); }
 
     // ---- sign-in and save data
     void Send_Issue();

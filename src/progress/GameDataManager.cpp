@@ -307,16 +307,20 @@ bool GameDataManager::IsTutorial(TUTORIAL_TYPE eType) const {
     return i < list.size() && list[i] != -1;
 }
 
-void GameDataManager::ClearTutorial(TUTORIAL_TYPE eType) {
-    if (!_saveGameDataProgress) return;
+bool GameDataManager::MarkTutorial(TUTORIAL_TYPE eType) {
+    if (!_saveGameDataProgress) return false;
     const auto i = static_cast<std::size_t>(static_cast<int32_t>(eType) - 1);
     auto& list = _saveGameDataProgress->_listTutorial;
     if (i >= list.size()) {
         platform::LogError("GameDataManager: tutorial {} has no entry", static_cast<int32_t>(eType));
-        return;
+        return false;
     }
     list[i] = 1;
-    SaveData({SaveDataType::PROGRESS});
+    return true;
+}
+
+void GameDataManager::ClearTutorial(TUTORIAL_TYPE eType) {
+    if (MarkTutorial(eType)) SaveData({SaveDataType::PROGRESS});
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -150,6 +150,9 @@ public:
     bool IsTutorial(TUTORIAL_TYPE eType) const;
     // Marks the step done and uploads PROGRESS.
     void ClearTutorial(TUTORIAL_TYPE eType);
+    // Marks the step done in memory only; the caller uploads PROGRESS with the save the step
+    // belongs to. False when the step has no entry.
+    bool MarkTutorial(TUTORIAL_TYPE eType);
 
     // ---- accessors
     InGameData_Normal& GetInGameData_Normal() { return _inGameData_Normal; }

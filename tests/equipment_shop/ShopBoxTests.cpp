@@ -136,7 +136,8 @@ TEST_F(ShopBoxTest, KeyOpeningsGiveTheFirstBoxWeaponOnceAndOneMoreUsesTheNextKey
     EXPECT_TRUE(account->IsTutorial(TUTORIAL_TYPE::ShopBox_Normal));
     const auto boxSaves = RequestsWith(SaveDataType::INVEN);
     ASSERT_EQ(boxSaves.size(), 1u);
-    EXPECT_EQ(server.TypesOf(boxSaves[0]), "0,9,2");
+    EXPECT_EQ(server.TypesOf(boxSaves[0]), "0,9,2,4") << "the tutorial mark travels with the first weapon";
+    EXPECT_EQ(RequestsWith(SaveDataType::PROGRESS), boxSaves);
     EXPECT_TRUE(FileExists("save_local_etc.sav"));
     ConfirmAll();
     ASSERT_TRUE(one->gameObject()->activeSelf());
@@ -225,11 +226,11 @@ TEST_F(ShopBoxTest, TenBoxesAddTenItemsForOneChargeAndTenMoreDoesAgain) {
     EXPECT_EQ(ten->_listSlot[0]->_strNo, account->GetGameData_Inven_Equip()[10]->_strNo);
 }
 
-TEST_F(ShopBoxTest, OneMoreOfAGoldPricedBoxChargesGold) {
+TEST_F(ShopBoxTest, OneMoreOfABoxOfCostTypeTenChargesCashAsTheTabDoes) {
     tables->listShopBoxData[1].One_More_Cost_Type = 10;
     Purchase()._strPurchaseEquipSpecialAdTime = AccountClock::Write(Now());
     SetCash(300);
-    SetGold(100);
+    SetGold(1000);
     shopScreen->SetData(0);
     shopScreen->BtnBoxOpen_One(61002);
     lobby.Yes();
@@ -238,12 +239,12 @@ TEST_F(ShopBoxTest, OneMoreOfAGoldPricedBoxChargesGold) {
     EXPECT_EQ(one->_iCost, 290);
     one->AnimationFinish();
     one->BtnOneMore();
-    EXPECT_EQ(lobby.toasts.back(), "[local0026]") << "too little gold";
+    EXPECT_EQ(lobby.toasts.back(), "[local0028]") << "too little cash";
     EXPECT_EQ(Items(), 1u);
-    SetGold(500);
+    SetCash(500);
     one->BtnOneMore();
-    EXPECT_EQ(Gold(), 210);
-    EXPECT_EQ(Cash(), 0) << "the cash balance is not touched";
+    EXPECT_EQ(Cash(), 210);
+    EXPECT_EQ(Gold(), 1000) << "the gold balance is not touched";
     EXPECT_EQ(Items(), 2u);
 }
 
