@@ -351,13 +351,13 @@ std::int64_t Store::AddMail(std::int64_t userId, const Mail& mail) {
     return sqlite3_last_insert_rowid(db_);
 }
 
-std::vector<Mail> Store::ListMail(std::int64_t userId, std::int64_t beforeNo, int limit) {
+std::vector<Mail> Store::ListMail(std::int64_t userId, std::int64_t fromNo, int limit) {
     Statement st(db_,
                  "SELECT msg_no, msg_type, msg_data, reg_date, msg_new,"
                  " gift1_type, gift1_obj, gift1_qty, gift2_type, gift2_obj, gift2_qty, gift3_type, gift3_obj, gift3_qty"
-                 " FROM mail WHERE user_id = ?1 AND received = 0 AND (?2 = 0 OR msg_no < ?2)"
+                 " FROM mail WHERE user_id = ?1 AND received = 0 AND msg_no >= ?2"
                  " ORDER BY msg_no DESC LIMIT ?3");
-    st.Bind(1, userId).Bind(2, beforeNo).Bind(3, limit);
+    st.Bind(1, userId).Bind(2, fromNo).Bind(3, limit);
     std::vector<Mail> out;
     while (st.Step()) {
         Mail m;

@@ -116,8 +116,10 @@ public:
 
     // ---- mail
     std::int64_t AddMail(std::int64_t userId, const Mail& mail);
-    // Mails not yet received, newest first; `beforeNo` 0 for the first page.
-    std::vector<Mail> ListMail(std::int64_t userId, std::int64_t beforeNo, int limit);
+    // Mails not yet received numbered `fromNo` or above (0: all of them), newest first, at most
+    // `limit`. The mailbox sends the smallest number it holds: the answer refreshes its rows and
+    // brings the mail that came since, which is numbered higher.
+    std::vector<Mail> ListMail(std::int64_t userId, std::int64_t fromNo, int limit);
     int CountMail(std::int64_t userId);
     bool HasNewMail(std::int64_t userId);
     void MarkMailSeen(std::int64_t userId, const std::vector<std::int64_t>& nos);

@@ -283,9 +283,14 @@ TEST_F(DevServerTest, MailCouponsAndInvitations) {
     EXPECT_EQ(list["total_cnt"], "2");
     std::string couponMail = list["mail"][0]["msg_no"];
     EXPECT_EQ(list["mail"][0]["gift1_type"], "21");
-    Json older = Call("9_list_mail.php", With(ids, {{"msg_no", couponMail}}));
-    ASSERT_EQ(older["mail"].size(), 1u);
-    EXPECT_EQ(older["mail"][0]["msg_no"], welcome["msg_no"]);
+    // A number held answers that mail and every later one (the mailbox refreshes and appends).
+    Json upward = Call("9_list_mail.php", With(ids, {{"msg_no", welcome["msg_no"]}}));
+    ASSERT_EQ(upward["mail"].size(), 2u);
+    EXPECT_EQ(upward["mail"][0]["msg_no"], couponMail);
+    EXPECT_EQ(upward["mail"][1]["msg_no"], welcome["msg_no"]);
+    Json newest = Call("9_list_mail.php", With(ids, {{"msg_no", couponMail}}));
+    ASSERT_EQ(newest["mail"].size(), 1u);
+    EXPECT_EQ(newest["mail"][0]["msg_no"], couponMail);
 
     Json del = With(ids, {{"msg_no", couponMail}});
     EXPECT_EQ(Call("9_del_mail.php", del)["result"], "1");
