@@ -304,6 +304,10 @@ void Server::Stop() {
     stopWake_.notify_all();
     if (http_) http_->Stop();
     http_.reset();
+    if (store_) {
+        std::lock_guard lock(mutex_);
+        store_->Checkpoint();
+    }
 }
 
 bool Server::WaitOrStop(int ms) {

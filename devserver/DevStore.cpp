@@ -153,6 +153,16 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file, std::strin
     sqlite3_busy_timeout(db, 2000);
     std::unique_ptr<Store> store(new Store(db));
     try {
+        // A write-ahead log that is synced at its checkpoints, not at every commit: a commit
+        // survives the process being killed (the log is in the file system's hands), which is
+        // what a development server needs; a power cut may lose the latest commits, never the
+        // database. A database in memory keeps its own journal.
+        if (file != ":memory:") {
+            Statement mode(db, "PRAGMA journal_mode = WAL");
+            if (!mode.Step() || mode.Text(0) != "wal")
+                throw std::runtime_error("cannot use a write-ahead log here");
+        }
+        Exec(db, "PRAGMA synchronous = NORMAL");
         for (const char* sql : kSchema) Exec(db, sql);
     } catch (const std::exception& e) {
         if (error) *error = "database " + file.string() + ": " + e.what();
@@ -161,7 +171,17 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file, std::strin
     return store;
 }
 
-Store::~Store() { sqlite3_close(db_); }
+Store::~Store() {
+    Checkpoint();
+    // The last connection's close folds the log into the database and removes the side files.
+    sqlite3_close(db_);
+}
+
+void Store::Checkpoint() {
+    // Everything logged goes into the database file and the log is emptied, so the file alone
+    // holds the data while the server is stopped (to copy it, for one).
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
 
 bool Store::seeded() {
     Statement st(db_, "SELECT 1 FROM meta WHERE key = ?1");

@@ -1,5 +1,6 @@
 #pragma once
-// The development server's storage: one SQLite database. Every statement is prepared and
+// The development server's storage: one SQLite database in write-ahead-log mode (its file
+// comes with "<file>-wal" and "<file>-shm" while it is open). Every statement is prepared and
 // takes its values as bound parameters.
 #include <cstdint>
 #include <filesystem>
@@ -81,6 +82,9 @@ public:
     ~Store();
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
+
+    // Folds the write-ahead log into the database file ("<file>-wal" left empty).
+    void Checkpoint();
 
     // The rows a new database starts with; applied once.
     bool seeded();

@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -54,6 +60,11 @@ platform::HttpResponse Post(platform::HttpClient& client, const std::string& url
     }
     EXPECT_TRUE(got) << "no reply from " << url;
     return got.value_or(platform::HttpResponse{});
+}
+
+// A database file and its write-ahead log's side files.
+void RemoveDatabase(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file.string() + suffix);
 }
 
 class DevServerTest : public ::testing::Test {
@@ -485,7 +496,7 @@ TEST(DevServer, BindsLoopbackOnlyAndKeepsItsDatabase) {
     }
 
     auto file = std::filesystem::temp_directory_path() / ("qm-devserver-test-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(file);
+    RemoveDatabase(file);
     std::string userId;
     std::size_t configRows = 0;
     for (int run = 0; run < 2; ++run) {
@@ -507,7 +518,97 @@ TEST(DevServer, BindsLoopbackOnlyAndKeepsItsDatabase) {
         else EXPECT_EQ(rows, configRows);  // seeded once
         s.Stop();
     }
-    std::filesystem::remove(file);
+    RemoveDatabase(file);
+}
+
+// The server's process on a database file: a commit answered survives the process being
+// killed (it is in the write-ahead log, which the next opening reads), and a stop folds the log
+// into the file, so the file alone, copied anywhere, holds everything.
+TEST(DevServer, AnsweredCommitsSurviveAKillAndAStopLeavesTheFileWhole) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    const auto folder = std::filesystem::temp_directory_path() / ("qm-devserver-wal-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "server.db";
+    auto sideFile = [&](const char* suffix) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file.string() + suffix, ec);
+        return ec ? -1 : static_cast<std::int64_t>(size);
+    };
+    auto integrity = [](const std::filesystem::path& db) {
+        sqlite3* handle = nullptr;
+        std::string answer = "cannot open";
+        if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(handle);
+        return answer;
+    };
+    // Runs the server's process, signs an account up through it and ends it with `signal`.
+    auto signUpThenEnd = [&](const std::string& platformId, int signal) {
+        const auto log = folder / "server.log";
+        pid_t pid = 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string bin = QM_DEVSERVER_BIN, data = std::string(QM_SOURCE_DIR) + "/content", db = file.string();
+        std::vector<char*> argv{const_cast<char*>(bin.c_str()), const_cast<char*>("--data"), const_cast<char*>(data.c_str()),
+                                const_cast<char*>("--db"),      const_cast<char*>(db.c_str()), const_cast<char*>("--port"),
+                                const_cast<char*>("0"),         nullptr};
+        const int spawned = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot run " << bin;
+            return;
+        }
+        std::string url;
+        for (int i = 0; i < 200 && url.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            std::ifstream in(log);
+            std::string line;
+            std::getline(in, line);
+            const auto at = line.find("http://");
+            if (at != std::string::npos) url = line.substr(at, line.find(' ', at) - at);
+        }
+        if (url.empty()) {
+            ADD_FAILURE() << "the server did not start";
+        } else {
+            platform::HttpClient client;
+            auto r = Post(client, url + "2_signup.php", Json{{"platform_id", platformId}, {"platform_type", "1"}}.dump());
+            EXPECT_EQ(r.status, 200) << r.error;
+        }
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (signal == SIGTERM) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+    };
+    auto hasAccount = [](const std::filesystem::path& db, const std::string& platformId) {
+        std::string error;
+        auto store = devserver::Store::Open(db, &error);
+        EXPECT_TRUE(store) << error;
+        return store && store->FindUserByPlatform("1", platformId).has_value();
+    };
+
+    signUpThenEnd("device-K", SIGKILL);
+    EXPECT_GT(sideFile("-wal"), 0) << "the commits wait in the log";
+    EXPECT_EQ(integrity(file), "ok");
+    EXPECT_TRUE(hasAccount(file, "device-K")) << "an answered sign-up survives the kill";
+
+    signUpThenEnd("device-T", SIGTERM);
+    EXPECT_LE(sideFile("-wal"), 0) << "a stop leaves no log to replay";
+    EXPECT_EQ(sideFile("-shm"), -1);
+    const auto copy = folder / "copy.db";
+    std::filesystem::copy_file(file, copy);
+    EXPECT_EQ(integrity(copy), "ok");
+    EXPECT_TRUE(hasAccount(copy, "device-K"));
+    EXPECT_TRUE(hasAccount(copy, "device-T")) << "the file alone holds every commit";
+    std::filesystem::remove_all(folder);
 }
 
 // Twenty clients that send their requests a line at a time hold nothing up: a normal request is
