@@ -158,6 +158,9 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file, std::strin
         // what a development server needs; a power cut may lose the latest commits, never the
         // database. A database in memory keeps its own journal.
         if (file != ":memory:") {
+            // A new file is switched to the log unsynced: the switch's own journal would cost
+            // a few syncs of a file that holds nothing yet.
+            Exec(db, "PRAGMA synchronous = OFF");
             Statement mode(db, "PRAGMA journal_mode = WAL");
             if (!mode.Step() || mode.Text(0) != "wal")
                 throw std::runtime_error("cannot use a write-ahead log here");
