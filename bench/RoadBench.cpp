@@ -7,6 +7,9 @@
 // player, the trace). Arg 0: the navigation cache in the fresh folder too (a first launch: the
 // levels' tiles come from the build's packaged folder); arg 1: the cache kept between runs, as a
 // phone keeps its cache.
+// BM_RoadFolderOnDiskAgainstMemory plays the same road with its fresh folder on disk (the
+// temporary folder) and in memory (/dev/shm), in turns, and reports the one's time over the
+// other's: what the disk's syncs cost the road (target at most 1.08).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -42,9 +45,12 @@ struct Road {
     bool ok = false;
 };
 
-Road PlayRoad(bool keepCache) {
-    const fs::path persistent = fs::temp_directory_path() / ("qm_bench_road_" + std::to_string(::getpid()));
+Road PlayRoad(bool keepCache, const fs::path& root = fs::temp_directory_path()) {
+    const fs::path persistent = root / ("qm_bench_road_" + std::to_string(::getpid()));
+    // The player keeps the app's own data in a folder beside the persistent one.
+    const fs::path appData = persistent.string() + "-appdata";
     fs::remove_all(persistent);
+    fs::remove_all(appData);
     app::PlayerOptions o;
     o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
     o.persistentFolder = persistent.string();
@@ -85,6 +91,7 @@ Road PlayRoad(bool keepCache) {
     r.lines = lines.lines;
     r.ok = result.exitCode == 0 && result.frames == r.frames && r.frames > 0;
     fs::remove_all(persistent);
+    fs::remove_all(appData);
     return r;
 }
 
@@ -115,5 +122,42 @@ void BM_Road(benchmark::State& state) {
     state.counters["teardown_ms"] = sum.teardown * ms;
 }
 BENCHMARK(BM_Road)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Each iteration plays the road once on each folder, the order swapped every time, so both see
+// the same load; the iteration's time is the disk road's. "disk_over_memory": the disk roads'
+// wall time over the memory roads'.
+void BM_RoadFolderOnDiskAgainstMemory(benchmark::State& state) {
+    const fs::path disk = fs::temp_directory_path();
+    const fs::path memory = "/dev/shm";
+    if (!fs::is_directory(memory)) return state.SkipWithError("no /dev/shm");
+    double onDisk = 0, inMemory = 0;
+    std::int64_t diskFrames = 0, memoryFrames = 0;
+    bool diskFirst = true;
+    for (auto _ : state) {
+        Road a, b;
+        if (diskFirst) {
+            a = PlayRoad(false, disk);
+            b = PlayRoad(false, memory);
+        } else {
+            b = PlayRoad(false, memory);
+            a = PlayRoad(false, disk);
+        }
+        diskFirst = !diskFirst;
+        if (!a.ok || !b.ok) return state.SkipWithError("the road did not play to its end");
+        state.SetIterationTime(a.wall);
+        onDisk += a.wall, inMemory += b.wall, diskFrames += a.frames, memoryFrames += b.frames;
+    }
+    const double n = static_cast<double>(state.iterations());
+    // Game seconds per wall second; the ratio is of wall time per frame (the two roads play the
+    // same frames when their traces agree).
+    const double diskX = onDisk > 0 ? static_cast<double>(diskFrames) / 60.0 / onDisk : 0;
+    const double memoryX = inMemory > 0 ? static_cast<double>(memoryFrames) / 60.0 / inMemory : 0;
+    state.counters["disk_ms"] = onDisk * 1000.0 / n;
+    state.counters["memory_ms"] = inMemory * 1000.0 / n;
+    state.counters["disk_x_realtime"] = diskX;
+    state.counters["memory_x_realtime"] = memoryX;
+    state.counters["disk_over_memory"] = diskX > 0 ? memoryX / diskX : 0;
+}
+BENCHMARK(BM_RoadFolderOnDiskAgainstMemory)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
