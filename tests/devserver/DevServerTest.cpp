@@ -611,6 +611,69 @@ TEST(DevServer, AnsweredCommitsSurviveAKillAndAStopLeavesTheFileWhole) {
     std::filesystem::remove_all(folder);
 }
 
+// One request as raw bytes on a connection of its own; the answer's status (0: none).
+int RawStatus(int port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    timeval t{3, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+    std::string reply;
+    char buffer[4096];
+    ssize_t n;
+    while (reply.find("\r\n") == std::string::npos && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        reply.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    if (reply.rfind("HTTP/1.1 ", 0) != 0 || reply.size() < 12) return 0;
+    return std::stoi(reply.substr(9, 3));
+}
+
+// The reader is strict: a request that could be read two ways is refused before any page sees
+// it, and every limit answers with its own status.
+TEST(DevServer, RefusesRequestsThatReadTwoWaysAndOverItsLimits) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    auto o = TestOptions();
+    o.requestSeconds = 2;
+    devserver::Server s(o);
+    std::string error;
+    ASSERT_TRUE(s.Start(0, &error)) << error;
+    const std::string line = "POST /1_issue.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string body = "data=e30%3D&size=4";  // the body of every case: 18 bytes
+    struct Case {
+        const char* what;
+        std::string head;
+        int status;
+        bool taken;
+    } cases[] = {
+        {"two different lengths", "Content-Length: 18\r\nContent-Length: 4\r\n", 400, false},
+        {"two different lengths, the longer last", "Content-Length: 4\r\nContent-Length: 18\r\n", 400, false},
+        {"two lengths in one header", "Content-Length: 18, 4\r\n", 400, false},
+        {"a length and a chunked body", "Content-Length: 18\r\nTransfer-Encoding: chunked\r\n", 400, false},
+        {"a chunked body", "Transfer-Encoding: chunked\r\n", 411, false},
+        {"a malformed length", "Content-Length: 18x\r\n", 400, false},
+        {"a head over its bound", "X-Big: " + std::string(70 << 10, 'x') + "\r\nContent-Length: 18\r\n", 431, false},
+        {"a length over the body's bound", "Content-Length: " + std::to_string((16u << 20) + 1) + "\r\n", 413, false},
+        {"the same length twice", "Content-Length: 18\r\nContent-Length: 18\r\n", 200, true},
+        {"one length", "Content-Length: 18\r\n", 200, true},
+    };
+    int taken = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(RawStatus(s.port(), line + c.head + "\r\n" + body), c.status) << c.what;
+        taken += c.taken ? 1 : 0;
+        EXPECT_EQ(s.RequestCount("1_issue.php"), taken) << c.what;
+    }
+    EXPECT_EQ(RawStatus(s.port(), "HELLO\r\n\r\n"), 400) << "no request line";
+    EXPECT_EQ(RawStatus(s.port(), "GET /8_set_review.php?user_id=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"), 200)
+        << "a request without a body";
+}
+
 // Twenty clients that send their requests a line at a time hold nothing up: a normal request is
 // answered meanwhile, and each slow one is cut off with 408 once its bound has run out.
 TEST(DevServer, SlowClientsStarveNoOneAndAreCutOff) {
