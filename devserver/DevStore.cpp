@@ -174,16 +174,15 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file, std::strin
     return store;
 }
 
-Store::~Store() {
-    Checkpoint();
-    // The last connection's close folds the log into the database and removes the side files.
-    sqlite3_close(db_);
-}
+// The last connection's close folds what the log still holds into the database and removes
+// the side files.
+Store::~Store() { sqlite3_close(db_); }
 
 void Store::Checkpoint() {
-    // Everything logged goes into the database file and the log is emptied, so the file alone
-    // holds the data while the server is stopped (to copy it, for one).
-    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    // Everything logged goes into the database file, so the file alone holds the data while the
+    // server is stopped (to copy it, for one). The log file stays until the close; a later
+    // commit starts it over.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
 }
 
 bool Store::seeded() {

@@ -83,7 +83,7 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Folds the write-ahead log into the database file ("<file>-wal" left empty).
+    // Folds the write-ahead log into the database file.
     void Checkpoint();
 
     // The rows a new database starts with; applied once.
