@@ -9,7 +9,8 @@
 // phone keeps its cache.
 // BM_RoadFolderOnDiskAgainstMemory plays the same road with its fresh folder on disk (the
 // temporary folder) and in memory (/dev/shm), in turns, and reports the one's time over the
-// other's: what the disk's syncs cost the road (target at most 1.08).
+// other's: what the disk costs the road (target at most 1.08), and the development server's
+// database's share of it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -45,12 +46,22 @@ struct Road {
     bool ok = false;
 };
 
-Road PlayRoad(bool keepCache, const fs::path& root = fs::temp_directory_path()) {
-    const fs::path persistent = root / ("qm_bench_road_" + std::to_string(::getpid()));
+// The road on a fresh folder under `root`; with `serverRoot`, the development server's database
+// (and its log beside it) in a folder of its own there, the rest of the folder under `root`.
+Road PlayRoad(bool keepCache, const fs::path& root = fs::temp_directory_path(), const fs::path& serverRoot = {}) {
+    const std::string name = "qm_bench_road_" + std::to_string(::getpid());
+    const fs::path persistent = root / name;
     // The player keeps the app's own data in a folder beside the persistent one.
     const fs::path appData = persistent.string() + "-appdata";
+    const fs::path server = serverRoot.empty() ? fs::path() : serverRoot / (name + "-server");
     fs::remove_all(persistent);
     fs::remove_all(appData);
+    if (!server.empty()) {
+        fs::remove_all(server);
+        fs::create_directories(server);
+        fs::create_directories(persistent);
+        fs::create_symlink(server / "devserver.db", persistent / "devserver.db");
+    }
     app::PlayerOptions o;
     o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
     o.persistentFolder = persistent.string();
@@ -92,6 +103,7 @@ Road PlayRoad(bool keepCache, const fs::path& root = fs::temp_directory_path()) 
     r.ok = result.exitCode == 0 && result.frames == r.frames && r.frames > 0;
     fs::remove_all(persistent);
     fs::remove_all(appData);
+    if (!server.empty()) fs::remove_all(server);
     return r;
 }
 
@@ -123,40 +135,43 @@ void BM_Road(benchmark::State& state) {
 }
 BENCHMARK(BM_Road)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// Each iteration plays the road once on each folder, the order swapped every time, so both see
-// the same load; the iteration's time is the disk road's. "disk_over_memory": the disk roads'
-// wall time over the memory roads'.
+// Each iteration plays the road once on each of three fresh folders, in an order that turns
+// every time, so all see the same load: on disk (the temporary folder), in memory (/dev/shm),
+// and in memory with the development server's database on disk. The ratios are of wall time
+// per frame against the road in memory: "disk_over_memory" the whole folder's cost on disk,
+// "server_disk_over_memory" the server database's share of it.
 void BM_RoadFolderOnDiskAgainstMemory(benchmark::State& state) {
     const fs::path disk = fs::temp_directory_path();
     const fs::path memory = "/dev/shm";
     if (!fs::is_directory(memory)) return state.SkipWithError("no /dev/shm");
-    double onDisk = 0, inMemory = 0;
-    std::int64_t diskFrames = 0, memoryFrames = 0;
-    bool diskFirst = true;
+    struct Place {
+        fs::path root, serverRoot;
+        double wall = 0;
+        std::int64_t frames = 0;
+        double Speed() const { return wall > 0 ? static_cast<double>(frames) / 60.0 / wall : 0; }
+    };
+    Place places[] = {{disk, {}}, {memory, {}}, {memory, disk}};
+    int turn = 0;
     for (auto _ : state) {
-        Road a, b;
-        if (diskFirst) {
-            a = PlayRoad(false, disk);
-            b = PlayRoad(false, memory);
-        } else {
-            b = PlayRoad(false, memory);
-            a = PlayRoad(false, disk);
+        double diskWall = 0;
+        for (int k = 0; k < 3; ++k) {
+            Place& p = places[(turn + k) % 3];
+            const Road r = PlayRoad(false, p.root, p.serverRoot);
+            if (!r.ok) return state.SkipWithError("the road did not play to its end");
+            p.wall += r.wall, p.frames += r.frames;
+            if (&p == &places[0]) diskWall = r.wall;
         }
-        diskFirst = !diskFirst;
-        if (!a.ok || !b.ok) return state.SkipWithError("the road did not play to its end");
-        state.SetIterationTime(a.wall);
-        onDisk += a.wall, inMemory += b.wall, diskFrames += a.frames, memoryFrames += b.frames;
+        ++turn;
+        state.SetIterationTime(diskWall);
     }
     const double n = static_cast<double>(state.iterations());
-    // Game seconds per wall second; the ratio is of wall time per frame (the two roads play the
-    // same frames when their traces agree).
-    const double diskX = onDisk > 0 ? static_cast<double>(diskFrames) / 60.0 / onDisk : 0;
-    const double memoryX = inMemory > 0 ? static_cast<double>(memoryFrames) / 60.0 / inMemory : 0;
-    state.counters["disk_ms"] = onDisk * 1000.0 / n;
-    state.counters["memory_ms"] = inMemory * 1000.0 / n;
-    state.counters["disk_x_realtime"] = diskX;
+    const double memoryX = places[1].Speed();
+    state.counters["disk_ms"] = places[0].wall * 1000.0 / n;
+    state.counters["memory_ms"] = places[1].wall * 1000.0 / n;
+    state.counters["server_disk_ms"] = places[2].wall * 1000.0 / n;
     state.counters["memory_x_realtime"] = memoryX;
-    state.counters["disk_over_memory"] = diskX > 0 ? memoryX / diskX : 0;
+    state.counters["disk_over_memory"] = places[0].Speed() > 0 ? memoryX / places[0].Speed() : 0;
+    state.counters["server_disk_over_memory"] = places[2].Speed() > 0 ? memoryX / places[2].Speed() : 0;
 }
 BENCHMARK(BM_RoadFolderOnDiskAgainstMemory)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
