@@ -14,12 +14,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "app/Player.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -138,8 +140,9 @@ BENCHMARK(BM_Road)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchma
 // Each iteration plays the road once on each of three fresh folders, in an order that turns
 // every time, so all see the same load: on disk (the temporary folder), in memory (/dev/shm),
 // and in memory with the development server's database on disk. The ratios are of wall time
-// per frame against the road in memory: "disk_over_memory" the whole folder's cost on disk,
-// "server_disk_over_memory" the server database's share of it.
+// per frame against the road in memory of the same iteration, their median over the iterations
+// (a burst of the machine's other work moves one iteration, not the figure): "disk_over_memory"
+// the whole folder's cost on disk, "server_disk_over_memory" the server database's share of it.
 void BM_RoadFolderOnDiskAgainstMemory(benchmark::State& state) {
     const fs::path disk = fs::temp_directory_path();
     const fs::path memory = "/dev/shm";
@@ -151,27 +154,34 @@ void BM_RoadFolderOnDiskAgainstMemory(benchmark::State& state) {
         double Speed() const { return wall > 0 ? static_cast<double>(frames) / 60.0 / wall : 0; }
     };
     Place places[] = {{disk, {}}, {memory, {}}, {memory, disk}};
+    std::vector<double> diskRatios, serverRatios;
     int turn = 0;
     for (auto _ : state) {
-        double diskWall = 0;
+        Road roads[3];
         for (int k = 0; k < 3; ++k) {
-            Place& p = places[(turn + k) % 3];
-            const Road r = PlayRoad(false, p.root, p.serverRoot);
-            if (!r.ok) return state.SkipWithError("the road did not play to its end");
-            p.wall += r.wall, p.frames += r.frames;
-            if (&p == &places[0]) diskWall = r.wall;
+            const int at = (turn + k) % 3;
+            roads[at] = PlayRoad(false, places[at].root, places[at].serverRoot);
+            if (!roads[at].ok) return state.SkipWithError("the road did not play to its end");
+            places[at].wall += roads[at].wall, places[at].frames += roads[at].frames;
         }
         ++turn;
-        state.SetIterationTime(diskWall);
+        auto perFrame = [](const Road& r) { return r.wall / static_cast<double>(r.frames); };
+        diskRatios.push_back(perFrame(roads[0]) / perFrame(roads[1]));
+        serverRatios.push_back(perFrame(roads[2]) / perFrame(roads[1]));
+        state.SetIterationTime(roads[0].wall);
     }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
     const double n = static_cast<double>(state.iterations());
-    const double memoryX = places[1].Speed();
     state.counters["disk_ms"] = places[0].wall * 1000.0 / n;
     state.counters["memory_ms"] = places[1].wall * 1000.0 / n;
     state.counters["server_disk_ms"] = places[2].wall * 1000.0 / n;
-    state.counters["memory_x_realtime"] = memoryX;
-    state.counters["disk_over_memory"] = places[0].Speed() > 0 ? memoryX / places[0].Speed() : 0;
-    state.counters["server_disk_over_memory"] = places[2].Speed() > 0 ? memoryX / places[2].Speed() : 0;
+    state.counters["memory_x_realtime"] = places[1].Speed();
+    state.counters["disk_over_memory"] = median(diskRatios);
+    state.counters["server_disk_over_memory"] = median(serverRatios);
 }
 BENCHMARK(BM_RoadFolderOnDiskAgainstMemory)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
