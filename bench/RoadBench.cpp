@@ -7,15 +7,21 @@
 // player, the trace). Arg 0: the navigation cache in the fresh folder too (a first launch: the
 // levels' tiles come from the build's packaged folder); arg 1: the cache kept between runs, as a
 // phone keeps its cache.
+// BM_RoadFolderOnDiskAgainstMemory plays the same road with its fresh folder on disk (the
+// temporary folder) and in memory (/dev/shm), in turns, and reports the one's time over the
+// other's: what the disk costs the road (target at most 1.08), and the development server's
+// database's share of it.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "app/Player.hpp"
 #include "platform/core/SceneManager.hpp"
@@ -42,9 +48,22 @@ struct Road {
     bool ok = false;
 };
 
-Road PlayRoad(bool keepCache) {
-    const fs::path persistent = fs::temp_directory_path() / ("qm_bench_road_" + std::to_string(::getpid()));
+// The road on a fresh folder under `root`; with `serverRoot`, the development server's database
+// (and its log beside it) in a folder of its own there, the rest of the folder under `root`.
+Road PlayRoad(bool keepCache, const fs::path& root = fs::temp_directory_path(), const fs::path& serverRoot = {}) {
+    const std::string name = "qm_bench_road_" + std::to_string(::getpid());
+    const fs::path persistent = root / name;
+    // The player keeps the app's own data in a folder beside the persistent one.
+    const fs::path appData = persistent.string() + "-appdata";
+    const fs::path server = serverRoot.empty() ? fs::path() : serverRoot / (name + "-server");
     fs::remove_all(persistent);
+    fs::remove_all(appData);
+    if (!server.empty()) {
+        fs::remove_all(server);
+        fs::create_directories(server);
+        fs::create_directories(persistent);
+        fs::create_symlink(server / "devserver.db", persistent / "devserver.db");
+    }
     app::PlayerOptions o;
     o.dataFolder = (fs::path(QM_SOURCE_DIR) / "content").string();
     o.persistentFolder = persistent.string();
@@ -85,6 +104,8 @@ Road PlayRoad(bool keepCache) {
     r.lines = lines.lines;
     r.ok = result.exitCode == 0 && result.frames == r.frames && r.frames > 0;
     fs::remove_all(persistent);
+    fs::remove_all(appData);
+    if (!server.empty()) fs::remove_all(server);
     return r;
 }
 
@@ -115,5 +136,53 @@ void BM_Road(benchmark::State& state) {
     state.counters["teardown_ms"] = sum.teardown * ms;
 }
 BENCHMARK(BM_Road)->Arg(0)->Arg(1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// Each iteration plays the road once on each of three fresh folders, in an order that turns
+// every time, so all see the same load: on disk (the temporary folder), in memory (/dev/shm),
+// and in memory with the development server's database on disk. The ratios are of wall time
+// per frame against the road in memory of the same iteration, their median over the iterations
+// (a burst of the machine's other work moves one iteration, not the figure): "disk_over_memory"
+// the whole folder's cost on disk, "server_disk_over_memory" the server database's share of it.
+void BM_RoadFolderOnDiskAgainstMemory(benchmark::State& state) {
+    const fs::path disk = fs::temp_directory_path();
+    const fs::path memory = "/dev/shm";
+    if (!fs::is_directory(memory)) return state.SkipWithError("no /dev/shm");
+    struct Place {
+        fs::path root, serverRoot;
+        double wall = 0;
+        std::int64_t frames = 0;
+        double Speed() const { return wall > 0 ? static_cast<double>(frames) / 60.0 / wall : 0; }
+    };
+    Place places[] = {{disk, {}}, {memory, {}}, {memory, disk}};
+    std::vector<double> diskRatios, serverRatios;
+    int turn = 0;
+    for (auto _ : state) {
+        Road roads[3];
+        for (int k = 0; k < 3; ++k) {
+            const int at = (turn + k) % 3;
+            roads[at] = PlayRoad(false, places[at].root, places[at].serverRoot);
+            if (!roads[at].ok) return state.SkipWithError("the road did not play to its end");
+            places[at].wall += roads[at].wall, places[at].frames += roads[at].frames;
+        }
+        ++turn;
+        auto perFrame = [](const Road& r) { return r.wall / static_cast<double>(r.frames); };
+        diskRatios.push_back(perFrame(roads[0]) / perFrame(roads[1]));
+        serverRatios.push_back(perFrame(roads[2]) / perFrame(roads[1]));
+        state.SetIterationTime(roads[0].wall);
+    }
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const double n = static_cast<double>(state.iterations());
+    state.counters["disk_ms"] = places[0].wall * 1000.0 / n;
+    state.counters["memory_ms"] = places[1].wall * 1000.0 / n;
+    state.counters["server_disk_ms"] = places[2].wall * 1000.0 / n;
+    state.counters["memory_x_realtime"] = places[1].Speed();
+    state.counters["disk_over_memory"] = median(diskRatios);
+    state.counters["server_disk_over_memory"] = median(serverRatios);
+}
+BENCHMARK(BM_RoadFolderOnDiskAgainstMemory)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

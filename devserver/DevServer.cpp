@@ -304,6 +304,10 @@ void Server::Stop() {
     stopWake_.notify_all();
     if (http_) http_->Stop();
     http_.reset();
+    if (store_) {
+        std::lock_guard lock(mutex_);
+        store_->Checkpoint();
+    }
 }
 
 bool Server::WaitOrStop(int ms) {
@@ -718,13 +722,13 @@ const Server::PageTable& Server::Pages() {
          [](Server& s, const J& req) {
              Auth a = auth(s, req, false);
              if (!a.account) return a.refusal;
-             auto before = ParseId(Str(req, "msg_no"));
-             if (!before) return Fail("101");
+             auto from = ParseId(Str(req, "msg_no"));
+             if (!from) return Fail("101");
              int total = s.store_->CountMail(a.account->userId);
              if (total == 0) return Fail("203");
              J list = J::array();
              std::vector<std::int64_t> seen;
-             for (const Mail& m : s.store_->ListMail(a.account->userId, *before, kMailPage)) {
+             for (const Mail& m : s.store_->ListMail(a.account->userId, *from, kMailPage)) {
                  J e;
                  e["msg_no"] = std::to_string(m.no);
                  e["msg_new"] = m.isNew ? "1" : "0";

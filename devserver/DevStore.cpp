@@ -153,6 +153,19 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file, std::strin
     sqlite3_busy_timeout(db, 2000);
     std::unique_ptr<Store> store(new Store(db));
     try {
+        // A write-ahead log that is synced at its checkpoints, not at every commit: a commit
+        // survives the process being killed (the log is in the file system's hands), which is
+        // what a development server needs; a power cut may lose the latest commits, never the
+        // database. A database in memory keeps its own journal.
+        if (file != ":memory:") {
+            // A new file is switched to the log unsynced: the switch's own journal would cost
+            // a few syncs of a file that holds nothing yet.
+            Exec(db, "PRAGMA synchronous = OFF");
+            Statement mode(db, "PRAGMA journal_mode = WAL");
+            if (!mode.Step() || mode.Text(0) != "wal")
+                throw std::runtime_error("cannot use a write-ahead log here");
+        }
+        Exec(db, "PRAGMA synchronous = NORMAL");
         for (const char* sql : kSchema) Exec(db, sql);
     } catch (const std::exception& e) {
         if (error) *error = "database " + file.string() + ": " + e.what();
@@ -161,7 +174,16 @@ std::unique_ptr<Store> Store::Open(const std::filesystem::path& file, std::strin
     return store;
 }
 
+// The last connection's close folds what the log still holds into the database and removes
+// the side files.
 Store::~Store() { sqlite3_close(db_); }
+
+void Store::Checkpoint() {
+    // Everything logged goes into the database file, so the file alone holds the data while the
+    // server is stopped (to copy it, for one). The log file stays until the close; a later
+    // commit starts it over.
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+}
 
 bool Store::seeded() {
     Statement st(db_, "SELECT 1 FROM meta WHERE key = ?1");
@@ -351,13 +373,13 @@ std::int64_t Store::AddMail(std::int64_t userId, const Mail& mail) {
     return sqlite3_last_insert_rowid(db_);
 }
 
-std::vector<Mail> Store::ListMail(std::int64_t userId, std::int64_t beforeNo, int limit) {
+std::vector<Mail> Store::ListMail(std::int64_t userId, std::int64_t fromNo, int limit) {
     Statement st(db_,
                  "SELECT msg_no, msg_type, msg_data, reg_date, msg_new,"
                  " gift1_type, gift1_obj, gift1_qty, gift2_type, gift2_obj, gift2_qty, gift3_type, gift3_obj, gift3_qty"
-                 " FROM mail WHERE user_id = ?1 AND received = 0 AND (?2 = 0 OR msg_no < ?2)"
+                 " FROM mail WHERE user_id = ?1 AND received = 0 AND msg_no >= ?2"
                  " ORDER BY msg_no DESC LIMIT ?3");
-    st.Bind(1, userId).Bind(2, beforeNo).Bind(3, limit);
+    st.Bind(1, userId).Bind(2, fromNo).Bind(3, limit);
     std::vector<Mail> out;
     while (st.Step()) {
         Mail m;

@@ -1,5 +1,6 @@
 #pragma once
-// The development server's storage: one SQLite database. Every statement is prepared and
+// The development server's storage: one SQLite database in write-ahead-log mode (its file
+// comes with "<file>-wal" and "<file>-shm" while it is open). Every statement is prepared and
 // takes its values as bound parameters.
 #include <cstdint>
 #include <filesystem>
@@ -82,6 +83,9 @@ public:
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
+    // Folds the write-ahead log into the database file.
+    void Checkpoint();
+
     // The rows a new database starts with; applied once.
     bool seeded();
     void MarkSeeded();
@@ -116,8 +120,10 @@ public:
 
     // ---- mail
     std::int64_t AddMail(std::int64_t userId, const Mail& mail);
-    // Mails not yet received, newest first; `beforeNo` 0 for the first page.
-    std::vector<Mail> ListMail(std::int64_t userId, std::int64_t beforeNo, int limit);
+    // Mails not yet received numbered `fromNo` or above (0: all of them), newest first, at most
+    // `limit`. The mailbox sends the smallest number it holds: the answer refreshes its rows and
+    // brings the mail that came since, which is numbered higher.
+    std::vector<Mail> ListMail(std::int64_t userId, std::int64_t fromNo, int limit);
     int CountMail(std::int64_t userId);
     bool HasNewMail(std::int64_t userId);
     void MarkMailSeen(std::int64_t userId, const std::vector<std::int64_t>& nos);

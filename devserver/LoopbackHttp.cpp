@@ -1,55 +1,221 @@
 #include "devserver/LoopbackHttp.hpp"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <chrono>
-#include <charconv>
-#include <cstring>
+#include <cstdint>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/thread_pool.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <boost/beast/http/write.hpp>
 
 namespace devserver {
 
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace http = beast::http;
+using tcp = asio::ip::tcp;
+using beast::error_code;
+
 namespace {
 
-double Now() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
+// To send an answer to a client that reads it slowly.
+constexpr std::chrono::seconds kAnswerSeconds{10};
+// After a refusal: what the client still sends is read and dropped for this long at most, so
+// the refusal is not lost to a reset.
+constexpr std::chrono::seconds kDrainSeconds{5};
+
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
 }
 
-const char* Reason(int status) {
-    switch (status) {
-        case 200: return "OK";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 408: return "Request Timeout";
-        case 411: return "Length Required";
-        case 413: return "Payload Too Large";
-        case 431: return "Request Header Fields Too Large";
-        case 500: return "Internal Server Error";
-        case 503: return "Service Unavailable";
-        default: return "Status";
-    }
-}
+// The answer to a request that could not be read, and why.
+struct Refusal {
+    int status = 0;
+    std::string why;
+};
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-std::string Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return std::string(s);
+Refusal RefusalOf(const error_code& ec, const HttpLimits& limits) {
+    if (ec == http::error::body_limit) return {413, "request body over " + std::to_string(limits.maxBody) + " bytes"};
+    if (ec == http::error::header_limit) return {431, "the request's head is too large"};
+    if (ec == http::error::multiple_content_length) return {400, "two different Content-Length headers"};
+    if (ec == http::error::bad_content_length) return {400, "a malformed Content-Length"};
+    if (ec == http::error::bad_transfer_encoding) return {400, "a Content-Length and a Transfer-Encoding"};
+    return {400, "a malformed request (" + ec.message() + ")"};
 }
 
 }  // namespace
+
+struct LoopbackHttp::Impl {
+    class Session;
+
+    Impl(const HttpLimits& limits, const Handler& handler)
+        : limits(limits), handler(handler), pool(static_cast<std::size_t>(std::max(1, limits.handlerThreads))) {}
+
+    void Accept();
+
+    const HttpLimits& limits;
+    const Handler& handler;
+    std::atomic<int> open{0};  // connections alive (first here: the last member to go)
+    asio::io_context io{1};
+    asio::executor_work_guard<asio::io_context::executor_type> work = asio::make_work_guard(io);
+    tcp::acceptor acceptor{io};
+    // Declared after `io`: destroyed first, with any job still holding a connection of `io`.
+    asio::thread_pool pool;
+    std::thread thread;
+};
+
+// One connection: its request read whole within the bound, handed to a handler thread, and its
+// answer written; or a refusal.
+class LoopbackHttp::Impl::Session : public std::enable_shared_from_this<Session> {
+public:
+    Session(Impl& owner, tcp::socket socket) : owner_(owner), stream_(std::move(socket)), bound_(stream_.get_executor()) {
+        ++owner_.open;
+    }
+    ~Session() { --owner_.open; }
+
+    void Begin() {
+        const auto bound = std::chrono::seconds(std::max(1, owner_.limits.requestSeconds));
+        // The connection's deadline: its request's bound and the time to answer a late one. At
+        // the bound itself the read stops and the client is told 408.
+        stream_.expires_after(bound + kAnswerSeconds);
+        bound_.expires_after(bound);
+        bound_.async_wait([self = shared_from_this()](error_code ec) {
+            if (ec || self->taken_) return;
+            self->late_ = true;
+            self->stream_.socket().cancel(ec);
+        });
+        parser_.header_limit(static_cast<std::uint32_t>(std::min<std::size_t>(owner_.limits.maxHead, UINT32_MAX)));
+        parser_.body_limit(owner_.limits.maxBody);
+        http::async_read_header(stream_, buffer_, parser_, [self = shared_from_this()](error_code ec, std::size_t) {
+            self->OnHead(ec);
+        });
+    }
+
+private:
+    void OnHead(error_code ec) {
+        if (ec) return Failed(ec);
+        if (parser_.get().find(http::field::transfer_encoding) != parser_.get().end())
+            return Refuse({411, "a body needs a Content-Length"});
+        http::async_read(stream_, buffer_, parser_, [self = shared_from_this()](error_code ec, std::size_t) {
+            self->OnBody(ec);
+        });
+    }
+
+    void OnBody(error_code ec) {
+        if (ec) return Failed(ec);
+        taken_ = true;
+        bound_.cancel();
+        http::request<http::string_body> in = parser_.release();
+        HttpRequest request;
+        request.method = std::string(in.method_string());
+        const std::string_view target = in.target();
+        const std::size_t q = target.find('?');
+        request.path = std::string(target.substr(0, q));
+        if (q != std::string_view::npos) request.query = std::string(target.substr(q + 1));
+        for (const auto& field : in) request.headers[Lower(field.name_string())] = std::string(field.value());
+        request.body = std::move(in.body());
+        asio::post(owner_.pool, [self = shared_from_this(), request = std::move(request)]() mutable {
+            HttpAnswer answer;
+            try {
+                answer = self->owner_.handler(std::move(request));
+            } catch (const std::exception& e) {
+                answer = {500, "text/plain", e.what()};
+            }
+            asio::post(self->stream_.get_executor(), [self, answer = std::move(answer)]() mutable {
+                self->Send(std::move(answer), false);
+            });
+        });
+    }
+
+    // A read that ended without a request.
+    void Failed(error_code ec) {
+        if (late_)
+            return Refuse({408, "the request did not arrive in " + std::to_string(owner_.limits.requestSeconds) + " s"});
+        if (ec == http::error::end_of_stream || ec == asio::error::eof || ec == asio::error::connection_reset ||
+            ec == asio::error::operation_aborted || ec == beast::error::timeout)
+            return;  // the client went away, or the server stops
+        Refuse(RefusalOf(ec, owner_.limits));
+    }
+
+    void Refuse(const Refusal& refusal) {
+        bound_.cancel();
+        Send({refusal.status, "text/plain", refusal.why}, true);
+    }
+
+    void Send(HttpAnswer answer, bool refusal) {
+        if (answer.status < 100 || answer.status > 999) answer = {500, "text/plain", "no such status"};
+        answer_.version(11);
+        answer_.result(static_cast<unsigned>(answer.status));
+        const http::status known = http::int_to_status(static_cast<unsigned>(answer.status));
+        answer_.reason(known == http::status::unknown ? "Status" : http::obsolete_reason(known));
+        answer_.set(http::field::content_type, answer.contentType);
+        answer_.set(http::field::connection, "close");
+        answer_.body() = std::move(answer.body);
+        answer_.content_length(answer_.body().size());
+        stream_.expires_after(kAnswerSeconds);
+        http::async_write(stream_, answer_, [self = shared_from_this(), refusal](error_code ec, std::size_t) {
+            if (ec) return;
+            if (refusal) return self->Drain();
+            self->stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
+            self->stream_.socket().close(ec);
+        });
+    }
+
+    // The client may still be sending: read what comes and drop it until it is done.
+    void Drain() {
+        error_code ec;
+        stream_.socket().shutdown(tcp::socket::shutdown_send, ec);
+        stream_.expires_after(kDrainSeconds);
+        scratch_.resize(64 << 10);
+        DrainSome();
+    }
+    void DrainSome() {
+        stream_.async_read_some(asio::buffer(scratch_), [self = shared_from_this()](error_code ec, std::size_t) {
+            if (!ec) self->DrainSome();
+        });
+    }
+
+    Impl& owner_;
+    beast::tcp_stream stream_;
+    asio::steady_timer bound_;
+    beast::flat_buffer buffer_;
+    http::request_parser<http::string_body> parser_;
+    http::response<http::string_body> answer_;
+    std::vector<char> scratch_;
+    bool taken_ = false;  // the request arrived whole
+    bool late_ = false;   // the bound ran out first
+};
+
+void LoopbackHttp::Impl::Accept() {
+    // Every connection is served on the one I/O thread: no strand is needed.
+    acceptor.async_accept([this](error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted || !acceptor.is_open()) return;
+        if (!ec) {
+            if (open.load() >= limits.maxConnections) {
+                socket.close(ec);
+            } else {
+                std::make_shared<Session>(*this, std::move(socket))->Begin();
+            }
+        }
+        Accept();
+    });
+}
 
 LoopbackHttp::LoopbackHttp(HttpLimits limits, Handler handler) : limits_(limits), handler_(std::move(handler)) {}
 
@@ -58,264 +224,43 @@ LoopbackHttp::~LoopbackHttp() { Stop(); }
 bool LoopbackHttp::Start(const std::string& host, int port, std::string* error) {
     auto fail = [&](std::string why) {
         if (error) *error = std::move(why);
-        if (listenFd_ >= 0) ::close(listenFd_);
-        listenFd_ = -1;
+        impl_.reset();
         return false;
     };
-    sockaddr_storage address{};
-    socklen_t length = 0;
-    int family = AF_INET;
-    if (host.find(':') != std::string::npos) {
-        family = AF_INET6;
-        auto* a6 = reinterpret_cast<sockaddr_in6*>(&address);
-        a6->sin6_family = AF_INET6;
-        a6->sin6_port = htons(static_cast<uint16_t>(port));
-        if (::inet_pton(AF_INET6, host.c_str(), &a6->sin6_addr) != 1) return fail("cannot bind " + host);
-        length = sizeof(sockaddr_in6);
-    } else {
-        auto* a4 = reinterpret_cast<sockaddr_in*>(&address);
-        a4->sin_family = AF_INET;
-        a4->sin_port = htons(static_cast<uint16_t>(port));
-        if (::inet_pton(AF_INET, host.c_str(), &a4->sin_addr) != 1) return fail("cannot bind " + host);
-        length = sizeof(sockaddr_in);
-    }
-    listenFd_ = ::socket(family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) return fail("cannot bind " + host);
+    if (impl_) return fail("already serving");
+    error_code ec;
+    const asio::ip::address address = asio::ip::make_address(host, ec);
+    if (ec) return fail("cannot bind " + host);
+    impl_ = std::make_unique<Impl>(limits_, handler_);
+    tcp::acceptor& acceptor = impl_->acceptor;
+    const tcp::endpoint endpoint(address, static_cast<unsigned short>(port));
+    if (acceptor.open(endpoint.protocol(), ec)) return fail("cannot bind " + host);
     // Only SO_REUSEADDR (a restart while old connections linger binds), not SO_REUSEPORT, which
     // would let a second server share a port already in use.
-    int yes = 1;
-    ::setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), length) != 0)
+    acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (acceptor.bind(endpoint, ec))
         return fail("cannot bind " + host + ":" + std::to_string(port) + " (is the port in use?)");
-    if (::listen(listenFd_, 128) != 0) return fail("cannot listen on " + host);
-    sockaddr_storage bound{};
-    socklen_t boundLength = sizeof bound;
-    ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&bound), &boundLength);
-    port_ = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&bound)->sin6_port
-                                     : reinterpret_cast<sockaddr_in*>(&bound)->sin_port);
-    if (::pipe2(wake_, O_NONBLOCK | O_CLOEXEC) != 0) return fail("cannot make the server's wake pipe");
-    stopping_ = false;
-    for (int i = 0; i < std::max(1, limits_.handlerThreads); ++i) workers_.emplace_back([this] { Work(); });
-    loop_ = std::thread([this] { Loop(); });
+    if (acceptor.listen(128, ec)) return fail("cannot listen on " + host);
+    port_ = acceptor.local_endpoint(ec).port();
+    impl_->Accept();
+    impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
     return true;
 }
 
 void LoopbackHttp::Stop() {
-    if (!loop_.joinable() && workers_.empty()) return;
-    {
-        std::lock_guard lock(mutex_);  // a worker about to wait sees it
-        stopping_ = true;
-    }
-    if (wake_[1] >= 0 && ::write(wake_[1], "x", 1) < 0) {
-        // the loop also wakes on its own within half a second
-    }
-    if (loop_.joinable()) loop_.join();
-    ready_.notify_all();
-    for (auto& w : workers_) w.join();
-    workers_.clear();
-    for (auto& [fd, request] : queue_) ::close(fd);
-    queue_.clear();
-    for (int& fd : wake_) {
-        if (fd >= 0) ::close(fd);
-        fd = -1;
-    }
-    if (listenFd_ >= 0) ::close(listenFd_);
-    listenFd_ = -1;
-}
-
-// [SECTION] reading: one thread, every connection, none of them blocking
-
-void LoopbackHttp::Loop() {
-    std::vector<Connection> connections;
-    std::vector<pollfd> fds;
-    while (!stopping_) {
-        fds.clear();
-        fds.push_back({wake_[0], POLLIN, 0});
-        fds.push_back({listenFd_, POLLIN, 0});
-        double next = Now() + 0.5;
-        for (const auto& c : connections) {
-            fds.push_back({c.fd, POLLIN, 0});
-            next = std::min(next, c.deadline);
-        }
-        const int wait = std::max(0, static_cast<int>((next - Now()) * 1000) + 1);
-        if (::poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) break;
-        if (stopping_) break;
-        // Each connection polled this time, by position (new ones join at the next poll).
-        std::vector<Connection> kept;
-        kept.reserve(connections.size());
-        const double now = Now();
-        for (std::size_t i = 0; i < connections.size(); ++i) {
-            Connection& c = connections[i];
-            const short events = fds[i + 2].revents;
-            bool done = false;
-            if (events & (POLLIN | POLLHUP | POLLERR)) done = Read(c);
-            if (!done && now >= c.deadline) {
-                if (c.draining) {
-                    ::close(c.fd);
-                } else {
-                    Refuse(c, 408, "the request did not arrive in " + std::to_string(limits_.requestSeconds) + " s");
-                    ::close(c.fd);
-                }
-                done = true;
-            }
-            if (!done) kept.push_back(std::move(c));
-        }
-        connections = std::move(kept);
-        if (fds[1].revents & POLLIN) {
-            for (;;) {
-                const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-                if (fd < 0) break;
-                if (static_cast<int>(connections.size()) >= limits_.maxConnections) {
-                    ::close(fd);
-                    continue;
-                }
-                connections.push_back({fd, {}, Now() + limits_.requestSeconds, false});
-            }
-        }
-    }
-    for (auto& c : connections) ::close(c.fd);
-}
-
-bool LoopbackHttp::Read(Connection& c) {
-    char buffer[65536];
-    for (;;) {
-        const ssize_t n = ::recv(c.fd, buffer, sizeof buffer, 0);
-        if (n == 0) {  // the client is done sending
-            ::close(c.fd);
-            return true;
-        }
-        if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK) break;
-            if (errno == EINTR) continue;
-            ::close(c.fd);
-            return true;
-        }
-        if (!c.draining) c.in.append(buffer, static_cast<std::size_t>(n));
-        if (c.in.size() > limits_.maxHead + limits_.maxBody + 1) break;
-    }
-    if (c.draining) return false;
-    const std::size_t headEnd = c.in.find("\r\n\r\n");
-    if (headEnd == std::string::npos) {
-        if (c.in.size() > limits_.maxHead) Refuse(c, 431, "the request's head is too large");
-        return false;
-    }
-    // The head: request line, then headers.
-    HttpRequest request;
-    std::string_view head(c.in.data(), headEnd);
-    const std::size_t lineEnd = std::min(head.find("\r\n"), head.size());
-    std::string_view line = head.substr(0, lineEnd);
-    const std::size_t sp1 = line.find(' '), sp2 = line.rfind(' ');
-    if (sp1 == std::string_view::npos || sp2 == sp1) {
-        Refuse(c, 400, "a malformed request line");
-        return false;
-    }
-    request.method = std::string(line.substr(0, sp1));
-    std::string target(line.substr(sp1 + 1, sp2 - sp1 - 1));
-    const std::size_t q = target.find('?');
-    request.path = target.substr(0, q);
-    if (q != std::string::npos) request.query = target.substr(q + 1);
-    for (std::size_t at = lineEnd + 2; at < head.size();) {
-        const std::size_t end = std::min(head.find("\r\n", at), head.size());
-        std::string_view h = head.substr(at, end - at);
-        at = end + 2;
-        const std::size_t colon = h.find(':');
-        if (colon == std::string_view::npos) continue;
-        request.headers[Lower(std::string(h.substr(0, colon)))] = Trim(h.substr(colon + 1));
-    }
-    std::size_t length = 0;
-    if (auto it = request.headers.find("transfer-encoding"); it != request.headers.end()) {
-        Refuse(c, 411, "a body needs a Content-Length");
-        return false;
-    }
-    if (auto it = request.headers.find("content-length"); it != request.headers.end()) {
-        const std::string& v = it->second;
-        auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), length);
-        if (ec != std::errc() || p != v.data() + v.size()) {
-            Refuse(c, 400, "a malformed Content-Length");
-            return false;
-        }
-    }
-    if (length > limits_.maxBody) {
-        Refuse(c, 413, "request body over " + std::to_string(limits_.maxBody) + " bytes");
-        return false;
-    }
-    if (c.in.size() < headEnd + 4 + length) {  // more to come, into room made once
-        if (c.in.capacity() < headEnd + 4 + length) c.in.reserve(headEnd + 4 + length);
-        return false;
-    }
-    c.in.erase(0, headEnd + 4);
-    c.in.resize(length);
-    request.body = std::move(c.in);  // the body's one copy
-    c.in = std::string();
-    Dispatch(c.fd, std::move(request));
-    return true;
-}
-
-void LoopbackHttp::Refuse(Connection& c, int status, const std::string& why) {
-    Send(c.fd, {status, "text/plain", why});
-    // The client may still be sending: read what comes and drop it, so the answer is not lost to
-    // a reset, until the client closes or the bound runs out.
-    ::shutdown(c.fd, SHUT_WR);
-    c.draining = true;
-    c.in.clear();
-    c.deadline = std::min(c.deadline, Now() + 5);
-}
-
-// [SECTION] answering: a bounded number of handler threads
-
-void LoopbackHttp::Dispatch(int fd, HttpRequest request) {
-    {
-        std::lock_guard lock(mutex_);
-        queue_.emplace_back(fd, std::move(request));
-    }
-    ready_.notify_one();
-}
-
-void LoopbackHttp::Work() {
-    for (;;) {
-        std::pair<int, HttpRequest> job;
-        {
-            std::unique_lock lock(mutex_);
-            ready_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-        }
-        HttpAnswer answer;
-        try {
-            answer = handler_(std::move(job.second));
-        } catch (const std::exception& e) {
-            answer = {500, "text/plain", e.what()};
-        }
-        // The answer goes out blocking, with a bound of its own for a client that reads slowly.
-        const int flags = ::fcntl(job.first, F_GETFL);
-        ::fcntl(job.first, F_SETFL, flags & ~O_NONBLOCK);
-        timeval t{10, 0};
-        ::setsockopt(job.first, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
-        Send(job.first, answer);
-        ::shutdown(job.first, SHUT_RDWR);
-        ::close(job.first);
-    }
-}
-
-void LoopbackHttp::Send(int fd, const HttpAnswer& answer) {
-    std::string out = "HTTP/1.1 " + std::to_string(answer.status) + " " + Reason(answer.status) +
-                      "\r\nContent-Type: " + answer.contentType + "\r\nContent-Length: " +
-                      std::to_string(answer.body.size()) + "\r\nConnection: close\r\n\r\n";
-    out += answer.body;
-    std::size_t sent = 0;
-    while (sent < out.size()) {
-        const ssize_t n = ::send(fd, out.data() + sent, out.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-                pollfd p{fd, POLLOUT, 0};
-                if (::poll(&p, 1, 5000) > 0) continue;
-            }
-            return;
-        }
-        sent += static_cast<std::size_t>(n);
-    }
+    if (!impl_) return;
+    Impl& impl = *impl_;
+    asio::post(impl.io, [&impl] {
+        error_code ec;
+        impl.acceptor.close(ec);
+    });
+    // The handlers at work finish (their answers still go out); those not begun are dropped.
+    impl.pool.stop();
+    impl.pool.join();
+    impl.work.reset();
+    impl.io.stop();
+    if (impl.thread.joinable()) impl.thread.join();
+    impl_.reset();
 }
 
 }  // namespace devserver

@@ -1,19 +1,15 @@
 #pragma once
-// The development server's HTTP transport: one thread reads every connection without blocking,
-// so a client that sends its request slowly holds no thread, and each request must arrive whole
-// within a bound of its own; complete requests go to handler threads (a bounded number at once).
-// HTTP/1.1 with a Content-Length body, one request per connection (the game's client opens one
-// per request).
-#include <atomic>
-#include <condition_variable>
+// The development server's HTTP transport, on Boost.Beast: one I/O thread reads every connection
+// without blocking, so a client that sends its request slowly holds no thread, and each request
+// must arrive whole within a bound of its own; complete requests go to handler threads (a bounded
+// number at once). HTTP/1.1 with a Content-Length body, one request per connection (the game's
+// client opens one per request). The parser is strict: a request it cannot read one way only
+// (two different lengths, a length and a chunked body) is refused with 400.
 #include <cstddef>
-#include <deque>
 #include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace devserver {
 
@@ -50,37 +46,16 @@ public:
 
     // Binds host:port (0: any free port; SO_REUSEADDR only) and starts serving. False with the reason.
     bool Start(const std::string& host, int port, std::string* error);
+    // Stops accepting, lets the handlers at work finish, and closes every connection.
     void Stop();
     int port() const { return port_; }
 
 private:
-    struct Connection {
-        int fd = -1;
-        std::string in;
-        double deadline = 0;
-        bool draining = false;  // refused: what comes is read and dropped until the client is done
-    };
-
-    void Loop();
-    // True when the connection is done with here (handed on or closed).
-    bool Read(Connection& c);
-    void Refuse(Connection& c, int status, const std::string& why);
-    void Dispatch(int fd, HttpRequest request);
-    void Work();
-    static void Send(int fd, const HttpAnswer& answer);
-
+    struct Impl;
     HttpLimits limits_;
     Handler handler_;
-    int listenFd_ = -1;
-    int wake_[2] = {-1, -1};
     int port_ = 0;
-    std::atomic<bool> stopping_{false};
-    std::thread loop_;
-
-    std::mutex mutex_;
-    std::condition_variable ready_;
-    std::deque<std::pair<int, HttpRequest>> queue_;
-    std::vector<std::thread> workers_;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace devserver

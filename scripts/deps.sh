@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev libfmt-dev libhowardhinnant-date-dev libcli11-dev
-  libbullet-dev librecast-dev libcpp-httplib-dev libssl-dev libsqlite3-dev
+  libbullet-dev librecast-dev libcpp-httplib-dev libssl-dev libsqlite3-dev libboost1.81-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -54,6 +60,11 @@ platform::HttpResponse Post(platform::HttpClient& client, const std::string& url
     }
     EXPECT_TRUE(got) << "no reply from " << url;
     return got.value_or(platform::HttpResponse{});
+}
+
+// A database file and its write-ahead log's side files.
+void RemoveDatabase(const std::filesystem::path& file) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(file.string() + suffix);
 }
 
 class DevServerTest : public ::testing::Test {
@@ -283,9 +294,14 @@ TEST_F(DevServerTest, MailCouponsAndInvitations) {
     EXPECT_EQ(list["total_cnt"], "2");
     std::string couponMail = list["mail"][0]["msg_no"];
     EXPECT_EQ(list["mail"][0]["gift1_type"], "21");
-    Json older = Call("9_list_mail.php", With(ids, {{"msg_no", couponMail}}));
-    ASSERT_EQ(older["mail"].size(), 1u);
-    EXPECT_EQ(older["mail"][0]["msg_no"], welcome["msg_no"]);
+    // A number held answers that mail and every later one (the mailbox refreshes and appends).
+    Json upward = Call("9_list_mail.php", With(ids, {{"msg_no", welcome["msg_no"]}}));
+    ASSERT_EQ(upward["mail"].size(), 2u);
+    EXPECT_EQ(upward["mail"][0]["msg_no"], couponMail);
+    EXPECT_EQ(upward["mail"][1]["msg_no"], welcome["msg_no"]);
+    Json newest = Call("9_list_mail.php", With(ids, {{"msg_no", couponMail}}));
+    ASSERT_EQ(newest["mail"].size(), 1u);
+    EXPECT_EQ(newest["mail"][0]["msg_no"], couponMail);
 
     Json del = With(ids, {{"msg_no", couponMail}});
     EXPECT_EQ(Call("9_del_mail.php", del)["result"], "1");
@@ -480,7 +496,7 @@ TEST(DevServer, BindsLoopbackOnlyAndKeepsItsDatabase) {
     }
 
     auto file = std::filesystem::temp_directory_path() / ("qm-devserver-test-" + std::to_string(::getpid()) + ".db");
-    std::filesystem::remove(file);
+    RemoveDatabase(file);
     std::string userId;
     std::size_t configRows = 0;
     for (int run = 0; run < 2; ++run) {
@@ -502,7 +518,160 @@ TEST(DevServer, BindsLoopbackOnlyAndKeepsItsDatabase) {
         else EXPECT_EQ(rows, configRows);  // seeded once
         s.Stop();
     }
-    std::filesystem::remove(file);
+    RemoveDatabase(file);
+}
+
+// The server's process on a database file: a commit answered survives the process being
+// killed (it is in the write-ahead log, which the next opening reads), and a stop folds the log
+// into the file, so the file alone, copied anywhere, holds everything.
+TEST(DevServer, AnsweredCommitsSurviveAKillAndAStopLeavesTheFileWhole) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    const auto folder = std::filesystem::temp_directory_path() / ("qm-devserver-wal-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "server.db";
+    auto sideFile = [&](const char* suffix) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(file.string() + suffix, ec);
+        return ec ? -1 : static_cast<std::int64_t>(size);
+    };
+    auto integrity = [](const std::filesystem::path& db) {
+        sqlite3* handle = nullptr;
+        std::string answer = "cannot open";
+        if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(handle, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+                sqlite3_step(st) == SQLITE_ROW)
+                answer = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(handle);
+        return answer;
+    };
+    // Runs the server's process, signs an account up through it and ends it with `signal`.
+    auto signUpThenEnd = [&](const std::string& platformId, int signal) {
+        const auto log = folder / "server.log";
+        pid_t pid = 0;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string bin = QM_DEVSERVER_BIN, data = std::string(QM_SOURCE_DIR) + "/content", db = file.string();
+        std::vector<char*> argv{const_cast<char*>(bin.c_str()), const_cast<char*>("--data"), const_cast<char*>(data.c_str()),
+                                const_cast<char*>("--db"),      const_cast<char*>(db.c_str()), const_cast<char*>("--port"),
+                                const_cast<char*>("0"),         nullptr};
+        const int spawned = posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            ADD_FAILURE() << "cannot run " << bin;
+            return;
+        }
+        std::string url;
+        for (int i = 0; i < 200 && url.empty(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+            std::ifstream in(log);
+            std::string line;
+            std::getline(in, line);
+            const auto at = line.find("http://");
+            if (at != std::string::npos) url = line.substr(at, line.find(' ', at) - at);
+        }
+        if (url.empty()) {
+            ADD_FAILURE() << "the server did not start";
+        } else {
+            platform::HttpClient client;
+            auto r = Post(client, url + "2_signup.php", Json{{"platform_id", platformId}, {"platform_type", "1"}}.dump());
+            EXPECT_EQ(r.status, 200) << r.error;
+        }
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        if (signal == SIGTERM) {
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+    };
+    auto hasAccount = [](const std::filesystem::path& db, const std::string& platformId) {
+        std::string error;
+        auto store = devserver::Store::Open(db, &error);
+        EXPECT_TRUE(store) << error;
+        return store && store->FindUserByPlatform("1", platformId).has_value();
+    };
+
+    signUpThenEnd("device-K", SIGKILL);
+    EXPECT_GT(sideFile("-wal"), 0) << "the commits wait in the log";
+    EXPECT_EQ(integrity(file), "ok");
+    EXPECT_TRUE(hasAccount(file, "device-K")) << "an answered sign-up survives the kill";
+
+    signUpThenEnd("device-T", SIGTERM);
+    EXPECT_LE(sideFile("-wal"), 0) << "a stop leaves no log to replay";
+    EXPECT_EQ(sideFile("-shm"), -1);
+    const auto copy = folder / "copy.db";
+    std::filesystem::copy_file(file, copy);
+    EXPECT_EQ(integrity(copy), "ok");
+    EXPECT_TRUE(hasAccount(copy, "device-K"));
+    EXPECT_TRUE(hasAccount(copy, "device-T")) << "the file alone holds every commit";
+    std::filesystem::remove_all(folder);
+}
+
+// One request as raw bytes on a connection of its own; the answer's status (0: none).
+int RawStatus(int port, const std::string& request) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        ::close(fd);
+        return 0;
+    }
+    ::send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    timeval t{3, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &t, sizeof t);
+    std::string reply;
+    char buffer[4096];
+    ssize_t n;
+    while (reply.find("\r\n") == std::string::npos && (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        reply.append(buffer, static_cast<std::size_t>(n));
+    ::close(fd);
+    if (reply.rfind("HTTP/1.1 ", 0) != 0 || reply.size() < 12) return 0;
+    return std::stoi(reply.substr(9, 3));
+}
+
+// The reader is strict: a request that could be read two ways is refused before any page sees
+// it, and every limit answers with its own status.
+TEST(DevServer, RefusesRequestsThatReadTwoWaysAndOverItsLimits) {
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(Settings().base64CodeTable));
+    auto o = TestOptions();
+    o.requestSeconds = 2;
+    devserver::Server s(o);
+    std::string error;
+    ASSERT_TRUE(s.Start(0, &error)) << error;
+    const std::string line = "POST /1_issue.php HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    const std::string body = "data=e30%3D&size=4";  // the body of every case: 18 bytes
+    struct Case {
+        const char* what;
+        std::string head;
+        int status;
+        bool taken;
+    } cases[] = {
+        {"two different lengths", "Content-Length: 18\r\nContent-Length: 4\r\n", 400, false},
+        {"two different lengths, the longer last", "Content-Length: 4\r\nContent-Length: 18\r\n", 400, false},
+        {"two lengths in one header", "Content-Length: 18, 4\r\n", 400, false},
+        {"a length and a chunked body", "Content-Length: 18\r\nTransfer-Encoding: chunked\r\n", 400, false},
+        {"a chunked body", "Transfer-Encoding: chunked\r\n", 411, false},
+        {"a malformed length", "Content-Length: 18x\r\n", 400, false},
+        {"a head over its bound", "X-Big: " + std::string(70 << 10, 'x') + "\r\nContent-Length: 18\r\n", 431, false},
+        {"a length over the body's bound", "Content-Length: " + std::to_string((16u << 20) + 1) + "\r\n", 413, false},
+        {"the same length twice", "Content-Length: 18\r\nContent-Length: 18\r\n", 200, true},
+        {"one length", "Content-Length: 18\r\n", 200, true},
+    };
+    int taken = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(RawStatus(s.port(), line + c.head + "\r\n" + body), c.status) << c.what;
+        taken += c.taken ? 1 : 0;
+        EXPECT_EQ(s.RequestCount("1_issue.php"), taken) << c.what;
+    }
+    EXPECT_EQ(RawStatus(s.port(), "HELLO\r\n\r\n"), 400) << "no request line";
+    EXPECT_EQ(RawStatus(s.port(), "GET /8_set_review.php?user_id=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"), 200)
+        << "a request without a body";
 }
 
 // Twenty clients that send their requests a line at a time hold nothing up: a normal request is

@@ -69,12 +69,19 @@ TEST_F(Mailbox, PagesFromTheSmallestNumberHeldAndRefreshesMailAlreadyListed) {
     ASSERT_TRUE(Tap("PopupCanvas/Popup_Mail/BtnExit"));
     ASSERT_TRUE(Settle());
     EXPECT_FALSE(Sent("9_new_mail.php").empty()) << "closing asks for the mail badge";
+    // Mail that arrives while the lobby is open shows at the next opening, after the rows held.
+    const std::int64_t late = dev->AddMail(Me(), devserver::Mail{0, 1, "late", "", {}, true});
     ASSERT_TRUE(Tap("MainCanvas/Mid/Mid_World/SideButtons/BtnMail"));
     ASSERT_TRUE(Settle());
     auto again = Sent("9_list_mail.php");
     ASSERT_EQ(again.size(), 2u);
     EXPECT_NE(again[1].json.find("\"msg_no\":\"" + smallest + "\""), std::string::npos) << again[1].json;
-    EXPECT_EQ(box->_listSlot.size(), held) << "a repeated mail refreshes its row";
+    ASSERT_EQ(box->_listSlot.size(), held + 1) << "each mail held refreshes its row; the new one adds one";
+    EXPECT_NE(MainScene_Popup_Mail_Slot::FindRow(box->_listSlot, std::to_string(late)), nullptr);
+    ASSERT_TRUE(Tap("PopupCanvas/Popup_Mail/List/Slot" + std::to_string(held) + "/BtnSlot")) << "the new row, last";
+    auto* detail = MainScene_PopupManager::_this->_scrPopup_Mail_Popup.get();
+    ASSERT_TRUE(detail && detail->_mailData);
+    EXPECT_EQ(detail->_mailData->_strMailData, "late");
 }
 
 TEST_F(Mailbox, AClaimDeletesThenGrantsAndARefusedGrantSaveIsSentAgainUntilConfirmed) {
