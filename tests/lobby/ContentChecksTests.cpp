@@ -82,20 +82,8 @@ struct Listed {
     const char* why;
 };
 
-// Faults other branches are mending. The checks skip them until then; empty this list as each
-// mend lands (an entry the checks no longer find fails the tour, so it cannot outstay its fault).
-constexpr Listed kKnownFaultsBeingMended[] = {
-    {"animators MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge:",
-     "content/lobby/InventoryTab.cpp BuildForge: the forge's animator has no controller, so AnimationFinish "
-     "never comes"},
-    {"animators MainCanvas/Mid/Mid_Inven/InventoryScreen/Forging:",
-     "content/lobby/InventoryTab.cpp BuildForge: the result screen's animator has no controller for its "
-     "Finish"},
-    {"managers ReviewManager:", "no scene creates the review prompt's manager"},
-};
-
 // Faults these checks found that no branch mends yet; each wants its own mend (then its entry
-// goes, as above).
+// goes; an entry the checks no longer find fails the tour, so it cannot outstay its fault).
 constexpr Listed kFoundNotYetMended[] = {
     {"scrolls PopupCanvas3D/Popup_SlimeLogBook/Scrollbar:",
      "content/lobby/LogBook.cpp: the book's grid has no scroll view (its last row lies under the reward "
@@ -119,7 +107,7 @@ constexpr Listed kFoundNotYetMended[] = {
 };
 
 std::vector<std::span<const Listed>> FaultLists() {
-    return {kKnownFaultsBeingMended, kFoundNotYetMended};
+    return {kFoundNotYetMended};
 }
 
 // Findings that are so on purpose.
