@@ -234,7 +234,8 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     }
     // Nor on a set whose rows do not hang together (the table tool's own check).
     if (auto* tables = qm::JsonDataManager::_this.get(); tables && tables->IsLoaded()) {
-        const auto issues = qm::CheckTableSet(*qm::JsonDataManager::CurrentTables());
+        auto issues = qm::CheckTableSet(*qm::JsonDataManager::CurrentTables());
+        qm::NameTableFiles(issues, tables->GetTableAssets());
         if (!issues.empty()) {
             out << fmt::format("error: the game data fails its table check ({} faults; qm_table_check lists them all):",
                                issues.size())
