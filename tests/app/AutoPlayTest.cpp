@@ -174,6 +174,10 @@ TEST(AutoPlay, TheRoadOfANewAccountIsAGoldenRun) {
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
     EXPECT_LT(run.result.frames, app::kRoadFrameCap) << "the road ends when the lobby is idle";
+    // It ends in the lobby, whatever its chapter's outcome; the runs are listed apart.
+    EXPECT_EQ(run.result.outcome, "lobby");
+    EXPECT_EQ(run.result.runs, std::vector<std::string>{"died"});
+    EXPECT_NE(run.trace.find("summary: lobby, runs [died], "), std::string::npos);
     ExpectGolden("road", run.result.traceHash);
 }
 
