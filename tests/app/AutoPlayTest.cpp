@@ -181,6 +181,22 @@ TEST(AutoPlay, TheRoadOfANewAccountIsAGoldenRun) {
     ExpectGolden("road", run.result.traceHash);
 }
 
+// A start the lobby refuses (a toast: here the energy is spent) is no run: the road stops starting
+// runs, says so, and ends in the lobby after the runs it played.
+TEST(AutoPlay, AStartTheLobbyRefusesIsNoRun) {
+    app::PlayerOptions o;
+    o.frames = app::kRoadFrameCap;
+    o.frameGuard = true;
+    o.runs = 8;  // a new account's energy gives six
+    const Outcome run = Play(o, "refused");
+    ASSERT_EQ(run.result.exitCode, 0) << run.trace.substr(run.trace.size() - std::min<size_t>(run.trace.size(), 2000));
+    EXPECT_NE(run.trace.find("lobby: toast \"Not enough energy.\""), std::string::npos);
+    EXPECT_NE(run.trace.find("autoplay: the start was refused after 6 of 8 run(s)"), std::string::npos);
+    EXPECT_NE(run.trace.find("autoplay: lobby idle after 6 run(s)"), std::string::npos);
+    EXPECT_EQ(run.result.outcome, "lobby");
+    EXPECT_EQ(run.result.runs.size(), 6u);
+}
+
 class AutoPlayChapter : public ::testing::TestWithParam<ModeCase> {};
 
 // The chapter is cleared, and every enemy number its rows place was met in one of its rooms.
