@@ -134,6 +134,17 @@ void PlayerTitle::BeforeFrame(platform::World& world) {
     }
     popupSince_ = -1;
 
+    // A notice the game goes on after: read, then its game-play button (OK on the other quits).
+    if (Shown(issueGamePlay_, now)) {
+        if (issueSince_ < 0) issueSince_ = now;
+        if (now - issueSince_ >= kTapAfter) {
+            Tap(world, "Canvas/Popup_Issue/BtnGamePlay");
+            issueSince_ = -1;
+        }
+        return;
+    }
+    issueSince_ = -1;
+
     if (Shown(login_, now) && !busy) {
         if (loginSince_ < 0) loginSince_ = now;
         if (!loginTapped_ && now - loginSince_ >= kTapAfter) {
@@ -157,9 +168,9 @@ void PlayerTitle::Traced(std::string_view text) {
 }
 
 void PlayerTitle::AfterFrame(platform::World& world) {
-    // Not answered by the taps: the notice always, the server popup once its taps are spent.
+    // Not answered by the taps: the notice that stops the game, the server popup once its taps are spent.
     const double now = world.time().unscaledTime;
-    const bool notice = ui_ && Shown(issue_, now);
+    const bool notice = ui_ && Shown(issueOk_, now);
     const bool unanswered = notice || (!PopupUp().empty() && popupTaps_ >= kMaxPopupTaps);
     if (!unanswered) stuckSince_ = -1;
     else if (stuckSince_ < 0) stuckSince_ = now;
@@ -179,7 +190,7 @@ void PlayerTitle::AfterFrame(platform::World& world) {
 }
 
 std::string PlayerTitle::PopupUp() const {
-    if (const platform::GameObject* go = issue_.object.get(); go && go->activeInHierarchy())
+    if (const platform::GameObject* go = issueOk_.object.get(); go && go->activeInHierarchy())
         return notice_.empty() ? std::string("service notice") : notice_;
     qm::ServerManager* server = qm::ServerManager::_this.get();
     if (!server || !server->_popupNormal.shown) return {};

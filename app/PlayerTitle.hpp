@@ -39,8 +39,9 @@ public:
     void BeforeFrame(platform::World& world);
     // After each frame of any run: a trace line for every server popup shown.
     void AfterFrame(platform::World& world);
-    // The server popup still up, as "title: text", or the service notice the issue check
-    // opens when the server cannot be reached ("service notice [OK] PAGE"); empty: none is up.
+    // The server popup still up, as "title: text", or the service notice that stops the game
+    // (the issue check's, also when the server cannot be reached: "service notice [OK] PAGE");
+    // empty: none is up.
     std::string PopupUp() const;
     // A popup is up that the default taps no longer answer (the service notice, or the server
     // popup after its taps), and has been for a few seconds: the run cannot go on by itself.
@@ -80,7 +81,9 @@ private:
     Watched serverPopup_{"ServerCanvas/ServerPopup"};
     Watched serverOk_{"ServerCanvas/ServerPopup/BtnOkGroup"};
     Watched login_{"Canvas/Popup_Login"};
-    Watched issue_{"Canvas/Popup_Issue"};
+    Watched issueOk_{"Canvas/Popup_Issue/BtnOk"};            // a notice that stops the game
+    Watched issueGamePlay_{"Canvas/Popup_Issue/BtnGamePlay"};  // one the game goes on after
+    double issueSince_ = -1;
 };
 
 }  // namespace app
