@@ -159,6 +159,18 @@ TEST(Player, ServerPopupsAreTracedAndARunEndingOnOneFails) {
     EXPECT_EQ(r.exitCode, 5) << out.str();
     EXPECT_NE(out.str().find("] title: server popup ["), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("error: the run ended on the server's popup: "), std::string::npos) << out.str();
+
+    // Unattended, the run ends a few seconds after the popup's taps are spent, not at the guard.
+    Folder road("qm_player_popup_road");
+    o = SignInOptions(road.path, fs::path(QM_SOURCE_DIR) / "content", app::kRoadFrameCap);
+    o.server = server.baseUrl();
+    o.autoplay = true;
+    o.frameGuard = true;
+    std::ostringstream roadOut;
+    r = app::RunPlayer(o, roadOut);
+    EXPECT_EQ(r.exitCode, 5) << roadOut.str();
+    EXPECT_EQ(r.outcome, "server popup");
+    EXPECT_LT(r.frames, 5000);
 }
 
 // The service notice: one the game goes on after is read and passed by its game-play button;
