@@ -120,6 +120,7 @@ private:
     // The lobby.
     int runs_ = 1;
     int runsStarted_ = 0;
+    bool startTapped_ = false;  // the start button was tapped; a run counts once the lobby starts it
     double lobbySince_ = -1;
     const void* lobbyPopup_ = nullptr;
     bool finished_ = false;

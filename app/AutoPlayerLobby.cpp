@@ -52,6 +52,12 @@ bool AutoPlayer::Lobby(platform::World& world) {
         lobbySince_ = -1;
         return false;
     }
+    const qm::MainScene_World* main = qm::MainScene_World::_this.get();
+    // A tapped start is a run once the lobby takes it (it waits for the energy save then).
+    if (startTapped_ && main && main->_bRunStarting) {
+        startTapped_ = false;
+        ++runsStarted_;
+    }
     // A request on its way (the connecting overlay is up): nothing to tap.
     if (const qm::ServerManager* server = qm::ServerManager::_this.get(); server && !server->IsIdle()) return true;
     const double now = world.time().unscaledTime;
@@ -79,11 +85,16 @@ bool AutoPlayer::Lobby(platform::World& world) {
         return true;
     }
     const qm::TutorialManager* tutorial = qm::TutorialManager::_this.get();
-    const qm::MainScene_World* main = qm::MainScene_World::_this.get();
     // The chain still runs, a tutorial waits for its tap, or a run start waits for its save.
     if (!lobby->_bChainDone || (tutorial && tutorial->_bPlay) || (main && main->_bRunStarting)) return true;
+    if (startTapped_) {
+        // The lobby refused the start (a toast: no energy, a locked chapter): no run, and none more.
+        startTapped_ = false;
+        Trace(world, fmt::format("the start was refused after {} of {} run(s)", runsStarted_, runs_));
+        runs_ = runsStarted_;
+    }
     if (runsStarted_ < runs_) {
-        ++runsStarted_;
+        startTapped_ = true;
         lobbySince_ = now;
         Trace(world, "tap " + std::string(kStartButton));
         world.Get<platform::InputQueue>().Tap(kStartButton);

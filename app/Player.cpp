@@ -257,7 +257,8 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     });
     // The outcome as the results popups trace it; the lobby and the frame count settle the rest.
     std::string resultsOutcome;
-    world.trace().SetEcho([&out, &resultsOutcome](const std::string& line) {
+    PlayerTitle title;
+    world.trace().SetEcho([&out, &resultsOutcome, &result, &title](const std::string& line) {
         out << line << std::endl;
         // "[frame] text"
         const std::size_t close = line.find("] ");
@@ -267,10 +268,17 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
             if (auto* stages = qm::StageManager::_this.get(); stages && !stages->_bStageStart)
                 out << "warning: " << text.substr(0, text.find(": down ")) << ": the press came before the room started; "
                     << "the stick takes none until then" << std::endl;
-        if (text.rfind("results: clear chapter", 0) == 0) resultsOutcome = "cleared";
-        else if (text.rfind("results: failure chapter", 0) == 0) resultsOutcome = "died";
+        std::string outcome;
+        if (text.rfind("results: clear chapter", 0) == 0) outcome = "cleared";
+        else if (text.rfind("results: failure chapter", 0) == 0) outcome = "died";
         else if (text.rfind("results: daily dungeon", 0) == 0 || text.rfind("results: time attack", 0) == 0)
-            resultsOutcome = "results";
+            outcome = "results";
+        if (text.rfind("battle: chapter ", 0) == 0) resultsOutcome.clear();  // a new run has no results yet
+        if (!outcome.empty()) {
+            resultsOutcome = outcome;
+            result.runs.push_back(std::move(outcome));
+        }
+        title.Traced(text);
     });
     world.Log(platform::LogLevel::Debug, fmt::format("player: seed {}, step {} s, {} frames, data {}, persistent {}",
                                                      options.seed, options.step, options.frames, options.dataFolder,
@@ -339,7 +347,6 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     content::title::SetSignInTitle(signInTitle);
     // From here the game may save the date: the folder keeps it from now on.
     DeviceClockKeeper clockKeeper(clockFile, *wall, out);
-    PlayerTitle title;
     AutoPlayer autoPlayer;
     autoPlayer.SetRuns(options.runs >= 0 ? options.runs : options.mode.empty() ? 1 : 0);
     // The development server's clock is the device's: it moves on with the time away at once.
@@ -360,7 +367,8 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     }
     // Nor on a set whose rows do not hang together (the table tool's own check).
     if (auto* tables = qm::JsonDataManager::_this.get(); tables && tables->IsLoaded()) {
-        const auto issues = qm::CheckTableSet(*qm::JsonDataManager::CurrentTables());
+        auto issues = qm::CheckTableSet(*qm::JsonDataManager::CurrentTables());
+        qm::NameTableFiles(issues, tables->GetTableAssets());
         if (!issues.empty()) {
             out << fmt::format("error: the game data fails its table check ({} faults; qm_table_check lists them all):",
                                issues.size())
@@ -373,7 +381,8 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     }
     auto stopSignal = [&] { return options.stopSignal ? options.stopSignal->load() : 0; };
     while (result.frames < options.frames && !world.quitRequested() && !stopSignal() &&
-           world.Get<platform::ContentFaults>().empty() && !(options.autoplay && autoPlayer.finished())) {
+           world.Get<platform::ContentFaults>().empty() &&
+           !(options.autoplay && (autoPlayer.finished() || title.Stuck()))) {
         if (signInTitle) title.BeforeFrame(world);
         if (options.autoplay) autoPlayer.BeforeFrame(world);
         if (signInTitle) title.SettleRequests(world);
@@ -413,10 +422,14 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
             out << fmt::format("warning: input script {}: lines {} to {}: the run ended before these {} lines\n",
                                options.inputScript, first, last, lines);
     }
-    if (std::string popup = title.PopupUp(); !popup.empty()) {
+    const std::string popup = title.PopupUp();
+    if (!popup.empty()) {
         out << "error: the run ended on the server's popup: " << popup << '\n';
         if (result.exitCode == 0) result.exitCode = 5;
     }
+    // The road is the runs it starts from the lobby; a --mode walk is its one chapter.
+    const bool road = options.mode.empty();
+    const bool guardReached = options.frameGuard && result.frames >= options.frames;
     std::size_t objects = 0;
     world.ForEachObject([&](platform::GameObject*) { ++objects; });
     std::string loaded;
@@ -428,7 +441,14 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
     } else if (const int signal = stopSignal()) {
         result.outcome = "interrupted";
         result.exitCode = 128 + signal;
-    } else if (!resultsOutcome.empty()) {
+    } else if (options.autoplay && title.Stuck() && !popup.empty()) {
+        result.outcome = "server popup";
+    } else if (guardReached && !(options.autoplay && autoPlayer.finished())) {
+        // The unattended road never takes this long: it is stuck somewhere, which is no pass.
+        result.outcome = "frame guard";
+        out << fmt::format("error: the run did not end within the {}-frame guard (no -n was given)\n", options.frames);
+        if (result.exitCode == 0) result.exitCode = 6;
+    } else if (!resultsOutcome.empty() && !(road && inLobby)) {
         result.outcome = resultsOutcome;
     } else if (inLobby) {
         result.outcome = "lobby";
@@ -439,8 +459,9 @@ PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out) {
         // The unattended player plays a run to its end; -n stopping it first is not a pass.
         if (options.autoplay && result.exitCode == 0) result.exitCode = 6;
     }
-    out << fmt::format("summary: {}, {} frames, {:.3f} s of game time, scenes [{}], {} objects, {} trace lines, trace {:016x}",
-                       result.outcome, result.frames, world.time().time, loaded, objects,
+    const std::string runs = road && !result.runs.empty() ? fmt::format(", runs [{}]", fmt::join(result.runs, ", ")) : "";
+    out << fmt::format("summary: {}{}, {} frames, {:.3f} s of game time, scenes [{}], {} objects, {} trace lines, trace {:016x}",
+                       result.outcome, runs, result.frames, world.time().time, loaded, objects,
                        world.trace().lines().size(), result.traceHash)
         << std::endl;
     world.trace().SetEcho({});  // what the teardown unloads is not part of the run

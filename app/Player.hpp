@@ -8,6 +8,7 @@
 #include <string_view>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -39,6 +40,8 @@ struct PlayerOptions {
     // Chapters the unattended player starts from the lobby; the road ends when the lobby is idle
     // after them. Below 0: 1 on the road, 0 after a --mode walk (its chapter was the run).
     int runs = -1;
+    // `frames` is the unattended road's guard (no -n was given), not a count the user asked for.
+    bool frameGuard = false;
     // The sign-in title (TitleScene without --mode): the game server's address (empty: a
     // development server in-process, its database in the persistent folder), the account
     // the default taps choose (guest, google, apple) and the scripted outcome of a Google or
@@ -85,16 +88,19 @@ std::string ParseAway(const std::string& text, std::int64_t* seconds);
 struct PlayerResult {
     int exitCode = 0;
     // How the run ended: "cleared", "died", "results" (a challenge's), "lobby", "quit",
-    // "cut off" (-n ended it first) or "interrupted".
+    // "server popup" (an unattended run stopped on a popup no tap answers), "cut off" (-n ended
+    // it first), "frame guard" (the road's guard did), "interrupted" or "broken content".
     std::string outcome;
+    // The outcomes of the chapters the road played from the lobby, in order.
+    std::vector<std::string> runs;
     std::int64_t frames = 0;
     std::uint64_t traceHash = 0;
 };
 
 // Exit codes beyond 0: 2 a bad option, input script or scene, 3 a script event that could not
 // be carried out, 4 game data that cannot be loaded, 5 the run ended on the server's error or
-// retry popup, 6 an --autoplay run cut off by -n before its end, 130 / 143 interrupted by
-// SIGINT / SIGTERM.
+// retry popup or on the service notice, 6 an --autoplay run cut off by -n or the frame guard
+// before its end, 130 / 143 interrupted by SIGINT / SIGTERM.
 PlayerResult RunPlayer(const PlayerOptions& options, std::ostream& out);
 
 // Why a frame step is refused (empty when it is a finite number of seconds in [0.0001, 1]).

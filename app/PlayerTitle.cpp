@@ -25,6 +25,7 @@ constexpr double kIntroTapAfter = 2.5;  // the intro takes touches 2 s after it 
 constexpr double kTapAfter = 0.5;
 constexpr double kSearchEvery = 0.25;  // seconds between searches for a missing object
 constexpr int kMaxPopupTaps = 3;
+constexpr double kStuckAfter = 5;  // seconds an unanswered popup stays up before the run gives up
 constexpr auto kRequestWait = std::chrono::seconds(15);
 
 platform::SignInScript Outcome(const std::string& outcome, const std::string& userId, const std::string& name) {
@@ -44,7 +45,7 @@ bool PlayerTitle::Start(const PlayerOptions& options, platform::World& world, st
     std::string error;
     auto settings = qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(options.dataFolder), &error);
     if (!settings) {
-        out << "error: server settings: " << error << std::endl;
+        out << "error: " << error << std::endl;  // the reason names the settings
         return false;
     }
     // The shutdown page comes from the settings whichever server answers.
@@ -138,6 +139,17 @@ void PlayerTitle::BeforeFrame(platform::World& world) {
     }
     popupSince_ = -1;
 
+    // A notice the game goes on after: read, then its game-play button (OK on the other quits).
+    if (Shown(issueGamePlay_, now)) {
+        if (issueSince_ < 0) issueSince_ = now;
+        if (now - issueSince_ >= kTapAfter) {
+            Tap(world, "Canvas/Popup_Issue/BtnGamePlay");
+            issueSince_ = -1;
+        }
+        return;
+    }
+    issueSince_ = -1;
+
     if (Shown(login_, now) && !busy) {
         if (loginSince_ < 0) loginSince_ = now;
         if (!loginTapped_ && now - loginSince_ >= kTapAfter) {
@@ -149,7 +161,26 @@ void PlayerTitle::BeforeFrame(platform::World& world) {
     }
 }
 
+void PlayerTitle::Traced(std::string_view text) {
+    // "title: issue popup (ok) PAGE" or "(game play)"
+    constexpr std::string_view kIssue = "title: issue popup (";
+    if (text.rfind(kIssue, 0) != 0) return;
+    text.remove_prefix(kIssue.size());
+    const std::size_t close = text.find(") ");
+    if (close == std::string_view::npos) return;
+    notice_ = fmt::format("service notice [{}] {}", text.substr(0, close) == "ok" ? "OK" : "game play",
+                          text.substr(close + 2));
+}
+
 void PlayerTitle::AfterFrame(platform::World& world) {
+    // Not answered by the taps: the notice that stops the game, the server popup once its taps are spent.
+    const double now = world.time().unscaledTime;
+    const bool notice = ui_ && Shown(issueOk_, now);
+    const bool unanswered = notice || (!PopupUp().empty() && popupTaps_ >= kMaxPopupTaps);
+    if (!unanswered) stuckSince_ = -1;
+    else if (stuckSince_ < 0) stuckSince_ = now;
+    stuck_ = autoTaps_ && unanswered && now - stuckSince_ >= kStuckAfter;
+    if (notice) return;  // traced by the title itself
     std::string up = PopupUp();
     if (up.empty()) {
         popupTraced_.clear();
@@ -164,6 +195,8 @@ void PlayerTitle::AfterFrame(platform::World& world) {
 }
 
 std::string PlayerTitle::PopupUp() const {
+    if (const platform::GameObject* go = issueOk_.object.get(); go && go->activeInHierarchy())
+        return notice_.empty() ? std::string("service notice") : notice_;
     qm::ServerManager* server = qm::ServerManager::_this.get();
     if (!server || !server->_popupNormal.shown) return {};
     const auto& popup = server->_popupNormal;

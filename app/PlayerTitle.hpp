@@ -10,6 +10,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 #include "app/Player.hpp"
 #include "platform/core/Ref.hpp"
@@ -44,8 +45,15 @@ public:
     void SyncServerClock(const platform::World& world);
     // After each frame of any run: a trace line for every server popup shown.
     void AfterFrame(platform::World& world);
-    // The server popup still up, as "title: text" (empty: none is up).
+    // The server popup still up, as "title: text", or the service notice that stops the game
+    // (the issue check's, also when the server cannot be reached: "service notice [OK] PAGE");
+    // empty: none is up.
     std::string PopupUp() const;
+    // A popup is up that the default taps no longer answer (the service notice, or the server
+    // popup after its taps), and has been for a few seconds: the run cannot go on by itself.
+    bool Stuck() const { return stuck_; }
+    // Every trace line of the run (the service notice is known by its line).
+    void Traced(std::string_view text);
 
 private:
     // An object the taps wait for: found by its path once and kept; while it is missing the
@@ -72,10 +80,16 @@ private:
     double popupSince_ = -1;
     int popupTaps_ = 0;
     std::string popupTraced_;  // the popup last traced while it is up
+    std::string notice_;        // the service notice's buttons and page, as traced
+    double stuckSince_ = -1;
+    bool stuck_ = false;
     Watched intro_{"Canvas/Popup_Intro"};
     Watched serverPopup_{"ServerCanvas/ServerPopup"};
     Watched serverOk_{"ServerCanvas/ServerPopup/BtnOkGroup"};
     Watched login_{"Canvas/Popup_Login"};
+    Watched issueOk_{"Canvas/Popup_Issue/BtnOk"};            // a notice that stops the game
+    Watched issueGamePlay_{"Canvas/Popup_Issue/BtnGamePlay"};  // one the game goes on after
+    double issueSince_ = -1;
 };
 
 }  // namespace app

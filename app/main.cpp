@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         ->check(CLI::IsMember({"ok", "fail", "cancel"}));
     cli.add_flag("--autoplay", o.autoplay, "the unattended player plays the road as a person would");
     cli.add_option("--runs", o.runs, "chapters the unattended player starts from the lobby (default 1; 0 after a --mode walk)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, 10000));
     cli.add_flag("-v,--verbose", o.verbose, "print debug messages");
     cli.add_flag("--dev-log", o.devLog, "developer switch: the game's diagnostic log is written (ids included)");
     try {
@@ -71,7 +71,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     // An unattended road lasts until the lobby is idle after its runs; the cap is a guard.
-    if (o.autoplay && framesOption->count() == 0) o.frames = app::kRoadFrameCap;
+    if (o.autoplay && framesOption->count() == 0) {
+        o.frames = app::kRoadFrameCap;
+        o.frameGuard = true;
+    }
     std::signal(SIGINT, OnStopSignal);
     std::signal(SIGTERM, OnStopSignal);
     o.stopSignal = &g_stopSignal;

@@ -68,7 +68,9 @@ int Check(const std::filesystem::path& folder) {
         std::cout << assets.size() << " assets; the tables do not load\n";
         return 1;
     }
-    for (const auto& issue : qm::CheckTableSet(*result.tables)) {
+    auto issues = qm::CheckTableSet(*result.tables);
+    qm::NameTableFiles(issues, result.assetOfTable);
+    for (const auto& issue : issues) {
         std::cout << issue.ToString() << '\n';
         ++faults;
     }

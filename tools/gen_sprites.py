@@ -11,11 +11,14 @@ listed in its atlas, with the fixed icons and slot backgrounds. Run it after the
 import argparse
 import json
 import pathlib
+import re
 import sys
 
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 TABLES = ROOT / "content" / "NewJson" / "common"
 OUT = ROOT / "content" / "Sprites"
+# The invitation popup's reward cards ("x" is the no-reward mark, not a sprite).
+INVITE = ROOT / "content" / "lobby" / "Invite.cpp"
 
 HELL_MODE = 2  # GameMode::HELL in the chapter table's Mode column
 RANDOM_TYPES = {
@@ -46,13 +49,22 @@ def reward_rows(tables):
                 yield (41 if row["Is_Item"] else 42), str(row["Item_No"])
 
 
+def invite_rewards():
+    """The reward numbers of the invitation popup's places (kRewardNo in its content file)."""
+    found = re.search(r"kRewardNo\s*=\s*\{([^}]*)\}", INVITE.read_text(encoding="utf-8"))
+    if not found:
+        sys.exit(f"{INVITE.relative_to(ROOT)}: no kRewardNo list of the invitation rewards")
+    return [no for no in re.findall(r'"([^"]*)"', found.group(1)) if no != "x"]
+
+
 def build(tables):
     atlases = {name: set() for name in (
         "Relic", "Wealth", "Item", "Mat", "Character", "Etc", "ChapterImg", "AchieveIcon", "SlimeLogBook")}
     etc, item, mat = atlases["Etc"], atlases["Item"], atlases["Mat"]
 
-    etc.update({"icon_gold", "icon_cash", "icon_stamina", "bg_slot_material", "bg_slot_empty"})
+    etc.update({"icon_gold", "icon_cash", "icon_stamina", "icon_energy", "bg_slot_material", "bg_slot_empty"})
     etc.update(f"bg_slot_class_{c}" for c in range(1, 7))
+    etc.update(f"n_icon_quality{c}" for c in range(1, 7))  # the class marks of the equipment popups
     atlases["Wealth"].update({"icon_gold", "icon_cash", "icon_stamina"})
 
     for e in tables.get("listEquipmentData", []):
@@ -76,8 +88,17 @@ def build(tables):
         relic.add(f"Relic_Bg_{r['Rank']}")
         relic.add(f"bg_relic_script_{r['Rank']}")
 
-    for c in tables.get("listCharacterData", []):
-        atlases["Character"].add(f"image_PC_{c['No']}")
+    # The character atlas keeps its groups apart: the selection's portraits, their locked forms,
+    # the full images, the invitation's portraits and its reward cards.
+    characters = tables.get("listCharacterData", [])
+    character_groups = [
+        sorted(str(c["No"]) for c in characters),
+        sorted(f"{c['No']}_lock" for c in characters),
+        sorted(f"image_PC_{c['No']}" for c in characters),
+        sorted(f"invite_{c['No']}" for c in characters),
+        sorted(f"reward_{no}" for no in invite_rewards()),
+    ]
+    for c in characters:
         if str(c.get("Skill_No", "")):
             etc.add(f"icon_skill_{c['Skill_No']}")
     for s in tables.get("listCharacterSkillData", []):
@@ -95,7 +116,9 @@ def build(tables):
     for s in tables.get("listSlimeBookData", []):
         if int(s["Monster_No"]) != 0:
             book.add(f"slime_{int(s['Monster_No'])}")
-    return {name: sorted(sprites) for name, sprites in atlases.items()}
+    result = {name: sorted(sprites) for name, sprites in atlases.items()}
+    result["Character"] = [name for group in character_groups for name in group]
+    return result
 
 
 def render(sprites):

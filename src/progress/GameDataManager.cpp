@@ -2,6 +2,7 @@
 #include "progress/GameInfoManager.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 
 #include "foundation/GameDataDefine.hpp"
@@ -125,10 +126,16 @@ bool GameDataManager::InitData() {
     if (etc._iMode == 0) etc._iMode = 1;
     if (etc._iSelectedChapter_Hell == 0) etc._iSelectedChapter_Hell = 1;
     if (etc._listLocalPush.empty()) etc._listLocalPush.assign(4, -1);
+    if (etc._iMode != static_cast<int32_t>(GameMode::NORMAL) && etc._iMode != static_cast<int32_t>(GameMode::HELL)) {
+        platform::LogWarning("GameDataManager: {}: mode {} is not 1 or 2; the normal mode is used", kFileLocalEtc,
+                             etc._iMode);
+        etc._iMode = static_cast<int32_t>(GameMode::NORMAL);
+    }
 
-    // 8. Selected chapters within the open ones.
-    etc._iSelectedChapter = std::min(etc._iSelectedChapter, GetOpenedFinalChapterIndex(1));
-    etc._iSelectedChapter_Hell = std::min(etc._iSelectedChapter_Hell, GetOpenedFinalChapterIndex(2));
+    // 8. Selected chapters within the ones the account can start (the first not cleared at most).
+    KeepSelectedChapter(etc._iSelectedChapter, 1, _saveGameDataProgress->_iFinalClearChapter, "_iSelectedChapter");
+    KeepSelectedChapter(etc._iSelectedChapter_Hell, 2, _saveGameDataProgress->_iFinalClearChapter_Hell,
+                        "_iSelectedChapter_Hell");
 
     // 9. Caps.
     ApplyCaps();
@@ -142,6 +149,16 @@ bool GameDataManager::InitData() {
     if (now.Date() > AccountClock::Read(purchase._strPurchaseEquipNormalAdTime).Date()) {
         purchase._iNormalAdTimeCount = 0;
         purchase._strPurchaseEquipNormalAdTime = AccountClock::Write(now);
+    }
+    // The count of today's normal-box ads indexes their regeneration times: 0 to their number
+    // (known once the shop is built; before it, the count is only kept from going below 0).
+    const auto adTimes = _listNormalBoxRegenTime.empty() ? std::numeric_limits<int32_t>::max()
+                                                         : static_cast<int32_t>(_listNormalBoxRegenTime.size());
+    if (purchase._iNormalAdTimeCount < 0 || purchase._iNormalAdTimeCount > adTimes) {
+        const int32_t kept = std::clamp(purchase._iNormalAdTimeCount, 0, adTimes);
+        platform::LogWarning("GameDataManager: PURCHASE part: normal-box ad count {} is out of range; {} is used",
+                             purchase._iNormalAdTimeCount, kept);
+        purchase._iNormalAdTimeCount = kept;
     }
 
     // 12. Everything once.
@@ -203,6 +220,17 @@ std::vector<const ChapterData*> GameDataManager::GetChapterDataList(int32_t iMod
     for (const auto& c : _listChapterData)
         if (c.Mode == iMode) out.push_back(&c);
     return out;
+}
+
+void GameDataManager::KeepSelectedChapter(int32_t& chapter, int32_t iMode, int32_t finalClear, const char* name) const {
+    // The lobby starts the chapter after the last cleared one at most, and only a chapter the table has.
+    const std::int64_t reachable = std::min<std::int64_t>(std::int64_t{finalClear} + 1, GetOpenedFinalChapterIndex(iMode));
+    const auto last = static_cast<int32_t>(std::max<std::int64_t>(1, reachable));
+    if (chapter >= 1 && chapter <= last) return;
+    const int32_t kept = std::clamp(chapter, 1, last);
+    platform::LogWarning("GameDataManager: {}: {} {} is not a chapter from 1 to {}; {} is used", kFileLocalEtc, name,
+                         chapter, last, kept);
+    chapter = kept;
 }
 
 int32_t GameDataManager::GetOpenedFinalChapterIndex(int32_t iMode) const {

@@ -130,6 +130,8 @@ public:
     const ChapterData* GetChapterData(int32_t iNo, int32_t iMode) const;
     std::vector<const ChapterData*> GetChapterDataList(int32_t iMode) const;
     int32_t GetOpenedFinalChapterIndex(int32_t iMode) const;
+    // A selected chapter of the etc file brought within 1 to the account's reachable chapter (warned).
+    void KeepSelectedChapter(int32_t& chapter, int32_t iMode, int32_t finalClear, const char* name) const;
     const CoeData* GetCoeData(int32_t iNo) const;
     float GetCoeDataValue(int32_t iNo) const;
     // The cap of a material number; none when it has no entry.

@@ -177,7 +177,27 @@ TEST(AutoPlay, TheRoadOfANewAccountIsAGoldenRun) {
         ASSERT_NE(at, std::string::npos) << "no \"" << step << "\" after the steps before it:\n" << run.trace;
     }
     EXPECT_LT(run.result.frames, app::kRoadFrameCap) << "the road ends when the lobby is idle";
+    // It ends in the lobby, whatever its chapter's outcome; the runs are listed apart.
+    EXPECT_EQ(run.result.outcome, "lobby");
+    EXPECT_EQ(run.result.runs, std::vector<std::string>{"died"});
+    EXPECT_NE(run.trace.find("summary: lobby, runs [died], "), std::string::npos);
     ExpectGolden("road", run.result.traceHash);
+}
+
+// A start the lobby refuses (a toast: here the energy is spent) is no run: the road stops starting
+// runs, says so, and ends in the lobby after the runs it played.
+TEST(AutoPlay, AStartTheLobbyRefusesIsNoRun) {
+    app::PlayerOptions o;
+    o.frames = app::kRoadFrameCap;
+    o.frameGuard = true;
+    o.runs = 8;  // a new account's energy gives six
+    const Outcome run = Play(o, "refused");
+    ASSERT_EQ(run.result.exitCode, 0) << run.trace.substr(run.trace.size() - std::min<size_t>(run.trace.size(), 2000));
+    EXPECT_NE(run.trace.find("lobby: toast \"Not enough energy.\""), std::string::npos);
+    EXPECT_NE(run.trace.find("autoplay: the start was refused after 6 of 8 run(s)"), std::string::npos);
+    EXPECT_NE(run.trace.find("autoplay: lobby idle after 6 run(s)"), std::string::npos);
+    EXPECT_EQ(run.result.outcome, "lobby");
+    EXPECT_EQ(run.result.runs.size(), 6u);
 }
 
 class AutoPlayChapter : public ::testing::TestWithParam<ModeCase> {};

@@ -159,6 +159,47 @@ TEST(Player, ServerPopupsAreTracedAndARunEndingOnOneFails) {
     EXPECT_EQ(r.exitCode, 5) << out.str();
     EXPECT_NE(out.str().find("] title: server popup ["), std::string::npos) << out.str();
     EXPECT_NE(out.str().find("error: the run ended on the server's popup: "), std::string::npos) << out.str();
+
+    // Unattended, the run ends a few seconds after the popup's taps are spent, not at the guard.
+    Folder road("qm_player_popup_road");
+    o = SignInOptions(road.path, fs::path(QM_SOURCE_DIR) / "content", app::kRoadFrameCap);
+    o.server = server.baseUrl();
+    o.autoplay = true;
+    o.frameGuard = true;
+    std::ostringstream roadOut;
+    r = app::RunPlayer(o, roadOut);
+    EXPECT_EQ(r.exitCode, 5) << roadOut.str();
+    EXPECT_EQ(r.outcome, "server popup");
+    EXPECT_LT(r.frames, 5000);
+}
+
+// The service notice: one the game goes on after is read and passed by its game-play button;
+// one that stops the game ends the run on it, with its page and exit 5.
+TEST(Player, AServiceNoticeThatStopsTheGameEndsTheRunOnIt) {
+    const fs::path content = fs::path(QM_SOURCE_DIR) / "content";
+    ASSERT_TRUE(qm::Base64Manager::SetCodeTable(qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(content))->base64CodeTable));
+    for (const bool stops : {false, true}) {
+        devserver::Options so;
+        so.settings = *qm::ServerSettings::Load(qm::ServerSettings::DefaultPath(content));
+        devserver::Server server(so);
+        std::string error;
+        ASSERT_TRUE(server.Start(0, &error)) << error;
+        server.SetIssue(devserver::Issue{true, stops ? "1" : "0", stops ? "0" : "1", "https://notice.test/page.html"});
+        Folder persistent("qm_player_notice");
+        auto o = SignInOptions(persistent.path, content, 600);
+        o.server = server.baseUrl();
+        std::ostringstream out;
+        auto r = app::RunPlayer(o, out);
+        const std::string log = out.str();
+        if (stops) {
+            EXPECT_EQ(r.exitCode, 5) << log;
+            EXPECT_NE(log.find("error: the run ended on the server's popup: service notice [OK] https://notice.test/page.html"),
+                      std::string::npos) << log;
+        } else {
+            EXPECT_EQ(r.exitCode, 0) << log;
+            EXPECT_NE(log.find("] title: login popup"), std::string::npos) << "the notice was passed:\n" << log;
+        }
+    }
 }
 
 }  // namespace

@@ -63,6 +63,60 @@ case_ 0 'player: walks at' --scene PlayerTestScene -n 300 --input "$work/bom.txt
 awk 'BEGIN { for (i = 1; i <= 20000; i++) printf "frame %d key A\n", 100 + i }' >"$work/long.txt"
 case_ 0 'warning: input script .*long.txt: lines 3 to 20000: the run ended before these 19998 lines' \
   --scene PlayerTestScene -n 102 --input "$work/long.txt"
+# Input scripts past their caps or not text: a message, exit 2, and nothing read forever.
+case_ 2 'error: input script /dev/zero: line 1: longer than 4096 bytes' --scene PlayerTestScene -n 10 --input /dev/zero
+printf 'at 1 tap Canvas/\x01\xFF\n' >"$work/binary.txt"
+case_ 2 'error: input script .*binary.txt: line 1: byte \\x01 at column 17 is not text' \
+  --scene PlayerTestScene -n 10 --input "$work/binary.txt"
+if "$player" --data "$content" --persistent "$work/pb" --scene PlayerTestScene -n 10 --input "$work/binary.txt" 2>&1 |
+   grep -q $'\x01'; then
+  echo "FAIL: an input script's error echoes its raw bytes"
+  fail=1
+fi
+# Small messages: a range in whole numbers, a settings fault said once, a failed write's reason.
+case_ 2 'error: --runs: Value -1 not in range 0 to 10000$' --runs -1
+mkdir -p "$work/bad_settings"
+cp -r "$content/." "$work/bad_settings"
+printf '{' >"$work/bad_settings/Settings/server.json"
+out=$("$player" --data "$work/bad_settings" --persistent "$work/ps" -n 5 2>&1)
+if [ $? -ne 2 ] || ! grep -q '^error: server settings: ' <<<"$out" || grep -q 'server settings: server settings' <<<"$out"; then
+  echo "FAIL: broken server settings -> $(grep error <<<"$out" | head -n 1)"
+  fail=1
+fi
+out=$( (trap '' XFSZ; ulimit -f 0; "$player" --data "$content" --persistent "$work/pw" --mode MAIN_SCENE_INGAME -n 30 2>&1) )
+if ! grep -qE 'write failed: .*\.tmp: File too large' <<<"$out"; then
+  echo "FAIL: a write that fails does not say why"
+  grep 'write failed' <<<"$out" | head -n 2 | sed 's/^/    /'
+  fail=1
+fi
+# A server that cannot be reached or answers nonsense: the issue check's service notice ends the
+# run with its page and exit 5 (an unattended run stops once no tap answers it); the road's frame
+# guard names itself.
+notice='error: the run ended on the server.s popup: service notice \[OK\] https?://'
+case_ 5 "$notice" --server http://127.0.0.1:1/ --autoplay
+case_ 5 'summary: server popup, ' --server http://127.0.0.1:1/ --autoplay
+case_ 5 "$notice" --server http://127.0.0.1:1/
+python3 - "$work/port" <<'PY' &
+import socket, sys, threading
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(8)
+open(sys.argv[1], "w").write(str(s.getsockname()[1]))
+def answer(c, reply):
+    try:
+        c.recv(65536); c.sendall(reply)
+    finally:
+        c.close()
+replies = [b"nonsense\r\n\r\n", b"HTTP/1.1 200 OK\r\nContent-Length: 99999\r\n\r\n{}", b""]
+n = 0
+while True:
+    c, _ = s.accept(); threading.Thread(target=answer, args=(c, replies[n % 3]), daemon=True).start(); n += 1
+PY
+junk=$!
+for _ in $(seq 1 50); do [ -s "$work/port" ] && break; sleep 0.1; done
+case_ 5 "$notice" --server "http://127.0.0.1:$(cat "$work/port")/" --autoplay
+kill "$junk"
+case_ 6 'error: the run did not end within the 400000-frame guard \(no -n was given\)' \
+  --autoplay --signin apple --signin-outcome fail
+case_ 6 'summary: frame guard, 400000 frames' --autoplay --signin apple --signin-outcome fail
 # A stopped run ends its last line, prints its summary and exits 128 + the signal.
 stopped() {  # SIGNAL CODE
   local log="$work/stopped.log" pid code

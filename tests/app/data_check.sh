@@ -105,6 +105,20 @@ broken big_wave "
 t = load('$stage'); t['listStageWaveData'][0]['Gen_Enemy'] = 100000; save('$stage', t)"
 run 4 "listStageWaveData row 0 column Gen_Enemy: 100000 is not 0 to 1000" "$work/big_wave" "${battle[@]}"
 check 1 "listStageWaveData row 0 column Gen_Enemy: 100000" "$work/big_wave/NewJson/common"
+# Enemy numbers no room can use: no HP (the room "clears" untouched), HP no run gets through,
+# negative coin drops.
+enemy=NewJson/common/Table_Enemy.json
+broken enemy_hp "
+t = load('$enemy')
+for r in t['listEnemyData']: r['HP'] = 0
+t['listEnemyData'][1]['HP'] = -100; t['listEnemyData'][2]['HP'] = 2147483647
+t['listEnemyData'][3]['Coin_Qty'] = -2147483648
+save('$enemy', t)"
+run 4 "error: the game data fails its table check" "$work/enemy_hp" "${battle[@]}"
+run 4 "Table_Enemy[^ ]*: listEnemyData row 0 column HP: 0 is not 1 to 1000000" "$work/enemy_hp" "${battle[@]}"
+check 1 "Table_Enemy[^ ]*: listEnemyData row 1 column HP: -100 is not 1 to 1000000" "$work/enemy_hp/NewJson/common"
+check 1 "listEnemyData row 2 column HP: 2147483647 is not 1 to 1000000" "$work/enemy_hp/NewJson/common"
+check 1 "listEnemyData row 3 column Coin_Qty: -2147483648 is not 0 to 100000" "$work/enemy_hp/NewJson/common"
 # A number too large for any type: file, table, row and column named, no crash.
 broken huge "
 p = os.path.join(root, '$stage'); text = open(p).read()
@@ -114,13 +128,13 @@ run 4 "error: the game data could not be loaded: .*$where" "$work/huge" "${battl
 check 1 "$where" "$work/huge/NewJson/common"
 
 # Numbers near the limits of their types play without overflow (the sanitizer build stops on one):
-# a chapter's HP and attack factors of 1e30 and an enemy's coin quantity at the limit ...
+# a chapter's HP and attack factors of 1e30 and an enemy's coin quantity at the table check's limit ...
 broken huge_factors "
 t = load('$stage')
 for r in t['listChapterData']: r['HPChaptCoe'] = 1e30; r['AtChaptCoe'] = 1e30
 save('$stage', t)
 t = load('NewJson/common/Table_Enemy.json')
-for r in t['listEnemyData']: r['Coin_Qty'] = 2147483647
+for r in t['listEnemyData']: r['Coin_Qty'] = 100000
 save('NewJson/common/Table_Enemy.json', t)"
 # (the player may die to such enemies or be cut off first: either way the run goes through)
 out=$(timeout 300 "$player" --data "$work/huge_factors" --persistent "$work/huge_p" --mode GAME_SCENE --chapter 1 \

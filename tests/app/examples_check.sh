@@ -7,7 +7,8 @@
 # once for the whole check. A script line without --persistent plays on an empty folder.
 #
 # Every script plays twice, each time on a copy of its own, and both plays must print one trace
-# hash: the same inputs give the same trace.
+# hash: the same inputs give the same trace. The command lines without an input script run too,
+# in order, each block on its own folders.
 #
 # A run passes when it exits 0, prints no `error: ` or `warning: ` line, and its trace holds
 # the script's expectations, comment lines the input script reader skips:
@@ -187,6 +188,42 @@ for n in "${!run_line[@]}"; do
   fi
 done
 
+# The command lines that play no input script, as written and in order, each block on folders of
+# its own (a line without --persistent shares the block's default folder): each ends where its
+# text says, so exit 0 and no `error: ` or `warning: ` line, unless its comment names another
+# exit code ("(exit 6)").
+plays=0
+while IFS=$'\037' read -r block line comment; do
+  read -r -a args <<<"$line"
+  [[ " ${args[*]} " == *" --input "* ]] && continue
+  plays=$((plays + 1))
+  name=$(persistent_of)
+  folder="$work/block$block-${name:-default}"
+  want=0
+  [[ "$comment" =~ \(exit\ ([0-9]+)\) ]] && want=${BASH_REMATCH[1]}
+  play "$folder" "$work/play$plays.log"
+  code=$?
+  if [ "$want" -ne 0 ]; then
+    if [ "$code" -ne "$want" ]; then
+      echo "FAIL: ./scripts/play.sh$line -> exit $code (its comment says $want)"
+      tail -n 3 "$work/play$plays.log" | sed 's/^/    /'
+      fail=1
+    fi
+  else
+    check_log "./scripts/play.sh$line" "$code" "$work/play$plays.log"
+  fi
+done < <(awk '
+  /^(    |\t)/ { if (!inblock) { block++; inblock = 1 }
+                line = $0; sub(/^[ \t]+/, "", line)
+                if (line ~ /^\.\/scripts\/play\.sh( |$)/) {
+                  sub(/^\.\/scripts\/play\.sh/, "", line); comment = ""
+                  if (match(line, /#.*/)) { comment = substr(line, RSTART); line = substr(line, 1, RSTART - 1) }
+                  print block "\037" line "\037" comment
+                }
+                next }
+  /^[ \t]*$/  { next }
+              { inblock = 0 }' README.md)
+
 if [ "$scripts" -eq 0 ]; then
   echo "FAIL: no README command line plays an input script of examples/"
   fail=1
@@ -198,5 +235,5 @@ for f in examples/*.txt; do
     fail=1
   }
 done
-[ "$fail" -eq 0 ] && echo "$scripts example scripts on $setups set-ups, each twice with one trace hash: ok ($((SECONDS - started)) s)"
+[ "$fail" -eq 0 ] && echo "$scripts example scripts on $setups set-ups, each twice with one trace hash, $plays other command lines: ok ($((SECONDS - started)) s)"
 exit "$fail"

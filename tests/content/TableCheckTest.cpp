@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -213,6 +214,42 @@ const FaultCase kFaults[] = {
          return 0;
      },
      "listEnemyData", "Name"},
+    {"enemy without HP",
+     [](JsonData_Total& t) {
+         t.listEnemyData[0].HP = 0;
+         return 0;
+     },
+     "listEnemyData", "HP"},
+    {"enemy of negative HP",
+     [](JsonData_Total& t) {
+         t.listEnemyData[1].HP = -100;
+         return 1;
+     },
+     "listEnemyData", "HP"},
+    {"enemy no run can kill",
+     [](JsonData_Total& t) {
+         t.listEnemyData[2].HP = 2147483647;
+         return 2;
+     },
+     "listEnemyData", "HP"},
+    {"enemy of negative attack",
+     [](JsonData_Total& t) {
+         t.listEnemyData[3].At = -5;
+         return 3;
+     },
+     "listEnemyData", "At"},
+    {"enemy that takes coins away",
+     [](JsonData_Total& t) {
+         t.listEnemyData[4].Coin_Qty = INT32_MIN;
+         return 4;
+     },
+     "listEnemyData", "Coin_Qty"},
+    {"enemy of a fortune in coins",
+     [](JsonData_Total& t) {
+         t.listEnemyData[5].Coin_Qty = 2147483647;
+         return 5;
+     },
+     "listEnemyData", "Coin_Qty"},
     {"sound that is not in the sound table",
      [](JsonData_Total& t) {
          t.listChapterData[1].BGM = "bgm_unknown";

@@ -1,6 +1,11 @@
 // The lobby's start-up through the real path: the title, the development server, taps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "devserver/DevServer.hpp"
 #include "lobby/MainSceneManager.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
@@ -181,6 +186,31 @@ TEST_F(LobbyRunStart, NoEnergyOrALockedChapterToastsAndADoubleTapSpendsOne) {
     EXPECT_EQ(Account()._inGameData_Energy._iEnergy, energy - 1);
     EXPECT_GE(FramesUntil([&] { return Traced("scene loaded: GameScene"); }, 600), 0);
     EXPECT_EQ(TraceWith("lobby: run start chapter 1").size(), 1u);
+}
+
+// A lobby file whose selected chapter is out of range (here the largest number) opens on the
+// chapter the account can start, with a warning, and its start button starts it.
+TEST_F(LobbyRunStart, AnOutOfRangeSelectedChapterOpensOnOneThatStarts) {
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(FinishTutorials());
+    ASSERT_TRUE(Settle());
+    Account()._saveLocalData_Etc->_iSelectedChapter = std::numeric_limits<int32_t>::max();
+    ASSERT_TRUE(Account().SaveData_Local(SaveDataType::LOCAL_ETC));
+    Restart();
+    std::vector<std::string> warnings;
+    w->SetLogSink([&](platform::LogLevel level, std::string_view text) {
+        if (level == platform::LogLevel::Warning) warnings.emplace_back(text);
+    });
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(std::any_of(warnings.begin(), warnings.end(), [](const std::string& w) {
+        return w.find("save_local_etc.sav: _iSelectedChapter 2147483647 is not a chapter from 1 to 1; 1 is used") !=
+               std::string::npos;
+    }));
+    EXPECT_EQ(MainScene_World::_this->_iCurrentChapterNum, 1);
+    ASSERT_TRUE(Tap("MainCanvas/Bottom_1/BtnGameStart"));
+    EXPECT_GE(FramesUntil([&] { return Traced("lobby: run start chapter 1"); }, 600), 0);
 }
 
 TEST_F(LobbyRunStart, WhileTheEnergySaveIsPendingTheOverlayTakesEveryTouch) {

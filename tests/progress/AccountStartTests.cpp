@@ -2,6 +2,10 @@
 // upload of every part, and a download that cannot be used stopping the sign-in.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <tuple>
+#include <vector>
+
 #include "AccountTestSupport.hpp"
 #include "progress/SaveRecordJson.hpp"
 
@@ -140,8 +144,14 @@ TEST_F(AccountTest, LobbyFileModeAndChaptersAreClampedToWhatIsOpen) {
         GameMode expectMode;
         int expectSelected, expectHell;
     };
-    for (const Case c : {Case{2, 3, 4, 2, GameMode::NORMAL, 4, 2}, Case{2, 4, 4, 2, GameMode::HELL, 4, 2},
-                         Case{0, 9, 12, 0, GameMode::NORMAL, 9, 1}, Case{1, 9, 7, 8, GameMode::NORMAL, 7, 6}}) {
+    // A selection lies from 1 to the chapter after the last cleared one (the lobby starts no
+    // other), within the table's; a mode is 1 or 2. Anything else is brought there with a warning.
+    constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+    for (const Case c : {Case{2, 3, 4, 1, GameMode::NORMAL, 4, 1}, Case{2, 4, 4, 2, GameMode::HELL, 4, 1},
+                         Case{0, 9, 12, 0, GameMode::NORMAL, 9, 1}, Case{1, 0, kMax, kMax, GameMode::NORMAL, 1, 1},
+                         Case{1, 2, -5, kMin, GameMode::NORMAL, 1, 1}, Case{1, 5, 3, 1, GameMode::NORMAL, 3, 1},
+                         Case{7, 5, 6, 1, GameMode::NORMAL, 6, 1}, Case{-2, 5, 2, 1, GameMode::NORMAL, 2, 1},
+                         Case{1, 9, 7, 8, GameMode::NORMAL, 7, 1}}) {
         NewWorld();
         server.requests.clear();
         SaveLocalData_Etc etc;
@@ -155,6 +165,8 @@ TEST_F(AccountTest, LobbyFileModeAndChaptersAreClampedToWhatIsOpen) {
         EXPECT_EQ(GameDataDefine::_eGameMode, c.expectMode) << c.mode << "/" << c.finalClear;
         EXPECT_EQ(account->GetSaveLocalData_Etc()->_iSelectedChapter, c.expectSelected);
         EXPECT_EQ(account->GetSaveLocalData_Etc()->_iSelectedChapter_Hell, c.expectHell);
+        const bool repaired = c.selected != c.expectSelected || c.selectedHell != c.expectHell || c.mode > 2 || c.mode < 0;
+        EXPECT_EQ(WarningsContaining("save_local_etc.sav: ") > 0, repaired) << c.mode << "/" << c.selected;
     }
     // The selection follows the mode and refuses a chapter that is not open.
     GameDataDefine::_eGameMode = GameMode::NORMAL;
@@ -167,6 +179,22 @@ TEST_F(AccountTest, LobbyFileModeAndChaptersAreClampedToWhatIsOpen) {
     EXPECT_EQ(account->GetSelectedChapterNo(), 0);
     GameDataDefine::_eGameMode = GameMode::NORMAL;
     EXPECT_EQ(account->GetSelectedChapterNo(), 3);
+}
+
+// Today's normal-box ad count indexes the shop's regeneration times: a negative count of a
+// damaged PURCHASE part is brought to 0, one past the times to their number, with a warning.
+TEST_F(AccountTest, PurchaseAdCountIsBroughtWithinTheRegenerationTimes) {
+    for (const auto& [count, kept, times] : std::vector<std::tuple<int, int, std::size_t>>{
+             {-3, 0, 2}, {std::numeric_limits<int>::min(), 0, 0}, {7, 2, 2}, {2, 2, 2}, {1, 1, 2}}) {
+        NewWorld();
+        account->_listNormalBoxRegenTime.assign(times, 0);
+        SaveGameData_Purchase purchase;
+        purchase._iNormalAdTimeCount = count;
+        purchase._strPurchaseEquipNormalAdTime = "2024-03-10 08:00:00";  // today: no day's reset
+        ASSERT_TRUE(SignIn({{9, platform::ToJsonText(purchase)}}));
+        EXPECT_EQ(account->GetSaveGameData_Purchase()->_iNormalAdTimeCount, kept) << count;
+        EXPECT_EQ(WarningsContaining("normal-box ad count") > 0, count != kept) << count;
+    }
 }
 
 TEST_F(AccountTest, ClosedChaptersAreLeftOutOfTheAccountNotOutOfTheSharedTables) {

@@ -236,7 +236,9 @@ TEST_F(StoreTest, DeviceFilesRoundTripAndSurviveACrashMidWrite) {
     newFiles.InjectWriteFault(std::nullopt);
     EXPECT_EQ(FileText("save_local_etc.sav"), etc);
     NewWorld();
-    ASSERT_TRUE(SignIn());
+    SaveGameData_Progress progress;  // chapter 7 is one the account can start
+    progress._iFinalClearChapter = 6;
+    ASSERT_TRUE(SignIn({{4, platform::ToJsonText(progress)}}));
     EXPECT_EQ(account->GetSaveLocalData_Etc()->_iSelectedChapter, 7);
 }
 

@@ -34,6 +34,7 @@ bool JsonDataManager::LoadJson(std::string_view language, std::vector<platform::
     loaded_ = false;
     loadError_.clear();
     loadWarnings_.clear();
+    tableAssets_.clear();
 
     auto fail = [&](std::string error) {
         loadError_ = std::move(error);
@@ -57,6 +58,7 @@ bool JsonDataManager::LoadJson(std::string_view language, std::vector<platform::
         return fail(result.error);
     }
     keepWarnings(result);
+    tableAssets_ = std::move(result.assetOfTable);
     std::shared_ptr<JsonData_Total> tables = std::move(result.tables);
 
     // 4. The language's override list: each asset alone replaces the whole set.
@@ -65,6 +67,7 @@ bool JsonDataManager::LoadJson(std::string_view language, std::vector<platform::
             TableLoadResult one = LoadTableSet({asset});
             if (!one.ok()) return fail("override list of " + std::string(language) + ": " + one.error);
             keepWarnings(one);
+            tableAssets_ = std::move(one.assetOfTable);
             tables = std::move(one.tables);
         }
     }

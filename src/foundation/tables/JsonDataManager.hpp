@@ -7,6 +7,7 @@
 // Failure: bad or incomplete table text is not run on. The manager keeps the table set it had
 // (empty at first), logs the error and reports it through IsLoaded / GetLoadError; the app decides
 // (it refuses to start).
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ public:
     bool IsLoaded() const { return loaded_; }
     const std::string& GetLoadError() const { return loadError_; }
     const std::vector<std::string>& GetLoadWarnings() const { return loadWarnings_; }
+    // The asset each table of the set came from (the table check names it).
+    const std::map<std::string, std::string>& GetTableAssets() const { return tableAssets_; }
 
     // The table set of _this, or an empty set (with an error logged) when there is no table
     // manager. Lookup managers call it when they are created.
@@ -72,6 +75,7 @@ private:
     bool loaded_ = false;
     std::string loadError_;
     std::vector<std::string> loadWarnings_;
+    std::map<std::string, std::string> tableAssets_;
 };
 
 }  // namespace qm

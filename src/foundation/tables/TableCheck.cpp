@@ -4,6 +4,7 @@
 //        [content: modes] [content: economy] [content: texts]
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string_view>
@@ -16,7 +17,7 @@
 namespace qm {
 
 std::string TableIssue::ToString() const {
-    std::string s = table;
+    std::string s = file.empty() ? table : file + ": " + table;
     if (row >= 0) s += " row " + std::to_string(row);
     if (!column.empty()) s += " column " + column;
     return s + ": " + message;
@@ -30,6 +31,13 @@ constexpr int kNormal = 1, kHell = 2, kTimeAttack = 3, kGold = 4, kEquipDungeon 
 constexpr int kInstant = 1, kWave = 2, kBoss = 3;
 // More enemies than one room can play: a spawn order this long never ends in a clear.
 constexpr int kMaxRoomEnemies = 1000;
+// An enemy's own numbers before the chapter's factors: an enemy of no HP dies unseen (its room
+// "clears" untouched); past about a hundred times the toughest enemy of the game no run kills
+// it; a negative coin drop takes gold and experience away. The upper bounds leave room for
+// the chapters' factors (tens) and a room's kills without reaching an int's range.
+constexpr int kMaxEnemyHp = 1'000'000;
+constexpr int kMaxEnemyAttack = 1'000'000;
+constexpr int kMaxEnemyCoins = 100'000;
 
 bool IsRandomEquipType(int t) {
     return (t >= 201 && t <= 206) || (t >= 301 && t <= 306) || (t >= 401 && t <= 406) || (t >= 501 && t <= 506) ||
@@ -78,9 +86,14 @@ struct Check {
     }
 
     void Add(std::string_view table, int row, std::string_view column, std::string message) {
-        issues.push_back({std::string(table), row, std::string(column), std::move(message)});
+        issues.push_back({{}, std::string(table), row, std::string(column), std::move(message)});
     }
 
+    void Within(std::string_view table, int row, std::string_view column, std::int64_t v, std::int64_t min,
+                std::int64_t max) {
+        if (v < min || v > max)
+            Add(table, row, column, std::to_string(v) + " is not " + std::to_string(min) + " to " + std::to_string(max));
+    }
     void Weight(std::string_view table, int row, std::string_view column, double w) {
         if (w < 0) Add(table, row, column, "weight " + std::to_string(w) + " is negative");
     }
@@ -275,6 +288,9 @@ void CheckEnemies(Check& c) {
         c.Sound(table, i, "Attack_Sound_1", e.Attack_Sound_1, true);
         c.Sound(table, i, "Attack_Sound_2", e.Attack_Sound_2, true);
         c.Sound(table, i, "Attack_Sound_3", e.Attack_Sound_3, true);
+        c.Within(table, i, "HP", e.HP, 1, kMaxEnemyHp);
+        c.Within(table, i, "At", e.At, 0, kMaxEnemyAttack);
+        c.Within(table, i, "Coin_Qty", e.Coin_Qty, 0, kMaxEnemyCoins);
         if (e.Heal_Chance < 0 || e.Heal_Chance > 1) c.Add(table, i, "Heal_Chance", "a chance must lie from 0 to 1");
         if (e.Move_Chance < 0 || e.Move_Chance > 1) c.Add(table, i, "Move_Chance", "a chance must lie from 0 to 1");
         if (e.Move_Min > e.Move_Max) c.Add(table, i, "Move_Min", "must not exceed Move_Max");
@@ -842,6 +858,11 @@ std::vector<TableIssue> CheckTableSet(const JsonData_Total& tables) {
     auto content = CheckTableContent(tables);
     issues.insert(issues.end(), std::make_move_iterator(content.begin()), std::make_move_iterator(content.end()));
     return issues;
+}
+
+void NameTableFiles(std::vector<TableIssue>& issues, const std::map<std::string, std::string>& assetOfTable) {
+    for (auto& issue : issues)
+        if (auto it = assetOfTable.find(issue.table); it != assetOfTable.end()) issue.file = it->second;
 }
 
 }  // namespace qm

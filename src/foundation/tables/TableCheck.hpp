@@ -5,6 +5,7 @@
 // together. It runs as a test on the packaged data set.
 //
 // Every issue names the table, the row (its index in the list) and the column it concerns.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,13 @@ namespace qm {
 struct JsonData_Total;
 
 struct TableIssue {
+    std::string file;    // the asset the table came from, when known (NameTableFiles)
     std::string table;   // table list name, e.g. "listStageEnemyNormal"
     int row = -1;        // index of the row in its list; -1 = the table as a whole
     std::string column;  // empty = the row (or table) as a whole
     std::string message;
 
-    // "<table> row <row> column <column>: <message>", leaving out what is not given.
+    // "<file>: <table> row <row> column <column>: <message>", leaving out what is not given.
     std::string ToString() const;
 };
 
@@ -37,5 +39,8 @@ std::vector<TableIssue> CheckTableContent(const JsonData_Total& tables);
 
 // Both checks, references first.
 std::vector<TableIssue> CheckTableSet(const JsonData_Total& tables);
+
+// Names each issue's file from the loader's table-to-asset map.
+void NameTableFiles(std::vector<TableIssue>& issues, const std::map<std::string, std::string>& assetOfTable);
 
 }  // namespace qm

@@ -260,6 +260,8 @@ TableLoadResult LoadTableSet(const std::vector<platform::TextAsset>& assets,
         }
     }
 
+    result.assetOfTable = assetOfKey;
+
     // 2. Read the typed rows of every table.
     auto tables = std::make_shared<JsonData_Total>();
     std::vector<std::string> missing;

@@ -8,6 +8,7 @@
 // assets the result is the same. Bad table text is an error that names the asset, the table, the
 // row, the column and the position, and no table set is returned: the game does not run on a
 // partial table set.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ struct TableLoadResult {
     // type has (ignored), tables left empty because they were missing; with strictColumns, missing
     // columns and values their column does not keep.
     std::vector<std::string> warnings;
+    // The asset each table was read from (the later one when two give it).
+    std::map<std::string, std::string> assetOfTable;
 
     bool ok() const { return tables != nullptr; }
 };

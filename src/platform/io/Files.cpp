@@ -48,9 +48,10 @@ FileStatus WriteFileAtomic(const fs::path& path, std::string_view text, const Wr
         out.write(text.data(), static_cast<std::streamsize>(n));
         out.flush();
         if (fault || !out) {
+            const std::string why = fault ? "a write fault was injected" : std::strerror(errno);
             out.close();
             fs::remove(temp, ec);
-            return {false, "write failed: " + temp.string()};
+            return {false, "write failed: " + temp.string() + ": " + why};
         }
     }
     fs::rename(temp, path, ec);
@@ -87,9 +88,10 @@ FileStatus WriteBytesChecked(const fs::path& to, std::string_view bytes, const C
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.flush();
         if (!out) {
+            const std::string why = std::strerror(errno);
             out.close();
             fs::remove(temp, ec);
-            return {false, "write failed: " + temp.string()};
+            return {false, "write failed: " + temp.string() + ": " + why};
         }
     }
     std::string why;

@@ -14,6 +14,7 @@
 //
 // Times are unscaled seconds since the start, and must not go back (nor frame numbers).
 // A token with spaces or a leading # is written in double quotes ("Canvas/Popup Normal/BtnOk").
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,9 +27,14 @@ namespace platform {
 
 class InputScript {
 public:
+    // A script file is read up to these sizes; past them it is refused (a device or a pipe that
+    // never ends, a line without end). About 200,000 events, and a line far past any command.
+    static constexpr std::uint64_t kMaxScriptBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t kMaxLineBytes = 4096;
+
     // Nothing, with `error` as "line N: what is wrong", at the first malformed line.
     static std::optional<InputScript> Parse(std::string_view text, std::string* error);
-    // As Parse, with the file's name before the line ("input.txt:3: ...").
+    // As Parse, with the file's name before the line ("input.txt: line 3: ..."); read line by line.
     static std::optional<InputScript> Load(const std::filesystem::path& file, std::string* error);
 
     // Queues every event on the World's input queue.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,10 @@ TEST(InputScript, AMalformedLineIsNamed) {
         {"at 1 drag 10 -inf", "line 1: y \"-inf\" is not a number"},
         {"at 1 up 1e39 20", "line 1: x \"1e39\" is out of range"},
         {"at 1 down 10 -1e39", "line 1: y \"-1e39\" is out of range"},
+        // Bytes that are not text are shown escaped, never echoed raw.
+        {"at 1 tap A\nat 1 tap \x01\x02", "line 2: byte \\x01 at column 10 is not text"},
+        {"at 1 tap Canvas/\xFF", "line 1: byte \\xFF at column 17 is not text"},
+        {"at 1 \x7F", "line 1: byte \\x7F at column 6 is not text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
@@ -50,6 +55,45 @@ TEST(InputScript, AFolderIsNoScript) {
     EXPECT_FALSE(InputScript::Load(folder, &error));
     EXPECT_EQ(error, folder.string() + ": is a folder, not a script");
     std::filesystem::remove_all(folder);
+}
+
+// A file is read line by line up to its caps: a device without end, a line without end and a
+// script past the size cap are refused with a message, not read into memory whole.
+TEST(InputScript, AFileIsReadWithinItsCaps) {
+    const auto dir = std::filesystem::temp_directory_path() / ("qm_script_caps_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return dir / name;
+    };
+    std::string error;
+    EXPECT_FALSE(InputScript::Load("/dev/zero", &error));
+    EXPECT_EQ(error, "/dev/zero: line 1: longer than 4096 bytes; a line is at most that");
+
+    const auto longLine = write("long_line.txt", "at 1 key A\nat 2 tap " + std::string(5000, 'x') + "\n");
+    EXPECT_FALSE(InputScript::Load(longLine, &error));
+    EXPECT_EQ(error, longLine.string() + ": line 2: longer than 4096 bytes; a line is at most that");
+
+    std::string big;
+    for (int i = 0; big.size() <= InputScript::kMaxScriptBytes; ++i) big += "frame " + std::to_string(i) + " key A\n";
+    const auto bigFile = write("big.txt", big);
+    EXPECT_FALSE(InputScript::Load(bigFile, &error));
+    EXPECT_EQ(error, bigFile.string() + ": is larger than 4194304 bytes; a script is at most that");
+
+    // Under the caps, lines that cross the reader's blocks come out whole, the last without its newline.
+    std::string many = "\xEF\xBB\xBF";
+    for (int i = 0; i < 20000; ++i) many += "frame " + std::to_string(i) + " tap Canvas/Btn" + std::to_string(i) + "\n";
+    many += "frame 20000 key A";
+    auto script = InputScript::Load(write("many.txt", many), &error);
+    ASSERT_TRUE(script) << error;
+    ASSERT_EQ(script->events().size(), 20002u);
+    EXPECT_EQ(script->events()[12345].path, "Canvas/Btn12345");
+    EXPECT_EQ(script->events()[12345].line, 12346);
+    EXPECT_EQ(script->events().back().line, 20001);
+
+    EXPECT_FALSE(InputScript::Load(dir / "missing.txt", &error));
+    EXPECT_EQ(error, (dir / "missing.txt").string() + ": cannot be read (No such file or directory)");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(InputScript, ReadsEveryCommand) {
