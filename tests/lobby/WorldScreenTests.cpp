@@ -123,7 +123,9 @@ TEST_F(WorldScreenTest, TilesLockBeyondTheFrontierInBothModesAndTheRecordTellsEa
                           {5, "0/15", true, false}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.chapter);
-        if (s.chapter > 1) ASSERT_TRUE(Tap(kRight));
+        if (s.chapter > 1) {
+            ASSERT_TRUE(Tap(kRight));
+        }
         Frame();
         EXPECT_EQ(Main()._iCurrentChapterNum, s.chapter);
         EXPECT_EQ(Text(Main()._txtChapterNo), "Chapter" + std::to_string(s.chapter));
