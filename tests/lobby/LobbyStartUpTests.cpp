@@ -334,7 +334,7 @@ TEST_F(LobbyStartUp, TheRunFilesTakingsAreRangeCheckedAndTheirSumsHeldAtTheirLim
     // Counts at the top hold there; an equipment entry no table row describes never enters INVEN.
     const int64_t gold = Account().GetTotalGold();
     const size_t equips = Account().GetGameData_Inven_Equip().size();
-    LeaveRun(1, true, false, INT_MAX);
+    LeaveRun(2, true, false, INT_MAX);
     auto& r = Run();
     r._iUsedGold = INT_MAX;
     r._iKillNormal_Achieve = r._iKillBoss_Achieve = INT_MAX;
