@@ -239,7 +239,9 @@ TEST_P(LobbyCrash, ARunFileTheDeviceStopsWritingOrAnOlderOnePutBackNeverCreditsT
                 if (HasFatalFailure()) return;
                 gold = ServerGold();
                 EXPECT_TRUE(gold == start || gold == start + credit) << "server gold " << gold << ", a new account's " << start;
-                if (confirmed) EXPECT_EQ(gold, start + credit) << "a confirmed credit was lost";
+                if (confirmed) {
+                    EXPECT_EQ(gold, start + credit) << "a confirmed credit was lost";
+                }
                 if (AnotherRun()) gold = ServerGold();
                 Restart();
                 ReachSettledLobby(true);

@@ -306,7 +306,9 @@ TEST_F(LobbyStartUp, AKeptRunThatDoesNotFitItsLevelIsDroppedWithoutTheQuestion) 
         Seconds(0.2f);
         EXPECT_EQ(MainSceneManager::_this->_eRunState, c.fits ? RunState::Question : RunState::Dropped);
         EXPECT_EQ(Shown("PopupCanvas/PopupNormal/BtnYesNo/BtnNo"), c.fits);
-        if (c.fits) ASSERT_TRUE(Tap("PopupCanvas/PopupNormal/BtnYesNo/BtnNo"));
+        if (c.fits) {
+            ASSERT_TRUE(Tap("PopupCanvas/PopupNormal/BtnYesNo/BtnNo"));
+        }
         ASSERT_TRUE(Settle());
         EXPECT_EQ(RunOnDisk()._iAfootChapter, 0);
         EXPECT_TRUE(Traced("lobby: notices"));
