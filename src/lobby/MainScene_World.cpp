@@ -526,7 +526,7 @@ void MainScene_World::BtnGameStart() {
         const int32_t last = gdm->_saveGameDataProgress->_iLastSettledRun;
         const int32_t keptNo = run._iRunNo;
         const bool keptOver = run._bRunOver;
-        run._iRunNo = last >= 0 && last <= kLastRunNo ? last + 1 : 0;
+        run._iRunNo = last >= 0 && last < kLastRunNo ? last + 1 : 0;
         run._bRunOver = false;
         if (run._iRunNo < 1 || !gdm->SaveData_Local(SaveDataType::LOCAL_BATTLE)) {
             run._iRunNo = keptNo;

@@ -670,6 +670,7 @@ void GameDataManager::ReadFile(std::string_view strFileName, SaveDataType type) 
 
 void GameDataManager::DropUnknownTakings(SaveLocalData_Battle& record) const {
     // An entry no table row describes cannot be shown, sold or equipped: it never enters INVEN.
+    if (!tables_) return;
     const auto& equipRows = tables_->listEquipmentData;
     const auto& matRows = tables_->listMaterialData;
     auto& equips = record._listAcquireEquip;

@@ -23,7 +23,8 @@ inline constexpr std::string_view kFileLocalAppData = "save_local_appdata.sav";
 inline constexpr std::string_view kTextRunFileNotWritten =
     "The game could not write its files on this device. Free some storage space, then restart the game.";
 
-// The highest run number PROGRESS may hold as settled: the next run's number stays in range.
+// The highest run number: PROGRESS's last settled run and the run file's number stay within it
+// (a value beyond refuses the part or the file), and no run starts once it is reached.
 inline constexpr int32_t kLastRunNo = 2'000'000'000;
 
 // The run in progress; _iAfootChapter 0 means none.

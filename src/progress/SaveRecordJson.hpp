@@ -101,7 +101,6 @@ inline bool Fail(std::string* why, std::string_view field, long long value, std:
 }
 }  // namespace record_check
 
-// The run numbers hand out the next one at every start: one below the top keeps "+ 1" whole.
 inline bool CheckRecord(const SaveGameData_Progress& r, std::string* why) {
     if (r._iLastSettledRun < 0 || r._iLastSettledRun > kLastRunNo)
         return record_check::Fail(why, "_iLastSettledRun", r._iLastSettledRun, "0 to " + std::to_string(kLastRunNo));
@@ -126,8 +125,9 @@ inline bool CheckRecord(const SaveLocalData_Battle& r, std::string* why) {
         {"_iKillBoss_Season", r._iKillBoss_Season}};
     for (const auto& [field, value] : counts)
         if (value < 0) return record_check::Fail(why, field, value, "0 or more");
-    if (r._iRunNo < 0 || r._iRunNo > kLastRunNo + 1)
-        return record_check::Fail(why, "_iRunNo", r._iRunNo, "0 to " + std::to_string(kLastRunNo + 1));
+    // A credited run's number becomes PROGRESS's, so it keeps to PROGRESS's range.
+    if (r._iRunNo < 0 || r._iRunNo > kLastRunNo)
+        return record_check::Fail(why, "_iRunNo", r._iRunNo, "0 to " + std::to_string(kLastRunNo));
     const std::pair<const char*, float> gauges[] = {{"_fRelicExp", r._fRelicExp},
                                                     {"_fSkillGage", r._fSkillGage},
                                                     {"_fVeteranKiller", r._fVeteranKiller},
