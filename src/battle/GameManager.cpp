@@ -27,6 +27,7 @@
 #include "foundation/lookups/RelicDataManager.hpp"
 #include "foundation/tables/StageRows.hpp"
 #include "platform/core/Log.hpp"
+#include "platform/core/Saturate.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/nav/NavMesh.hpp"
 #include "platform/nav/NavMeshAgent.hpp"
@@ -190,15 +191,16 @@ void GameManager::AddKillTotals() {
     auto* gdm = GameDataManager::_this.get();
     if (!gdm || !gdm->_saveLocalData_Battle) return;
     const auto& r = *gdm->_saveLocalData_Battle;
+    // Held at their limits: a resumed run's counts come from its file.
     if (auto a = gdm->GetSaveGameData_Achievement()) {
-        a->_iKillCount_Normal_Achieve += r._iKillNormal_Achieve;
-        a->_iKillCount_Special_Achieve += r._iKillSpecial_Achieve;
-        a->_iKillCount_Boss_Achieve += r._iKillBoss_Achieve;
+        a->_iKillCount_Normal_Achieve = platform::SaturatingAdd(a->_iKillCount_Normal_Achieve, r._iKillNormal_Achieve);
+        a->_iKillCount_Special_Achieve = platform::SaturatingAdd(a->_iKillCount_Special_Achieve, r._iKillSpecial_Achieve);
+        a->_iKillCount_Boss_Achieve = platform::SaturatingAdd(a->_iKillCount_Boss_Achieve, r._iKillBoss_Achieve);
     }
     if (auto s = gdm->GetSaveGameData_QuestSeason()) {
-        s->_iKillCount_Normal_Season += r._iKillNormal_Achieve;
-        s->_iKillCount_Special_Season += r._iKillSpecial_Achieve;
-        s->_iKillCount_Boss_Season += r._iKillBoss_Achieve;
+        s->_iKillCount_Normal_Season = platform::SaturatingAdd(s->_iKillCount_Normal_Season, r._iKillNormal_Achieve);
+        s->_iKillCount_Special_Season = platform::SaturatingAdd(s->_iKillCount_Special_Season, r._iKillSpecial_Achieve);
+        s->_iKillCount_Boss_Season = platform::SaturatingAdd(s->_iKillCount_Boss_Season, r._iKillBoss_Achieve);
     }
 }
 
@@ -272,7 +274,7 @@ void GameManager::FinishGame(bool bClear, bool bCompulsion) {
     gdm->SetAfootGameData();
     gdm->_saveLocalData_Battle->_bRunOver = true;
     gdm->SaveData_Local(SaveDataType::LOCAL_BATTLE);
-    if (auto p = gdm->GetSaveGameData_Progress(); p && run._iRunNo >= 1) p->_iLastSettledRun = run._iRunNo;
+    if (auto p = gdm->GetSaveGameData_Progress(); p && run._iRunNo > p->_iLastSettledRun) p->_iLastSettledRun = run._iRunNo;
     battle::Trace(world(),
                   fmt::format("battle: run over ({}), chapter {} room {}; saving NORMAL INVEN PROGRESS "
                               "ACHIEVEMENT USER_LEVEL QUEST_SEASON",
@@ -335,9 +337,16 @@ void GameManager::RetryFinishSave() {
 }
 
 void GameManager::SaveFinishAction(bool bResult) {
-    if (bResult && GameDataManager::_this) GameDataManager::_this->ResetAfootGameData();
+    const bool reset = !bResult || !GameDataManager::_this || GameDataManager::_this->ResetAfootGameData();
     isSaveFinish_ = true;
     battle::Trace(world(), "battle: end-of-run save confirmed");
+    if (reset) return;
+    // The account holds the run; the lobby settles the file that still names it without a
+    // second credit, and starts no run until the device writes again. The user is told.
+    platform::LogWarning("GameManager: the run file was not reset after the end-of-run save");
+    battle::Trace(world(), "battle: run file not reset, the device refused the write");
+    if (PopupManager::_this)
+        PopupManager::_this->PopupOk("", std::string(kTextRunFileNotWritten), nullptr);
 }
 
 void GameManager::ReturnMainScene() {

@@ -240,8 +240,15 @@ void StageManager::SetMap(int32_t iStageNo) {
             break;
         }
     if (!_scrCurrentMap) {
-        platform::LogError("StageManager: the level has no room {} (rooms 1 to {} expected)", iStageNo,
-                           _iLastStageNo);
+        if (iStageNo < 1 || iStageNo > static_cast<int32_t>(_listMap.size())) {
+            platform::LogError("StageManager: the level has no room {} (its rooms are 1 to {})", iStageNo, _listMap.size());
+        } else {
+            // In range, but the saved room order gave its number to no room.
+            std::vector<int32_t> order;
+            for (auto& room : _listMap) order.push_back(room ? room->GetStageNo() : 0);
+            platform::LogError("StageManager: no room of the level is numbered {} (the rooms are numbered {})", iStageNo,
+                               JoinNumbers(order));
+        }
         battle::Trace(world(),
                       fmt::format("battle: no room {} in the level; the run cannot go on", iStageNo));
         return;

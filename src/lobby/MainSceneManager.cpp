@@ -2,6 +2,7 @@
 #include "lobby/MainSceneManager.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -15,6 +16,8 @@
 #include "lobby/MainScene_World.hpp"
 #include "online/ServerManager.hpp"
 #include "platform/core/DateTime.hpp"
+#include "platform/core/Log.hpp"
+#include "platform/core/Saturate.hpp"
 #include "platform/core/SceneManager.hpp"
 #include "platform/core/World.hpp"
 #include "progress/GameDataManager.hpp"
@@ -31,6 +34,36 @@ constexpr const char* kRunStateNames[] = {"none", "settled", "credited", "questi
 
 constexpr SaveDataType kSettlementParts[] = {SaveDataType::NORMAL,      SaveDataType::INVEN,      SaveDataType::PROGRESS,
                                              SaveDataType::ACHIEVEMENT, SaveDataType::USER_LEVEL, SaveDataType::QUEST_SEASON};
+
+// The chapter row of a kept run, in the run's own mode (the one a resume plays it in).
+const ChapterData* ChapterOf(const GameDataManager& gdm, const SaveLocalData_Battle& run) {
+    const GameMode mode = run._iMode == static_cast<int32_t>(GameMode::HELL) ? GameMode::HELL : GameMode::NORMAL;
+    return gdm.GetChapterData(run._iAfootChapter, static_cast<int32_t>(mode));
+}
+
+// Why a kept run cannot be played on in its level (empty when it can): a room the chapter does
+// not have, or a room order that is not an order of the chapter's rooms.
+std::string MisfitOfLevel(const GameDataManager& gdm, const SaveLocalData_Battle& run) {
+    const ChapterData* chapter = ChapterOf(gdm, run);
+    if (!chapter || chapter->MaxStage < 1) return fmt::format("chapter {} has no level", run._iAfootChapter);
+    const int32_t rooms = chapter->MaxStage;
+    if (run._iAfootStage < 1 || run._iAfootStage > rooms)
+        return fmt::format("room {} is not a room of chapter {} (rooms 1 to {})", run._iAfootStage, run._iAfootChapter, rooms);
+    const auto& order = run._listStageList;
+    if (order.empty()) return {};  // the rooms in their own order
+    std::vector<bool> seen(static_cast<std::size_t>(rooms) + 1, false);
+    bool fits = static_cast<int32_t>(order.size()) == rooms;
+    for (int32_t no : order) {
+        if (!fits) break;
+        fits = no >= 1 && no <= rooms && !seen[static_cast<std::size_t>(no)];
+        if (fits) seen[static_cast<std::size_t>(no)] = true;
+    }
+    if (fits) return {};
+    std::string listed;
+    for (std::size_t i = 0; i < order.size() && i < 20; ++i) listed += (i ? " " : "") + std::to_string(order[i]);
+    if (order.size() > 20) listed += " ...";
+    return fmt::format("its room order ({}) is not an order of rooms 1 to {}", listed, rooms);
+}
 
 }  // namespace
 
@@ -100,9 +133,11 @@ void MainSceneManager::StartUp() {
     const int32_t lastSettled = gdm->_saveGameDataProgress ? gdm->_saveGameDataProgress->_iLastSettledRun : 0;
     bool confirm = false;
     bool notify = false;  // NOTIFY goes before the start-up save
-    if (run._iRunNo >= 1 && run._iRunNo == lastSettled) {
-        // Its takings are in the account already (their save was refused, or its reply lost):
-        // they go up again with the start-up save and the file is reset once it is confirmed.
+    std::string misfit;
+    if (run._iRunNo >= 1 && run._iRunNo <= lastSettled) {
+        // Its takings are in the account already (their save was refused, or its reply lost; or
+        // the file is an older one, or one the device could not reset): they go up again with
+        // the start-up save and the file is reset once it is confirmed.
         _eRunState = RunState::Settled;
         for (SaveDataType t : kSettlementParts) AddSaveDataType(list, t);
         confirm = true;
@@ -116,6 +151,12 @@ void MainSceneManager::StartUp() {
         gdm->ResetAfootGameData();
         notify = true;
     } else if (gdm->GetFinalClearChapterNo() + 1 < run._iAfootChapter) {
+        _eRunState = RunState::Dropped;
+        gdm->ResetAfootGameData();
+        notify = true;
+    } else if (misfit = MisfitOfLevel(*gdm, run); !misfit.empty()) {
+        // Resumed, it would wait in a room that is not there.
+        platform::LogWarning("MainSceneManager: the kept run of chapter {} is dropped: {}", run._iAfootChapter, misfit);
         _eRunState = RunState::Dropped;
         gdm->ResetAfootGameData();
         notify = true;
@@ -140,53 +181,77 @@ void MainSceneManager::StartUp() {
     if (list.empty()) return;
     if (confirm) {
         gdm->_bSettlementPending = true;
-        platform::Ref<MainSceneManager> self(this);
-        gdm->SaveData(
-            [self](bool ok) {
-                if (auto* m = self.get()) m->SaveFinishAction(ok);
-            },
-            list);
+        SendSettlement(list);
     } else {
         gdm->SaveData(list);
     }
+}
+
+void MainSceneManager::SendSettlement(const std::vector<SaveDataType>& list) {
+    GameDataManager* gdm = GameDataManager::_this.get();
+    if (!gdm) return;
+    platform::Ref<MainSceneManager> self(this);
+    gdm->SaveData(
+        [self](bool ok) {
+            if (auto* m = self.get()) m->SaveFinishAction(ok);
+        },
+        list);
+}
+
+void MainSceneManager::RetrySettlement() {
+    const GameDataManager* gdm = GameDataManager::_this.get();
+    if (!gdm || !gdm->_bSettlementPending) return;
+    if (auto* server = ServerManager::_this.get(); server && !server->IsIdle()) return;  // one on its way
+    Trace("lobby: settlement sent again");
+    SendSettlement(std::vector<SaveDataType>(std::begin(kSettlementParts), std::end(kSettlementParts)));
 }
 
 void MainSceneManager::ReplaySave() {
     GameDataManager* gdm = GameDataManager::_this.get();
     if (!gdm || !gdm->_saveLocalData_Battle) return;
     const SaveLocalData_Battle& run = *gdm->_saveLocalData_Battle;
+    // The file's counters are 0 or more (checked where it is read); the sums are held at their
+    // limits rather than wrap.
     auto& lv = gdm->_inGameDataUserLevel;
-    lv._iUserExp += static_cast<int64_t>(run._iAcquireExp);
+    const int64_t exp = run._iAcquireExp;
+    lv._iUserExp = lv._iUserExp > INT64_MAX - exp ? INT64_MAX : lv._iUserExp + exp;
     lv._iUserLv = gdm->GetUserLv(lv._iUserExp);
     for (const auto& item : run._listAcquireEquip)
         if (item) gdm->AddGameData_Inven_Equip(item);
     for (const auto& mat : run._listAcquireMat)
         if (mat) gdm->AddGameData_Inven_Mat(mat);
-    gdm->UseGold(run._iAcquireGold + run._iUsedGold);
-    gdm->UseCash(run._iAcquireCash + run._iUsedCash);
-    if (run._iAfootChapter > 0)
+    gdm->UseGold(platform::SaturateInt(int64_t{run._iAcquireGold} + run._iUsedGold));
+    gdm->UseCash(platform::SaturateInt(int64_t{run._iAcquireCash} + run._iUsedCash));
+    // The best room only from a room the chapter has (the room being played counts as not cleared).
+    const ChapterData* chapter = run._iAfootChapter > 0 ? ChapterOf(*gdm, run) : nullptr;
+    if (chapter && run._iAfootStage >= 1 && run._iAfootStage <= chapter->MaxStage) {
         if (std::vector<int32_t>* best = gdm->GetAchievementClearChapterList()) {
             if (static_cast<int32_t>(best->size()) < run._iAfootChapter) best->resize(run._iAfootChapter, 0);
             int32_t& b = (*best)[run._iAfootChapter - 1];
             if (b < run._iAfootStage - 1) b = run._iAfootStage - 1;
         }
+    } else if (run._iAfootChapter > 0) {
+        platform::LogWarning("MainSceneManager: the credited run's chapter {} room {} is not in the levels; no best room is kept",
+                             run._iAfootChapter, run._iAfootStage);
+    }
     if (auto a = gdm->GetSaveGameData_Achievement()) {
-        a->_iKillCount_Normal_Achieve += run._iKillNormal_Achieve;
-        a->_iKillCount_Special_Achieve += run._iKillSpecial_Achieve;
-        a->_iKillCount_Boss_Achieve += run._iKillBoss_Achieve;
+        a->_iKillCount_Normal_Achieve = platform::SaturatingAdd(a->_iKillCount_Normal_Achieve, run._iKillNormal_Achieve);
+        a->_iKillCount_Special_Achieve = platform::SaturatingAdd(a->_iKillCount_Special_Achieve, run._iKillSpecial_Achieve);
+        a->_iKillCount_Boss_Achieve = platform::SaturatingAdd(a->_iKillCount_Boss_Achieve, run._iKillBoss_Achieve);
     }
     if (auto s = gdm->_saveGameDataQuestSeason) {
-        s->_iKillCount_Normal_Season += run._iKillNormal_Achieve;
-        s->_iKillCount_Special_Season += run._iKillSpecial_Achieve;
-        s->_iKillCount_Boss_Season += run._iKillBoss_Achieve;
+        s->_iKillCount_Normal_Season = platform::SaturatingAdd(s->_iKillCount_Normal_Season, run._iKillNormal_Achieve);
+        s->_iKillCount_Special_Season = platform::SaturatingAdd(s->_iKillCount_Special_Season, run._iKillSpecial_Achieve);
+        s->_iKillCount_Boss_Season = platform::SaturatingAdd(s->_iKillCount_Boss_Season, run._iKillBoss_Achieve);
     }
     if (auto p = gdm->GetSaveGameData_Progress()) {
         for (int32_t no : run._listUnlockSlimeNo) {
             auto& book = p->_listSlimeLogBook;
             if (std::none_of(book.begin(), book.end(), [no](const auto& e) { return e._iNo == no; })) book.push_back({no, 1});
         }
-        // Held from now on: this run is never credited again.
-        if (run._iRunNo >= 1) p->_iLastSettledRun = run._iRunNo;
+        // Held from now on: this run is never credited again. The number never goes back (an
+        // older file put back must not hand out numbers a second time).
+        if (run._iRunNo > p->_iLastSettledRun) p->_iLastSettledRun = run._iRunNo;
     }
 }
 
@@ -245,7 +310,18 @@ void MainSceneManager::SaveFinishAction(bool bSuccess) {
     GameDataManager* gdm = GameDataManager::_this.get();
     if (gdm) {
         gdm->_bSettlementPending = false;
-        gdm->ResetAfootGameData();
+        if (!gdm->ResetAfootGameData()) {
+            // The account holds the run; the file that still names it is settled at each start
+            // until it can be reset, and no run starts over it.
+            Trace("lobby: run file not reset, the device refused the write");
+            if (auto* pm = MainScene_PopupManager::_this.get()) {
+                platform::Ref<MainSceneManager> self(this);
+                pm->PopupOpen_Normal_Ok("", std::string(kTextRunFileNotWritten), [self] {
+                    if (auto* m = self.get()) m->SendNotifyCheck();
+                });
+                return;
+            }
+        }
     }
     SendNotifyCheck();
 }

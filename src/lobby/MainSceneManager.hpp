@@ -6,7 +6,8 @@
 //
 // A run is settled once: the run file carries the run's number and an over mark, PROGRESS the
 // number of the last run whose takings it holds (sent in the same request as the takings). A run
-// whose number PROGRESS already holds is never credited again, whatever became of the reply.
+// whose number PROGRESS already holds (or a lower one) is never credited again, whatever became of
+// the reply or the file.
 #include <string>
 #include <vector>
 
@@ -39,6 +40,9 @@ class MainSceneManager : public Manager<MainSceneManager> {
     void GameReplay_ActionYes();
     void GameReplay_ActionNo();
     void SaveFinishAction(bool bSuccess);
+    // Sends the settlement's parts once more while it is unconfirmed (the start-up save was
+    // refused), with the same completion; nothing while a request is on its way.
+    void RetrySettlement();
     void TutorialCheck();
     void TimeReward();
     void LoadLoadingScene();
@@ -57,6 +61,7 @@ class MainSceneManager : public Manager<MainSceneManager> {
     AccountServices* previousServices_ = nullptr;
     bool servicesInstalled_ = false, hostInstalled_ = false;
     platform::Routine IELoadingScene();
+    void SendSettlement(const std::vector<SaveDataType>& list);
     void Trace(const std::string& line);
 };
 

@@ -530,6 +530,30 @@ void MainScene_World::BtnGameStart() {
         Toast("local0090");
         return;
     }
+    if (gdm->_bSettlementPending) {
+        // The last run's takings are not confirmed yet: a new run would write over their file.
+        if (auto* pm = MainScene_PopupManager::_this.get())
+            pm->PopupOpen_Toast("The last run is still being saved. Try again in a moment.");
+        if (auto* m = MainSceneManager::_this.get()) m->RetrySettlement();
+        return;
+    }
+    // The run's number: the one after the last run whose takings the account holds. The run file
+    // carries it from now on; a device that cannot write it gets no run, which it could not keep.
+    if (gdm->_saveLocalData_Battle && gdm->_saveGameDataProgress) {
+        SaveLocalData_Battle& run = *gdm->_saveLocalData_Battle;
+        const int32_t last = gdm->_saveGameDataProgress->_iLastSettledRun;
+        const int32_t keptNo = run._iRunNo;
+        const bool keptOver = run._bRunOver;
+        run._iRunNo = last >= 0 && last < kLastRunNo ? last + 1 : 0;
+        run._bRunOver = false;
+        if (run._iRunNo < 1 || !gdm->SaveData_Local(SaveDataType::LOCAL_BATTLE)) {
+            run._iRunNo = keptNo;
+            run._bRunOver = keptOver;
+            world().trace().Add(world().time().frameCount, "lobby: run start refused, the run file cannot be written");
+            if (auto* pm = MainScene_PopupManager::_this.get()) pm->PopupOpen_Toast(std::string(kTextRunFileNotWritten));
+            return;
+        }
+    }
     _bRunStarting = true;
     GameDataDefine::_gSelectedChapter = _iCurrentChapterNum;
     if (auto* pdm = PlayerDataManager::_this.get())
@@ -538,11 +562,6 @@ void MainScene_World::BtnGameStart() {
     GameDataDefine::_eMode = Mode::GAME_SCENE;
     GameDataDefine::_eChallengeMode = ChallengeMode::NONE;
     gdm->SetSelectedChapterNo(_iCurrentChapterNum);
-    // The run's number: the one after the last run whose takings the account holds.
-    if (gdm->_saveLocalData_Battle && gdm->_saveGameDataProgress) {
-        gdm->_saveLocalData_Battle->_iRunNo = gdm->_saveGameDataProgress->_iLastSettledRun + 1;
-        gdm->_saveLocalData_Battle->_bRunOver = false;
-    }
     gdm->UseEnergy(-1);
     gdm->SaveData_Local(SaveDataType::LOCAL_ETC);
     world().trace().Add(world().time().frameCount, fmt::format("lobby: run start chapter {} (energy {})", _iCurrentChapterNum,

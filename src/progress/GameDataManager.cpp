@@ -683,13 +683,14 @@ void GameDataManager::ReadFile(std::string_view strFileName, SaveDataType type) 
     if (text) {
         if (type == SaveDataType::LOCAL_BATTLE) {
             SaveLocalData_Battle record;
-            if (platform::FromJsonText(*text, record, &error)) {
+            if (ReadRecord(*text, record, &error)) {
+                DropUnknownTakings(record);
                 _saveLocalData_Battle = std::make_shared<SaveLocalData_Battle>(std::move(record));
                 return;
             }
         } else {
             SaveLocalData_Etc record;
-            if (platform::FromJsonText(*text, record, &error)) {
+            if (ReadRecord(*text, record, &error)) {
                 _saveLocalData_Etc = std::make_shared<SaveLocalData_Etc>(std::move(record));
                 return;
             }
@@ -697,6 +698,31 @@ void GameDataManager::ReadFile(std::string_view strFileName, SaveDataType type) 
     }
     // As if the file were missing: the record keeps what it held (its defaults on a first start).
     platform::LogWarning("GameDataManager: {} is not readable ({}); it counts as absent", strFileName, error);
+}
+
+void GameDataManager::DropUnknownTakings(SaveLocalData_Battle& record) const {
+    // An entry no table row describes cannot be shown, sold or equipped: it never enters INVEN.
+    if (!tables_) return;
+    const auto& equipRows = tables_->listEquipmentData;
+    const auto& matRows = tables_->listMaterialData;
+    auto& equips = record._listAcquireEquip;
+    std::erase_if(equips, [&](const EquipPtr& e) {
+        if (e && (equipRows.empty() || std::any_of(equipRows.begin(), equipRows.end(),
+                                                   [&](const EquipmentData& row) { return row.No == e->_strNo; })))
+            return false;
+        platform::LogWarning("GameDataManager: {}: equipment \"{}\" has no table row; the entry is dropped",
+                             kFileLocalBattle, e ? e->_strNo : std::string());
+        return true;
+    });
+    auto& mats = record._listAcquireMat;
+    std::erase_if(mats, [&](const MatPtr& m) {
+        if (m && (matRows.empty() || std::any_of(matRows.begin(), matRows.end(),
+                                                 [&](const MaterialData& row) { return row.No == m->_strNo; })))
+            return false;
+        platform::LogWarning("GameDataManager: {}: material \"{}\" has no table row; the entry is dropped",
+                             kFileLocalBattle, m ? m->_strNo : std::string());
+        return true;
+    });
 }
 
 bool GameDataManager::SaveData_Local(SaveDataType type) {
@@ -762,7 +788,7 @@ void GameDataManager::SetAfootGameData() {
     SaveData_Local(SaveDataType::LOCAL_BATTLE);
 }
 
-void GameDataManager::ResetAfootGameData() {
+bool GameDataManager::ResetAfootGameData() {
     if (!_saveLocalData_Battle) _saveLocalData_Battle = std::make_shared<SaveLocalData_Battle>();
     auto& r = *_saveLocalData_Battle;
     r._iCharacterHP = r._iAfootChapter = r._iAfootStage = r._iAcquireExp = r._iAcquireGold = 0;
@@ -788,7 +814,7 @@ void GameDataManager::ResetAfootGameData() {
     r._bRevive_Chance = r._bRevive_Chance_Relic = r._bRevivePopup = false;
     r._iRunNo = 0;
     r._bRunOver = false;
-    SaveData_Local(SaveDataType::LOCAL_BATTLE);
+    return SaveData_Local(SaveDataType::LOCAL_BATTLE);
 }
 
 }  // namespace qm

@@ -282,13 +282,15 @@ public:
     // they are then.
     void SetAfootGameData();
     // No run in progress: counters 0, lists emptied (with the owners' shared lists), flags false;
-    // then the file.
-    void ResetAfootGameData();
+    // then the file. False when the file could not be written (it still holds the run).
+    bool ResetAfootGameData();
     // What the battle answers while it runs (none outside the battle).
     void SetBattleRunServices(BattleRunServices* services) { battle_ = services; }
     BattleRunServices* BattleServices() const { return battle_; }
 
 private:
+    // Takings of a run file read from the device that no table row describes are dropped.
+    void DropUnknownTakings(SaveLocalData_Battle& record) const;
     // One grant waiting for its upload's confirmation.
     struct RewardGrant {
         std::vector<RewardListData> list;

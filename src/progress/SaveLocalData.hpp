@@ -18,6 +18,15 @@ inline constexpr std::string_view kFileLocalSettings = "save_local_settings.sav"
 inline constexpr std::string_view kFileLocalEtc = "save_local_etc.sav";
 inline constexpr std::string_view kFileLocalAppData = "save_local_appdata.sav";
 
+// What the user is told when the device refuses to write the run file (the run is then kept in
+// the account, and no run starts until the file can be written).
+inline constexpr std::string_view kTextRunFileNotWritten =
+    "The game could not write its files on this device. Free some storage space, then restart the game.";
+
+// The highest run number: PROGRESS's last settled run and the run file's number stay within it
+// (a value beyond refuses the part or the file), and no run starts once it is reached.
+inline constexpr int32_t kLastRunNo = 2'000'000'000;
+
 // The run in progress; _iAfootChapter 0 means none.
 struct SaveLocalData_Battle {
     int32_t _iCharacterHP = 0;

@@ -4,7 +4,14 @@
 // field lists below are the stored format: fields are only ever added, never renamed or moved.
 //
 // Include this only where records are read or written; the record headers stay free of JSON.
+//
+// ReadRecord also checks the ranges a record's readers rely on: a value no writer of this app
+// makes (a damaged or edited file, a damaged server part) refuses the record like text that does
+// not parse, with the field named in the reason.
+#include <cmath>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "platform/io/Json.hpp"
 #include "progress/InGameData.hpp"
@@ -80,5 +87,70 @@ QM_JSON_RECORD(SaveLocalData_Settings, _iOption_HighEffect, _iOption_Shadow, _iO
                _iOption_Sound_FX, _iOption_CameraShake, _strOption_Language)
 // _listGameDataInfo is left out on purpose: the part versions live for one run of the app only.
 QM_JSON_RECORD(SaveLocalData_AppData, _bIntroCheck, _strPlatformType, _strPlatformID, _listNotifyGameOn)
+
+// ---- ranges
+template <typename T>
+bool CheckRecord(const T&, std::string*) {
+    return true;
+}
+
+namespace record_check {
+inline bool Fail(std::string* why, std::string_view field, long long value, std::string_view range) {
+    if (why) *why = std::string(field) + " " + std::to_string(value) + " is out of range (" + std::string(range) + ")";
+    return false;
+}
+}  // namespace record_check
+
+inline bool CheckRecord(const SaveGameData_Progress& r, std::string* why) {
+    if (r._iLastSettledRun < 0 || r._iLastSettledRun > kLastRunNo)
+        return record_check::Fail(why, "_iLastSettledRun", r._iLastSettledRun, "0 to " + std::to_string(kLastRunNo));
+    return true;
+}
+
+// The run file's counters are gains and counts of one run; its signed spending adjustments
+// (_iUsedGold, _iUsedCash) may be any value, their sums saturate where they are credited. The
+// chapter and room are checked against the level by the lobby, which drops a run that does not
+// fit; entries without a table row are dropped by the account model, which has the tables.
+inline bool CheckRecord(const SaveLocalData_Battle& r, std::string* why) {
+    const std::pair<const char*, int32_t> counts[] = {
+        {"_iAcquireExp", r._iAcquireExp},
+        {"_iAcquireGold", r._iAcquireGold},
+        {"_iAcquireCash", r._iAcquireCash},
+        {"_iRelicSelectCount", r._iRelicSelectCount},
+        {"_iPlayTime_Achieve", r._iPlayTime_Achieve},
+        {"_iKillNormal_Achieve", r._iKillNormal_Achieve},
+        {"_iKillSpecial_Achieve", r._iKillSpecial_Achieve},
+        {"_iKillBoss_Achieve", r._iKillBoss_Achieve},
+        {"_iKillNormal_Season", r._iKillNormal_Season},
+        {"_iKillBoss_Season", r._iKillBoss_Season}};
+    for (const auto& [field, value] : counts)
+        if (value < 0) return record_check::Fail(why, field, value, "0 or more");
+    // A credited run's number becomes PROGRESS's, so it keeps to PROGRESS's range.
+    if (r._iRunNo < 0 || r._iRunNo > kLastRunNo)
+        return record_check::Fail(why, "_iRunNo", r._iRunNo, "0 to " + std::to_string(kLastRunNo));
+    const std::pair<const char*, float> gauges[] = {{"_fRelicExp", r._fRelicExp},
+                                                    {"_fSkillGage", r._fSkillGage},
+                                                    {"_fVeteranKiller", r._fVeteranKiller},
+                                                    {"_fVeteranSniper", r._fVeteranSniper}};
+    for (const auto& [field, value] : gauges)
+        if (!std::isfinite(value)) {
+            if (why) *why = std::string(field) + " is not a finite number";
+            return false;
+        }
+    for (int32_t no : r._listUnlockSlimeNo)
+        if (no < 1) return record_check::Fail(why, "_listUnlockSlimeNo entry", no, "1 or more");
+    for (const auto& m : r._listAcquireMat)
+        if (m && m->_iCount < 1) return record_check::Fail(why, "_listAcquireMat _iCount", m->_iCount, "1 or more");
+    return true;
+}
+
+// Parses one record and checks its ranges; `out` is untouched when either fails.
+template <typename T>
+bool ReadRecord(std::string_view text, T& out, std::string* error) {
+    T value{};
+    if (!platform::FromJsonText(text, value, error) || !CheckRecord(value, error)) return false;
+    out = std::move(value);
+    return true;
+}
 
 }  // namespace qm

@@ -21,11 +21,12 @@ namespace qm {
 
 namespace {
 
-// Parses one record; null (with the reason) when the text is not a record of that type.
+// Parses one record; null (with the reason) when the text is not a record of that type or holds
+// a value out of its range.
 template <typename T>
 std::shared_ptr<T> ParseRecord(std::string_view text, std::string* error) {
     T value{};
-    if (!platform::FromJsonText(text, value, error)) return nullptr;
+    if (!ReadRecord(text, value, error)) return nullptr;
     return std::make_shared<T>(std::move(value));
 }
 

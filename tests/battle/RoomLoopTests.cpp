@@ -135,6 +135,26 @@ TEST_F(RoomLoopTest, TheRunFileIsReadBackAndAResumedRunEntersItsRoomWithTheGateO
     EXPECT_GT(Enemies().GetCreatedEnemyCount(), 0);
 }
 
+TEST_F(RoomLoopTest, AResumeToARoomNoRoomIsNumberedSaysSo) {
+    StartBattle();
+    ASSERT_TRUE(PlayRoom());
+    NewWorld();
+    account->Init(tables);
+    ASSERT_TRUE(SignIn());
+    auto& run = *account->_saveLocalData_Battle;
+    run._listStageList = {1, 2, 2};
+    run._iAfootStage = 3;
+    GameDataDefine::_gSelectedChapter = run._iAfootChapter;
+    GameDataDefine::_eMode = Mode::REPLAY;
+    warnings.clear();
+    StartBattle();
+    const auto said = [&](const std::string& text) {
+        return std::any_of(warnings.begin(), warnings.end(), [&](const std::string& w) { return w.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(said("no room of the level is numbered 3 (the rooms are numbered 1 2 2)")) << (warnings.empty() ? "" : warnings.back());
+    EXPECT_FALSE(said("rooms 1 to")) << "room 3 is in range; its number is what is missing";
+}
+
 TEST_F(RoomLoopTest, RandomNumberingKeepsBossRoomsInPlaceAndAResumeGetsTheSameNumbers) {
     GameDataDefine::_gSelectedChapter = 2;
     std::vector<content::battle::LevelRoom> rooms;

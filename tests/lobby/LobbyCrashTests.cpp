@@ -1,17 +1,24 @@
 // The road cut short: the World dropped with no shutdown after each request has reached the
 // server (its commit done, its reply never handled), after each reply, and in the battle; then a
 // new World on the same folder and server. Every restart reaches the lobby, and the server never
-// loses a confirmed credit nor holds one twice.
+// loses a confirmed credit nor holds one twice. The same points serve a device that stops writing
+// the run file there, and a run file as it was there put back after the road.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "battle_ui/PopupManager.hpp"
 #include "devserver/DevServer.hpp"
 #include "lobby/MainSceneManager.hpp"
 #include "online/ServerDefine.hpp"
 #include "online/ServerManager.hpp"
+#include "platform/io/Files.hpp"
 #include "platform/io/Json.hpp"
 #include "platform/ui/InputQueue.hpp"
 #include "progress/GameInfoManager.hpp"
+#include "progress/SaveLocalData.hpp"
 #include "support/LobbyFixture.hpp"
 
 namespace qm::test {
@@ -36,8 +43,26 @@ struct LobbyCrash : LobbyFixture, ::testing::WithParamInterface<int> {
         });
         return gold;
     }
+    // The server's last settled run (-1 before the account exists).
+    int32_t ServerLastSettledRun() {
+        int32_t no = -1;
+        if (ServerDefine::_gUserId.empty()) return no;
+        const int64_t user = std::stoll(ServerDefine::_gUserId);
+        dev->WithStore([&](devserver::Store& s) {
+            const platform::Json j = platform::Json::parse(s.GetPart(user, 4).data, nullptr, false);
+            if (!j.is_discarded()) no = j.value("_iLastSettledRun", -1);
+        });
+        return no;
+    }
+    int faultAt = -1;
+    std::function<void()> atFault;  // runs at point `faultAt`
     void Point() {
+        if (point == faultAt && atFault) atFault();
         if (point++ == cutAt) throw Cut{};
+    }
+    std::filesystem::path RunFile() const { return folder / std::string(kFileLocalBattle); }
+    void RunFileUnwritable() {
+        w->Get<platform::PersistentFiles>().InjectWriteFault(platform::WriteFault{0, std::string(kFileLocalBattle)});
     }
     void BattlePoint() {
         log += "battle, ";
@@ -69,25 +94,54 @@ struct LobbyCrash : LobbyFixture, ::testing::WithParamInterface<int> {
         const int64_t start = ServerGold();
         w->Get<platform::InputQueue>().Tap("MainCanvas/Bottom_1/BtnGameStart");
         for (int i = 0; i < 600 && !GameInfoManager::_this; ++i) Frame();
+        // A device that cannot write the run file starts no run.
+        if (!GameInfoManager::_this && Traced("lobby: run start refused, the run file cannot be written")) return start;
         EXPECT_TRUE(GameInfoManager::_this);
+        if (!GameInfoManager::_this) return start;
         for (int i = 0; i < kBattlePoints; ++i) {
             Frames(15);
             BattlePoint();
         }
         GameInfoManager::_this->SetInfo_Gold(500);
         PopupManager::_this->PopupFinish(false);
+        BackToTheLobby();
+        return start;
+    }
+    // From the results popup to the lobby, its start-up settled.
+    void BackToTheLobby() {
         for (int i = 0; i < 2000 && !MainSceneManager::_this; ++i) {
-            if (i % 30 == 29) w->Get<platform::InputQueue>().Tap("PopupCanvas/PopupFinish/Result/BtnExit");
+            if (i % 30 == 29) {
+                // The message that the run file was not reset comes first.
+                if (Shown("WarningCanvas/PopupNormal/BtnOkGroup/BtnOk"))
+                    w->Get<platform::InputQueue>().Tap("WarningCanvas/PopupNormal/BtnOkGroup/BtnOk");
+                else
+                    w->Get<platform::InputQueue>().Tap("PopupCanvas/PopupFinish/Result/BtnExit");
+            }
             Frame();
         }
         EXPECT_TRUE(Settle());
-        return start;
     }
-    // A restart reaches the lobby (answering No to a resume question) and its start-up settles.
-    void ReachSettledLobby() {
+    // One more run from the lobby, lost in its first room; false when the lobby starts none.
+    bool AnotherRun() {
+        Seconds(1.2f);  // a toast of the last refusal has gone
+        w->Get<platform::InputQueue>().Tap("MainCanvas/Bottom_1/BtnGameStart");
+        for (int i = 0; i < 600 && !GameInfoManager::_this; ++i) Frame();
+        if (!GameInfoManager::_this) return false;
+        Frames(30);
+        GameInfoManager::_this->SetInfo_Gold(70);
+        PopupManager::_this->PopupFinish(false);
+        BackToTheLobby();
+        return true;
+    }
+    // A restart reaches the lobby (answering No to a resume question, OK to a message) and its
+    // start-up settles.
+    void ReachSettledLobby(bool unwritable = false) {
+        if (unwritable) RunFileUnwritable();
         ASSERT_TRUE(ReachLobby());
         Seconds(0.3f);
         if (Shown("PopupCanvas/PopupNormal/BtnYesNo/BtnNo")) Tap("PopupCanvas/PopupNormal/BtnYesNo/BtnNo");
+        ASSERT_TRUE(Settle());
+        if (Shown("PopupCanvas/PopupNormal/BtnOkGroup/BtnOk")) Tap("PopupCanvas/PopupNormal/BtnOkGroup/BtnOk");
         ASSERT_TRUE(Settle());
     }
 };
@@ -133,6 +187,83 @@ TEST_P(LobbyCrash, EveryCutRestartsInTheLobbyWithOneCreditAtMost) {
         Restart();
         ReachSettledLobby();
         EXPECT_EQ(ServerGold(), gold);
+    }
+}
+
+TEST_P(LobbyCrash, ARunFileTheDeviceStopsWritingOrAnOlderOnePutBackNeverCreditsTwice) {
+    Watch();
+    const int64_t start = Road();
+    Unwatch();
+    const int64_t credit = ServerGold() - start;
+    ASSERT_GT(credit, 0);
+    const int points = point;
+
+    for (int at = GetParam(); at < points; at += kShards) {
+        for (bool putBack : {false, true}) {
+            SCOPED_TRACE((putBack ? "the run file of point " : "the run file unwritable from point ") + std::to_string(at));
+            TearDown();
+            SetUp();
+            point = 0;
+            faultAt = at;
+            std::optional<std::string> kept;  // the run file as it was at the point
+            atFault = [&] {
+                if (putBack)
+                    kept = platform::ReadFileBytes(RunFile());
+                else
+                    RunFileUnwritable();
+            };
+            Watch();
+            Road();
+            Unwatch();
+            atFault = nullptr;
+            if (HasFatalFailure()) return;
+            const bool confirmed = Traced("battle: end-of-run save confirmed");
+            if (!Traced("lobby: run start chapter")) {
+                EXPECT_EQ(ServerGold(), start) << "no run, no credit";
+                continue;
+            }
+            int32_t highest = ServerLastSettledRun();
+            int64_t gold = 0;
+            // Nothing more is credited and the last settled run never goes back.
+            auto expectHeld = [&](const char* when) {
+                EXPECT_EQ(ServerGold(), gold) << when << ": credited again, or a confirmed credit lost";
+                const int32_t settled = ServerLastSettledRun();
+                EXPECT_GE(settled, highest) << when << ": the last settled run went back";
+                highest = std::max(highest, settled);
+            };
+            if (!putBack) {
+                // The device still refuses the file: the road's run is credited once at most, and
+                // no later run can write over the file.
+                Restart();
+                ReachSettledLobby(true);
+                if (HasFatalFailure()) return;
+                gold = ServerGold();
+                EXPECT_TRUE(gold == start || gold == start + credit) << "server gold " << gold << ", a new account's " << start;
+                if (confirmed) {
+                    EXPECT_EQ(gold, start + credit) << "a confirmed credit was lost";
+                }
+                if (AnotherRun()) gold = ServerGold();
+                Restart();
+                ReachSettledLobby(true);
+                if (HasFatalFailure()) return;
+                expectHeld("a launch on the unwritable file");
+            } else {
+                // A later run, then the file of the point put back.
+                if (!kept) continue;
+                EXPECT_TRUE(AnotherRun());
+                gold = ServerGold();
+                std::ofstream(RunFile(), std::ios::binary | std::ios::trunc) << *kept;
+                Restart();
+                ReachSettledLobby();
+                if (HasFatalFailure()) return;
+                expectHeld("the older file put back");
+            }
+            // A device that writes again: the file is settled or reset, and stays so.
+            Restart();
+            ReachSettledLobby();
+            if (HasFatalFailure()) return;
+            expectHeld("writable again");
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <limits>
 #include <string>
 #include <vector>
@@ -11,12 +12,16 @@
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_Popup_Toast.hpp"
 #include "lobby/MainScene_World.hpp"
+#include "online/ServerDefine.hpp"
 #include "online/ServerManager.hpp"
 #include "foundation/core/PopupNormal.hpp"
 #include "platform/core/SceneManager.hpp"
+#include "platform/io/Files.hpp"
+#include "platform/io/Json.hpp"
 #include "platform/ui/InputQueue.hpp"
 #include "platform/ui/Text.hpp"
 #include "progress/GameDataManager.hpp"
+#include "progress/SaveRecordJson.hpp"
 #include "support/LobbyFixture.hpp"
 
 namespace qm::test {
@@ -38,12 +43,32 @@ struct LobbyStartUp : LobbyFixture {
         r._bRevivePopup = revive;
         Account().SaveData_Local(SaveDataType::LOCAL_BATTLE);
     }
-    // Back to the lobby on a new World over the same folder and server.
-    bool Relaunch() {
+    // Back to the lobby on a new World over the same folder and server; `unwritable`: the device
+    // refuses every write of the run file (a full disk, a file it cannot replace).
+    bool Relaunch(bool unwritable = false) {
         Restart();
         errors.clear();
+        if (unwritable)
+            w->Get<platform::PersistentFiles>().InjectWriteFault(platform::WriteFault{0, std::string(kFileLocalBattle)});
         return ReachLobby();
     }
+    // The run file as the device holds it.
+    SaveLocalData_Battle RunOnDisk() {
+        SaveLocalData_Battle r;
+        auto text = w->Get<platform::PersistentFiles>().ReadAllText(kFileLocalBattle);
+        EXPECT_TRUE(text && platform::FromJsonText(*text, r));
+        return r;
+    }
+    int32_t ServerLastSettledRun() {
+        int32_t no = -1;
+        const int64_t user = std::stoll(ServerDefine::_gUserId);
+        dev->WithStore([&](devserver::Store& s) {
+            const platform::Json j = platform::Json::parse(s.GetPart(user, 4).data, nullptr, false);
+            if (!j.is_discarded()) no = j.value("_iLastSettledRun", -1);
+        });
+        return no;
+    }
+    std::string LastToast() const { return MainScene_PopupManager::_this->_scrToast->_strLast; }
 };
 
 TEST_F(LobbyStartUp, NewAccountSavesTheIdleStampOnceAndAReturnSavesNothing) {
@@ -133,6 +158,213 @@ TEST_F(LobbyStartUp, ARunWhoseTakingsTheAccountHoldsIsNeverCreditedAgain) {
     ASSERT_TRUE(Relaunch());
     EXPECT_EQ(MainSceneManager::_this->_eRunState, RunState::None);
     EXPECT_EQ(Account().GetTotalGold(), gold + 40);
+}
+
+TEST_F(LobbyStartUp, ARunFileTheDeviceCannotResetIsCreditedOnceAndNoRunStartsOverIt) {
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    const int64_t gold = Account().GetTotalGold();
+    LeaveRun(1, true, false, 90);  // over, its save never reached the server
+    ASSERT_TRUE(Relaunch(true));
+    EXPECT_EQ(MainSceneManager::_this->_eRunState, RunState::Credited);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Account().GetTotalGold(), gold + 90);
+    EXPECT_TRUE(Traced("lobby: run file not reset, the device refused the write"));
+    ASSERT_TRUE(Shown("PopupCanvas/PopupNormal/BtnOkGroup/BtnOk")) << "the user is told";
+    EXPECT_EQ(MainScene_PopupManager::_this->_scrPopupNormal->_txtText->text(), kTextRunFileNotWritten);
+    EXPECT_FALSE(Traced("lobby: notices")) << "the notices wait for the message";
+    ASSERT_TRUE(Tap("PopupCanvas/PopupNormal/BtnOkGroup/BtnOk"));
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Traced("lobby: notices"));
+    EXPECT_EQ(RunOnDisk()._iRunNo, 1) << "the device kept the file";
+
+    // Every later launch finds the run held: settled, never credited again.
+    for (int launch = 0; launch < 2; ++launch) {
+        ASSERT_TRUE(Relaunch(true));
+        EXPECT_EQ(MainSceneManager::_this->_eRunState, RunState::Settled);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Account().GetTotalGold(), gold + 90);
+    }
+    EXPECT_EQ(ServerLastSettledRun(), 1);
+
+    // No run starts over a file the device cannot write: no energy spent, no battle.
+    Seconds(1.2f);
+    const int32_t energy = Account()._inGameData_Energy._iEnergy;
+    MainScene_World::_this->BtnGameStart();
+    EXPECT_EQ(LastToast(), kTextRunFileNotWritten);
+    EXPECT_TRUE(Traced("lobby: run start refused, the run file cannot be written"));
+    Frames(60);
+    EXPECT_EQ(Account()._inGameData_Energy._iEnergy, energy);
+    EXPECT_FALSE(Traced("lobby: run start chapter"));
+    EXPECT_FALSE(Traced("scene loaded: GameScene"));
+
+    // The device writes again: the next launch settles and resets the file, then a run starts.
+    ASSERT_TRUE(Relaunch());
+    EXPECT_EQ(MainSceneManager::_this->_eRunState, RunState::Settled);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(RunOnDisk()._iAfootChapter, 0);
+    EXPECT_EQ(Account().GetTotalGold(), gold + 90);
+    MainScene_World::_this->BtnGameStart();
+    EXPECT_GE(FramesUntil([&] { return Traced("scene loaded: GameScene"); }, 600), 0);
+    EXPECT_EQ(Run()._iRunNo, 2);
+}
+
+TEST_F(LobbyStartUp, AnOlderRunFilePutBackIsNeverCreditedAndTheRunNumberNeverGoesBack) {
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    Account()._saveGameDataProgress->_iLastSettledRun = 5;
+    Account().SaveData({SaveDataType::PROGRESS});
+    ASSERT_TRUE(Settle());
+    const int64_t gold = Account().GetTotalGold();
+    for (bool over : {true, false}) {
+        SCOPED_TRACE(over ? "an ended run" : "an interrupted run");
+        LeaveRun(3, over, false, 60);  // run 3's file, from before runs 4 and 5
+        ASSERT_TRUE(Relaunch());
+        EXPECT_EQ(MainSceneManager::_this->_eRunState, RunState::Settled);
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(Account().GetTotalGold(), gold) << "no second credit";
+        EXPECT_EQ(Account()._saveGameDataProgress->_iLastSettledRun, 5);
+        EXPECT_EQ(ServerLastSettledRun(), 5);
+        EXPECT_EQ(Run()._iAfootChapter, 0);
+    }
+    MainScene_World::_this->BtnGameStart();
+    EXPECT_GE(FramesUntil([&] { return Traced("scene loaded: GameScene"); }, 600), 0);
+    EXPECT_EQ(Run()._iRunNo, 6) << "numbers are never handed out twice";
+}
+
+TEST_F(LobbyStartUp, AnOutOfRangeLastSettledRunIsRefusedLikeABrokenPart) {
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    const int64_t user = std::stoll(ServerDefine::_gUserId);
+    for (int32_t bad : {INT_MAX, -1}) {
+        SCOPED_TRACE(bad);
+        dev->WithStore([&](devserver::Store& s) {
+            platform::Json j = platform::Json::parse(s.GetPart(user, 4).data);
+            j["_iLastSettledRun"] = bad;
+            s.SetParts(user, {devserver::SavePart{4, 0, j.dump()}}, "2024-01-01 09:00:00");
+        });
+        EXPECT_FALSE(Relaunch()) << "the account is not built on a damaged part";
+        bool named = false;
+        for (const auto& e : errors) named |= e.find("_iLastSettledRun " + std::to_string(bad) + " is out of range") != std::string::npos;
+        EXPECT_TRUE(named) << (errors.empty() ? std::string("no error") : errors.front());
+    }
+}
+
+TEST_F(LobbyStartUp, WhileTheLastRunIsUnconfirmedStartRefusesAndSendsItAgain) {
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    const int64_t gold = Account().GetTotalGold();
+    LeaveRun(1, true, false, 40);
+    ASSERT_TRUE(Relaunch());
+    EXPECT_EQ(MainSceneManager::_this->_eRunState, RunState::Credited);
+    // The start-up save goes out behind the lobby's first requests.
+    dev->InjectFault("5_set_gamedata.php", devserver::Fault::Reply("0", "401").Times(1));
+    ASSERT_GE(FramesUntil([] { return ServerManager::_this->_popupNormal.shown; }, 600), 0);
+    ServerManager::_this->PopupBtnOk();
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(Account()._bSettlementPending) << "the start-up save was refused";
+
+    // Run 2 would write over run 1's file before the server holds run 1.
+    Seconds(1.2f);
+    const int32_t energy = Account()._inGameData_Energy._iEnergy;
+    MainScene_World::_this->BtnGameStart();
+    EXPECT_EQ(LastToast(), "The last run is still being saved. Try again in a moment.");
+    EXPECT_FALSE(Traced("lobby: run start chapter"));
+    EXPECT_EQ(RunOnDisk()._iRunNo, 1);
+    EXPECT_TRUE(Traced("lobby: settlement sent again"));
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(Account()._bSettlementPending);
+    EXPECT_EQ(RunOnDisk()._iAfootChapter, 0) << "reset once the server holds it";
+    EXPECT_EQ(ServerLastSettledRun(), 1);
+    EXPECT_EQ(Account().GetTotalGold(), gold + 40);
+    EXPECT_EQ(Account()._inGameData_Energy._iEnergy, energy);
+
+    MainScene_World::_this->BtnGameStart();
+    EXPECT_GE(FramesUntil([&] { return Traced("scene loaded: GameScene"); }, 600), 0);
+    EXPECT_EQ(Run()._iRunNo, 2);
+}
+
+TEST_F(LobbyStartUp, AKeptRunThatDoesNotFitItsLevelIsDroppedWithoutTheQuestion) {
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    const std::vector<int32_t> inOrder = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    struct Case {
+        int32_t room;
+        std::vector<int32_t> order;
+        bool fits;
+    } cases[] = {
+        {0, {}, false},
+        {99, {}, false},
+        {-3, {}, false},
+        {11, inOrder, false},
+        {4, {1, 2, 2, 4, 5, 6, 7, 8, 9, 10}, false},  // room 3 in no room
+        {4, {1, 2, 3, 4, 5, 6, 7, 8, 9, 11}, false},
+        {4, {0, 2, 3, 4, 5, 6, 7, 8, 9, 10}, false},
+        {4, {1, 2, 3}, false},
+        {10, inOrder, true},
+        {4, {2, 5, 3, 1, 4, 7, 6, 9, 8, 10}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("room " + std::to_string(c.room) + ", " + std::to_string(c.order.size()) + " rooms listed");
+        LeaveRun(1, false, false, 50);
+        Run()._iAfootStage = c.room;
+        Run()._listStageList = c.order;
+        Account().SaveData_Local(SaveDataType::LOCAL_BATTLE);
+        ASSERT_TRUE(Relaunch());
+        Seconds(0.2f);
+        EXPECT_EQ(MainSceneManager::_this->_eRunState, c.fits ? RunState::Question : RunState::Dropped);
+        EXPECT_EQ(Shown("PopupCanvas/PopupNormal/BtnYesNo/BtnNo"), c.fits);
+        if (c.fits) {
+            ASSERT_TRUE(Tap("PopupCanvas/PopupNormal/BtnYesNo/BtnNo"));
+        }
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(RunOnDisk()._iAfootChapter, 0);
+        EXPECT_TRUE(Traced("lobby: notices"));
+    }
+}
+
+TEST_F(LobbyStartUp, TheRunFilesTakingsAreRangeCheckedAndTheirSumsHeldAtTheirLimits) {
+    ASSERT_TRUE(ReachLobby());
+    ASSERT_TRUE(Settle());
+    Account().GetSaveGameData_Achievement()->_iKillCount_Normal_Achieve = 7;
+    Account()._saveGameDataQuestSeason->_iKillCount_Boss_Season = 7;
+    Account().SaveData({SaveDataType::ACHIEVEMENT, SaveDataType::QUEST_SEASON});
+    ASSERT_TRUE(Settle());
+
+    // A negative gain refuses the file (as if it were missing): nothing is credited.
+    const int64_t exp = Account()._inGameDataUserLevel._iUserExp;
+    LeaveRun(1, true, false, 10);
+    Run()._iAcquireExp = -2000000000;
+    Account().SaveData_Local(SaveDataType::LOCAL_BATTLE);
+    ASSERT_TRUE(Relaunch());
+    EXPECT_EQ(MainSceneManager::_this->_eRunState, RunState::None);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Account()._inGameDataUserLevel._iUserExp, exp);
+
+    // Counts at the top hold there; an equipment entry no table row describes never enters INVEN.
+    const int64_t gold = Account().GetTotalGold();
+    const size_t equips = Account().GetGameData_Inven_Equip().size();
+    LeaveRun(2, true, false, INT_MAX);
+    auto& r = Run();
+    r._iUsedGold = INT_MAX;
+    r._iKillNormal_Achieve = r._iKillBoss_Achieve = INT_MAX;
+    for (const char* no : {"41010100", "99999999"}) {
+        auto e = std::make_shared<InGameData_Equip_Info>();
+        e->_strNo = no;
+        e->_iLv = 1;
+        r._listAcquireEquip.push_back(e);
+    }
+    Account().SaveData_Local(SaveDataType::LOCAL_BATTLE);
+    ASSERT_TRUE(Relaunch());
+    EXPECT_EQ(MainSceneManager::_this->_eRunState, RunState::Credited);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Account().GetTotalGold(), gold + INT_MAX);
+    EXPECT_EQ(Account().GetSaveGameData_Achievement()->_iKillCount_Normal_Achieve, INT_MAX);
+    EXPECT_EQ(Account().GetSaveGameData_Achievement()->_iKillCount_Boss_Achieve, INT_MAX);
+    EXPECT_EQ(Account()._saveGameDataQuestSeason->_iKillCount_Boss_Season, INT_MAX);
+    const auto& inven = Account().GetGameData_Inven_Equip();
+    ASSERT_EQ(inven.size(), equips + 1);
+    EXPECT_EQ(inven.back()->_strNo, "41010100");
 }
 
 TEST_F(LobbyStartUp, NoticesSkipTheSuppressedAndANewDaySavesProgressAndEnergy) {

@@ -106,6 +106,48 @@ TEST(SaveRecordsTest, ANumberThatDoesNotFitItsFieldMakesThePartUnreadable) {
     }
 }
 
+TEST(SaveRecordsTest, AValueOutOfItsRangeRefusesTheRunFileOrTheProgressPartAndNamesTheField) {
+    // The stored fixtures and a run at the last number pass.
+    SaveLocalData_Battle run;
+    SaveGameData_Progress progress;
+    std::string error;
+    ASSERT_TRUE(ReadRecord(ReadFixture("save_local_battle.sav"), run, &error)) << error;
+    ASSERT_TRUE(ReadRecord(ReadFixture("account_4_progress.json"), progress, &error)) << error;
+    EXPECT_TRUE(ReadRecord(R"({"_iRunNo":2000000000,"_iUsedGold":-2147483648,"_iUsedCash":2147483647})", run, &error)) << error;
+    EXPECT_TRUE(ReadRecord(R"({"_iLastSettledRun":2000000000})", progress, &error)) << error;
+
+    const std::pair<const char*, const char*> badRuns[] = {
+        {R"({"_iAcquireExp":-2000000000})", "_iAcquireExp -2000000000"},
+        {R"({"_iAcquireGold":-1})", "_iAcquireGold -1"},
+        {R"({"_iAcquireCash":-1})", "_iAcquireCash -1"},
+        {R"({"_iKillNormal_Achieve":-5})", "_iKillNormal_Achieve -5"},
+        {R"({"_iKillSpecial_Achieve":-5})", "_iKillSpecial_Achieve -5"},
+        {R"({"_iKillBoss_Achieve":-5})", "_iKillBoss_Achieve -5"},
+        {R"({"_iKillNormal_Season":-5})", "_iKillNormal_Season -5"},
+        {R"({"_iKillBoss_Season":-5})", "_iKillBoss_Season -5"},
+        {R"({"_iPlayTime_Achieve":-1})", "_iPlayTime_Achieve -1"},
+        {R"({"_iRelicSelectCount":-1})", "_iRelicSelectCount -1"},
+        {R"({"_iRunNo":-1})", "_iRunNo -1"},
+        {R"({"_iRunNo":2147483647})", "_iRunNo 2147483647"},
+        {R"({"_listUnlockSlimeNo":[3,0]})", "_listUnlockSlimeNo entry 0"},
+        {R"({"_listAcquireMat":[{"_strNo":"42001","_iCount":-4}]})", "_listAcquireMat _iCount -4"},
+    };
+    for (const auto& [text, named] : badRuns) {
+        SaveLocalData_Battle kept;
+        kept._iRunNo = 9;
+        error.clear();
+        EXPECT_FALSE(ReadRecord(text, kept, &error)) << text;
+        EXPECT_NE(error.find(named), std::string::npos) << text << ": " << error;
+        EXPECT_EQ(kept._iRunNo, 9) << "a refused record leaves the target as it was";
+    }
+    for (const char* text : {R"({"_iLastSettledRun":2147483647})", R"({"_iLastSettledRun":-1})",
+                             R"({"_iLastSettledRun":2000000001})"}) {
+        error.clear();
+        EXPECT_FALSE(ReadRecord(text, progress, &error)) << text;
+        EXPECT_NE(error.find("_iLastSettledRun"), std::string::npos) << error;
+    }
+}
+
 TEST(SaveRecordsTest, MissingKeysKeepInitialValuesUnknownKeysAreIgnoredAndBadTextIsRefused) {
     SaveGameData_Progress progress;
     ASSERT_TRUE(platform::FromJsonText(R"({"_iFinalClearChapter":4,"_future":{"x":1},"_listTutorial":[1,-1]})", progress));

@@ -1,13 +1,20 @@
 #include "platform/io/Files.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <regex>
+#include <vector>
 
+#include "platform/core/Log.hpp"
 #include "platform/core/World.hpp"
 #include "platform/io/Resources.hpp"
 
@@ -35,32 +42,77 @@ fs::path TemporaryBeside(const fs::path& path) {
     return temp;
 }
 
-}  // namespace
-
-FileStatus WriteFileAtomic(const fs::path& path, std::string_view text, const WriteFault* fault) {
-    std::error_code ec;
-    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
-    const fs::path temp = TemporaryBeside(path);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return {false, "cannot create " + temp.string() + ": " + std::strerror(errno)};
-        std::size_t n = fault ? std::min(fault->failAfterBytes, text.size()) : text.size();
-        out.write(text.data(), static_cast<std::streamsize>(n));
-        out.flush();
-        if (fault || !out) {
-            const std::string why = fault ? "a write fault was injected" : std::strerror(errno);
-            out.close();
-            fs::remove(temp, ec);
-            return {false, "write failed: " + temp.string() + ": " + why};
+// Writes the bytes to a new file and syncs them to the disk before it is closed; the reason when
+// it fails (the file is then removed). An injected fault writes its share of the bytes, then fails.
+std::string WriteSynced(const fs::path& temp, std::string_view bytes, const WriteFault* fault) {
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + temp.string() + ": " + std::strerror(errno);
+    std::string why;
+    std::size_t left = fault ? std::min(fault->failAfterBytes, bytes.size()) : bytes.size();
+    const char* at = bytes.data();
+    while (left > 0 && why.empty()) {
+        const ssize_t n = ::write(fd, at, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = "write failed: " + temp.string() + ": " + std::strerror(n < 0 ? errno : ENOSPC);
+            break;
         }
+        at += n;
+        left -= static_cast<std::size_t>(n);
     }
+    if (why.empty() && fault) why = "write failed: " + temp.string() + ": injected fault";
+    if (why.empty() && ::fsync(fd) != 0) why = "cannot sync " + temp.string() + ": " + std::strerror(errno);
+    if (::close(fd) != 0 && why.empty()) why = "write failed: " + temp.string() + ": " + std::strerror(errno);
+    if (!why.empty()) {
+        std::error_code ec;
+        fs::remove(temp, ec);
+    }
+    return why;
+}
+
+// The rename itself is made durable by syncing the folder (best effort: not every file system
+// lets a folder be opened).
+void SyncFolder(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+FileStatus ReplaceWith(const fs::path& temp, const fs::path& path) {
+    std::error_code ec;
     fs::rename(temp, path, ec);
     if (ec) {
         std::string why = ec.message();  // before the clean-up reuses `ec`
         fs::remove(temp, ec);
         return {false, "cannot replace " + path.string() + ": " + why};
     }
+    SyncFolder(path);
     return {};
+}
+
+}  // namespace
+
+FileStatus WriteFileAtomic(const fs::path& path, std::string_view text, const WriteFault* fault) {
+    std::error_code ec;
+    if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+    const fs::path temp = TemporaryBeside(path);
+    if (std::string why = WriteSynced(temp, text, fault); !why.empty()) return {false, why};
+    return ReplaceWith(temp, path);
+}
+
+int SweepTemporaries(const fs::path& folder) {
+    static const std::regex kTemporary(R"(.+\.[0-9a-f]{16}\.tmp)");
+    int removed = 0;
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && std::regex_match(it->path().filename().string(), kTemporary))
+            stale.push_back(it->path());
+    for (const fs::path& p : stale)
+        if (fs::remove(p, ec)) ++removed;
+    return removed;
 }
 
 FileStatus DeleteFile(const fs::path& path) {
@@ -82,30 +134,13 @@ FileStatus WriteBytesChecked(const fs::path& to, std::string_view bytes, const C
     std::error_code ec;
     if (to.has_parent_path()) fs::create_directories(to.parent_path(), ec);
     const fs::path temp = TemporaryBeside(to);
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return {false, "cannot create " + temp.string() + ": " + std::strerror(errno)};
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            const std::string why = std::strerror(errno);
-            out.close();
-            fs::remove(temp, ec);
-            return {false, "write failed: " + temp.string() + ": " + why};
-        }
-    }
+    if (std::string why = WriteSynced(temp, bytes, nullptr); !why.empty()) return {false, why};
     std::string why;
     if (check && !check(temp, &why)) {
         fs::remove(temp, ec);
         return {false, "refused " + to.filename().string() + (why.empty() ? std::string() : ": " + why)};
     }
-    fs::rename(temp, to, ec);
-    if (ec) {
-        std::string message = ec.message();
-        fs::remove(temp, ec);
-        return {false, "cannot replace " + to.string() + ": " + message};
-    }
-    return {};
+    return ReplaceWith(temp, to);
 }
 
 FileStatus CopyFileAtomic(const fs::path& from, const fs::path& to, const CopyCheck& check) {
@@ -114,14 +149,18 @@ FileStatus CopyFileAtomic(const fs::path& from, const fs::path& to, const CopyCh
     return WriteBytesChecked(to, *bytes, check);
 }
 
-PersistentFiles::PersistentFiles(World& world) : folder_(world.app().persistentDataPath) {}
+PersistentFiles::PersistentFiles(World& world) : folder_(world.app().persistentDataPath) {
+    if (const int n = SweepTemporaries(folder_); n > 0)
+        LogWarning("PersistentFiles: {} half-written temporar{} of a stopped launch removed", n, n == 1 ? "y" : "ies");
+}
 
 std::optional<std::string> PersistentFiles::ReadAllText(std::string_view fileName) const {
     return ReadFileText(PathOf(fileName));
 }
 
 FileStatus PersistentFiles::WriteAllText(std::string_view fileName, std::string_view text) {
-    return WriteFileAtomic(PathOf(fileName), text, fault_ ? &*fault_ : nullptr);
+    const bool hit = fault_ && (fault_->fileName.empty() || fault_->fileName == fileName);
+    return WriteFileAtomic(PathOf(fileName), text, hit ? &*fault_ : nullptr);
 }
 
 }  // namespace platform

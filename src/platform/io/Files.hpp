@@ -10,9 +10,10 @@
 
 namespace platform {
 
-// A failure to inject into a write, for tests of what survives a crash mid-write.
+// A failure to inject into a write, for tests of what survives a crash mid-write or a full disk.
 struct WriteFault {
     std::size_t failAfterBytes = 0;  // the temporary file gets this many bytes, then the write fails
+    std::string fileName;            // only writes of this file of the folder fail; empty: every write
 };
 
 struct FileStatus {
@@ -22,7 +23,8 @@ struct FileStatus {
 };
 
 bool FileExists(const std::filesystem::path& path);
-// UTF-8 text without a byte-order mark.
+// UTF-8 text without a byte-order mark. The temporary is synced to the disk before it replaces
+// the file, so a power cut after the rename never leaves an empty or partial file.
 FileStatus WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
                            const WriteFault* fault = nullptr);
 FileStatus DeleteFile(const std::filesystem::path& path);
@@ -37,10 +39,14 @@ FileStatus CopyFileAtomic(const std::filesystem::path& from, const std::filesyst
                           const CopyCheck& check = {});
 // The same with bytes already read (a packaged asset read another way).
 FileStatus WriteBytesChecked(const std::filesystem::path& to, std::string_view bytes, const CopyCheck& check = {});
+// Removes the temporaries the writes above leave in `folder` when the process dies part way
+// ("<file>.<16 hex digits>.tmp", the folder itself only); the number removed.
+int SweepTemporaries(const std::filesystem::path& folder);
 
 class World;
 
-// The persistent folder of a World, with an optional injected fault for the next writes.
+// The persistent folder of a World, with an optional injected fault for the next writes. Made
+// once per launch: it sweeps what a killed launch left half written.
 class PersistentFiles {
 public:
     explicit PersistentFiles(World& world);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 #include <vector>
 
@@ -80,6 +81,30 @@ TEST(PersistentFilesTest, FailuresSayWhyAndWritersNeverShareATemporary) {
     auto last = ReadFileText(tmp.path / "shared.sav");
     ASSERT_TRUE(last);
     EXPECT_NE(std::find(texts.begin(), texts.end(), *last), texts.end()) << "the file is one writer's text whole";
+}
+
+TEST(PersistentFilesTest, ALaunchSweepsTheTemporariesAKilledWriteLeft) {
+    TempFolder tmp;
+    // What a write killed between creating its temporary and the rename leaves, beside names
+    // that only look alike and a temporary in a subfolder (not the folder's own).
+    const char* stale[] = {"save_local_battle.sav.0123456789abcdef.tmp", "save_local_etc.sav.fedcba9876543210.tmp"};
+    const char* kept[] = {"save_local_battle.sav", "notes.tmp", "a.sav.0123.tmp", "b.sav.0123456789ABCDEF.tmp",
+                          "nav/tiles.bin.0123456789abcdef.tmp"};
+    fs::create_directories(tmp.path / "nav");
+    for (const char* name : stale) std::ofstream(tmp.path / name) << "{\"_iAfoot";
+    for (const char* name : kept) std::ofstream(tmp.path / name) << "x";
+    World w(Options(tmp));
+    auto& files = w.Get<PersistentFiles>();
+    for (const char* name : stale) EXPECT_FALSE(fs::exists(tmp.path / name)) << name;
+    for (const char* name : kept) EXPECT_TRUE(fs::exists(tmp.path / name)) << name;
+    ASSERT_TRUE(files.WriteAllText("save_local_battle.sav", "{}"));
+    EXPECT_EQ(files.ReadAllText("save_local_battle.sav"), "{}");
+
+    // A fault aimed at one file leaves the others writable (a file that cannot be replaced).
+    files.InjectWriteFault(WriteFault{0, "save_local_battle.sav"});
+    EXPECT_FALSE(files.WriteAllText("save_local_battle.sav", "{\"x\":1}"));
+    EXPECT_TRUE(files.WriteAllText("save_local_etc.sav", "{}"));
+    EXPECT_EQ(files.ReadAllText("save_local_battle.sav"), "{}");
 }
 
 TEST(PreferencesTest, ValuesSurviveAWorldAndWrongTypesReadAsFallback) {
