@@ -70,16 +70,9 @@ std::string WriteSynced(const fs::path& temp, std::string_view bytes, const Writ
     return why;
 }
 
-// The rename itself is made durable by syncing the folder (best effort: not every file system
-// lets a folder be opened).
-void SyncFolder(const fs::path& file) {
-    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
+// The folder is not synced after the rename: a rename lost to a power cut leaves the previous
+// file, whole (its bytes were synced), which every reader already takes as an older save; a
+// folder sync per save cost the road on disk about 6 % against the same road in memory.
 FileStatus ReplaceWith(const fs::path& temp, const fs::path& path) {
     std::error_code ec;
     fs::rename(temp, path, ec);
@@ -88,13 +81,24 @@ FileStatus ReplaceWith(const fs::path& temp, const fs::path& path) {
         fs::remove(temp, ec);
         return {false, "cannot replace " + path.string() + ": " + why};
     }
-    SyncFolder(path);
     return {};
+}
+
+// True when the file already holds exactly these bytes (a save of an unchanged record then costs
+// a read instead of a synced write and a rename).
+bool HoldsAlready(const fs::path& path, std::string_view bytes) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size != bytes.size()) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::string held(bytes.size(), '\0');
+    return in.read(held.data(), static_cast<std::streamsize>(held.size())) && held == bytes;
 }
 
 }  // namespace
 
 FileStatus WriteFileAtomic(const fs::path& path, std::string_view text, const WriteFault* fault) {
+    if (!fault && HoldsAlready(path, text)) return {};
     std::error_code ec;
     if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
     const fs::path temp = TemporaryBeside(path);

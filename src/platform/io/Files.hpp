@@ -24,7 +24,8 @@ struct FileStatus {
 
 bool FileExists(const std::filesystem::path& path);
 // UTF-8 text without a byte-order mark. The temporary is synced to the disk before it replaces
-// the file, so a power cut after the rename never leaves an empty or partial file.
+// the file, so a power cut after the rename never leaves an empty or partial file. A file that
+// already holds exactly these bytes is left as it is (no write, no sync).
 FileStatus WriteFileAtomic(const std::filesystem::path& path, std::string_view text,
                            const WriteFault* fault = nullptr);
 FileStatus DeleteFile(const std::filesystem::path& path);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -55,6 +56,26 @@ TEST(PersistentFilesTest, FailedWriteKeepsThePreviousFileWhole) {
     EXPECT_EQ(files.ReadAllText("save_local_etc.sav"), "é");
     EXPECT_TRUE(files.Delete("save_local_etc.sav"));
     EXPECT_FALSE(files.Exists("save_local_etc.sav"));
+}
+
+// A save of unchanged bytes leaves the file alone (the same inode: no rename), a changed one
+// replaces it, and one of the same length but other bytes is never mistaken for unchanged.
+TEST(PersistentFilesTest, UnchangedBytesLeaveTheFileAsItIs) {
+    TempFolder tmp;
+    const fs::path file = tmp.path / "save_local_battle.sav";
+    auto inode = [&] {
+        struct stat st {};
+        return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+    };
+    ASSERT_TRUE(WriteFileAtomic(file, R"({"room":3})"));
+    const auto first = inode();
+    ASSERT_TRUE(WriteFileAtomic(file, R"({"room":3})"));
+    EXPECT_EQ(inode(), first) << "the same bytes again";
+    ASSERT_TRUE(WriteFileAtomic(file, R"({"room":4})"));
+    EXPECT_NE(inode(), first) << "other bytes of the same length";
+    EXPECT_EQ(ReadFileBytes(file), R"({"room":4})");
+    ASSERT_TRUE(WriteFileAtomic(file, R"({"room":4,"x":1})"));
+    EXPECT_EQ(ReadFileBytes(file), R"({"room":4,"x":1})");
 }
 
 TEST(PersistentFilesTest, FailuresSayWhyAndWritersNeverShareATemporary) {
