@@ -158,6 +158,12 @@ SCENE = {
     "scene_forge_empty": ("No three matching items to fuse yet.", "합성할 수 있는 같은 아이템 3개가 아직 없습니다.", "合成できる同じアイテムが3つまだありません。"),
     "scene_dismantle_empty": ("No items to dismantle.", "분해할 아이템이 없습니다.", "分解できるアイテムがありません。"),
     "scene_inven_mat_empty": ("No materials yet.", "아직 재료가 없습니다.", "まだ素材がありません。"),
+    "scene_files_not_written": ("The game could not write its files on this device. Free some storage space, then restart the game.",
+                                "이 기기에 게임 파일을 저장하지 못했습니다. 저장 공간을 확보한 뒤 게임을 다시 시작해 주세요.",
+                                "この端末にゲームのファイルを保存できませんでした。空き容量を確保してから、ゲームを再起動してください。"),
+    "scene_run_still_saving": ("The last run is still being saved. Try again in a moment.",
+                               "지난 플레이를 아직 저장하는 중입니다. 잠시 후 다시 시도해 주세요.",
+                               "前回のプレイをまだ保存中です。しばらくしてからもう一度お試しください。"),
 }
 
 # --- Pieces of the table-column texts -----------------------------------------------------------

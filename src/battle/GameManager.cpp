@@ -22,6 +22,7 @@
 #include "foundation/GameDataDefine.hpp"
 #include "foundation/audio/AudioManager.hpp"
 #include "foundation/core/BackBtnManager.hpp"
+#include "foundation/localization/LocalizingManager.hpp"
 #include "foundation/core/CoroutineManager.hpp"
 #include "foundation/core/TimeManager.hpp"
 #include "foundation/lookups/RelicDataManager.hpp"
@@ -346,7 +347,7 @@ void GameManager::SaveFinishAction(bool bResult) {
     platform::LogWarning("GameManager: the run file was not reset after the end-of-run save");
     battle::Trace(world(), "battle: run file not reset, the device refused the write");
     if (PopupManager::_this)
-        PopupManager::_this->PopupOk("", std::string(kTextRunFileNotWritten), nullptr);
+        PopupManager::_this->PopupOk("", LocalizedSceneText(std::string(kTextKeyFilesNotWritten)), nullptr);
 }
 
 void GameManager::ReturnMainScene() {

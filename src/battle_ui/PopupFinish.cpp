@@ -26,12 +26,6 @@
 namespace qm {
 
 namespace {
-// A text of the logic's list; the key itself while no localisation is loaded.
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
-
 void Write(const platform::Ref<platform::Text>& t, std::string s) {
     if (auto* text = t.get()) text->SetText(std::move(s));
 }
@@ -296,13 +290,13 @@ void PopupFinish::Exit() {
 void PopupFinish_Daily::SetData(bool bClear, int32_t iDiffLv) {
     HideSlots(_listSlot);
     switch (GameDataDefine::_eChallengeMode) {
-        case ChallengeMode::GOLD: Write(_txtTitle, Localized("local0098")); break;
-        case ChallengeMode::MAT: Write(_txtTitle, Localized("local0099")); break;
-        case ChallengeMode::EQUIP: Write(_txtTitle, Localized("local0100")); break;
+        case ChallengeMode::GOLD: Write(_txtTitle, LocalizedText("local0098")); break;
+        case ChallengeMode::MAT: Write(_txtTitle, LocalizedText("local0099")); break;
+        case ChallengeMode::EQUIP: Write(_txtTitle, LocalizedText("local0100")); break;
         default: break;
     }
     const int32_t reached = bClear ? iDiffLv : iDiffLv - 1;
-    Write(_txtDifficulty, fmt::format("{}{}", reached, Localized("local0101")));
+    Write(_txtDifficulty, fmt::format("{}{}", reached, LocalizedText("local0101")));
     auto* gdm = GameDataManager::_this.get();
     std::size_t rewards = 0;
     if (bClear) {
@@ -342,7 +336,7 @@ void PopupFinish_TimeAttack::SetData(bool bClear, int32_t iDiffLv, int32_t iStag
     Write(_txtGoldAmount, std::to_string(info ? info->GetDropGold() : 0));
     static const char* kDiffKeys[] = {nullptr, "local0110", "local0111", "local0112", "local0113"};
     const auto diff = static_cast<int32_t>(GameDataDefine::_eDiffLevel);
-    Write(_txtDifficulty, diff >= 1 && diff <= 4 ? Localized(kDiffKeys[diff]) : std::string("NONE"));
+    Write(_txtDifficulty, diff >= 1 && diff <= 4 ? LocalizedText(kDiffKeys[diff]) : std::string("NONE"));
     Write(_txtClearTime, UIManager::_this ? UIManager::_this->PlayTimeText() : UIManager::FormatPlayTime(0));
     const float playTime = info ? info->GetPlayTime() : 0;
     const TimeAttackGradeData* grade = nullptr;
@@ -352,13 +346,13 @@ void PopupFinish_TimeAttack::SetData(bool bClear, int32_t iDiffLv, int32_t iStag
     std::size_t rewards = 0;
     if (grade && grade->Grade >= 0 && grade->Grade < 5) {
         _iGrade = grade->Grade;
-        Write(_txtRankMsg, Localized(_strRankMsg[_iGrade]));
+        Write(_txtRankMsg, LocalizedText(_strRankMsg[_iGrade]));
         Write(_txtRank, _strRank[_iGrade]);
         if (auto* t = _txtRank.get()) {
             const auto& c = _colorRank[_iGrade];
             t->color = platform::Color{c[0] / 255.0f, c[1] / 255.0f, c[2] / 255.0f, 1.0f};
         }
-        Write(_txtGoal, fmt::format("{}   {}", Localized("local0122"),
+        Write(_txtGoal, fmt::format("{}   {}", LocalizedText("local0122"),
                                      platform::FormatMinutesSeconds(platform::WholeSeconds(grade->Time))));
         std::vector<RewardListData> list;
         for (const auto* row : ModeDataManager::_this->GetTimeAttackRewardData(iDiffLv, iStageNo, grade->Grade))
@@ -370,7 +364,7 @@ void PopupFinish_TimeAttack::SetData(bool bClear, int32_t iDiffLv, int32_t iStag
             if (auto a = gdm->GetSaveGameData_Achievement()) ++a->_iTimeAttackClearCount;
         }
     } else {
-        Write(_txtRankMsg, Localized(_strRankMsg[0]));
+        Write(_txtRankMsg, LocalizedText(_strRankMsg[0]));
     }
     Show(_goResult[0], bClear);
     Show(_goResult[1], !bClear);

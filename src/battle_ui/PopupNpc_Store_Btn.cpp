@@ -14,19 +14,13 @@
 namespace qm {
 
 namespace {
-// A text of the logic's list; the key itself while no localisation is loaded.
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
-
 constexpr int32_t kRewardEquipment = 41;
 constexpr int32_t kRewardMaterial = 42;
 }  // namespace
 
 void PopupNpc_Store_Btn::SetData(const StoreRewardData& data, std::function<void()> action) {
     if (!bValues_) {
-        values = {Localized("local0026"), Localized("local0027"), Localized("local0028")};
+        values = {LocalizedText("local0026"), LocalizedText("local0027"), LocalizedText("local0028")};
         bValues_ = true;
     }
     _data = data;

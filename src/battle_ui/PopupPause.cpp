@@ -23,12 +23,6 @@
 namespace qm {
 
 namespace {
-// A text of the logic's list; the key itself while no localisation is loaded.
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
-
 SaveLocalData_Settings* Settings() {
     auto* sdm = ServerDataManager::_this.get();
     return sdm && sdm->_saveLocalData_Settings ? sdm->_saveLocalData_Settings.get() : nullptr;
@@ -134,7 +128,7 @@ void PopupPause::BtnHome() {
     platform::Ref<PopupPause> self(this);
     if (auto* pm = PopupManager::_this.get())
         pm->PopupYesNo(
-            "", Localized("local0003"),
+            "", LocalizedText("local0003"),
             [self] {
                 if (self) self->ActionYes();
             },
@@ -155,10 +149,10 @@ std::string Popup_LimitWarning::RowText(int32_t iType) {
     static const char* kMaterials[] = {"42001", "42002", "42003", "42004", "42005",
                                        "43001", "43002", "43003", "43004"};
     switch (iType) {
-        case 0: return fmt::format("{} : {}", Localized("local0029"), gdm->_lLimitCoin);
-        case 1: return fmt::format("{} : {}", Localized("local0030"), gdm->_iLimitJewel);
-        case 2: return fmt::format("{} : {}", Localized("local0031"), gdm->_iLimitEnergy);
-        case 3: return fmt::format("{} : {}", Localized("local0095"), gdm->_iLimitEquip);
+        case 0: return fmt::format("{} : {}", LocalizedText("local0029"), gdm->_lLimitCoin);
+        case 1: return fmt::format("{} : {}", LocalizedText("local0030"), gdm->_iLimitJewel);
+        case 2: return fmt::format("{} : {}", LocalizedText("local0031"), gdm->_iLimitEnergy);
+        case 3: return fmt::format("{} : {}", LocalizedText("local0095"), gdm->_iLimitEquip);
         default: break;
     }
     if (iType < 4 || iType > 12) return {};

@@ -22,15 +22,6 @@
 
 namespace qm {
 
-namespace {
-// A text of the logic's list; the key itself while no localisation is loaded.
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
-
-}  // namespace
-
 void PopupStartReward::OnEnable() {
     if (auto* back = BackBtnManager::_this.get()) back->StopBack();
 }
@@ -41,8 +32,8 @@ void PopupStartReward::OnDisable() {
 std::string PopupStartReward::RewardText(const RewardListData& data) {
     switch (data._iType) {
         case RewardCode::Material: return TableText::LocalOr(data._strNo);
-        case RewardCode::Cash2: return fmt::format("{} {}", data._iAmount, Localized("local0030"));
-        case RewardCode::Gold2: return fmt::format("{} {}", data._iAmount, Localized("local0029"));
+        case RewardCode::Cash2: return fmt::format("{} {}", data._iAmount, LocalizedText("local0030"));
+        case RewardCode::Gold2: return fmt::format("{} {}", data._iAmount, LocalizedText("local0029"));
         default: return {};
     }
 }

@@ -17,9 +17,6 @@ inline void SetText(const platform::Ref<platform::Text>& t, std::string s) {
     if (auto* p = t.get()) p->SetText(std::move(s));
 }
 // The key itself when no localisation is loaded (tools and bare test scenes).
-inline std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
+inline std::string Localized(const std::string& key) { return LocalizedText(key); }
 
 }  // namespace qm::lobbyui

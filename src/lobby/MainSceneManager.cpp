@@ -316,7 +316,7 @@ void MainSceneManager::SaveFinishAction(bool bSuccess) {
             Trace("lobby: run file not reset, the device refused the write");
             if (auto* pm = MainScene_PopupManager::_this.get()) {
                 platform::Ref<MainSceneManager> self(this);
-                pm->PopupOpen_Normal_Ok("", std::string(kTextRunFileNotWritten), [self] {
+                pm->PopupOpen_Normal_Ok("", LocalizedSceneText(std::string(kTextKeyFilesNotWritten)), [self] {
                     if (auto* m = self.get()) m->SendNotifyCheck();
                 });
                 return;

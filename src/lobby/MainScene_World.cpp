@@ -533,7 +533,7 @@ void MainScene_World::BtnGameStart() {
     if (gdm->_bSettlementPending) {
         // The last run's takings are not confirmed yet: a new run would write over their file.
         if (auto* pm = MainScene_PopupManager::_this.get())
-            pm->PopupOpen_Toast("The last run is still being saved. Try again in a moment.");
+            pm->PopupOpen_Toast(LocalizedSceneText(std::string(kTextKeyRunStillSaving)));
         if (auto* m = MainSceneManager::_this.get()) m->RetrySettlement();
         return;
     }
@@ -550,7 +550,7 @@ void MainScene_World::BtnGameStart() {
             run._iRunNo = keptNo;
             run._bRunOver = keptOver;
             world().trace().Add(world().time().frameCount, "lobby: run start refused, the run file cannot be written");
-            if (auto* pm = MainScene_PopupManager::_this.get()) pm->PopupOpen_Toast(std::string(kTextRunFileNotWritten));
+            if (auto* pm = MainScene_PopupManager::_this.get()) pm->PopupOpen_Toast(LocalizedSceneText(std::string(kTextKeyFilesNotWritten)));
             return;
         }
     }

@@ -22,12 +22,6 @@ struct ServerManager::Exchange {
 };
 
 namespace {
-// A text of the logic's list; the key itself while no localisation is loaded.
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
-
 // Drops the completion of an attempt whose routine ends early (stopped, or its object gone).
 struct CancelOnExit {
     std::weak_ptr<ServerTransport> transport;
@@ -335,10 +329,10 @@ void ServerManager::ShowPopup(bool yesNo, const std::string& strTitle, const std
         _popupNormal.title = strTitle;
     _popupNormal.text = strText;
     if (yesNo) {
-        _popupNormal.labelYes = b1.empty() ? Localized("local0018") : b1;
-        _popupNormal.labelNo = b2.empty() ? Localized("local0019") : b2;
+        _popupNormal.labelYes = b1.empty() ? LocalizedText("local0018") : b1;
+        _popupNormal.labelNo = b2.empty() ? LocalizedText("local0019") : b2;
     } else {
-        _popupNormal.labelOk = b1.empty() ? Localized("local0020") : b1;
+        _popupNormal.labelOk = b1.empty() ? LocalizedText("local0020") : b1;
     }
 }
 

@@ -18,10 +18,11 @@ inline constexpr std::string_view kFileLocalSettings = "save_local_settings.sav"
 inline constexpr std::string_view kFileLocalEtc = "save_local_etc.sav";
 inline constexpr std::string_view kFileLocalAppData = "save_local_appdata.sav";
 
-// What the user is told when the device refuses to write the run file (the run is then kept in
-// the account, and no run starts until the file can be written).
-inline constexpr std::string_view kTextRunFileNotWritten =
-    "The game could not write its files on this device. Free some storage space, then restart the game.";
+// The scene texts the user is told when the device refuses to write the run file (the run is then
+// kept in the account, and no run starts until the file can be written), and when Start waits for
+// the last run's settlement.
+inline constexpr std::string_view kTextKeyFilesNotWritten = "scene_files_not_written";
+inline constexpr std::string_view kTextKeyRunStillSaving = "scene_run_still_saving";
 
 // The highest run number: PROGRESS's last settled run and the run file's number stay within it
 // (a value beyond refuses the part or the file), and no run starts once it is reached.

@@ -28,6 +28,9 @@ namespace qm::test {
 namespace {
 
 using RunState = MainSceneManager::RunState;
+// What a player reading English is told when the device refuses the run file.
+constexpr const char* kFilesNotWritten =
+    "The game could not write its files on this device. Free some storage space, then restart the game.";
 
 struct LobbyStartUp : LobbyFixture {
     SaveLocalData_Battle& Run() { return *Account()._saveLocalData_Battle; }
@@ -171,7 +174,7 @@ TEST_F(LobbyStartUp, ARunFileTheDeviceCannotResetIsCreditedOnceAndNoRunStartsOve
     EXPECT_EQ(Account().GetTotalGold(), gold + 90);
     EXPECT_TRUE(Traced("lobby: run file not reset, the device refused the write"));
     ASSERT_TRUE(Shown("PopupCanvas/PopupNormal/BtnOkGroup/BtnOk")) << "the user is told";
-    EXPECT_EQ(MainScene_PopupManager::_this->_scrPopupNormal->_txtText->text(), kTextRunFileNotWritten);
+    EXPECT_EQ(MainScene_PopupManager::_this->_scrPopupNormal->_txtText->text(), kFilesNotWritten);
     EXPECT_FALSE(Traced("lobby: notices")) << "the notices wait for the message";
     ASSERT_TRUE(Tap("PopupCanvas/PopupNormal/BtnOkGroup/BtnOk"));
     ASSERT_TRUE(Settle());
@@ -191,7 +194,7 @@ TEST_F(LobbyStartUp, ARunFileTheDeviceCannotResetIsCreditedOnceAndNoRunStartsOve
     Seconds(1.2f);
     const int32_t energy = Account()._inGameData_Energy._iEnergy;
     MainScene_World::_this->BtnGameStart();
-    EXPECT_EQ(LastToast(), kTextRunFileNotWritten);
+    EXPECT_EQ(LastToast(), kFilesNotWritten);
     EXPECT_TRUE(Traced("lobby: run start refused, the run file cannot be written"));
     Frames(60);
     EXPECT_EQ(Account()._inGameData_Energy._iEnergy, energy);

@@ -8,13 +8,6 @@
 
 namespace qm {
 
-namespace {
-std::string Localized(const std::string& key) {
-    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
-    return key;
-}
-}  // namespace
-
 BackBtnManager::BackBtnManager() { RegisterMethod("Init2", &BackBtnManager::Init2); }
 
 void BackBtnManager::Awake() { SetThis(); }
@@ -68,7 +61,7 @@ void BackBtnManager::Update() {
 void BackBtnManager::PopupMainScene() {
     if (!_openLobbyYesNo) return;
     platform::World* w = &world();
-    _openLobbyYesNo("", Localized("local0011"), [w] { w->Quit(); }, {}, Localized("local0016"), Localized("local0017"));
+    _openLobbyYesNo("", LocalizedText("local0011"), [w] { w->Quit(); }, {}, LocalizedText("local0016"), LocalizedText("local0017"));
 }
 
 void BackBtnManager::PopupInGame() {

@@ -158,4 +158,14 @@ void LocalizingManager::ChangeTextAll(Language_Type lang) {
     }
 }
 
+std::string LocalizedText(const std::string& key) {
+    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue(key);
+    return key;
+}
+
+std::string LocalizedSceneText(const std::string& key) {
+    if (LocalizingManager* loc = LocalizingManager::_this.get()) return loc->GetLocalizingValue_Scene(key);
+    return key;
+}
+
 }  // namespace qm

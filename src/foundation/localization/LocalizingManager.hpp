@@ -75,4 +75,10 @@ public:
     static const LocalizingData* Find(const std::vector<LocalizingData>& list, const std::string& key);
 };
 
+// The current language's logic text of the key; the key itself when no localisation is loaded
+// (tools and bare test scenes).
+std::string LocalizedText(const std::string& key);
+// The same for a scene label's key.
+std::string LocalizedSceneText(const std::string& key);
+
 }  // namespace qm
