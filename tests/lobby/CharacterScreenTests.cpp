@@ -23,19 +23,7 @@ struct CharacterScreenTest : LobbyFixture {
     MainScene_PC_Select& Pc() {
         return *MainScene_World::_this->_goPCSelect->GetComponent<MainScene_PC_Select>();
     }
-    void Open() {
-        ASSERT_TRUE(ReachQuietLobby());
-        ASSERT_TRUE(Tap("MainCanvas/Bottom_2/BtnEquip"));
-        Seconds(0.5f);
-        ASSERT_TRUE(FinishTutorials());
-        Seconds(1.0f);
-        ASSERT_TRUE(Tap("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter"));
-        Seconds(0.5f);
-        ASSERT_TRUE(FinishTutorials());
-        ASSERT_TRUE(Settle());
-        ASSERT_TRUE(Shown(kScreen));
-        errors.clear();
-    }
+    void Open() { ASSERT_TRUE(OpenCharacterScreen()); }
     platform::Rect SlotRect(size_t i) {
         return Pc()._listPCSlot.at(i)->GetComponent<platform::RectTransform>()->screenRect();
     }

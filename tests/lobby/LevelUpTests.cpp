@@ -40,23 +40,7 @@ struct LevelUpTest : LobbyFixture {
         Account().SetExp(exp);
     }
     // Lobby, the equipment tab, the character screen, each with its first-visit tutorial.
-    void CharacterScreen() {
-        ASSERT_TRUE(ReachLobby());
-        ASSERT_TRUE(Settle());
-        ASSERT_TRUE(FinishTutorials());
-        Seconds(1.5f);
-        ASSERT_TRUE(FinishTutorials());
-        ASSERT_TRUE(Tap("MainCanvas/Bottom_2/BtnEquip"));
-        Seconds(0.5f);
-        ASSERT_TRUE(FinishTutorials());
-        Seconds(1.0f);
-        ASSERT_TRUE(Tap("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter"));
-        Seconds(0.5f);
-        ASSERT_TRUE(FinishTutorials());
-        ASSERT_TRUE(Settle());
-        ASSERT_TRUE(Shown(kScreen));
-        errors.clear();
-    }
+    void CharacterScreen() { ASSERT_TRUE(OpenCharacterScreen()); }
     void Open() {
         ASSERT_TRUE(Tap(std::string(kScreen) + "/BtnLvUp"));
         Seconds(0.5f);

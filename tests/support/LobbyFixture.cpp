@@ -181,6 +181,18 @@ bool LobbyFixture::ReachQuietLobby() {
     return true;
 }
 
+bool LobbyFixture::OpenCharacterScreen() {
+    if (!ReachQuietLobby() || !Tap("MainCanvas/Bottom_2/BtnEquip")) return false;
+    Seconds(0.5f);
+    if (!FinishTutorials()) return false;
+    Seconds(1.0f);
+    if (!Tap("MainCanvas/Mid/Mid_Inven/Inventory/BtnCharacter")) return false;
+    Seconds(0.5f);
+    if (!FinishTutorials() || !Settle() || !Shown("MainCanvas/Mid/PCSelect")) return false;
+    errors.clear();
+    return true;
+}
+
 GameDataManager& LobbyFixture::Account() const { return *GameDataManager::_this; }
 
 std::int64_t LobbyFixture::OwnedMaterial(const std::string& no) const {

@@ -84,6 +84,9 @@ struct LobbyFixture : ::testing::Test {
     // The lobby reached with its start-up, its tutorials (a second step shows a moment after
     // the first) and its requests done, and the errors of the way there cleared.
     bool ReachQuietLobby();
+    // From the quiet lobby through the equipment tab to the character screen ("PCSelect"), past
+    // each first-visit tutorial; false when a step does not come.
+    bool OpenCharacterScreen();
     // The World's account model.
     GameDataManager& Account() const;
     // The owned count of a material (0 when none is owned), adding no empty entry.
