@@ -61,6 +61,7 @@
 #include "platform/ui/InputQueue.hpp"
 #include "platform/ui/LayoutRebuilder.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Scrollbar.hpp"
 #include "platform/ui/Text.hpp"
@@ -94,32 +95,8 @@ constexpr Listed kKnownFaultsBeingMended[] = {
     {"managers ReviewManager:", "no scene creates the review prompt's manager"},
 };
 
-// Faults these checks found that no branch mends yet; each wants its own mend (then its entry
-// goes, as above).
-constexpr Listed kFoundNotYetMended[] = {
-    {"scrolls PopupCanvas3D/Popup_SlimeLogBook/Scrollbar:",
-     "content/lobby/LogBook.cpp: the book's grid has no scroll view (its last row lies under the reward "
-     "button)"},
-    {"taps PopupCanvas3D/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg: a tap at its centre "
-     "reaches "
-     "PopupCanvas3D/Popup_SlimeLogBook/BtnGetRewardAllOff",
-     "content/lobby/LogBook.cpp: the grid that cannot scroll runs under the reward button"},
-    {"scrolls PopupCanvas/Popup_Season/Scrollbar:",
-     "content/lobby/SeasonPass.cpp: the reward rows have no scroll view"},
-    {"scrolls PopupCanvas/Popup_Invite/Scrollbar:",
-     "content/lobby/Invite.cpp: the invitation list has no scroll view"},
-    {"scrolls PopupCanvas/Popup_Achievement/Scrollbar:",
-     "content/lobby/Achievements.cpp: the list has no scroll view"},
-    {"scrolls MainCanvas/Mid/Mid_Shop/Shop/Scrollbar:",
-     "content/lobby/ShopTab.cpp: the shop page has no scroll view"},
-    {"scrolls MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge/Scroll:",
-     "content/lobby/InventoryTab.cpp BuildForge: the fusion list has no scroll view"},
-    {"scrolls MainCanvas/Mid/Mid_Inven/Inventory/Scroll:",
-     "content/lobby/InventoryTab.cpp: the inventory grid has no scroll view"},
-};
-
 std::vector<std::span<const Listed>> FaultLists() {
-    return {kKnownFaultsBeingMended, kFoundNotYetMended};
+    return {kKnownFaultsBeingMended};
 }
 
 // Findings that are so on purpose.
@@ -177,6 +154,8 @@ std::vector<std::string> TapFindings(platform::World& w, const std::vector<std::
     for (GameObject* go : buttons) {
         auto* rt = go->GetComponent<platform::RectTransform>();
         if (!rt) continue;
+        // A list's row scrolled out of its view is not in view.
+        if (auto* g = go->GetComponent<platform::Graphic>(); g && !g->ShownAt(rt->screenRect().center())) continue;
         GameObject* reached = TapTarget(es, rt->screenRect().center());
         if (reached == go) continue;
         GameObject* hit = es.Raycast(rt->screenRect().center());
@@ -641,7 +620,7 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
     if (Step("MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook")) {
         Check("log book", PopupRoots());
         // An entry's panel lies over the book's grid on purpose: only the panel is checked.
-        if (Step("PopupCanvas3D/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg"))
+        if (Step("PopupCanvas3D/Popup_SlimeLogBook/Scroll/Content/MainScene_SlimeLogBookSlot/BtnBg"))
             Check("log book entry", {"PopupCanvas3D/Popup_SlimeLogBook/Info"});
         CloseAll();
     }
