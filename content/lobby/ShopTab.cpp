@@ -33,8 +33,10 @@ using qm::MainScene_World;
 const std::vector<int32_t> kNormalBoxRegenTime = {0, 3600};
 // The product rows of the tab: gold for cash, and the once-only starter offer.
 constexpr const char* kProducts[] = {"71001", "71002", "71003", "71005"};
-// The top bar's and the tab bar's height (MainWorld.cpp), and the page's: a little taller than
-// the band between them.
+// The lobby's layout (MainWorld.cpp): its size, the top bar's and the tab bar's height, and
+// the page's: a little taller than the band between the bars.
+constexpr float kLayoutWidth = 1920;
+constexpr float kLayoutHeight = 1080;
 constexpr float kBarHeight = 120;
 constexpr float kPageHeight = 880;
 
@@ -175,8 +177,8 @@ void BuildShopTab(LobbyScene& s) {
     // The shop's middle area is the page's viewport: the band between the top bar and the tab
     // bar, clipping the page.
     platform::GameObject* mid = s.main->_arrMid[static_cast<int>(MainScene_World::Mid::SHOP)].get();
-    mid->GetComponent<platform::RectTransform>()->SetLayout({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -2 * kBarHeight},
-                                                          {0, 0});
+    mid->GetComponent<platform::RectTransform>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
+                                                          {kLayoutWidth, kLayoutHeight - 2 * kBarHeight}, {0, 0});
     mid->AddComponent<platform::RectMask2D>();
     // The page hangs from the band's top; boxes above, products below. Both ends keep every
     // button's centre in the band (the shop opens at the bottom and comes back to the top).
