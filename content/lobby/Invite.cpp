@@ -39,8 +39,8 @@ platform::GameObject* Hidden(platform::GameObject* go) {
 platform::GameObject* BuildSlot(platform::World& w, platform::Transform* parent) {
     const int n = parent ? parent->childCount() : 0;
     // Placed by the list's column.
-    platform::GameObject* go =
-        UiFactory::CreateObject(w, fmt::format("Slot{}", n), parent, UiRect{{0, 0}, {kSlotWidth, kSlotHeight}});
+    platform::GameObject* go = UiFactory::CreateObject(w, fmt::format("Slot{}", n), parent,
+                                                       UiRect{{0, 0}, {kSlotWidth, kSlotHeight}});
     auto* slot = go->AddComponent<MainScene_Popup_InviteSlot>();
     platform::Transform* r = go->transform();
     slot->_goEmpty = Label(w, "Empty", r, -250, 0, "-")->gameObject();
@@ -82,7 +82,8 @@ void BuildInvite(LobbyScene& s) {
     invite->_goBtnCodeInput = Hidden(
         Bind(w, "BtnCodeInput", root, 300, 420, invite, &MainScene_Popup_Invite::BtnCodeInput)->gameObject());
     platform::GameObject* list = UiFactory::CreateObject(w, "List", root, UiRect{{0, 0}, {1100, 700}});
-    platform::GameObject* content = UiFactory::CreateObject(w, "Content", list->transform(), UiRect{{0, 0}, {1100, 700}});
+    platform::GameObject* content =
+        UiFactory::CreateObject(w, "Content", list->transform(), UiRect{{0, 0}, {1100, 700}});
     auto* column = content->AddComponent<platform::VerticalLayoutGroup>();
     column->spacing = kSlotGap;
     column->childAlignment = platform::TextAnchor::UpperCenter;

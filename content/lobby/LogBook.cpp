@@ -71,7 +71,8 @@ void BuildLogBook(LobbyScene& s) {
     // against it); the claim-all button and the bar stand to its right, clear of every row.
     platform::GameObject* view =
         UiFactory::CreateObject(w, "Scroll", root, UiRect{{0, 0}, {900, 0}, {0.5f, 0}, {0.5f, 1}});
-    platform::GameObject* content = UiFactory::CreateObject(w, "Content", view->transform(), UiRect{{0, 0}, {900, 1000}});
+    platform::GameObject* content =
+        UiFactory::CreateObject(w, "Content", view->transform(), UiRect{{0, 0}, {900, 1000}});
     auto* grid = content->AddComponent<platform::GridLayoutGroup>();
     grid->cellSize = {220, 220};
     grid->padding.top = 20;
@@ -87,7 +88,8 @@ void BuildLogBook(LobbyScene& s) {
                                       &qm::MainScene_Popup_SlimeLogBook::BtnGetRewardAll)
                                      ->gameObject());
     book->_goBtnAll.emplace_back(
-        UiFactory::CreateImage(w, "BtnGetRewardAllOff", root, UiRect{{kClaimX, -480}, {240, 100}})->gameObject());
+        UiFactory::CreateImage(w, "BtnGetRewardAllOff", root, UiRect{{kClaimX, -480}, {240, 100}})
+            ->gameObject());
     Bind(w, "BtnExit", root, 800, 460, book, &qm::MainScene_Popup_SlimeLogBook::BtnExit);
 
     // The detail panel.

@@ -177,13 +177,14 @@ void BuildShopTab(LobbyScene& s) {
     // The shop's middle area is the page's viewport: the band between the top bar and the tab
     // bar, clipping the page.
     platform::GameObject* mid = s.main->_arrMid[static_cast<int>(MainScene_World::Mid::SHOP)].get();
-    mid->GetComponent<platform::RectTransform>()->SetLayout({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f},
-                                                          {kLayoutWidth, kLayoutHeight - 2 * kBarHeight}, {0, 0});
+    mid->GetComponent<platform::RectTransform>()->SetLayout(
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kLayoutWidth, kLayoutHeight - 2 * kBarHeight}, {0, 0});
     mid->AddComponent<platform::RectMask2D>();
     // The page hangs from the band's top; boxes above, products below. Both ends keep every
     // button's centre in the band (the shop opens at the bottom and comes back to the top).
     platform::GameObject* go =
-        UiFactory::CreateImage(w, "Shop", mid->transform(), UiRect{{0, 0}, {0, kPageHeight}, {0, 1}, {1, 1}, {0.5f, 1}})
+        UiFactory::CreateImage(w, "Shop", mid->transform(),
+                               UiRect{{0, 0}, {0, kPageHeight}, {0, 1}, {1, 1}, {0.5f, 1}})
             ->gameObject();
     auto* shop = go->AddComponent<MainScene_Shop>();
     BuildBox(w, shop, go->transform(), {qm::shop::kChestNormal, "BoxNormal", -400}, true);

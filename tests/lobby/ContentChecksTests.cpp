@@ -58,10 +58,10 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "platform/ui/InputQueue.hpp"
 #include "platform/ui/LayoutRebuilder.hpp"
 #include "platform/ui/RectTransform.hpp"
-#include "platform/ui/Graphic.hpp"
 #include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Scrollbar.hpp"
 #include "platform/ui/Text.hpp"
@@ -155,7 +155,8 @@ std::vector<std::string> TapFindings(platform::World& w, const std::vector<std::
         auto* rt = go->GetComponent<platform::RectTransform>();
         if (!rt) continue;
         // A list's row scrolled out of its view is not in view.
-        if (auto* g = go->GetComponent<platform::Graphic>(); g && !g->ShownAt(rt->screenRect().center())) continue;
+        if (auto* g = go->GetComponent<platform::Graphic>(); g && !g->ShownAt(rt->screenRect().center()))
+            continue;
         GameObject* reached = TapTarget(es, rt->screenRect().center());
         if (reached == go) continue;
         GameObject* hit = es.Raycast(rt->screenRect().center());

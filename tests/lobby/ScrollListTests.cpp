@@ -1,9 +1,8 @@
 // The lobby's scrolled lists as content/ ships them: a finger's drag on each list moves its rows
 // and its bar, the bar (as the code sets it) moves the rows, and rows scrolled out of the list's
 // view take no taps.
-#include <gtest/gtest.h>
-
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
@@ -101,23 +100,56 @@ TEST_F(ScrollListTest, EveryListMovesUnderADragAndWithItsBar) {
     const std::string book = "PopupCanvas3D/Popup_SlimeLogBook/";
     const std::string inven = "MainCanvas/Mid/Mid_Inven/";
     const std::vector<Case> cases = {
-        {"log book", {side + "BtnSlimeLogBook"}, book + "Scroll", book + "Scroll/Content", book + "Scrollbar", 300,
+        {"log book",
+         {side + "BtnSlimeLogBook"},
+         book + "Scroll",
+         book + "Scroll/Content",
+         book + "Scrollbar",
+         300,
          book + "BtnExit"},
-        {"season pass", {side + "BtnSeason"}, "PopupCanvas/Popup_Season/Scroll",
-         "PopupCanvas/Popup_Season/Scroll/Content", "PopupCanvas/Popup_Season/Scrollbar", 300,
+        {"season pass",
+         {side + "BtnSeason"},
+         "PopupCanvas/Popup_Season/Scroll",
+         "PopupCanvas/Popup_Season/Scroll/Content",
+         "PopupCanvas/Popup_Season/Scrollbar",
+         300,
          "PopupCanvas/Popup_Season/BtnExit"},
-        {"invitations", {side + "BtnInvite"}, "PopupCanvas/Popup_Invite/List", "PopupCanvas/Popup_Invite/List/Content",
-         "PopupCanvas/Popup_Invite/Scrollbar", 150, "PopupCanvas/Popup_Invite/BtnExit"},
-        {"achievements", {side + "BtnAchievement"}, "PopupCanvas/Popup_Achievement/Scroll",
-         "PopupCanvas/Popup_Achievement/Scroll/Content", "PopupCanvas/Popup_Achievement/Scrollbar", 300,
+        {"invitations",
+         {side + "BtnInvite"},
+         "PopupCanvas/Popup_Invite/List",
+         "PopupCanvas/Popup_Invite/List/Content",
+         "PopupCanvas/Popup_Invite/Scrollbar",
+         150,
+         "PopupCanvas/Popup_Invite/BtnExit"},
+        {"achievements",
+         {side + "BtnAchievement"},
+         "PopupCanvas/Popup_Achievement/Scroll",
+         "PopupCanvas/Popup_Achievement/Scroll/Content",
+         "PopupCanvas/Popup_Achievement/Scrollbar",
+         300,
          "PopupCanvas/Popup_Achievement/BtnExit"},
         // The shop opens at its bottom (the products): the drag pulls the page down.
-        {"shop", {"MainCanvas/Bottom_2/BtnShop"}, "MainCanvas/Mid/Mid_Shop", "MainCanvas/Mid/Mid_Shop/Shop",
-         "MainCanvas/Mid/Mid_Shop/Scrollbar", -150, ""},
-        {"inventory", {"MainCanvas/Bottom_2/BtnEquip"}, inven + "Inventory/GridView", inven + "Inventory/GridView/Grid",
-         inven + "Inventory/Scroll", 300, ""},
-        {"forge", {inven + "Inventory/BtnForge"}, inven + "InventoryScreen/Forge/ListView",
-         inven + "InventoryScreen/Forge/ListView/List", inven + "InventoryScreen/Forge/Scroll", 150, ""},
+        {"shop",
+         {"MainCanvas/Bottom_2/BtnShop"},
+         "MainCanvas/Mid/Mid_Shop",
+         "MainCanvas/Mid/Mid_Shop/Shop",
+         "MainCanvas/Mid/Mid_Shop/Scrollbar",
+         -150,
+         ""},
+        {"inventory",
+         {"MainCanvas/Bottom_2/BtnEquip"},
+         inven + "Inventory/GridView",
+         inven + "Inventory/GridView/Grid",
+         inven + "Inventory/Scroll",
+         300,
+         ""},
+        {"forge",
+         {inven + "Inventory/BtnForge"},
+         inven + "InventoryScreen/Forge/ListView",
+         inven + "InventoryScreen/Forge/ListView/List",
+         inven + "InventoryScreen/Forge/Scroll",
+         150,
+         ""},
     };
     // Each case on its own: a list that fails leaves the next to be tried.
     auto play = [&](const Case& c) {
@@ -135,10 +167,12 @@ TEST_F(ScrollListTest, EveryListMovesUnderADragAndWithItsBar) {
         EXPECT_GT(moved * c.dy, 0) << "the rows follow the finger (moved " << moved << ")";
         EXPECT_LE(std::abs(moved), std::abs(c.dy) + 0.5f);
         // Rows moving up bring the bottom into view: the bar goes down, and the other way round.
-        EXPECT_GT((value - bar->value()) * c.dy, 0) << "the bar follows (" << value << " -> " << bar->value() << ")";
+        EXPECT_GT((value - bar->value()) * c.dy, 0)
+            << "the bar follows (" << value << " -> " << bar->value() << ")";
 
         // A row past the view's lower edge takes no tap there.
-        platform::GameObject* hit = w->Get<platform::EventSystem>().Raycast({view.center().x, view.yMin() - 5});
+        platform::GameObject* hit =
+            w->Get<platform::EventSystem>().Raycast({view.center().x, view.yMin() - 5});
         for (platform::Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent())
             EXPECT_NE(t->gameObject(), w->Find(c.content)) << "a row out of view took a tap";
 
