@@ -8,6 +8,7 @@
 #include "content/lobby/LobbyScreens.hpp"
 #include "content/lobby/LobbyUi.hpp"
 #include "content/lobby/PopupOrder.hpp"
+#include "content/lobby/ScrollView.hpp"
 #include "foundation/lookups/QuestDataManager.hpp"
 #include "lobby/MainScene_ItemSlot_Common.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
@@ -129,6 +130,7 @@ void BuildAchievements(LobbyScene& s) {
     p->_transContent = content;
     platform::GameObject* bar = UiFactory::CreateObject(w, "Scrollbar", root, UiRect{{610, -20}, {30, 650}});
     p->_scroll = bar->AddComponent<platform::Scrollbar>();
+    VerticalScrollView(view, content, p->_scroll.get());
 
     p->_goBtnAll[0] =
         Bind(w, "BtnRewardAll", root, 0, -410, p, &qm::MainScene_Popup_Achievement::BtnRewardAll)

@@ -5,6 +5,7 @@
 #include "content/lobby/InventoryScreens.hpp"
 #include "content/lobby/InventoryUi.hpp"
 #include "content/lobby/LobbyScreens.hpp"
+#include "content/lobby/ScrollView.hpp"
 #include "equipment_shop/MainScene_Popup_Dismantle.hpp"
 #include "equipment_shop/MainScene_Popup_Info_Equip.hpp"
 #include "equipment_shop/MainScene_Popup_Info_Mat.hpp"
@@ -65,7 +66,8 @@ void BuildForge(platform::World& w, platform::Transform* parent, qm::MainScene_I
     Button(w, "BtnDismantleTab", go->transform(), {{-440, 420}, {240, 80}}, forge, [forge] { forge->BtnDismantleTab(); });
     for (int i = 0; i < 4; ++i) forge->_goTab[i] = Panel(w, fmt::format("TabMark{}", i), go->transform(), {{-570, 480}, {10, 10}});
     Button(w, "BtnExit", go->transform(), {{860, 440}, {120, 100}}, forge, [forge] { forge->BtnExit(); });
-    auto* list = Panel(w, "List", go->transform(), {{0, -260}, {1800, 420}});
+    auto* listView = Panel(w, "ListView", go->transform(), {{0, -260}, {1800, 420}});
+    auto* list = Panel(w, "List", listView->transform(), {{0, 0}, {1800, 420}});
     auto* grid = list->AddComponent<platform::GridLayoutGroup>();
     grid->cellSize = {130, 130};
     grid->spacing = {10, 10};
@@ -77,6 +79,7 @@ void BuildForge(platform::World& w, platform::Transform* parent, qm::MainScene_I
     forge->_goNoDismantlePossibleItem =
         LocalisedLabel(w, "NoDismantle", go->transform(), "scene_dismantle_empty", emptyList)->gameObject();
     forge->_scroll = Bar(w, "Scroll", go->transform(), {{920, -260}, {20, 420}});
+    VerticalScrollView(listView, list, forge->_scroll.get());
 
     auto* resultGo = Panel(w, "Forging", parent, Full());
     auto* result = resultGo->AddComponent<qm::MainScene_Forging>();
@@ -128,13 +131,15 @@ qm::MainScene_Inventory* BuildInventoryTab(platform::World& w, platform::Transfo
     auto* charBtn = Button(w, "BtnCharacter", tab->transform(), {{-260, -300}, {220, 70}}, inv, [inv] { inv->BtnCharacter(); });
     inv->_goCharacterLvUpPossible = Panel(w, "Possible", charBtn->transform(), {{90, 30}, {20, 20}});
     Button(w, "BtnMat", tab->transform(), {{-60, -300}, {160, 70}}, inv, [inv] { inv->BtnMat(); });
-    auto* gridGo = Panel(w, "Grid", tab->transform(), {{470, 0}, {860, 800}});
+    auto* gridView = Panel(w, "GridView", tab->transform(), {{470, 0}, {860, 800}});
+    auto* gridGo = Panel(w, "Grid", gridView->transform(), {{0, 0}, {860, 800}});
     auto* grid = gridGo->AddComponent<platform::GridLayoutGroup>();
     grid->cellSize = {130, 130};
     grid->spacing = {10, 10};
     inv->_rectContent = gridGo;
     inv->_prefInvenSlot = kSlotItem;
     inv->_scroll = Bar(w, "Scroll", tab->transform(), {{920, 0}, {20, 800}});
+    VerticalScrollView(gridView, gridGo, inv->_scroll.get());
 
     auto* ringGo = Panel(w, "RingSelect", root->transform(), Full());
     auto* ring = ringGo->AddComponent<qm::MainScene_Popup_Ring_Select>();

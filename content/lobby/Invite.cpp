@@ -6,6 +6,7 @@
 #include "content/lobby/LobbyScreens.hpp"
 #include "content/lobby/LobbyUi.hpp"
 #include "content/lobby/PopupOrder.hpp"
+#include "content/lobby/ScrollView.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_Popup_Invite.hpp"
 #include "lobby/MainScene_World.hpp"
@@ -26,7 +27,9 @@ using qm::MainScene_Popup_InviteSlot;
 
 // The reward card of each invitation place, in order; "x" is a place without reward.
 const std::vector<std::string> kRewardNo = {"1", "2", "3", "x", "5"};
-constexpr float kSlotStep = 130;
+constexpr float kSlotWidth = 1000;
+constexpr float kSlotHeight = 120;
+constexpr float kSlotGap = 10;
 
 platform::GameObject* Hidden(platform::GameObject* go) {
     go->SetActive(false);
@@ -35,9 +38,9 @@ platform::GameObject* Hidden(platform::GameObject* go) {
 
 platform::GameObject* BuildSlot(platform::World& w, platform::Transform* parent) {
     const int n = parent ? parent->childCount() : 0;
-    platform::GameObject* go =
-        UiFactory::CreateObject(w, fmt::format("Slot{}", n), parent,
-                                UiRect{{0, 300.0f - kSlotStep * static_cast<float>(n)}, {1000, 120}});
+    // Placed by the list's column.
+    platform::GameObject* go = UiFactory::CreateObject(w, fmt::format("Slot{}", n), parent,
+                                                       UiRect{{0, 0}, {kSlotWidth, kSlotHeight}});
     auto* slot = go->AddComponent<MainScene_Popup_InviteSlot>();
     platform::Transform* r = go->transform();
     slot->_goEmpty = Label(w, "Empty", r, -250, 0, "-")->gameObject();
@@ -79,9 +82,15 @@ void BuildInvite(LobbyScene& s) {
     invite->_goBtnCodeInput = Hidden(
         Bind(w, "BtnCodeInput", root, 300, 420, invite, &MainScene_Popup_Invite::BtnCodeInput)->gameObject());
     platform::GameObject* list = UiFactory::CreateObject(w, "List", root, UiRect{{0, 0}, {1100, 700}});
-    invite->_content = UiFactory::CreateObject(w, "Content", list->transform(), UiFactory::Stretch());
+    platform::GameObject* content =
+        UiFactory::CreateObject(w, "Content", list->transform(), UiRect{{0, 0}, {1100, 700}});
+    auto* column = content->AddComponent<platform::VerticalLayoutGroup>();
+    column->spacing = kSlotGap;
+    column->childAlignment = platform::TextAnchor::UpperCenter;
+    invite->_content = content;
     platform::GameObject* bar = UiFactory::CreateObject(w, "Scrollbar", root, UiRect{{580, 0}, {30, 700}});
     invite->_scroll = bar->AddComponent<platform::Scrollbar>();
+    VerticalScrollView(list, content, invite->_scroll.get());
     invite->_listRewardNo = kRewardNo;
     Bind(w, "BtnShare", root, -200, -420, invite, &MainScene_Popup_Invite::BtnShare);
     Bind(w, "BtnExit", root, 200, -420, invite, &MainScene_Popup_Invite::BtnExit);

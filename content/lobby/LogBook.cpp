@@ -6,6 +6,7 @@
 #include "content/lobby/LobbyScreens.hpp"
 #include "content/lobby/LobbyUi.hpp"
 #include "content/lobby/PopupOrder.hpp"
+#include "content/lobby/ScrollView.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_Popup_SlimeLogBook.hpp"
@@ -19,6 +20,9 @@
 namespace content::lobby {
 
 namespace {
+
+// The claim-all button stands right of the grid (900 wide) and its bar (at 500).
+constexpr float kClaimX = 700;
 
 platform::GameObject* Mark(platform::World& w, const char* name, platform::Transform* parent, float x, float y) {
     platform::Image* img = UiFactory::CreateImage(w, name, parent, UiRect{{x, y}, {40, 40}});
@@ -63,7 +67,12 @@ void BuildLogBook(LobbyScene& s) {
     platform::GameObject* go = Group(w, "Popup_SlimeLogBook", s.popup3D);
     auto* book = go->AddComponent<qm::MainScene_Popup_SlimeLogBook>();
     platform::Transform* root = go->transform();
-    platform::GameObject* content = UiFactory::CreateObject(w, "Content", root, UiRect{{0, 0}, {900, 1000}});
+    // The grid scrolls through the canvas's full height (the code's scroll steps are reckoned
+    // against it); the claim-all button and the bar stand to its right, clear of every row.
+    platform::GameObject* view =
+        UiFactory::CreateObject(w, "Scroll", root, UiRect{{0, 0}, {900, 0}, {0.5f, 0}, {0.5f, 1}});
+    platform::GameObject* content =
+        UiFactory::CreateObject(w, "Content", view->transform(), UiRect{{0, 0}, {900, 1000}});
     auto* grid = content->AddComponent<platform::GridLayoutGroup>();
     grid->cellSize = {220, 220};
     grid->padding.top = 20;
@@ -74,10 +83,13 @@ void BuildLogBook(LobbyScene& s) {
     book->_transSlotParent = content;
     platform::GameObject* bar = UiFactory::CreateObject(w, "Scrollbar", root, UiRect{{500, 0}, {30, 900}});
     book->_scroll = bar->AddComponent<platform::Scrollbar>();
-    book->_goBtnAll.emplace_back(Bind(w, "BtnGetRewardAll", root, 0, -480, book,
+    VerticalScrollView(view, content, book->_scroll.get());
+    book->_goBtnAll.emplace_back(Bind(w, "BtnGetRewardAll", root, kClaimX, -480, book,
                                       &qm::MainScene_Popup_SlimeLogBook::BtnGetRewardAll)
                                      ->gameObject());
-    book->_goBtnAll.emplace_back(UiFactory::CreateImage(w, "BtnGetRewardAllOff", root, UiRect{{0, -480}, {240, 100}})->gameObject());
+    book->_goBtnAll.emplace_back(
+        UiFactory::CreateImage(w, "BtnGetRewardAllOff", root, UiRect{{kClaimX, -480}, {240, 100}})
+            ->gameObject());
     Bind(w, "BtnExit", root, 800, 460, book, &qm::MainScene_Popup_SlimeLogBook::BtnExit);
 
     // The detail panel.

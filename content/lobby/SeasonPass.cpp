@@ -7,6 +7,7 @@
 #include "content/lobby/LobbyScreens.hpp"
 #include "content/lobby/LobbyUi.hpp"
 #include "content/lobby/PopupOrder.hpp"
+#include "content/lobby/ScrollView.hpp"
 #include "foundation/tables/JsonData_Total.hpp"
 #include "lobby/MainScene_PopupManager.hpp"
 #include "lobby/MainScene_Popup_Season.hpp"
@@ -79,6 +80,7 @@ void BuildSeasonPass(LobbyScene& s) {
     }
     platform::GameObject* bar = UiFactory::CreateObject(w, "Scrollbar", root, UiRect{{640, -80}, {30, 640}});
     p->_scroll = bar->AddComponent<platform::Scrollbar>();
+    VerticalScrollView(view, content, p->_scroll.get());
     Bind(w, "BtnExit", root, 660, 420, p, &qm::MainScene_Popup_Season::BtnExit);
     s.popups->_scrPopup_Season = p;
     // The season's points and reward states (also the badge's).

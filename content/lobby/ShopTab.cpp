@@ -16,6 +16,10 @@
 #include "online/AppPlayManager.hpp"
 #include "online/services/AdManager.hpp"
 #include "online/services/ReviewManager.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
 #include "platform/ui/Scrollbar.hpp"
 #include "progress/GameDataManager.hpp"
 
@@ -31,6 +35,12 @@ using qm::MainScene_World;
 const std::vector<int32_t> kNormalBoxRegenTime = {0, 3600};
 // The product rows of the tab: gold for cash, and the once-only starter offer.
 constexpr const char* kProducts[] = {"71001", "71002", "71003", "71005"};
+// The lobby's layout (MainWorld.cpp): its size, the top bar's and the tab bar's height, and
+// the page's: a little taller than the band between the bars.
+constexpr float kLayoutWidth = 1920;
+constexpr float kLayoutHeight = 1080;
+constexpr float kBarHeight = 120;
+constexpr float kPageHeight = 880;
 
 struct BoxUi {
     int32_t chest;
@@ -171,8 +181,18 @@ void BuildShopTab(LobbyScene& s) {
         gdm && gdm->_listNormalBoxRegenTime.empty())
         gdm->_listNormalBoxRegenTime = kNormalBoxRegenTime;
 
+    // The shop's middle area is the page's viewport: the band between the top bar and the tab
+    // bar, clipping the page.
     platform::GameObject* mid = s.main->_arrMid[static_cast<int>(MainScene_World::Mid::SHOP)].get();
-    platform::GameObject* go = Group(w, "Shop", mid->transform());
+    mid->GetComponent<platform::RectTransform>()->SetLayout(
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {kLayoutWidth, kLayoutHeight - 2 * kBarHeight}, {0, 0});
+    mid->AddComponent<platform::RectMask2D>();
+    // The page hangs from the band's top; boxes above, products below. Both ends keep every
+    // button's centre in the band (the shop opens at the bottom and comes back to the top).
+    platform::GameObject* go =
+        UiFactory::CreateImage(w, "Shop", mid->transform(),
+                               UiRect{{0, 0}, {0, kPageHeight}, {0, 1}, {1, 1}, {0.5f, 1}})
+            ->gameObject();
     auto* shop = go->AddComponent<MainScene_Shop>();
     BuildBox(w, shop, go->transform(), {qm::shop::kChestNormal, "BoxNormal", -400}, true);
     BuildBox(w, shop, go->transform(), {qm::shop::kChestSpecial, "BoxSpecial", 400}, false);
@@ -182,11 +202,19 @@ void BuildShopTab(LobbyScene& s) {
         BuildProductRow(w, shop, products->transform(), no, x);
         x += 440;
     }
-    auto* bar = UiFactory::CreateObject(w, "Scrollbar", go->transform(), UiRect{{920, 0}, {20, 800}})
+    // The bar stands beside the page, in the band.
+    auto* bar = UiFactory::CreateObject(w, "Scrollbar", mid->transform(), UiRect{{920, 0}, {20, 800}})
                     ->AddComponent<platform::Scrollbar>();
     shop->_scrollbar = bar;
     // The review prompt lives with the game-server client (none in a walk without a server).
     if (qm::AppPlayManager* app = qm::AppPlayManager::_this.get()) shop->_review = app->GetReviewManager();
+    // The page scrolls itself: a drag anywhere on it moves it within the band.
+    auto* scroll = go->AddComponent<platform::ScrollRect>();
+    scroll->content = go->GetComponent<platform::RectTransform>();
+    scroll->viewport = mid->GetComponent<platform::RectTransform>();
+    scroll->horizontal = false;
+    scroll->movementType = platform::ScrollRect::MovementType::Clamped;
+    scroll->SetVerticalScrollbar(bar);
     BuildBoxResultPopups(s, *shop);
 
     platform::Ref<MainScene_Shop> ref(shop);

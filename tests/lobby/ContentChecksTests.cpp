@@ -17,7 +17,6 @@
 #include <map>
 #include <regex>
 #include <set>
-#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +57,7 @@
 #include "platform/anim/Animator.hpp"
 #include "platform/core/World.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "platform/ui/InputQueue.hpp"
 #include "platform/ui/LayoutRebuilder.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -81,34 +81,6 @@ struct Listed {
     const char* finding;  // the start of the finding it stands for
     const char* why;
 };
-
-// Faults these checks found that no branch mends yet; each wants its own mend (then its entry
-// goes; an entry the checks no longer find fails the tour, so it cannot outstay its fault).
-constexpr Listed kFoundNotYetMended[] = {
-    {"scrolls PopupCanvas3D/Popup_SlimeLogBook/Scrollbar:",
-     "content/lobby/LogBook.cpp: the book's grid has no scroll view (its last row lies under the reward "
-     "button)"},
-    {"taps PopupCanvas3D/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg: a tap at its centre "
-     "reaches "
-     "PopupCanvas3D/Popup_SlimeLogBook/BtnGetRewardAllOff",
-     "content/lobby/LogBook.cpp: the grid that cannot scroll runs under the reward button"},
-    {"scrolls PopupCanvas/Popup_Season/Scrollbar:",
-     "content/lobby/SeasonPass.cpp: the reward rows have no scroll view"},
-    {"scrolls PopupCanvas/Popup_Invite/Scrollbar:",
-     "content/lobby/Invite.cpp: the invitation list has no scroll view"},
-    {"scrolls PopupCanvas/Popup_Achievement/Scrollbar:",
-     "content/lobby/Achievements.cpp: the list has no scroll view"},
-    {"scrolls MainCanvas/Mid/Mid_Shop/Shop/Scrollbar:",
-     "content/lobby/ShopTab.cpp: the shop page has no scroll view"},
-    {"scrolls MainCanvas/Mid/Mid_Inven/InventoryScreen/Forge/Scroll:",
-     "content/lobby/InventoryTab.cpp BuildForge: the fusion list has no scroll view"},
-    {"scrolls MainCanvas/Mid/Mid_Inven/Inventory/Scroll:",
-     "content/lobby/InventoryTab.cpp: the inventory grid has no scroll view"},
-};
-
-std::vector<std::span<const Listed>> FaultLists() {
-    return {kFoundNotYetMended};
-}
 
 // Findings that are so on purpose.
 constexpr Listed kOnPurpose[] = {
@@ -165,6 +137,9 @@ std::vector<std::string> TapFindings(platform::World& w, const std::vector<std::
     for (GameObject* go : buttons) {
         auto* rt = go->GetComponent<platform::RectTransform>();
         if (!rt) continue;
+        // A list's row scrolled out of its view is not in view.
+        if (auto* g = go->GetComponent<platform::Graphic>(); g && !g->ShownAt(rt->screenRect().center()))
+            continue;
         GameObject* reached = TapTarget(es, rt->screenRect().center());
         if (reached == go) continue;
         GameObject* hit = es.Raycast(rt->screenRect().center());
@@ -585,23 +560,17 @@ struct ContentChecks : LobbyFixture {
         CloseAll();
     }
 
-    // Findings not listed, and entries of the fault lists that no finding matches.
+    // Findings not listed on purpose, and entries of that list that no finding matches (so an
+    // exception cannot outstay what it explains).
     static std::vector<std::string> Unexpected(const std::set<std::string>& found) {
         std::vector<std::string> out;
         auto matches = [](const std::string& f, const Listed& l) { return f.rfind(l.finding, 0) == 0; };
-        for (const std::string& f : found) {
-            bool listed = false;
-            for (std::span<const Listed> list : FaultLists())
-                for (const Listed& l : list) listed |= matches(f, l);
-            for (const Listed& l : kOnPurpose) listed |= matches(f, l);
-            if (!listed) out.push_back(f);
-        }
-        for (std::span<const Listed> list : FaultLists())
-            for (const Listed& l : list)
-                if (std::none_of(found.begin(), found.end(),
-                                 [&](const std::string& f) { return matches(f, l); }))
-                    out.push_back(
-                        fmt::format("listed fault no longer found (take it off the list): {}", l.finding));
+        for (const std::string& f : found)
+            if (std::none_of(std::begin(kOnPurpose), std::end(kOnPurpose), [&](const Listed& l) { return matches(f, l); }))
+                out.push_back(f);
+        for (const Listed& l : kOnPurpose)
+            if (std::none_of(found.begin(), found.end(), [&](const std::string& f) { return matches(f, l); }))
+                out.push_back(fmt::format("listed exception no longer found (take it off the list): {}", l.finding));
         return out;
     }
 };
@@ -629,7 +598,7 @@ TEST_F(ContentChecks, TheShippedLobbyPassesEveryCheckOnEveryScreen) {
     if (Step("MainCanvas/Mid/Mid_World/SideButtons/BtnSlimeLogBook")) {
         Check("log book", PopupRoots());
         // An entry's panel lies over the book's grid on purpose: only the panel is checked.
-        if (Step("PopupCanvas3D/Popup_SlimeLogBook/Content/MainScene_SlimeLogBookSlot/BtnBg"))
+        if (Step("PopupCanvas3D/Popup_SlimeLogBook/Scroll/Content/MainScene_SlimeLogBookSlot/BtnBg"))
             Check("log book entry", {"PopupCanvas3D/Popup_SlimeLogBook/Info"});
         CloseAll();
     }

@@ -73,9 +73,15 @@ public:
     bool CallMethod(std::string_view methodName, const MethodArgs& args = {});
     const MethodTable& methods() const { return methods_; }
 
-    // What the pointer routing looks for above a graphic (a canvas, a raycaster, a group),
-    // told without a cast.
-    enum PointerRole : std::uint8_t { kNoPointerRole = 0, kCanvasRole = 1, kRaycasterRole = 2, kGroupRole = 4 };
+    // What the pointer routing looks for above a graphic (a canvas, a raycaster, a group, a
+    // mask), told without a cast.
+    enum PointerRole : std::uint8_t {
+        kNoPointerRole = 0,
+        kCanvasRole = 1,
+        kRaycasterRole = 2,
+        kGroupRole = 4,
+        kMaskRole = 8
+    };
     std::uint8_t pointerRole() const { return pointerRole_; }
 
     template <typename T>

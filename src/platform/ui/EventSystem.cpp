@@ -101,7 +101,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 p) const {
             // as ReceivesPointers would refuse it after.
             if (!g || !g->alive() || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
             RectTransform* rt = g->rectTransform();
-            if (!rt || !rt->ContainsScreenPoint(p) || !g->ReceivesPointers()) continue;
+            if (!rt || !rt->ContainsScreenPoint(p) || !g->ShownAt(p) || !g->ReceivesPointers()) continue;
             hits.push_back({go, ui::FindCanvas(go)->sortingCanvas()->sortingOrder, index});
             break;
         }
@@ -169,7 +169,9 @@ GameObject* EventSystem::RaycastFiled(Vector2 p) const {
         auto* g = static_cast<Graphic*>(c.graphic.get());
         if (!go || !g || !go->activeInHierarchy()) continue;
         // The cheaper test first: the point, then whether it takes pointers now.
-        if (RectTransform* rt = g->rectTransform(); rt && rt->ContainsScreenPoint(p) && g->ReceivesPointers()) return go;
+        if (RectTransform* rt = g->rectTransform();
+            rt && rt->ContainsScreenPoint(p) && g->ShownAt(p) && g->ReceivesPointers())
+            return go;
     }
     return nullptr;
 }

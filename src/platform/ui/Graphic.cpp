@@ -49,4 +49,15 @@ bool Graphic::ReceivesPointers() const {
     return raycasterOn && groupsAllow;
 }
 
+bool Graphic::ShownAt(Vector2 p) const {
+    for (const Transform* t = transform()->parent(); t; t = t->parent())
+        for (const auto& c : t->gameObject()->components()) {
+            const Component* m = c.get();
+            if (m->pointerRole() != Component::kMaskRole || !m->alive() || !m->enabled()) continue;
+            const auto* rt = t->gameObject()->GetComponent<RectTransform>();
+            if (rt && !rt->ContainsScreenPoint(p)) return false;
+        }
+    return true;
+}
+
 }  // namespace platform

@@ -22,6 +22,15 @@ public:
     // Active, enabled, under an enabled canvas whose raycaster (if any) is on, and not behind
     // a group that blocks pointers.
     bool ReceivesPointers() const;
+    // Whether the point lies inside every enabled mask above (RectMask2D): a part clipped
+    // away is not drawn and takes no pointers.
+    bool ShownAt(Vector2 screenPoint) const;
+};
+
+// Clips what lies under it to its own rectangle, as a scroll view's viewport does.
+class RectMask2D : public Component {
+public:
+    RectMask2D() { pointerRole_ = kMaskRole; }
 };
 
 // Where text sits in its rectangle, and where layout groups put their children.

@@ -7,6 +7,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/EventSystem.hpp"
+#include "platform/ui/Graphic.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/InputQueue.hpp"
 #include "platform/ui/PointerEventData.hpp"
@@ -70,6 +71,13 @@ TEST(PointerRouting, ClickReachesTheTopmostButtonOnly) {
              s.AddButton("PopupBtn", popup->transform(), {0, 0});
          },
          {"PopupBtn"}},
+        {"a part of a list clipped away by its view's mask takes nothing",
+         [](UiScene& s) {
+             GameObject* view = UiFactory::CreateObject(s.world, "View", s.root(), {{0, 500}, {400, 200}});
+             view->AddComponent<RectMask2D>();
+             s.AddButton("Clipped", view->transform(), {0, -500});
+         },
+         {"Front"}},
         {"a child drawn over its button hands the press to the button",
          [](UiScene& s) {
              auto* front = s.world.Find("Canvas/Front");
