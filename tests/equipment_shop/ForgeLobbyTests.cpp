@@ -68,7 +68,7 @@ struct ForgeLobby : LobbyFixture {
         ASSERT_TRUE(Shown(kForge));
     }
     // A tap on the list cell of that place, through the input queue.
-    void TapCell(size_t i) { ASSERT_TRUE(Tap(std::string(kForge) + "/List/Slot" + std::to_string(i))); }
+    void TapCell(size_t i) { ASSERT_TRUE(Tap(std::string(kForge) + "/ListView/List/Slot" + std::to_string(i))); }
     void FillSlots() {
         for (size_t i = 0; i < 3; ++i) TapCell(i);
         for (int i = 0; i < 3; ++i)

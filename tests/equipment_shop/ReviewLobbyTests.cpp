@@ -123,7 +123,7 @@ TEST_F(ReviewLobby, AFusionToClassFiveAsksWhenTheForgeIsLeft) {
     ASSERT_GE(FramesUntil([&] { return !forge.ListBuilding(); }), 0);
     Frame();
     // The three class-4 copies lead the list (class descending within the part and group).
-    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(std::string(kForge) + "/List/Slot" + std::to_string(i)));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(Tap(std::string(kForge) + "/ListView/List/Slot" + std::to_string(i)));
     ASSERT_TRUE(Tap(std::string(kForge) + "/FuseArea/BtnForge"));
     ASSERT_TRUE(Settle());
     ASSERT_TRUE(Traced("forge: three copies fused into 41010105 class 5"));

@@ -84,9 +84,6 @@ struct Listed {
 
 // Findings that are so on purpose.
 constexpr Listed kOnPurpose[] = {
-    {"taps MainCanvas/Mid/PCSelect/Carousel/Content/PC_Select_Slot: a tap at its centre reaches "
-     "MainCanvas/Mid/PCSelect/Btn",
-     "the carousel's far slots slide under its arrows, which are drawn above the row to stay tappable"},
     {"taps MainCanvas/Mid/Mid_Inven/Inventory/Armor: a tap at its centre reaches nothing",
      "an empty equipped slot shows no frame and has nothing to open (Inventory_Slot::Click)"},
     {"taps MainCanvas/Mid/Mid_Inven/Inventory/Hat: a tap at its centre reaches nothing", "as above"},
