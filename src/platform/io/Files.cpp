@@ -127,11 +127,17 @@ FileStatus DeleteFile(const fs::path& path) {
 }
 
 std::optional<std::string> ReadFileBytes(const fs::path& path) {
+    // A folder (or a device) where a file is expected opens, then throws from its first read.
+    if (!FileExists(path)) return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return std::nullopt;
-    return bytes;
+    try {
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (in.bad()) return std::nullopt;
+        return bytes;
+    } catch (const std::ios_base::failure&) {
+        return std::nullopt;
+    }
 }
 
 FileStatus WriteBytesChecked(const fs::path& to, std::string_view bytes, const CopyCheck& check) {

@@ -76,6 +76,9 @@ TEST(PersistentFilesTest, UnchangedBytesLeaveTheFileAsItIs) {
     EXPECT_EQ(ReadFileBytes(file), R"({"room":4})");
     ASSERT_TRUE(WriteFileAtomic(file, R"({"room":4,"x":1})"));
     EXPECT_EQ(ReadFileBytes(file), R"({"room":4,"x":1})");
+    // A folder where the file is expected reads as absent (it used to throw from the read).
+    fs::create_directories(tmp.path / "folder.sav");
+    EXPECT_EQ(ReadFileBytes(tmp.path / "folder.sav"), std::nullopt);
 }
 
 TEST(PersistentFilesTest, FailuresSayWhyAndWritersNeverShareATemporary) {
