@@ -106,21 +106,21 @@ public:
 private:
     void Write(std::int64_t ticks) {
         ticks = (ticks + platform::kTicksPerSecond - 1) / platform::kTicksPerSecond * platform::kTicksPerSecond;
+        // A refused write is tried again a lease later, not at every frame.
+        kept_ = ticks;
         if (const auto status = platform::WriteFileAtomic(file_, platform::DateTime::FromUnixTicks(ticks).ToString() + "\n");
             !status) {
             if (!warned_)
                 out_ << "warning: the device's date cannot be kept: " << status.error
                      << " (the next run on the folder may start earlier)" << std::endl;
             warned_ = true;
-            return;
         }
-        kept_ = ticks;
     }
 
     std::filesystem::path file_;
     const platform::ManualClock& wall_;
     std::ostream& out_;
-    std::int64_t kept_ = std::numeric_limits<std::int64_t>::min();
+    std::int64_t kept_ = std::numeric_limits<std::int64_t>::min();  // the last date written or tried
     bool warned_ = false;
 };
 
